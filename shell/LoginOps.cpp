@@ -1,0 +1,101 @@
+#include "shell/LoginOps.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/PasswordHash.h"
+#include "shell/common/Workstation.h"
+#include "shell/data/TData.h"
+#include "shell/data/Transaction.h"
+
+QList<AccountSet> LoginOps::listAccountSets()
+{
+    QList<AccountSet> out;
+    SqlQuery q(Db::kConnZt);
+    q.run(QStringLiteral("SELECT id, ztm, sjk, ljc, sj, bs, sfsy FROM FZ001 ORDER BY id ASC"));
+    while (q.next()) {
+        AccountSet s;
+        s.id = q.integer(0);
+        s.ztm = q.text(1);
+        s.sjk = q.text(2);
+        s.ljc = q.text(3);
+        s.sj = q.text(4);
+        s.bs = q.text(5);
+        s.sfsy = q.text(6);
+        out << s;
+    }
+    return out;
+}
+
+void LoginOps::pickAccountSet(const AccountSet &set)
+{
+    TData::switchBusiness(set.ljc);
+    LoginContextData &c = LoginContext();
+    c.CurrentDatabase = set.sjk;
+    c.CurrentConnectionString = set.ljc;
+    c.AccountSetName = set.ztm;
+}
+
+QStringList LoginOps::loginUserNames()
+{
+    QStringList names;
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT yhmc FROM SJWH004 WHERE zhty = 'N' AND nzgly = 'N' ORDER BY id"));
+    while (q.next())
+        names << q.text(0);
+    return names;
+}
+
+std::optional<LoginUser> LoginOps::authenticate(const QString &name, const QString &password)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT id, qymc, yhdm, yhmc, cxfw, zfdbs, nzgly, cldj, yhmm FROM SJWH004 "
+                         "WHERE yhmc = ? AND zhty = 'N' ORDER BY id"),
+          {name});
+    while (q.next()) {
+        if (!PasswordHash::verify(password, q.text(8)))
+            continue;
+        LoginUser u;
+        u.id = q.integer(0);
+        u.qymc = q.text(1);
+        u.yhdm = q.text(2);
+        u.yhmc = q.text(3);
+        u.cxfw = q.text(4);
+        u.zfdbs = q.text(5);
+        u.nzgly = q.text(6);
+        u.cldj = q.text(7);
+        return u;
+    }
+    return std::nullopt;
+}
+
+void LoginOps::fillLoginContext(const LoginUser &u)
+{
+    LoginContextData &c = LoginContext();
+    c.ShopCode = QStringLiteral("MORVIX");
+    c.ShopCodeTag = QStringLiteral("@MORVIX@");
+    c.ShopFlag = u.zfdbs;
+    c.QueryScope = u.cxfw;
+    c.OperatorCode = u.yhdm;
+    c.OperatorName = u.yhmc;
+    c.UserId = u.id;
+    c.BuiltInAdminFlag = u.nzgly;
+    c.ComputerName = Workstation::computerName();
+    c.ComputerIP = Workstation::computerIP();
+    c.OwnDocumentsFilter = u.cldj == QStringLiteral("N") ? LoginContextData::DocumentsFilter::OwnOnly
+                                                         : LoginContextData::DocumentsFilter::All;
+}
+
+bool LoginOps::hasBuiltinAdministrator()
+{
+    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SJWH004 WHERE nzgly = 'Y'")).toInt() > 0;
+}
+
+void LoginOps::createBuiltinAdministrator(const QString &password)
+{
+    Transaction tx;
+    if (!hasBuiltinAdministrator()) {
+        Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "
+                                 "SOFT_ZFDMC, sys_Code, sys_Name) "
+                                 "VALUES ('MORVIX', '', 'admin', 'admin', ?, '', '@MORVIX@', 'Y', 'Y', 'N', 'Y', ?, 'MORVIX', 'admin', 'admin')"),
+                  {PasswordHash::make(password), QString()});
+    }
+    tx.commit();
+}

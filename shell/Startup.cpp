@@ -1,0 +1,50 @@
+#include "shell/Startup.h"
+#include "shell/LoginOps.h"
+#include "shell/common/InputBoxPwd.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/Seams.h"
+#include "shell/data/Settings.h"
+#include "shell/data/TData.h"
+
+namespace {
+void tell(const QString &text)
+{
+    Seams::showMessage({AppTitle(), text, Seams::MessageIcon::Information, false});
+}
+} // namespace
+
+bool Startup::prepareDatabase()
+{
+    try {
+        TData::openBuiltin();
+    } catch (const DbError &e) {
+        tell(QStringLiteral("打开数据库失败！\n") + e.text());
+        return false;
+    }
+    try {
+        if (LoginOps::hasBuiltinAdministrator())
+            return true;
+        QString password = InstallSettings::instance().initialAdminPassword();
+        while (password.isEmpty()) {
+            QString first, second;
+            if (!InputPassword(AppTitle(), QStringLiteral("首次使用,请设置系统管理员(admin)的密码:"), first))
+                return false;
+            if (first.isEmpty()) {
+                tell(QStringLiteral("密码不能为空！"));
+                continue;
+            }
+            if (!InputPassword(AppTitle(), QStringLiteral("请再次输入系统管理员(admin)的密码:"), second))
+                return false;
+            if (first != second) {
+                tell(QStringLiteral("两次输入的密码不一致,请重新输入！"));
+                continue;
+            }
+            password = first;
+        }
+        LoginOps::createBuiltinAdministrator(password);
+        return true;
+    } catch (const DbError &e) {
+        tell(e.text());
+        return false;
+    }
+}

@@ -1,0 +1,148 @@
+#include "shell/TForm_user.h"
+#include "shell/LoginOps.h"
+#include "shell/TForm_main.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/Seams.h"
+#include "shell/data/DbError.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_user"));
+    setWindowTitle(QStringLiteral("用户登录"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *banner = new QLabel(AppTitle(), this);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setMinimumHeight(64);
+    banner->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #4a90c2);"
+                                         " color: white; font-size: 20pt; font-weight: bold; }"));
+
+    yhmc = new QComboBox(this);
+    yhmc->setObjectName(QStringLiteral("yhmc"));
+    yhmc->setEditable(true);
+    yhmc->setInsertPolicy(QComboBox::NoInsert);
+    yhmm = new QLineEdit(this);
+    yhmm->setObjectName(QStringLiteral("yhmm"));
+    yhmm->setEchoMode(QLineEdit::Password);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名称:"), yhmc);
+    form->addRow(QStringLiteral("用户密码:"), yhmm);
+
+    Btn_dl = new QPushButton(QStringLiteral("登录[&D]"), this);
+    Btn_dl->setObjectName(QStringLiteral("Btn_dl"));
+    Btn_tc = new QPushButton(QStringLiteral("退出[&E]"), this);
+    Btn_tc->setObjectName(QStringLiteral("Btn_tc"));
+    Btn_dl->setAutoDefault(false);
+    Btn_tc->setAutoDefault(false);
+    connect(Btn_dl, &QPushButton::clicked, this, [this] { Btn_dlClick(); });
+    connect(Btn_tc, &QPushButton::clicked, this, [] { Seams::quitApplication(); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_dl);
+    buttons->addWidget(Btn_tc);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setFixedWidth(360);
+    for (QObject *o : {static_cast<QObject *>(yhmc), static_cast<QObject *>(yhmc->lineEdit()), static_cast<QObject *>(yhmm),
+                       static_cast<QObject *>(Btn_dl), static_cast<QObject *>(Btn_tc)})
+        o->installEventFilter(this);
+    FormShow();
+}
+
+void TForm_user::FormShow()
+{
+    yhmc->clear();
+    try {
+        yhmc->addItems(LoginOps::loginUserNames());
+    } catch (const DbError &e) {
+        Seams::showMessage({AppTitle(), e.text(), Seams::MessageIcon::Critical, false});
+    }
+    yhmc->setCurrentIndex(-1);
+    yhmc->setEditText(QString());
+}
+
+void TForm_user::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    yhmc->setFocus();
+}
+
+void TForm_user::Btn_dlClick()
+{
+    const QString name = yhmc->currentText();
+    if (name.isEmpty()) {
+        Seams::showMessage({AppTitle(), QStringLiteral("【用户名称】不能为空！"), Seams::MessageIcon::Information, false});
+        yhmc->setFocus();
+        return;
+    }
+    std::optional<LoginUser> user;
+    try {
+        user = LoginOps::authenticate(name, yhmm->text());
+    } catch (const DbError &e) {
+        Seams::showMessage({AppTitle(), e.text(), Seams::MessageIcon::Critical, false});
+        return;
+    }
+    if (!user) {
+        Seams::showMessage({AppTitle(), QStringLiteral("您输入的用户名或密码不正确！"), Seams::MessageIcon::Information, false});
+        return;
+    }
+    LoginOps::fillLoginContext(*user);
+    yhmm->clear();
+    hide();
+    {
+        TForm_main main;
+        main.writeStatusBar(name);
+        Seams::execModal(&main);
+    }
+    // The main window closes only when the program ends.
+    Seams::quitApplication();
+}
+
+bool TForm_user::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Key preview: Enter moves to the next control (and presses a focused
+    // button), the Left arrow to the previous one.
+    if (ev->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(ev);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (obj == Btn_dl)
+                Btn_dlClick();
+            else if (obj == Btn_tc)
+                Seams::quitApplication();
+            else
+                focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_Left) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+void TForm_user::reject()
+{
+    Seams::quitApplication();
+}
+
+void TForm_user::closeEvent(QCloseEvent *e)
+{
+    e->accept();
+    Seams::quitApplication();
+}

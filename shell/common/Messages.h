@@ -1,0 +1,16 @@
+#pragma once
+// Message boxes with the program's standard texts, and the system log.
+
+#include <QString>
+
+// text: the message, or a standard code "0".."3"; icon: "1" information,
+// "2" warning, "3" error, anything else a question mark; kind: "2" Yes/No
+// (returns true for Yes), anything else OK alone (returns true for OK).
+// Caption: LoginContext().MessageCaption.
+bool ShowMessageBox(const QString &text, const QString &icon = QStringLiteral("1"), const QString &kind = QStringLiteral("1"));
+// The text ShowMessageBox shows for text and kind (the standard codes replaced).
+QString StandardMessageText(const QString &text, const QString &kind);
+
+// Writes one SJWH005 row when the parameter rzsz_kg is exactly "1".
+// Raises DbError when the insert fails.
+void WriteSystemLog(const QString &description, const QString &operation);

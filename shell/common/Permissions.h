@@ -1,0 +1,26 @@
+#pragma once
+// Permission codes ("qx59") and the routines that switch controls by them.
+// A code is held when its token "*qx59@" occurs in
+// LoginContext().PermissionString, compared without regard to case; the "*"
+// and "@" make the test exact (qx1 is not inside *qx11@).
+
+#include <QString>
+
+class QAction;
+class QAbstractButton;
+class QRadioButton;
+
+QString PermissionToken(const QString &code);
+bool HasPermission(const QString &code);
+bool HasPermission(const QString &permissionString, const QString &code);
+
+// Menu routines enable and disable.
+void GateMenuItem(QAction *item, const QString &code);
+void GateMenuItemPair(QAction *shortcutItem, QAction *menuItem, const QString &code);
+// Button routines only ever disable.
+void GateButton(QAbstractButton *button, const QString &code);
+void GateToolButton(QAbstractButton *button, const QString &code);
+void GateSpeedButton(QAbstractButton *button, const QString &code);
+void GateLbSpeedButton(QAbstractButton *button, const QString &code);
+// Unchecks and disables the radio button when the code is not held.
+void GateRadioButton(QRadioButton *button, const QString &code);

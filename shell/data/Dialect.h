@@ -1,0 +1,38 @@
+#pragma once
+// The few places where SQLite and PostgreSQL differ. Everything else is
+// written once in the portable subset both engines accept.
+
+#include <QString>
+
+class QSqlDatabase;
+
+class Dialect {
+public:
+    enum class Kind { Sqlite, Postgres };
+
+    explicit Dialect(Kind k) : m_kind(k) {}
+    static Dialect of(const QSqlDatabase &db);
+
+    Kind kind() const { return m_kind; }
+    bool isSqlite() const { return m_kind == Kind::Sqlite; }
+    bool isPostgres() const { return m_kind == Kind::Postgres; }
+
+    // Expands the schema placeholders of the migration files:
+    //   {{ID}}     integer key the database assigns
+    //   {{MONEY}}  exact decimal column (NUMERIC(18,4))
+    //   {{BLOB}}   binary column
+    QString expandDdl(QString sql) const;
+
+    // Statement that opens a write transaction (SQLite takes the write lock
+    // at once, so two workstations never deadlock on an upgrade).
+    QString beginWrite() const;
+    // Statement run inside a transaction that serialises schema upgrades of
+    // several workstations; empty where the write lock already does it.
+    QString migrationLock() const;
+
+    // Quoted identifier (database names in CREATE/DROP DATABASE).
+    static QString quoteIdentifier(const QString &name);
+
+private:
+    Kind m_kind;
+};

@@ -1,0 +1,25 @@
+#include "shell/Startup.h"
+#include "shell/TForm_xtzt.h"
+#include "shell/common/LoginContext.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TARN"));
+    QApplication::setApplicationDisplayName(AppTitle());
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+
+    if (!Startup::prepareDatabase())
+        return 1;
+
+    TForm_xtzt chooser;
+    if (!chooser.FormShow())
+        return 1;
+    chooser.show();
+    return app.exec();
+}

@@ -1,0 +1,164 @@
+#include "TestSupport.h"
+
+#include "shell/LoginOps.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/PasswordHash.h"
+#include "shell/data/Db.h"
+#include "shell/data/Settings.h"
+#include "shell/data/TData.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QUrl>
+#include <QUuid>
+#include <QWidget>
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+bool g_pg = false;
+} // namespace
+
+void TestSupport::initEnvironment()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    g_dir->setAutoRemove(true);
+    const QString ini = g_dir->filePath(QStringLiteral("TARN.ini"));
+    InstallSettings::useFile(ini);
+    InstallSettings &s = InstallSettings::instance();
+    s.setValue(QStringLiteral("Paths/data"), g_dir->filePath(QStringLiteral("data")));
+    const QString db = qEnvironmentVariable("TARN_TEST_DB", QStringLiteral("sqlite"));
+    g_pg = db.startsWith(QStringLiteral("postgres"));
+    if (g_pg) {
+        const QUrl u(db);
+        s.setValue(QStringLiteral("Database/engine"), QStringLiteral("postgresql"));
+        s.setValue(QStringLiteral("Database/host"), u.host());
+        s.setValue(QStringLiteral("Database/port"), QString::number(u.port(5432)));
+        s.setValue(QStringLiteral("Database/login"), u.userName());
+        s.setValue(QStringLiteral("Database/password"), u.password());
+    } else {
+        s.setValue(QStringLiteral("Database/engine"), QStringLiteral("sqlite"));
+    }
+    s.sync();
+}
+
+bool TestSupport::onPostgres() { return g_pg; }
+QString TestSupport::dataFolder() { return InstallSettings::instance().dataFolder(); }
+
+QString TestSupport::newDatabaseLocator(const QString &hint)
+{
+    const QString name = hint + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (g_pg) {
+        const InstallSettings &s = InstallSettings::instance();
+        return QStringLiteral("postgresql://%1:%2/%3").arg(s.serverHost()).arg(s.serverPort()).arg(name.toLower());
+    }
+    return QStringLiteral("sqlite:Data/") + name + QStringLiteral(".db");
+}
+
+TestSupport::FreshDatabase::FreshDatabase()
+{
+    m_locator = newDatabaseLocator(QStringLiteral("tarndb"));
+    InstallSettings::instance().setValue(QStringLiteral("Database/builtin"), m_locator);
+    ResetLoginState();
+    TData::openBuiltin();
+}
+
+TestSupport::FreshDatabase::~FreshDatabase()
+{
+    Db::close(Db::kConn);
+    Db::close(Db::kConnZt);
+    const QStringList all = QStringList(m_extra) << m_locator;
+    for (const QString &l : all) {
+        const auto loc = Locator::parse(l);
+        try {
+            if (loc && Db::databaseExists(*loc))
+                Db::dropDatabase(*loc);
+        } catch (const DbError &e) {
+            qWarning("could not drop test database: %s", qPrintable(e.text()));
+        }
+    }
+    ResetLoginState();
+}
+
+qint64 TestSupport::addUser(const UserSpec &u)
+{
+    return Sql::insertReturningId(
+        QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, SOFT_ZFDMC, sys_Code, sys_Name) "
+                       "VALUES (?, '', ?, ?, ?, '', ?, ?, 'Y', ?, ?, ?, ?, 'test', 'test') RETURNING id"),
+        {u.shop, u.code.isEmpty() ? u.name : u.code, u.name, PasswordHash::make(u.password), QStringLiteral("@") + u.shop + QStringLiteral("@"),
+         u.ownDocumentsOnly == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y"), u.disabled, u.builtinAdmin, u.rights, u.shop});
+}
+
+void TestSupport::loginAs(const QString &name, const QString &password)
+{
+    const auto user = LoginOps::authenticate(name, password);
+    if (!user)
+        qFatal("test login failed for %s", qPrintable(name));
+    LoginOps::fillLoginContext(*user);
+    LoginContext().PermissionString = Sql::scalar(QStringLiteral("SELECT yhqx FROM SJWH004 WHERE id = ?"), {user->id}).toString();
+    LoginContext().MessageCaption = QStringLiteral("Orvane软件");
+    TakeRunDate();
+}
+
+void TestSupport::setParameter(const QString &column, const QString &value)
+{
+    // Column names come from the test's own fixed text, never from input.
+    const QString shop = LoginContext().ShopCode.isEmpty() ? QStringLiteral("MORVIX") : LoginContext().ShopCode;
+    const QVariant id = Sql::scalar(QStringLiteral("SELECT MAX(id) FROM SJWH003 WHERE SOFT_ZFDMC = ?"), {shop});
+    if (id.isNull())
+        Sql::exec(QStringLiteral("INSERT INTO SJWH003 (SOFT_ZFDMC) VALUES (?)"), {shop});
+    Sql::exec(QStringLiteral("UPDATE SJWH003 SET ") + column + QStringLiteral(" = ? WHERE id = (SELECT MAX(id) FROM SJWH003 WHERE SOFT_ZFDMC = ?)"),
+              {value, shop});
+    SystemParametersData &p = SystemParameters();
+#define TARN_SET_TEXT(c) if (column == QStringLiteral(#c)) p.c = value;
+#define TARN_SET_RATIO(c) if (column == QStringLiteral(#c)) p.c = Decimal::fromString(value);
+    TARN_PARAMETER_TEXT_COLUMNS(TARN_SET_TEXT)
+    TARN_PARAMETER_RATIO_COLUMNS(TARN_SET_RATIO)
+#undef TARN_SET_TEXT
+#undef TARN_SET_RATIO
+}
+
+TestSupport::MessageSpy::MessageSpy()
+{
+    Seams::setMessageHandler([this](const Seams::MessageRequest &r) {
+        shown << r;
+        if (!r.yesNo)
+            return true;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    });
+}
+TestSupport::MessageSpy::~MessageSpy() { Seams::setMessageHandler({}); }
+
+QStringList TestSupport::MessageSpy::texts() const
+{
+    QStringList t;
+    for (const auto &r : shown)
+        t << r.text;
+    return t;
+}
+
+TestSupport::ModalSpy::ModalSpy()
+{
+    Seams::setModalHandler([this](QWidget *w) {
+        shown << w->objectName();
+        if (script.isEmpty())
+            return 0;
+        auto f = script.takeFirst();
+        return f(w);
+    });
+}
+TestSupport::ModalSpy::~ModalSpy() { Seams::setModalHandler({}); }
+
+TestSupport::QuitSpy::QuitSpy()
+{
+    Seams::setQuitHandler([this] { ++count; });
+}
+TestSupport::QuitSpy::~QuitSpy() { Seams::setQuitHandler({}); }
+
+TestSupport::FileSpy::FileSpy()
+{
+    Seams::setFileHandler([this](const Seams::FileRequest &r) {
+        requests << r;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+}
+TestSupport::FileSpy::~FileSpy() { Seams::setFileHandler({}); }

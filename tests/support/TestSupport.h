@@ -1,0 +1,111 @@
+#pragma once
+// Test fixtures: a fresh database on the engine the run is for (TARN_TEST_DB:
+// "sqlite" or a PostgreSQL server URL), users and logins, and scripted seams.
+
+#include "shell/common/Seams.h"
+#include "shell/data/Sql.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+// Points the installation settings at a private INI file and data folder and
+// at the engine of this run. Call once per test program (initTestCase).
+void initEnvironment();
+bool onPostgres();
+QString dataFolder();
+// A locator for a new, uniquely named database on this run's engine.
+QString newDatabaseLocator(const QString &hint = QStringLiteral("t"));
+
+// A fresh built-in database opened on Conn and Conn_zt (schema applied, the
+// built-in account-set row present). Dropped again by the destructor.
+class FreshDatabase {
+public:
+    FreshDatabase();
+    ~FreshDatabase();
+    QString locator() const { return m_locator; }
+    // Other databases made during the test, dropped with this one.
+    void alsoDrop(const QString &locator) { m_extra << locator; }
+
+private:
+    QString m_locator;
+    QStringList m_extra;
+};
+
+struct UserSpec {
+    QString name;
+    QString password;
+    QString rights;           // PermissionString, e.g. "*qx1@,*qx2@"
+    QString shop = QStringLiteral("MORVIX");
+    QString code;             // yhdm; the name when empty
+    QString disabled = QStringLiteral("N");
+    QString builtinAdmin = QStringLiteral("N");
+    QString ownDocumentsOnly = QStringLiteral("Y"); // cldj
+};
+qint64 addUser(const UserSpec &u);
+// Logs the user in without screens: fills the login context and loads the
+// parameters as the main window does.
+void loginAs(const QString &name, const QString &password);
+// Sets a parameter column on the shop's latest SJWH003 row (creating one)
+// and reloads SystemParameters.
+void setParameter(const QString &column, const QString &value);
+
+// Records every message box and answers Yes/No questions from a queue
+// (Yes when the queue is empty).
+class MessageSpy {
+public:
+    MessageSpy();
+    ~MessageSpy();
+    QList<Seams::MessageRequest> shown;
+    QList<bool> answers;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    QStringList texts() const;
+};
+
+// Hands each modal window to the next scripted handler; records the object
+// names of the windows shown.
+class ModalSpy {
+public:
+    ModalSpy();
+    ~ModalSpy();
+    QList<std::function<int(QWidget *)>> script;
+    QStringList shown;
+};
+
+// Counts requests to end the program.
+class QuitSpy {
+public:
+    QuitSpy();
+    ~QuitSpy();
+    int count = 0;
+};
+
+// Scripted answers for the file dialogs.
+class FileSpy {
+public:
+    FileSpy();
+    ~FileSpy();
+    QStringList answers; // next answer per request; empty text means cancel
+    QList<Seams::FileRequest> requests;
+};
+
+// Finds a child by object name or fails the test.
+template <typename T>
+T *child(QObject *parent, const QString &name);
+
+} // namespace TestSupport
+
+#include <QTest>
+template <typename T>
+T *TestSupport::child(QObject *parent, const QString &name)
+{
+    T *c = parent->findChild<T *>(name);
+    if (!c)
+        qFatal("no child %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return c;
+}
