@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 bash scripts/setup.sh
 
+# First free loopback port from 54329 up, so a server already running there
+# (another checkout's tests) is left alone.
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 PGPORT=${TARN_TEST_PG_PORT:-54329}
+while ! port_free "$PGPORT"; do PGPORT=$((PGPORT + 1)); done
 bash scripts/build.sh -DTARN_TEST_PG_URL="postgresql://tarn_test@127.0.0.1:${PGPORT}/postgres"
 
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
