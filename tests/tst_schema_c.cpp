@@ -11,8 +11,8 @@
 #include "shell/data/Migrations.h"
 
 #include <QSet>
-#include <memory>
 #include <QTest>
+#include <memory>
 
 using namespace TestSupport;
 
