@@ -162,7 +162,11 @@ void TForm_main::buildMenu()
         if (e.isGated())
             addGatedItem(a, e.codeText());
         if (e.action != MenuAction::None)
-            connect(a, &QAction::triggered, this, [this, &e] { activate(e); });
+            connect(a, &QAction::triggered, this, [this, &e] {
+                // Hidden, disabled or behind a closed menu: the item does nothing.
+                if (isReachable(e.nameText()))
+                    activate(e);
+            });
     }
     applyAvailability();
     // Until the rights are read, the gated items follow the rights already held.

@@ -95,7 +95,9 @@ void TForm_sjwh_sdxt::Btn_jsClick()
 
 void TForm_sjwh_sdxt::Btn_tcClick()
 {
+    // The lock screen goes first, then whatever it covered.
     m_exiting = true;
+    close();
     TForm_main::endProgram();
 }
 
