@@ -37,10 +37,10 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override
+    bool eventFilter(QObject *, QEvent *ev) override
     {
         if (ev->type() != QEvent::KeyPress)
-            return QObject::eventFilter(obj, ev);
+            return false;
         const auto *k = static_cast<QKeyEvent *>(ev);
         if (k->key() != Qt::Key_Delete || (k->modifiers() & ~Qt::KeypadModifier) != Qt::MetaModifier)
             return false;
