@@ -1,6 +1,7 @@
 #include "shell/LoginOps.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/PasswordHash.h"
+#include "shell/common/PermissionCodes.h"
 #include "shell/common/Workstation.h"
 #include "shell/data/TData.h"
 #include "shell/data/Transaction.h"
@@ -95,7 +96,7 @@ void LoginOps::createBuiltinAdministrator(const QString &password)
         Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "
                                  "SOFT_ZFDMC, sys_Code, sys_Name) "
                                  "VALUES ('MORVIX', '', 'admin', 'admin', ?, '', '@MORVIX@', 'Y', 'Y', 'N', 'Y', ?, 'MORVIX', 'admin', 'admin')"),
-                  {PasswordHash::make(password), QString()});
+                  {PasswordHash::make(password), FullPermissionString()});
     }
     tx.commit();
 }

@@ -34,7 +34,8 @@ std::optional<LoginUser> authenticate(const QString &name, const QString &passwo
 void fillLoginContext(const LoginUser &user);
 
 bool hasBuiltinAdministrator();
-// Creates the built-in administrator "admin" with the given password.
+// Creates the built-in administrator "admin" with the given password and
+// every right of the user screen.
 void createBuiltinAdministrator(const QString &password);
 
 } // namespace LoginOps
