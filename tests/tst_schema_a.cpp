@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -574,6 +575,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("wubi.dict.yaml"));
         writeFile(path, smallDictionary());
+        const auto noDictionaryAgain = qScopeGuard([] { InstallSettings::instance().setValue(QStringLiteral("Wubi/dictionary"), QString()); });
         {
             FreshDatabase fdb; // the test installation has no dictionary
             QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM ChinaWbM").toInt(), 0);
@@ -588,7 +590,6 @@ private slots:
             FreshDatabase fdb; // a new database with the dictionary installed
             QCOMPARE(Sql::scalar("SELECT CH_WBJM FROM ChinaWbM WHERE CH_HZ = ?", {QStringLiteral("以")}).toString(), QStringLiteral("nywy"));
         }
-        InstallSettings::instance().setValue(QStringLiteral("Wubi/dictionary"), QString());
     }
 
     // The dictionary the installation ships: a few well-known characters.
