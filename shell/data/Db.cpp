@@ -1,4 +1,5 @@
 #include "shell/data/Db.h"
+#include "shell/data/ChinaWbM.h"
 #include "shell/data/Dialect.h"
 #include "shell/data/Migrations.h"
 #include "shell/data/Settings.h"
@@ -100,6 +101,9 @@ void Db::open(const QString &connectionName, const QString &locatorText)
         QSqlDatabase db = openRaw(tmp, loc);
         try {
             Migrations::apply(db);
+            // A start-up step rather than a migration: a database opened
+            // before the Wubi dictionary was installed is filled later.
+            ChinaWbM::fillIfEmpty(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();

@@ -36,6 +36,16 @@ QString Dialect::migrationLock() const
     return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(727001)") : QString();
 }
 
+QString Dialect::transactionLock(int key) const
+{
+    return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key) : QString();
+}
+
+QString Dialect::byteOrder() const
+{
+    return isPostgres() ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY");
+}
+
 QString Dialect::quoteIdentifier(const QString &name)
 {
     QString n = name;

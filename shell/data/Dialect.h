@@ -30,6 +30,13 @@ public:
     // Statement run inside a transaction that serialises schema upgrades of
     // several workstations; empty where the write lock already does it.
     QString migrationLock() const;
+    // Statement run inside a transaction that makes other workstations wait
+    // for the same `key` until it ends (PostgreSQL advisory lock); empty on
+    // SQLite, whose write transactions are serialised already.
+    QString transactionLock(int key) const;
+    // Collation clause that orders and compares text by its bytes, whatever
+    // the database's locale (document numbers are compared in text order).
+    QString byteOrder() const;
 
     // Quoted identifier (database names in CREATE/DROP DATABASE).
     static QString quoteIdentifier(const QString &name);

@@ -9,9 +9,11 @@ struct State {
     int depth = 0;
     bool rollbackOnly = false;
 };
+// Per thread: a connection belongs to the thread that opened it, and tools
+// and tests may run work on several threads, each with its own connection.
 QHash<QString, State> &states()
 {
-    static QHash<QString, State> s;
+    static thread_local QHash<QString, State> s;
     return s;
 }
 void rawExec(const QSqlDatabase &db, const QString &sql)

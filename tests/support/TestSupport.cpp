@@ -26,6 +26,10 @@ void TestSupport::initEnvironment()
     InstallSettings::useFile(ini);
     InstallSettings &s = InstallSettings::instance();
     s.setValue(QStringLiteral("Paths/data"), g_dir->filePath(QStringLiteral("data")));
+    // Fresh test databases start with an empty character table (no Wubi
+    // dictionary): tests that need characters write their own rows or point
+    // this setting at a dictionary of their own.
+    s.setValue(QStringLiteral("Wubi/dictionary"), QString());
     const QString db = qEnvironmentVariable("TARN_TEST_DB", QStringLiteral("sqlite"));
     g_pg = db.startsWith(QStringLiteral("postgres"));
     if (g_pg) {
