@@ -1,23 +1,8 @@
--- Repair value lists WXGL006, repair receipts WXGL010 and follow-up call
+-- Index of the repair value lists WXGL006, repair receipts WXGL010 and follow-up call
 -- records WXGL026. Choices: docs/schema/purchasing-stock.md.
 
--- One row per entry of a repair value list, grouped by the list name lb and
--- read per shop in id order. bs goes with the entry in the lists "附加费用"
--- (usual amount) and "维修班组" (commission ratio), kept as typed; mr "1"
--- marks the default entry of the three rate lists; glid ties a "车型" entry
--- to the id of its "车型分类" entry.
-CREATE TABLE WXGL006 (
-    id {{ID}},
-    lb TEXT DEFAULT '',
-    mc TEXT DEFAULT '',
-    bs TEXT DEFAULT '',
-    mr TEXT DEFAULT '0',
-    glid BIGINT,
-    SOFT_ZFDMC TEXT DEFAULT '',
-    sys_Code TEXT DEFAULT '',
-    sys_Name TEXT DEFAULT ''
-);
-CREATE INDEX ix_wxgl006_shop_lb ON WXGL006 (SOFT_ZFDMC, lb, id);
+-- The repair value lists WXGL006 are created with the repair tables; a
+-- "车型" entry is found by the id of its "车型分类" entry.
 CREATE INDEX ix_wxgl006_glid ON WXGL006 (glid);
 
 -- One row per payment over one or more settled repair orders; ywdh, sgdh
