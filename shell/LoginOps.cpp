@@ -1,9 +1,83 @@
 #include "shell/LoginOps.h"
+#include "shell/MainMenu.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/PasswordHash.h"
 #include "shell/common/Workstation.h"
 #include "shell/data/TData.h"
 #include "shell/data/Transaction.h"
+
+#include <QUuid>
+
+namespace {
+// The connection to read an account set's users from: Conn when the set is
+// the current one, else a connection of its own for the read, closed again
+// when this object goes. A set whose database is missing is an error, never
+// created on the way.
+class SetConnection {
+public:
+    explicit SetConnection(const QString &locator)
+    {
+        if (locator.isEmpty() || TData::isCurrentBusiness(locator))
+            return;
+        const auto loc = Locator::parse(locator);
+        if (!loc)
+            throw DbError(QStringLiteral("无效的数据库位置: %1").arg(locator));
+        if (!Db::databaseExists(*loc))
+            throw DbError(QStringLiteral("帐套数据库不存在: %1").arg(loc->isSqlite() ? loc->path : loc->database));
+        m_name = QStringLiteral("set_") + QUuid::createUuid().toString(QUuid::Id128);
+        Db::openRaw(m_name, *loc);
+    }
+    ~SetConnection()
+    {
+        if (m_name == Db::kConn)
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SetConnection(const SetConnection &) = delete;
+    SetConnection &operator=(const SetConnection &) = delete;
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name = Db::kConn;
+};
+
+QStringList userNamesOn(const QString &conn)
+{
+    QStringList names;
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT yhmc FROM SJWH004 WHERE zhty = 'N' AND nzgly = 'N' ORDER BY id"));
+    while (q.next())
+        names << q.text(0);
+    return names;
+}
+
+std::optional<LoginUser> authenticateOn(const QString &conn, const QString &name, const QString &password)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT id, qymc, yhdm, yhmc, cxfw, zfdbs, nzgly, cldj, yhmm FROM SJWH004 "
+                         "WHERE yhmc = ? AND zhty = 'N' ORDER BY id"),
+          {name});
+    while (q.next()) {
+        if (!PasswordHash::verify(password, q.text(8)))
+            continue;
+        LoginUser u;
+        u.id = q.integer(0);
+        u.qymc = q.text(1);
+        u.yhdm = q.text(2);
+        u.yhmc = q.text(3);
+        u.cxfw = q.text(4);
+        u.zfdbs = q.text(5);
+        u.nzgly = q.text(6);
+        u.cldj = q.text(7);
+        return u;
+    }
+    return std::nullopt;
+}
+} // namespace
 
 QList<AccountSet> LoginOps::listAccountSets()
 {
@@ -33,37 +107,41 @@ void LoginOps::pickAccountSet(const AccountSet &set)
     c.AccountSetName = set.ztm;
 }
 
-QStringList LoginOps::loginUserNames()
+QStringList LoginOps::loginUserNames() { return userNamesOn(Db::kConn); }
+
+QStringList LoginOps::loginUserNames(const QString &setLocator)
 {
-    QStringList names;
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT yhmc FROM SJWH004 WHERE zhty = 'N' AND nzgly = 'N' ORDER BY id"));
-    while (q.next())
-        names << q.text(0);
-    return names;
+    SetConnection c(setLocator);
+    return userNamesOn(c.name());
 }
 
 std::optional<LoginUser> LoginOps::authenticate(const QString &name, const QString &password)
 {
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT id, qymc, yhdm, yhmc, cxfw, zfdbs, nzgly, cldj, yhmm FROM SJWH004 "
-                         "WHERE yhmc = ? AND zhty = 'N' ORDER BY id"),
-          {name});
-    while (q.next()) {
-        if (!PasswordHash::verify(password, q.text(8)))
-            continue;
-        LoginUser u;
-        u.id = q.integer(0);
-        u.qymc = q.text(1);
-        u.yhdm = q.text(2);
-        u.yhmc = q.text(3);
-        u.cxfw = q.text(4);
-        u.zfdbs = q.text(5);
-        u.nzgly = q.text(6);
-        u.cldj = q.text(7);
-        return u;
+    return authenticateOn(Db::kConn, name, password);
+}
+
+std::optional<LoginUser> LoginOps::authenticate(const QString &name, const QString &password, const QString &setLocator)
+{
+    SetConnection c(setLocator);
+    return authenticateOn(c.name(), name, password);
+}
+
+std::optional<LoginUser> LoginOps::changeUser(const QString &name, const QString &password, const std::optional<AccountSet> &pendingSet)
+{
+    const auto user = authenticate(name, password, pendingSet ? pendingSet->ljc : QString());
+    if (!user)
+        return std::nullopt;
+    const bool setChanges = pendingSet
+                         && (!TData::isCurrentBusiness(pendingSet->ljc) || pendingSet->sjk != LoginContext().CurrentDatabase);
+    // The new connection is opened before anything of the login changes.
+    if (pendingSet)
+        pickAccountSet(*pendingSet);
+    fillLoginContext(*user);
+    if (setChanges) {
+        SystemParameters() = SystemParametersData();
+        CompanyInfo() = CompanyInfoData();
     }
-    return std::nullopt;
+    return user;
 }
 
 void LoginOps::fillLoginContext(const LoginUser &u)
@@ -95,7 +173,7 @@ void LoginOps::createBuiltinAdministrator(const QString &password)
         Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "
                                  "SOFT_ZFDMC, sys_Code, sys_Name) "
                                  "VALUES ('MORVIX', '', 'admin', 'admin', ?, '', '@MORVIX@', 'Y', 'Y', 'N', 'Y', ?, 'MORVIX', 'admin', 'admin')"),
-                  {PasswordHash::make(password), QString()});
+                  {PasswordHash::make(password), MainMenu::allPermissionTokens()});
     }
     tx.commit();
 }

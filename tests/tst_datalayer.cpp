@@ -122,6 +122,14 @@ private slots:
         QCOMPARE(q.dec(0), Decimal::fromString("1.2345"));
     }
 
+    void moneyDivisionIsDecimal()
+    {
+        // Whole amounts must not turn a division into an integer division.
+        FreshDatabase fdb;
+        Sql::exec("INSERT INTO SJWH003 (SOFT_ZFDMC, bl_xsdj, bl_ycdj) VALUES ('MORVIX', ?, ?)", {QString("110"), QString("20")});
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT ROUND(bl_xsdj / bl_ycdj, 4) FROM SJWH003")), Decimal::fromString("5.5"));
+    }
+
     void queryErrorCarriesDatabaseText()
     {
         FreshDatabase fdb;

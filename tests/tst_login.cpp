@@ -1,6 +1,7 @@
 // The account-set chooser and the login window, driven offscreen.
 #include "TestSupport.h"
 
+#include "shell/MainOps.h"
 #include "shell/TForm_main.h"
 #include "shell/TForm_user.h"
 #include "shell/TForm_xtzt.h"
@@ -139,9 +140,10 @@ private slots:
         grid->setCurrentIndex(grid->model()->index(1, 0));
         modal.script << typeLogin("赵六", "pw-6");
         modal.script << [](QWidget *w) { w->show(); w->close(); return 0; };
+        msgs.choices << Seams::Answer::No; // closing the main window asks the exit question
         QTest::mouseClick(child<QPushButton>(&chooser, "Btn_ok"), Qt::LeftButton);
 
-        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(msgs.texts(), QStringList({MainOps::exitQuestionText()}));
         QCOMPARE(LoginContext().OperatorName, QString("赵六"));
         QCOMPARE(LoginContext().CurrentDatabase, QString("TARNDB1"));
         QCOMPARE(LoginContext().AccountSetName, QString("分店帐套"));

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QRadioButton>
 
 QString PermissionToken(const QString &code)
@@ -53,11 +54,18 @@ void GateRadioButton(QRadioButton *button, const QString &code)
     if (!button || HasPermission(code))
         return;
     if (button->isChecked()) {
-        // An exclusive group refuses to uncheck its last checked button.
-        const bool exclusive = button->autoExclusive();
+        // An exclusive set of radio buttons (by parent, or a QButtonGroup)
+        // refuses to uncheck its checked button; lift the rule for the moment.
+        QButtonGroup *group = button->group();
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = button->autoExclusive();
+        if (groupExclusive)
+            group->setExclusive(false);
         button->setAutoExclusive(false);
         button->setChecked(false);
-        button->setAutoExclusive(exclusive);
+        button->setAutoExclusive(autoExclusive);
+        if (groupExclusive)
+            group->setExclusive(true);
     }
     button->setEnabled(false);
 }

@@ -13,6 +13,7 @@
 
 namespace {
 Seams::MessageHandler g_message;
+Seams::QuestionHandler g_question;
 Seams::ModalHandler g_modal;
 Seams::FileHandler g_file;
 std::function<void()> g_quit;
@@ -63,6 +64,29 @@ bool Seams::showMessage(const MessageRequest &r)
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     return box.exec() == QMessageBox::Ok;
+}
+
+void Seams::setQuestionHandler(QuestionHandler handler) { g_question = std::move(handler); }
+
+Seams::Answer Seams::askYesNoCancel(const MessageRequest &r)
+{
+    if (g_question)
+        return g_question(r);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
 }
 
 void Seams::setModalHandler(ModalHandler handler) { g_modal = std::move(handler); }

@@ -27,6 +27,13 @@ using MessageHandler = std::function<bool(const MessageRequest &)>;
 void setMessageHandler(MessageHandler handler); // empty: real message boxes
 bool showMessage(const MessageRequest &request);
 
+// A question with Yes, No and Cancel (the exit question). Closing the box
+// counts as Cancel. Tests install a handler that answers instead.
+enum class Answer { Yes, No, Cancel };
+using QuestionHandler = std::function<Answer(const MessageRequest &)>;
+void setQuestionHandler(QuestionHandler handler);
+Answer askYesNoCancel(const MessageRequest &request);
+
 // Shows a window modally and returns its result (QDialog::exec for dialogs;
 // other windows run a local event loop until they close). A test handler
 // receives the window, drives it and returns the result instead.

@@ -16,6 +16,11 @@ QString Dialect::expandDdl(QString sql) const
     } else {
         sql.replace(QStringLiteral("{{ID}}"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
         sql.replace(QStringLiteral("{{BLOB}}"), QStringLiteral("BLOB"));
+        // REAL affinity: a NUMERIC column would store 110.0 as the integer
+        // 110, and integer division in SQL (110 / 20 = 5) would be wrong.
+        // Every value is rounded to four places when written and read back
+        // into Decimal, which makes the double exact again.
+        sql.replace(QStringLiteral("{{MONEY}}"), QStringLiteral("REAL"));
     }
     sql.replace(QStringLiteral("{{MONEY}}"), QStringLiteral("NUMERIC(18,4)"));
     return sql;

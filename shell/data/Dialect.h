@@ -19,7 +19,8 @@ public:
 
     // Expands the schema placeholders of the migration files:
     //   {{ID}}     integer key the database assigns
-    //   {{MONEY}}  exact decimal column (NUMERIC(18,4))
+    //   {{MONEY}}  money and quantities: NUMERIC(18,4) on PostgreSQL, REAL on
+    //              SQLite (values rounded to four places at every write)
     //   {{BLOB}}   binary column
     QString expandDdl(QString sql) const;
 

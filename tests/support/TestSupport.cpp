@@ -125,8 +125,16 @@ TestSupport::MessageSpy::MessageSpy()
             return true;
         return answers.isEmpty() ? true : answers.takeFirst();
     });
+    Seams::setQuestionHandler([this](const Seams::MessageRequest &r) {
+        shown << r;
+        return choices.isEmpty() ? Seams::Answer::Cancel : choices.takeFirst();
+    });
 }
-TestSupport::MessageSpy::~MessageSpy() { Seams::setMessageHandler({}); }
+TestSupport::MessageSpy::~MessageSpy()
+{
+    Seams::setMessageHandler({});
+    Seams::setQuestionHandler({});
+}
 
 QStringList TestSupport::MessageSpy::texts() const
 {

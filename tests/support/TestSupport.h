@@ -56,13 +56,15 @@ void loginAs(const QString &name, const QString &password);
 void setParameter(const QString &column, const QString &value);
 
 // Records every message box and answers Yes/No questions from a queue
-// (Yes when the queue is empty).
+// (Yes when the queue is empty) and Yes/No/Cancel questions from another
+// (Cancel when that queue is empty).
 class MessageSpy {
 public:
     MessageSpy();
     ~MessageSpy();
     QList<Seams::MessageRequest> shown;
     QList<bool> answers;
+    QList<Seams::Answer> choices;
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QStringList texts() const;
 };

@@ -1,0 +1,101 @@
+#include "shell/ScreenRegistry.h"
+#include "shell/TForm_help_gywm.h"
+#include "shell/TForm_user_change.h"
+#include "shell/admin/TForm_sjwh_sdxt.h"
+#include "shell/common/ErrorBoundary.h"
+#include "shell/common/Seams.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+// The screens built so far. A screen whose line is missing here leaves its
+// menu items present and disabled.
+void registerBuiltScreens(ScreenRegistry &r)
+{
+    r.add<TForm_user_change>();
+    r.add<TForm_sjwh_sdxt>();
+    r.add<TForm_help_gywm>();
+}
+
+int halfToEven(int n)
+{
+    return static_cast<int>(std::nearbyint(n / 2.0));
+}
+} // namespace
+
+ScreenRegistry::ScreenRegistry() = default;
+
+ScreenRegistry &ScreenRegistry::instance()
+{
+    static ScreenRegistry *r = [] {
+        auto *reg = new ScreenRegistry();
+        registerBuiltScreens(*reg);
+        return reg;
+    }();
+    return *r;
+}
+
+void ScreenRegistry::add(const QString &key, Factory make, Accepts accepts)
+{
+    m_entries.insert(key, Entry{std::move(make), accepts});
+}
+
+void ScreenRegistry::remove(const QString &key) { m_entries.remove(key); }
+
+bool ScreenRegistry::has(const QString &key) const { return !key.isEmpty() && m_entries.contains(key); }
+
+ScreenRegistry::Accepts ScreenRegistry::accepts(const QString &key) const { return m_entries.value(key).accepts; }
+
+QStringList ScreenRegistry::keys() const { return m_entries.keys(); }
+
+QPoint ScreenRegistry::centredPosition(const QSize &screen, const QSize &window)
+{
+    return QPoint(halfToEven(screen.width() - window.width()), halfToEven(screen.height() - window.height() - 34));
+}
+
+QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) const
+{
+    const auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd())
+        return nullptr;
+    const Accepts &a = it->accepts;
+    // An opener handing a screen a value it has no setter for is a fault of
+    // the program, not of the person: refuse rather than show the wrong rows.
+    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery))
+        throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
+    QWidget *w = it->make(s);
+    if (w && s.centred) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+        w->move(centredPosition(area, w->frameGeometry().size()));
+    }
+    return w;
+}
+
+bool ScreenRegistry::open(const QString &key, const ScreenSettings &s)
+{
+    std::unique_ptr<QWidget> w;
+    if (!RunAction([&] { w.reset(create(key, s)); }) || !w)
+        return false;
+    QWidget *const shown = w.get();
+    QPointer<QWidget> guard(shown);
+    m_open << guard;
+    Seams::execModal(shown);
+    m_open.removeIf([shown](const QPointer<QWidget> &p) { return !p || p.data() == shown; });
+    if (!guard) // the screen deleted itself when it closed
+        (void)w.release();
+    return true;
+}
+
+QList<QWidget *> ScreenRegistry::openScreens() const
+{
+    QList<QWidget *> out;
+    for (const QPointer<QWidget> &p : m_open) {
+        if (p)
+            out << p.data();
+    }
+    return out;
+}

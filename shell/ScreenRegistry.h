@@ -1,0 +1,100 @@
+#pragma once
+// The screens the menu, the business guide and other openers can open, by
+// key (the screen's class name). Opening a screen: create it, centre it when
+// the opener asks, hand it the opener's settings through its typed setters,
+// show it modally and free it when it closes.
+//
+// A screen takes from its opener what its setters accept:
+//   void setDocumentKind(const QString &kind);   // "RK", "XS", ...
+//   void setFilter(const DocumentFilter &filter);
+//   void runQuery();                              // run its query before it is shown
+// The caption goes through setWindowTitle. Registering a built screen is one
+// line in ScreenRegistry.cpp: r.add<TForm_xxx>();
+
+#include "shell/common/ScreenSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class ScreenRegistry {
+public:
+    using Factory = std::function<QWidget *(const ScreenSettings &)>;
+    // Which settings a screen can take.
+    struct Accepts {
+        bool documentKind = false;
+        bool filter = false;
+        bool runQuery = false;
+    };
+
+    static ScreenRegistry &instance();
+
+    template <class T>
+    void add(const QString &key = QString::fromLatin1(T::staticMetaObject.className()));
+    void add(const QString &key, Factory make, Accepts accepts);
+    void remove(const QString &key);
+    bool has(const QString &key) const;
+    Accepts accepts(const QString &key) const;
+    QStringList keys() const;
+
+    // Creates the screen, centres it when asked and hands it the settings,
+    // without showing it; the caller owns it. nullptr when the key is not
+    // registered. Raises DbError (the screen's start-up) or std::exception
+    // (settings the screen cannot take).
+    QWidget *create(const QString &key, const ScreenSettings &settings) const;
+    // The opening steps: create, centre, set, show modally, free. A failure
+    // while creating is shown and nothing opens. False when nothing was shown.
+    bool open(const QString &key, const ScreenSettings &settings = {});
+    // Screens shown by open() that have not closed yet, the newest last.
+    QList<QWidget *> openScreens() const;
+
+    // Top-left corner of a centred document screen: left = (screen width -
+    // window width) / 2, top = (screen height - window height - 34) / 2, both
+    // rounded to the nearest pixel with halves to even.
+    static QPoint centredPosition(const QSize &screen, const QSize &window);
+
+private:
+    ScreenRegistry();
+    struct Entry {
+        Factory make;
+        Accepts accepts;
+    };
+    QHash<QString, Entry> m_entries;
+    QList<QPointer<QWidget>> m_open;
+};
+
+template <class T>
+void ScreenRegistry::add(const QString &key)
+{
+    Accepts a;
+    a.documentKind = requires(T *w, const QString &k) { w->setDocumentKind(k); };
+    a.filter = requires(T *w, const DocumentFilter &f) { w->setFilter(f); };
+    a.runQuery = requires(T *w) { w->runQuery(); };
+    add(
+        key,
+        [](const ScreenSettings &s) -> QWidget * {
+            auto w = std::make_unique<T>();
+            if constexpr (requires(T *p, const QString &k) { p->setDocumentKind(k); }) {
+                if (!s.documentKind.isEmpty())
+                    w->setDocumentKind(s.documentKind);
+            }
+            if constexpr (requires(T *p, const DocumentFilter &f) { p->setFilter(f); }) {
+                if (s.filter.isSet())
+                    w->setFilter(s.filter);
+            }
+            if (!s.caption.isEmpty())
+                w->setWindowTitle(s.caption);
+            if constexpr (requires(T *p) { p->runQuery(); }) {
+                if (s.runQuery)
+                    w->runQuery();
+            }
+            return w.release();
+        },
+        a);
+}

@@ -1,0 +1,209 @@
+#include "shell/TForm_user_change.h"
+#include "shell/TForm_main.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/Seams.h"
+#include "shell/data/DbError.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+void tell(const QString &text, Seams::MessageIcon icon = Seams::MessageIcon::Information)
+{
+    Seams::showMessage({AppTitle(), text, icon, false});
+}
+} // namespace
+
+TForm_user_change::TForm_user_change(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_user_change"));
+    setWindowTitle(QStringLiteral("更换用户"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    myImage1 = new QLabel(AppTitle(), this);
+    myImage1->setObjectName(QStringLiteral("myImage1"));
+    myImage1->setAlignment(Qt::AlignCenter);
+    myImage1->setFixedHeight(150);
+    myImage1->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #4a90c2);"
+                                           " color: white; font-size: 20pt; font-weight: bold; }"));
+
+    yhmc = new QComboBox(this);
+    yhmc->setObjectName(QStringLiteral("yhmc"));
+    yhmc->setEditable(true);
+    yhmc->setInsertPolicy(QComboBox::NoInsert);
+    yhmm = new QLineEdit(this);
+    yhmm->setObjectName(QStringLiteral("yhmm"));
+    yhmm->setEchoMode(QLineEdit::Password);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名称:"), yhmc);
+    form->addRow(QStringLiteral("用户密码:"), yhmm);
+
+    Btn_dl = new QPushButton(QStringLiteral("登录[&D]"), this);
+    Btn_dl->setObjectName(QStringLiteral("Btn_dl"));
+    Btn_zt = new QPushButton(QStringLiteral("选择帐套↓"), this);
+    Btn_zt->setObjectName(QStringLiteral("Btn_zt"));
+    for (QPushButton *b : {Btn_dl, Btn_zt})
+        b->setAutoDefault(false);
+    connect(Btn_dl, &QPushButton::clicked, this, [this] { Btn_dlClick(); });
+    connect(Btn_zt, &QPushButton::clicked, this, [this] { Btn_ztClick(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_dl);
+    buttons->addWidget(Btn_zt);
+
+    Query_zt = new QStandardItemModel(0, 3, this);
+    Query_zt->setObjectName(QStringLiteral("Query_zt"));
+    Query_zt->setHorizontalHeaderLabels({QStringLiteral("帐套名称"), QStringLiteral("帐套数据库"), QStringLiteral("创建时间")});
+    GridEh_zt = new QTableView(this);
+    GridEh_zt->setObjectName(QStringLiteral("GridEh_zt"));
+    GridEh_zt->setModel(Query_zt);
+    GridEh_zt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridEh_zt->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridEh_zt->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridEh_zt->setAlternatingRowColors(true);
+    GridEh_zt->setStyleSheet(QStringLiteral("QTableView { background: #FFFFFF; alternate-background-color: #FFFFE1; }"));
+    GridEh_zt->horizontalHeader()->setStretchLastSection(true);
+    GridEh_zt->verticalHeader()->hide();
+    connect(GridEh_zt, &QTableView::doubleClicked, this, [this] { pickSet(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(myImage1);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(GridEh_zt, 1);
+    layout->addStretch(0);
+
+    for (QObject *o : {static_cast<QObject *>(yhmc), static_cast<QObject *>(yhmc->lineEdit()), static_cast<QObject *>(yhmm),
+                       static_cast<QObject *>(Btn_dl), static_cast<QObject *>(Btn_zt), static_cast<QObject *>(GridEh_zt)})
+        o->installEventFilter(this);
+    setTall(false);
+    FormShow();
+}
+
+void TForm_user_change::setTall(bool tall)
+{
+    GridEh_zt->setVisible(tall);
+    setFixedSize(420, tall ? kTallHeight : kShortHeight);
+    Btn_zt->setText(tall ? QStringLiteral("选择帐套↑") : QStringLiteral("选择帐套↓"));
+}
+
+void TForm_user_change::FormShow()
+{
+    yhmc->clear();
+    try {
+        yhmc->addItems(LoginOps::loginUserNames());
+    } catch (const DbError &e) {
+        tell(e.text(), Seams::MessageIcon::Critical);
+    }
+    yhmc->setCurrentIndex(-1);
+    yhmc->setEditText(QString());
+    Query_zt->removeRows(0, Query_zt->rowCount());
+    try {
+        m_sets = LoginOps::listAccountSets();
+    } catch (const DbError &e) {
+        m_sets.clear();
+        tell(e.text(), Seams::MessageIcon::Critical);
+    }
+    for (const AccountSet &s : m_sets) {
+        QList<QStandardItem *> row{new QStandardItem(s.ztm), new QStandardItem(s.sjk), new QStandardItem(s.sj)};
+        Query_zt->appendRow(row);
+    }
+    if (!m_sets.isEmpty())
+        GridEh_zt->setCurrentIndex(Query_zt->index(0, 0));
+}
+
+void TForm_user_change::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    yhmc->setFocus();
+}
+
+void TForm_user_change::Btn_ztClick()
+{
+    setTall(Btn_zt->text() == QStringLiteral("选择帐套↓"));
+}
+
+void TForm_user_change::pickSet()
+{
+    const int row = GridEh_zt->currentIndex().row();
+    if (row < 0 || row >= m_sets.size())
+        return;
+    const AccountSet set = m_sets.at(row);
+    QStringList names;
+    try {
+        names = LoginOps::loginUserNames(set.ljc);
+    } catch (const DbError &e) {
+        // The set cannot be reached: the current set stays in force.
+        tell(e.text(), Seams::MessageIcon::Critical);
+        return;
+    }
+    m_pending = set;
+    yhmc->clear();
+    yhmc->addItems(names);
+    yhmc->setCurrentIndex(-1);
+    yhmc->setEditText(QString());
+    setTall(false);
+    yhmc->setFocus();
+}
+
+void TForm_user_change::Btn_dlClick()
+{
+    const QString name = yhmc->currentText();
+    if (name.isEmpty()) {
+        tell(QStringLiteral("【用户名称】不能为空！"));
+        yhmc->setFocus();
+        return;
+    }
+    std::optional<LoginUser> user;
+    try {
+        user = LoginOps::changeUser(name, yhmm->text(), m_pending);
+    } catch (const DbError &e) {
+        tell(e.text(), Seams::MessageIcon::Critical);
+        return;
+    }
+    if (!user) {
+        tell(QStringLiteral("您输入的用户名或密码不正确！"));
+        return;
+    }
+    yhmm->clear();
+    if (TForm_main *main = TForm_main::current()) {
+        main->xtcs_fresh();
+        main->SoftQxFresh();
+        main->writeStatusBar(name);
+    }
+    accept();
+}
+
+bool TForm_user_change::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Key preview: Enter moves to the next control (presses a focused button,
+    // picks the set in the list), the Left arrow to the previous control.
+    if (ev->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(ev);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (obj == Btn_dl)
+                Btn_dlClick();
+            else if (obj == Btn_zt)
+                Btn_ztClick();
+            else if (obj == GridEh_zt)
+                pickSet();
+            else
+                focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_Left && obj != GridEh_zt) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
+}
