@@ -1,5 +1,5 @@
 #include "shell/LoginOps.h"
-#include "shell/MainMenu.h"
+#include "shell/admin/RightsCatalogue.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/PasswordHash.h"
 #include "shell/common/Workstation.h"
@@ -173,7 +173,7 @@ void LoginOps::createBuiltinAdministrator(const QString &password)
         Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "
                                  "SOFT_ZFDMC, sys_Code, sys_Name) "
                                  "VALUES ('MORVIX', '', 'admin', 'admin', ?, '', '@MORVIX@', 'Y', 'Y', 'N', 'Y', ?, 'MORVIX', 'admin', 'admin')"),
-                  {PasswordHash::make(password), MainMenu::allPermissionTokens()});
+                  {PasswordHash::make(password), AllRightsString()});
     }
     tx.commit();
 }

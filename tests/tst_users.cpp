@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "shell/LoginOps.h"
+#include "shell/MainMenu.h"
 #include "shell/TForm_main.h"
 #include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -208,6 +209,37 @@ private slots:
         QVERIFY(HasPermission("qx1"));
         QVERIFY(HasPermission("qx59"));
         QVERIFY(!HasPermission("qx5"));
+    }
+
+    void rightsAndMenuGateTheSameCodes()
+    {
+        // Every reachable menu item's code has a box captioned after what the item opens.
+        QHash<QString, RightBox> boxes;
+        for (const RightBox &b : RightsCatalogue())
+            boxes.insert(b.code, b);
+        QCOMPARE(boxes.size(), 417); // no code twice
+        int checked = 0;
+        for (const MenuEntry &e : MainMenu::entries()) {
+            if (!e.isGated() || e.has(MenuEntry::Hidden))
+                continue;
+            QVERIFY2(boxes.contains(e.codeText()), qPrintable(e.codeText()));
+            if (boxes.value(e.codeText()).parent.isEmpty())
+                QVERIFY2(e.captionText().contains(boxes.value(e.codeText()).caption), qPrintable(e.codeText()));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QCOMPARE(boxes.value("qx838").caption, QString("维修回访查询"));
+        QCOMPARE(boxes.value("qx842").caption, QString("维修项目定义"));
+        QCOMPARE(boxes.value("qx843").caption, QString("维修数据定义"));
+        QCOMPARE(boxes.value("qx894").caption, QString("员工资料定义"));
+    }
+
+    void builtinAdministratorHoldsEveryRight()
+    {
+        Sql::exec("DELETE FROM SJWH004 WHERE nzgly = 'Y'");
+        LoginOps::createBuiltinAdministrator("first-start");
+        QCOMPARE(Sql::scalar("SELECT yhqx FROM SJWH004 WHERE nzgly = 'Y' AND yhmc = 'admin'").toString(), AllRightsString());
+        QVERIFY(LoginOps::authenticate("admin", "first-start").has_value());
     }
 
     void emptyRightsUntickEverything()

@@ -1,10 +1,16 @@
 #include "shell/admin/RightsCatalogue.h"
+#include "shell/MainMenu.h"
+
+#include <QHash>
+#include <QRegularExpression>
 
 namespace {
 struct Row {
     const char *tab, *code, *caption, *parent;
 };
-// Captions of function rights name what their code opens from the main menu.
+// The rights of the screens. A function right whose code gates a menu item
+// takes its caption from the menu table below, so a box always names what
+// its code really opens.
 const Row kRows[] = {
     {"数据维护", "qx1", "总/分店设置", ""},
     {"数据维护", "qx2", "系统参数", ""},
@@ -429,9 +435,24 @@ const Row kRows[] = {
 const QList<RightBox> &RightsCatalogue()
 {
     static const QList<RightBox> list = [] {
+        // Menu captions without their "9." numbering and "&" marks.
+        QHash<QString, QString> menuCaption;
+        static const QRegularExpression numbering(QStringLiteral("^\\d+\\."));
+        for (const MenuEntry &e : MainMenu::entries()) {
+            if (!e.isGated() || e.has(MenuEntry::Hidden))
+                continue;
+            QString c = e.captionText();
+            c.remove(numbering);
+            c.remove(QLatin1Char('&'));
+            menuCaption.insert(e.codeText(), c.trimmed());
+        }
         QList<RightBox> l;
-        for (const Row &r : kRows)
-            l.append({QString::fromUtf8(r.tab), QString::fromLatin1(r.code), QString::fromUtf8(r.caption), QString::fromLatin1(r.parent)});
+        for (const Row &r : kRows) {
+            RightBox b{QString::fromUtf8(r.tab), QString::fromLatin1(r.code), QString::fromUtf8(r.caption), QString::fromLatin1(r.parent)};
+            if (b.parent.isEmpty() && menuCaption.contains(b.code))
+                b.caption = menuCaption.value(b.code);
+            l.append(b);
+        }
         return l;
     }();
     return list;
