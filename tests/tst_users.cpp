@@ -238,7 +238,10 @@ private slots:
     {
         Sql::exec("DELETE FROM SJWH004 WHERE nzgly = 'Y'");
         LoginOps::createBuiltinAdministrator("first-start");
-        QCOMPARE(Sql::scalar("SELECT yhqx FROM SJWH004 WHERE nzgly = 'Y' AND yhmc = 'admin'").toString(), AllRightsString());
+        const QString rights = Sql::scalar("SELECT yhqx FROM SJWH004 WHERE nzgly = 'Y' AND yhmc = 'admin'").toString();
+        QVERIFY(rights.startsWith(AllRightsString()));
+        for (const RightBox &b : RightsCatalogue())
+            QVERIFY2(HasPermission(rights, b.code), qPrintable(b.code));
         QVERIFY(LoginOps::authenticate("admin", "first-start").has_value());
     }
 

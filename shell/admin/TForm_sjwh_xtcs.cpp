@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -320,6 +321,13 @@ void TForm_sjwh_xtcs::applyDefaults()
     print_zzhs->setText(QStringLiteral("15"));
     print_tzhs->setText(QStringLiteral("20"));
     print_btdx->setCurrentIndex(0);
+}
+
+void TForm_sjwh_xtcs::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TForm_sjwh_xtcs::FormShow()

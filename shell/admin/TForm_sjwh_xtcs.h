@@ -24,6 +24,11 @@ public:
 
     // Loads the company data and parameters (run when the screen opens).
     void FormShow();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+public:
     // The save button of a tab. Returns true when something was saved.
     bool saveTab(Tab tab);
 

@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TForm_sjwh_xtyh::TForm_sjwh_xtyh(QWidget *parent) : QDialog(parent)
@@ -135,6 +136,13 @@ QWidget *TForm_sjwh_xtyh::buildRightsTab()
     l->addLayout(top);
     l->addWidget(RzPageControl2);
     return page;
+}
+
+void TForm_sjwh_xtyh::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TForm_sjwh_xtyh::FormShow()

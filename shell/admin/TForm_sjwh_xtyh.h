@@ -20,6 +20,11 @@ public:
     explicit TForm_sjwh_xtyh(QWidget *parent = nullptr);
 
     void FormShow();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+public:
     void Btn_addClick();
     void Btn_editClick();
     void Btn_delClick();
