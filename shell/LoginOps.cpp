@@ -1,5 +1,7 @@
 #include "shell/LoginOps.h"
+#include "shell/common/Permissions.h"
 #include "shell/MainMenu.h"
+#include "shell/admin/RightsCatalogue.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/PasswordHash.h"
 #include "shell/common/Workstation.h"
@@ -168,12 +170,18 @@ bool LoginOps::hasBuiltinAdministrator()
 
 void LoginOps::createBuiltinAdministrator(const QString &password)
 {
+    // Every right of the rights screen, and the codes of menu items that
+    // have no box there (hidden items).
+    QString rights = AllRightsString();
+    for (const QString &code : MainMenu::permissionCodes())
+        if (!HasPermission(rights, code))
+            rights += QStringLiteral(",*") + code + QStringLiteral("@");
     Transaction tx;
     if (!hasBuiltinAdministrator()) {
         Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "
                                  "SOFT_ZFDMC, sys_Code, sys_Name) "
                                  "VALUES ('MORVIX', '', 'admin', 'admin', ?, '', '@MORVIX@', 'Y', 'Y', 'N', 'Y', ?, 'MORVIX', 'admin', 'admin')"),
-                  {PasswordHash::make(password), MainMenu::allPermissionTokens()});
+                  {PasswordHash::make(password), rights});
     }
     tx.commit();
 }

@@ -1,4 +1,7 @@
 #include "shell/ScreenRegistry.h"
+#include "shell/admin/TForm_sjwh_xgmm.h"
+#include "shell/admin/TForm_sjwh_xtcs.h"
+#include "shell/admin/TForm_sjwh_xtyh.h"
 #include "shell/TForm_help_gywm.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
@@ -18,6 +21,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_user_change>();
     r.add<TForm_sjwh_sdxt>();
     r.add<TForm_help_gywm>();
+    r.add<TForm_sjwh_xtcs>();
+    r.add<TForm_sjwh_xtyh>();
+    r.add<TForm_sjwh_xgmm>();
 }
 
 int halfToEven(int n)

@@ -1,0 +1,317 @@
+// The parameter screen: each tab saved and reloaded, the stored codes of its
+// controls, the refusals, and the numbering lock once a document exists.
+#include "TestSupport.h"
+
+#include "shell/TForm_main.h"
+#include "shell/admin/SystemParameterOps.h"
+#include "shell/admin/TForm_sjwh_xtcs.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/PasswordHash.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+QString param(const QString &column)
+{
+    // Column names come from the test's fixed text.
+    return Sql::scalar("SELECT " + column + " FROM SJWH003 WHERE SOFT_ZFDMC = 'MORVIX' ORDER BY id DESC LIMIT 1").toString();
+}
+void click(QWidget *screen, const QString &name) { QTest::mouseClick(child<QAbstractButton>(screen, name), Qt::LeftButton); }
+void check(QWidget *screen, const QString &name, bool on) { child<QAbstractButton>(screen, name)->setChecked(on); }
+} // namespace
+
+class TestSystemParameters : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { initEnvironment(); }
+
+    void init()
+    {
+        m_db = std::make_unique<FreshDatabase>();
+        addUser({"管理员", "pw", ""});
+        loginAs("管理员", "pw");
+    }
+    void cleanup() { m_db.reset(); }
+
+    void issueTabInsertsThenOtherTabUpdatesSameRow()
+    {
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        check(&s, "R_yxsl", true);
+        check(&s, "cbjmm_bs", true);
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::IssueTab));
+        QCOMPARE(msgs.lastText(), QString("数据保存成功！"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);
+        QCOMPARE(param("ckslsz"), QString("Y"));
+        QCOMPARE(param("cbjmm_bs"), QString("1"));
+        QCOMPARE(param("ckmrjdsz"), QString("K"));
+        // Only the issue tab's columns were written.
+        QCOMPARE(param("djbhsz"), QString());
+        QCOMPARE(param("sys_Name"), QString("管理员"));
+
+        check(&s, "R_ny", true);
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);
+        QCOMPARE(param("djbhsz"), QString("2"));
+        QCOMPARE(param("print_dydk"), QString("LPT1"));
+        QCOMPARE(param("print_zzhs"), QString("15"));
+        QCOMPARE(param("printpreview"), QString("Y"));
+        QCOMPARE(param("ckslsz"), QString("Y"));
+    }
+
+    void matchRule_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("code name warehouse") << QStringList{"pjbm", "pjmc", "ck"}
+                                             << "a.pjbm=b.pjbm and a.pjmc=b.pjmc and a.ck=b.ck and a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1";
+        QTest::newRow("name only") << QStringList{"pjmc"} << "a.pjmc=b.pjmc and  a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1";
+        QTest::newRow("all") << QStringList{"pjbm", "pjmc", "cx", "cd", "ck"}
+                             << "a.pjbm=b.pjbm and a.pjmc=b.pjmc and a.cx=b.cx and a.cd=b.cd and a.ck=b.ck and a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1";
+    }
+    void matchRule()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, stored);
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        for (const QString &b : {"pjbm", "pjmc", "cx", "cd", "ck"})
+            check(&s, b, ticked.contains(b));
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::ReceiptTab));
+        QCOMPARE(param("rkppbz"), stored);
+        // Read back as the same flags.
+        TForm_sjwh_xtcs again;
+        again.FormShow();
+        for (const QString &b : {"pjbm", "pjmc", "cx", "cd", "ck"})
+            QCOMPARE(child<QCheckBox>(&again, b)->isChecked(), ticked.contains(b));
+    }
+
+    void partNameIsRequired()
+    {
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        check(&s, "pjmc", false);
+        QVERIFY(!s.saveTab(TForm_sjwh_xtcs::ReceiptTab));
+        QCOMPARE(msgs.lastText(), QString("入库匹配标准中【配件名称】为必选项!"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 0);
+    }
+
+    void taxBase_data()
+    {
+        QTest::addColumn<bool>("labour");
+        QTest::addColumn<bool>("parts");
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("all") << true << true << true << "XCQ";
+        QTest::newRow("parts fees") << false << true << true << "CQ";
+        QTest::newRow("labour fees") << true << false << true << "XQ";
+        QTest::newRow("labour") << true << false << false << "X";
+        QTest::newRow("none") << false << false << false << "0";
+    }
+    void taxBase()
+    {
+        QFETCH(bool, labour);
+        QFETCH(bool, parts);
+        QFETCH(bool, fees);
+        QFETCH(QString, stored);
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        check(&s, "wxxm", labour);
+        check(&s, "wxcl", parts);
+        check(&s, "fjfy", fees);
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::RepairTab));
+        QCOMPARE(param("wxslxmsz"), stored);
+    }
+
+    void roundingBoxIsInverted()
+    {
+        MessageSpy msgs;
+        {
+            TForm_sjwh_xtcs s;
+            s.FormShow();
+            check(&s, "wx_num_bs", true);
+            QVERIFY(s.saveTab(TForm_sjwh_xtcs::RepairTab));
+            QCOMPARE(param("wx_num_bs"), QString("0"));
+        }
+        Sql::exec("UPDATE SJWH003 SET wx_num_bs = '1'");
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        QVERIFY(!child<QCheckBox>(&s, "wx_num_bs")->isChecked());
+    }
+
+    void unknownCostingShowsNonAverageAndSavesIt()
+    {
+        MessageSpy msgs;
+        Sql::exec("INSERT INTO SJWH003 (SOFT_ZFDMC, rkjgbz, rkppbz) VALUES ('MORVIX', 'ABC', 'a.pjmc=b.pjmc and  a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1')");
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        QVERIFY(child<QRadioButton>(&s, "R_fjjrk")->isChecked());
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::ReceiptTab));
+        QCOMPARE(param("rkjgbz"), QString("FJJRK"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);
+    }
+
+    void ratiosMustBeNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("decimal") << "1.35" << true << "1.35";
+        QTest::newRow("negative") << "-0.5" << true << "-0.5";
+        QTest::newRow("empty") << "" << true << "0";
+        QTest::newRow("range") << "1-2" << false << "";
+        QTest::newRow("dashes") << "--" << false << "";
+        QTest::newRow("dot") << "." << false << "";
+    }
+    void ratiosMustBeNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        // Set the text directly: the checks must hold even past the edit's own filter.
+        child<QLineEdit>(&s, "bl_xsdj")->setText(typed);
+        QCOMPARE(s.saveTab(TForm_sjwh_xtcs::ReceiptTab), accepted);
+        if (accepted) {
+            QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT bl_xsdj FROM SJWH003")).toString(), stored);
+        } else {
+            QCOMPARE(msgs.lastText(), QString("【销售单价比率】必须是数字!"));
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 0);
+        }
+    }
+
+    void passwordsAreHashedAndKeptWhenEmpty()
+    {
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        child<QLineEdit>(&s, "cbjmm")->setText("cost-123");
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::IssueTab));
+        const QString stored = param("cbjmm");
+        QVERIFY(stored != "cost-123");
+        QVERIFY(PasswordHash::verify("cost-123", stored));
+        QCOMPARE(child<QLineEdit>(&s, "cbjmm")->text(), QString()); // never shown
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::IssueTab));
+        QCOMPARE(param("cbjmm"), stored);
+    }
+
+    void companyDataSavedAndReloaded()
+    {
+        MessageSpy msgs;
+        TForm_main main; // the screen reloads the parameters through it
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        child<QLineEdit>(&s, "dwmc")->setText("   ");
+        QVERIFY(!s.saveTab(TForm_sjwh_xtcs::CompanyTab));
+        QCOMPARE(msgs.lastText(), QString("【单位名称】不能为空!"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH002").toInt(), 0);
+
+        child<QLineEdit>(&s, "dwmc")->setText("顺达汽修");
+        child<QLineEdit>(&s, "zjxx")->setText("谢谢惠顾 'OK'");
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::CompanyTab));
+        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Question);
+        QCOMPARE(CompanyInfo().dwmc, QString("顺达汽修"));
+        child<QLineEdit>(&s, "dwmc")->setText("顺达汽修二店");
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::CompanyTab));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH002").toInt(), 1);
+        QCOMPARE(CompanyInfo().dwmc, QString("顺达汽修二店"));
+        QCOMPARE(CompanyInfo().zjxx, QString("谢谢惠顾 'OK'"));
+
+        // Parameters saved here reach SystemParameters at once.
+        check(&s, "R_jq", true);
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
+        QCOMPARE(SystemParameters().jqmhsz, QString("J"));
+    }
+
+    void everyTabRoundTrips()
+    {
+        MessageSpy msgs;
+        {
+            TForm_sjwh_xtcs s;
+            s.FormShow();
+            check(&s, "R_xshhrk", true);
+            check(&s, "R_xrwz", true);
+            check(&s, "R_rk_pjbm", true);
+            check(&s, "rk_dydj", true);
+            check(&s, "R_sx", true);
+            child<QLineEdit>(&s, "bl_pfdj")->setText("1.2");
+            QVERIFY(s.saveTab(TForm_sjwh_xtcs::ReceiptTab));
+            check(&s, "R_cbjnc", true);
+            check(&s, "R_lhcx", true);
+            check(&s, "R_xshhck", true);
+            check(&s, "R_jd_pjbm", true);
+            check(&s, "ck_jjxsz", true);
+            child<QLineEdit>(&s, "cbjjs")->setText("5");
+            QVERIFY(s.saveTab(TForm_sjwh_xtcs::IssueTab));
+            check(&s, "wxcxfl", true);
+            check(&s, "khmc", true);
+            check(&s, "wxjsdprint", false);
+            check(&s, "R_ys_2", true);
+            child<QLineEdit>(&s, "wx_nbgsbl")->setText("0.8");
+            QVERIFY(s.saveTab(TForm_sjwh_xtcs::RepairTab));
+            check(&s, "R_bm_1", true);
+            check(&s, "R_mc_2", true);
+            check(&s, "R_tz", true);
+            check(&s, "R_no", true);
+            check(&s, "print_tz", false);
+            child<QLineEdit>(&s, "print_dydk")->setText("LPT2");
+            child<QComboBox>(&s, "print_btdx")->setCurrentIndex(1);
+            QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
+        }
+        const QList<QPair<QString, QString>> expected = {
+            {"rksfsh", "1"}, {"rkjgbz", "XRWZ"}, {"rkmrjdsz", "B"}, {"rk_dydj", "1"}, {"rk_kcsxsz", "SX"},
+            {"ckjgsz", "Y"}, {"ckcxsz", "1"}, {"cksfsh", "1"}, {"ckmrjdsz", "B"}, {"ck_jjxsz", "1"},
+            {"wxcxfl", "1"}, {"wxjdsz", "MC"}, {"wxjsdprint", "0"}, {"wxjsdprint_ys", "2"},
+            {"bmcxsz", "S"}, {"mccxsz", "E"}, {"dysz", "TZ"}, {"printpreview", "N"}, {"print_tz", "0"},
+            {"print_dydk", "LPT2"}, {"print_btdx", "大号字体"}};
+        for (const auto &e : expected)
+            QVERIFY2(param(e.first) == e.second, qPrintable(e.first + "=" + param(e.first)));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT bl_pfdj FROM SJWH003")), Decimal::fromString("1.2"));
+        // A fresh screen shows what was saved.
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        for (const QString &b : {"R_xshhrk", "R_xrwz", "R_rk_pjbm", "R_sx", "R_cbjnc", "R_lhcx", "R_xshhck", "R_jd_pjbm", "khmc",
+                                 "R_ys_2", "R_bm_1", "R_mc_2", "R_tz", "R_no"})
+            QVERIFY2(child<QAbstractButton>(&s, b)->isChecked(), qPrintable(b));
+        QCOMPARE(child<QLineEdit>(&s, "bl_pfdj")->text(), QString("1.20"));
+        QCOMPARE(child<QLineEdit>(&s, "cbjjs")->text(), QString("5.00"));
+        QCOMPARE(child<QComboBox>(&s, "print_btdx")->currentText(), QString("大号字体"));
+    }
+
+    void numberingLockedOnceADocumentExists()
+    {
+        MessageSpy msgs;
+        {
+            TForm_sjwh_xtcs s;
+            s.FormShow();
+            QVERIFY(child<QRadioButton>(&s, "R_nyr")->isEnabled());
+        }
+        Sql::exec("INSERT INTO XSGL001 (ywdh, SOFT_ZFDMC) VALUES ('XS-20260101-001', 'MORVIX')");
+        QVERIFY(SystemParameterOps::anyDocumentExists());
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        for (const QString &b : {"R_nyr", "R_ny", "R_n", "R_sl"})
+            QVERIFY(!child<QRadioButton>(&s, b)->isEnabled());
+        QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
+        QCOMPARE(param("djbhsz"), QString("3")); // the value the disabled buttons show
+    }
+
+private:
+    std::unique_ptr<FreshDatabase> m_db;
+};
+
+QTEST_MAIN(TestSystemParameters)
+#include "tst_system_parameters.moc"
