@@ -1,6 +1,5 @@
 #include "shell/LoginOps.h"
 #include "shell/common/Permissions.h"
-#include "shell/MainMenu.h"
 #include "shell/admin/RightsCatalogue.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/PasswordHash.h"
@@ -170,12 +169,9 @@ bool LoginOps::hasBuiltinAdministrator()
 
 void LoginOps::createBuiltinAdministrator(const QString &password)
 {
-    // Every right of the rights screen, and the codes of menu items that
-    // have no box there (hidden items).
-    QString rights = AllRightsString();
-    for (const QString &code : MainMenu::permissionCodes())
-        if (!HasPermission(rights, code))
-            rights += QStringLiteral(",*") + code + QStringLiteral("@");
+    // Every right the rights screen can grant: the gates treat the
+    // administrator like any other user, by the tokens stored for him.
+    const QString rights = AllRightsString();
     Transaction tx;
     if (!hasBuiltinAdministrator()) {
         Sql::exec(QStringLiteral("INSERT INTO SJWH004 (qymc, zfdbs, yhdm, yhmc, yhmm, bz, cxfw, cldj, ckls, zhty, nzgly, yhqx, "

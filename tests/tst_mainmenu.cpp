@@ -664,8 +664,10 @@ private slots:
         FreshDatabase fdb;
         LoginOps::createBuiltinAdministrator("root-pw");
         const QString rights = Sql::scalar("SELECT yhqx FROM SJWH004 WHERE nzgly = 'Y'").toString();
-        for (const QString &code : MainMenu::permissionCodes())
-            QVERIFY2(HasPermission(rights, code), qPrintable(code));
+        // Every item that can be reached is open to him (hidden items cannot be).
+        for (const MenuEntry &e : MainMenu::entries())
+            if (e.isGated() && !e.has(MenuEntry::Hidden))
+                QVERIFY2(HasPermission(rights, e.codeText()), qPrintable(e.codeText()));
         loginAs("admin", "root-pw");
         TForm_main main;
         main.SoftQxFresh();

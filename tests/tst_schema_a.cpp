@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "shell/LoginOps.h"
-#include "shell/common/PermissionCodes.h"
+#include "shell/admin/RightsCatalogue.h"
 #include "shell/common/Permissions.h"
 #include "shell/data/ChinaWbM.h"
 #include "shell/data/Db.h"
@@ -495,14 +495,16 @@ private slots:
         QFETCH(QString, code);
         LoginOps::createBuiltinAdministrator(QStringLiteral("root-pw")); // once: it exists afterwards
         const QString rights = Sql::scalar("SELECT yhqx FROM SJWH004 WHERE nzgly = 'Y'").toString();
-        QCOMPARE(rights, FullPermissionString());
+        QCOMPARE(rights, AllRightsString());
         QVERIFY(HasPermission(rights, code));
         QVERIFY(!HasPermission(rights, QStringLiteral("qx853"))); // no box offers it
     }
 
     void permissionCodeList()
     {
-        const QStringList codes = AllPermissionCodes();
+        QStringList codes;
+        for (const RightBox &b : RightsCatalogue())
+            codes << b.code;
         QCOMPARE(codes.size(), 417);
         QCOMPARE(QStringList(codes).removeDuplicates(), 0);
         const QRegularExpression form(QStringLiteral("^qx[1-9][0-9]*$"));
@@ -510,7 +512,7 @@ private slots:
             QVERIFY2(form.match(c).hasMatch(), qPrintable(c));
         QCOMPARE(codes.first(), QStringLiteral("qx1"));
         QCOMPARE(codes.last(), QStringLiteral("qx275"));
-        QVERIFY(FullPermissionString().startsWith(QStringLiteral("*qx1@,*qx2@,*qx3@,")));
+        QVERIFY(AllRightsString().startsWith(QStringLiteral("*qx1@,*qx2@,*qx3@,")));
     }
 
     // The character table from a dictionary: single characters only, the

@@ -57,6 +57,10 @@ private slots:
         QCOMPARE(param("djbhsz"), QString());
         QCOMPARE(param("sys_Name"), QString("管理员"));
 
+        // Columns the new row was never given keep their designed defaults.
+        QVERIFY(child<QRadioButton>(&s, "R_nyr")->isChecked());
+        QVERIFY(child<QRadioButton>(&s, "R_yes")->isChecked());
+        QCOMPARE(child<QLineEdit>(&s, "print_dydk")->text(), QString("LPT1"));
         check(&s, "R_ny", true);
         QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);

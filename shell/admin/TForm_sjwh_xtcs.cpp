@@ -354,9 +354,13 @@ void TForm_sjwh_xtcs::loadParameterControls()
     if (m_parameterId == 0)
         return; // without a row the controls keep their defaults
     auto text = [&](const QString &col) { return p.value(col).toString(); };
+    // A column the row has never been given (a row first saved from another
+    // tab) keeps the control's designed default rather than the choice that
+    // stands for unknown values: saving that tab later must not silently
+    // change, say, the numbering layout.
     for (int t = 0; t < 5; ++t) {
         for (const Choice &c : m_choices[t]) {
-            QRadioButton *hit = c.fallback;
+            QRadioButton *hit = text(c.column).isEmpty() ? c.byDefault : c.fallback;
             for (const auto &b : c.buttons)
                 if (b.second == text(c.column))
                     hit = b.first;
@@ -364,23 +368,26 @@ void TForm_sjwh_xtcs::loadParameterControls()
                 hit->setChecked(true);
         }
         for (const Tick &k : m_ticks[t])
-            k.box->setChecked(text(k.column) == k.on);
+            k.box->setChecked(text(k.column).isEmpty() ? k.byDefault : text(k.column) == k.on);
         for (const Ratio &r : m_ratios[t])
-            r.edit->setText(Decimal::fromVariant(p.value(r.column)).toString(2));
+            r.edit->setText(p.value(r.column).isNull() ? QString() : Decimal::fromVariant(p.value(r.column)).toString(2));
         for (const Secret &s : m_secrets[t])
             s.edit->clear(); // stored hashes are never shown
     }
-    const MatchFlags f = SystemParameterOps::parseMatchText(text("rkppbz"));
-    const bool flags[5] = {f.pjbm, f.pjmc, f.cx, f.cd, f.ck};
-    for (int i = 0; i < 5; ++i)
-        m_match[i]->setChecked(flags[i]);
+    if (!text("rkppbz").isEmpty()) {
+        const MatchFlags f = SystemParameterOps::parseMatchText(text("rkppbz"));
+        const bool flags[5] = {f.pjbm, f.pjmc, f.cx, f.cd, f.ck};
+        for (int i = 0; i < 5; ++i)
+            m_match[i]->setChecked(flags[i]);
+    }
     const QString tax = text("wxslxmsz");
     m_tax[0]->setChecked(tax.contains(QLatin1Char('X')));
     m_tax[1]->setChecked(tax.contains(QLatin1Char('C')));
     m_tax[2]->setChecked(tax.contains(QLatin1Char('Q')));
-    print_dydk->setText(text("print_dydk"));
-    print_zzhs->setText(text("print_zzhs"));
-    print_tzhs->setText(text("print_tzhs"));
+    auto orDefault = [&](const QString &col, const QString &def) { return text(col).isEmpty() ? def : text(col); };
+    print_dydk->setText(orDefault("print_dydk", QStringLiteral("LPT1")));
+    print_zzhs->setText(orDefault("print_zzhs", QStringLiteral("15")));
+    print_tzhs->setText(orDefault("print_tzhs", QStringLiteral("20")));
     const int idx = print_btdx->findText(text("print_btdx"));
     print_btdx->setCurrentIndex(idx < 0 ? 0 : idx);
 }
