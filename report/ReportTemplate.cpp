@@ -104,7 +104,7 @@ bool needsQuotes(const QString &v)
     if (v.isEmpty())
         return true;
     for (QChar c : v) {
-        if (c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('=') || c == QLatin1Char('#'))
+        if (c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('='))
             return true;
     }
     return false;
