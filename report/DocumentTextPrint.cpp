@@ -100,7 +100,7 @@ QByteArray DocumentTextBytes(const DocumentText &doc, const SystemParametersData
     }
     out.codeLine(TextPrintout::kChineseMode);
     if (!doc.title.isEmpty()) {
-        const QByteArray size = params.print_btdx == QLatin1String("中号字体") ? TextPrintout::kDoubleWidth
+        const QByteArray size = params.print_btdx == QStringLiteral("中号字体") ? TextPrintout::kDoubleWidth
                                                                               : TextPrintout::kQuadrupleOn;
         out.codeLine(size, blanks((48 - width(company.dwmc)) / 2) + company.dwmc + doc.title);
     }
