@@ -158,7 +158,9 @@ void ReportPrinter::paintPage(QPainter &p, const RenderedReport &doc, int page, 
             p.setPen(it.color.isValid() ? it.color : QColor(Qt::black));
             if (it.clip)
                 p.setClipRect(r);
-            p.drawText(r, it.flags, it.text);
+            // Half a millimetre of room inside the box, so text never touches its frame.
+            const double pad = std::min(0.5 * k, r.width() / 4);
+            p.drawText(r.adjusted(pad, 0, -pad, 0), it.flags, it.text);
             if (it.clip)
                 p.setClipping(false);
             break;
