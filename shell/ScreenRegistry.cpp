@@ -1,4 +1,5 @@
 #include "shell/ScreenRegistry.h"
+#include "report/TForm_Report.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
@@ -24,6 +25,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_xtcs>();
     r.add<TForm_sjwh_xtyh>();
     r.add<TForm_sjwh_xgmm>();
+    r.add<TForm_Report>();
 }
 
 int halfToEven(int n)

@@ -95,12 +95,22 @@ QString InstallSettings::webAddress() const { return value(QStringLiteral("Help/
 
 QString InstallSettings::printerPortPath(const QString &portName) const
 {
-    const QString mapped = value(QStringLiteral("Printer/") + portName.trimmed().toUpper());
+    // The port name comes from the shop's parameters (print_dydk); only the
+    // installation decides which file it opens, so a name that is not a plain
+    // port name, or one the installation does not map, opens nothing.
+    const QString name = portName.trimmed().toUpper();
+    if (name.isEmpty())
+        return {};
+    for (QChar c : name) {
+        if (!(c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_')))
+            return {};
+    }
+    const QString mapped = value(QStringLiteral("Printer/") + name);
     if (!mapped.isEmpty())
         return mapped;
-    if (portName.trimmed().toUpper() == QStringLiteral("LPT1"))
+    if (name == QStringLiteral("LPT1"))
         return QStringLiteral("/dev/usb/lp0");
-    return portName.trimmed();
+    return {};
 }
 
 QString InstallSettings::wubiDictionaryPath() const

@@ -32,6 +32,8 @@ public:
     QString fallbackAdminPasswordHash() const;
     QString initialAdminPassword() const; // used once on first start, when set
     QString webAddress() const;
+    // Device or file of a printer port name ("LPT1"), mapped under [Printer];
+    // LPT1 defaults to /dev/usb/lp0. Empty for any other name.
     QString printerPortPath(const QString &portName) const;
     QString wubiDictionaryPath() const;
 
