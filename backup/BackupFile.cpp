@@ -898,6 +898,9 @@ Info inspect(const QString &path)
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
 {
     const Info info = inspect(path);
+    // A backup of a newer program's database structure is refused on either
+    // engine: this program could not work with the restored database.
+    SchemaScript::requireShipped(info.schemaVersions);
     if (target.isSqlite())
         restoreSqlite(path, target.sqlitePath, progress);
     else
