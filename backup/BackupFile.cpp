@@ -550,7 +550,12 @@ void restoreSqlite(const QString &path, const QString &targetPath, const Progres
     const QFileInfo ti(targetPath);
     if (!QDir().mkpath(ti.absolutePath()))
         throw BackupError(QStringLiteral("无法建立文件夹: %1").arg(ti.absolutePath()));
-    const QString tmp = QDir(ti.absolutePath()).filePath(QStringLiteral(".") + ti.fileName() + QStringLiteral(".restore-") + shortId());
+    // What a restore into this target left behind when it was killed goes first.
+    const QString tmpPrefix = QStringLiteral(".") + ti.fileName() + QStringLiteral(".restore-");
+    const QDir dir(ti.absolutePath());
+    for (const QString &stale : dir.entryList({tmpPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(stale));
+    const QString tmp = dir.filePath(tmpPrefix + shortId());
     TempFileGuard guard(tmp);
     copyFile(path, tmp, progress);
     {
