@@ -291,6 +291,30 @@ private slots:
         QCOMPARE(leftovers, QStringList());
     }
 
+    // A SQLite file that a program still has open is not replaced under it.
+    // (SQLite targets exist on either run.)
+    void sqliteTargetInUseIsRefused()
+    {
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_inuse");
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        const QString tgt = "sqlite:Data/inuse_" + uid() + ".db";
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open("holder", tgt);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('open elsewhere')", {}, "holder");
+        const auto before = dumpDatabase(tgt);
+
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::InUse);
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005", {}, "holder").toInt(), 1);
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+
+        Db::close("holder");
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        QCOMPARE(dumpDatabase(tgt).value("sjwh005").size(), 0);
+    }
+
     // Rows written while a backup runs belong to the next backup, and the
     // backup still completes.
     void backupIsOneSnapshot()
