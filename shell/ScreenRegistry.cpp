@@ -1,6 +1,9 @@
 #include "shell/ScreenRegistry.h"
 #include "report/TForm_Report.h"
+#include "shell/admin/TForm_sjwh_backdata.h"
+#include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
+#include "shell/admin/TForm_sjwh_xtzt.h"
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
 #include "shell/TForm_help_gywm.h"
@@ -26,6 +29,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_xtyh>();
     r.add<TForm_sjwh_xgmm>();
     r.add<TForm_Report>();
+    r.add<TForm_sjwh_xtzt>();
+    r.add<TForm_sjwh_backdata>();
+    r.add<TForm_sjwh_backdata_list>();
 }
 
 int halfToEven(int n)

@@ -1,5 +1,8 @@
 #include "shell/Startup.h"
 #include "shell/LoginOps.h"
+#include "shell/TForm_main.h"
+#include "shell/admin/BackupOps.h"
+#include "shell/admin/BackupProgress.h"
 #include "shell/common/InputBoxPwd.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
@@ -47,4 +50,15 @@ bool Startup::prepareDatabase()
         tell(e.text());
         return false;
     }
+}
+
+void Startup::connectServices()
+{
+    // Yes to the exit question backs the current database up first, with a
+    // progress window on long backups.
+    TForm_main::setExitBackup([](QString *error) {
+        BackupProgress progress(TForm_main::current(), QStringLiteral("正在备份数据库,请稍候..."));
+        QString path;
+        return BackupOps::backupCurrentDatabase(&path, error, progress.callback());
+    });
 }

@@ -6,4 +6,6 @@ namespace Startup {
 // built-in administrator exists, asking for its password on first start
 // unless the installation settings carry one. False when the program must end.
 bool prepareDatabase();
+// Connects the main window to the services it calls (the exit backup).
+void connectServices();
 }

@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
 
     if (!Startup::prepareDatabase())
         return 1;
+    Startup::connectServices();
 
     TForm_xtzt chooser;
     if (!chooser.FormShow())

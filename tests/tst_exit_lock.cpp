@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include "shell/Startup.h"
+#include "shell/data/Settings.h"
+#include <QDir>
 #include <QTest>
 
 using namespace TestSupport;
@@ -88,6 +91,28 @@ private slots:
         QTest::newRow("yes, backup fails: stays") << Seams::Answer::Yes << 2 << false << 1 << "磁盘空间不足";
         QTest::newRow("yes, no backup engine: stays") << Seams::Answer::Yes << 0 << false << 0 << "没有可用的备份程序";
     }
+    void exitBackupWritesTheRealBackup()
+    {
+        // The program's own wiring: Yes writes a backup file of the current
+        // database into BackUp/ before the window closes.
+        FreshDatabase fdb;
+        addUser({"张三", "pw", ""});
+        loginAs("张三", "pw");
+        LoginContext().CurrentDatabase = "TARNDB";
+        Startup::connectServices();
+        const QDir folder(InstallSettings::instance().dataPath("BackUp"));
+        const QStringList before = folder.entryList({"TARNDB_*"}, QDir::Files);
+        MessageSpy msgs;
+        TForm_main main;
+        main.show();
+        msgs.choices << Seams::Answer::Yes;
+        main.close();
+        QVERIFY(!main.isVisible());
+        const QStringList after = folder.entryList({"TARNDB_*"}, QDir::Files);
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(msgs.shown.size(), 1);
+    }
+
     void exitQuestion()
     {
         QFETCH(Seams::Answer, answer);

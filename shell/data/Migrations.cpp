@@ -1,4 +1,5 @@
 #include "shell/data/Migrations.h"
+#include "backup/SchemaScript.h"
 #include "shell/data/Dialect.h"
 #include "shell/data/Sql.h"
 
@@ -34,35 +35,8 @@ Migrations::Registrar::Registrar(int version, const char *name, Step step)
 
 QStringList Migrations::splitStatements(const QString &text, bool sqlite)
 {
-    QStringList out;
-    QString cur;
-    enum { All, OnlySqlite, OnlyPg } block = All;
-    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (line == QStringLiteral("-- @sqlite")) { block = OnlySqlite; continue; }
-        if (line == QStringLiteral("-- @postgresql")) { block = OnlyPg; continue; }
-        if (line == QStringLiteral("-- @end")) { block = All; continue; }
-        if ((block == OnlySqlite && !sqlite) || (block == OnlyPg && sqlite))
-            continue;
-        if (line.startsWith(QStringLiteral("--")) || line.isEmpty())
-            continue;
-        cur += rawLine + QLatin1Char('\n');
-        if (line.endsWith(QLatin1Char(';'))) {
-            // Trigger bodies end their inner statements with ";" too: a
-            // statement that opened BEGIN runs on until its END;
-            const bool inBody = cur.contains(QRegularExpression(QStringLiteral("\\bBEGIN\\b"), QRegularExpression::CaseInsensitiveOption))
-                && !line.contains(QRegularExpression(QStringLiteral("^END\\b"), QRegularExpression::CaseInsensitiveOption))
-                && !cur.contains(QStringLiteral("$$"));
-            const bool inDollar = cur.count(QStringLiteral("$$")) % 2 == 1;
-            if (!inBody && !inDollar) {
-                out << cur.trimmed();
-                cur.clear();
-            }
-        }
-    }
-    if (!cur.trimmed().isEmpty())
-        out << cur.trimmed();
-    return out;
+    // One splitter for the program and the restore of a backup.
+    return BackupFormat::SchemaScript::splitStatements(text, sqlite);
 }
 
 QList<Migrations::Migration> Migrations::all()

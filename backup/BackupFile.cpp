@@ -1,0 +1,915 @@
+#include "backup/BackupFile.h"
+#include "backup/SchemaScript.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace BackupFormat {
+
+namespace {
+
+using detail::run;
+
+// ---------------------------------------------------------------------------
+// Direct SQLite access for the page copy (the backup API works on raw handles).
+
+class RawSqlite {
+public:
+    RawSqlite(const QString &path, int flags)
+    {
+        const QByteArray p = QFile::encodeName(path);
+        const int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString t = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw BackupError(t);
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 15000);
+    }
+    ~RawSqlite() { close(); }
+    RawSqlite(const RawSqlite &) = delete;
+    RawSqlite &operator=(const RawSqlite &) = delete;
+
+    void close()
+    {
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+    }
+    sqlite3 *handle() const { return m_db; }
+    void setBusyTimeout(int ms) { sqlite3_busy_timeout(m_db, ms); }
+
+    [[noreturn]] void fail(int rc) const
+    {
+        const QString t = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw BackupError(BackupError::Kind::InUse, t);
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            throw BackupError(BackupError::Kind::Corrupt, t);
+        throw BackupError(t);
+    }
+
+    void exec(const QString &sql)
+    {
+        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+
+    // All rows of a statement, every value as text (NULL as a null string).
+    QList<QStringList> rows(const QString &sql, const QStringList &values = {})
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        QList<QByteArray> keep;
+        for (int i = 0; i < values.size(); ++i) {
+            keep << values[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, keep.last().constData(), int(keep.last().size()), SQLITE_TRANSIENT);
+        }
+        QList<QStringList> out;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                row << (v ? QString::fromUtf8(v) : QString());
+            }
+            out << row;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        return out;
+    }
+
+    QString scalar(const QString &sql)
+    {
+        const auto r = rows(sql);
+        return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first();
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Removes a temporary file (and SQLite's companions) unless released.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(QString path) : m_path(std::move(path)) {}
+    ~TempFileGuard()
+    {
+        if (m_path.isEmpty())
+            return;
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QString::fromLatin1(suffix));
+    }
+    void release() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+QString shortId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+void report(const Progress &progress, qint64 done, qint64 total)
+{
+    if (progress)
+        progress(done, std::max(done, total));
+}
+
+void syncPath(const QString &path, bool directory)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), directory ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString joinVersions(const QList<int> &versions)
+{
+    QStringList parts;
+    for (int v : versions)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------------------
+// Header of a SQLite file (the first 100 bytes).
+
+struct Header {
+    bool sqlite = false;
+    quint32 pageSize = 0;
+    quint32 pageCount = 0;
+    bool pageCountValid = false;
+    quint32 applicationId = 0;
+};
+
+quint32 be32(const QByteArray &b, int at)
+{
+    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
+        | quint32(quint8(b[at + 3]));
+}
+
+Header readHeader(const QString &path)
+{
+    Header h;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    const QByteArray b = f.read(100);
+    if (b.size() < 100 || !b.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return h;
+    h.sqlite = true;
+    h.pageSize = (quint32(quint8(b[16])) << 8) | quint32(quint8(b[17]));
+    if (h.pageSize == 1)
+        h.pageSize = 65536;
+    h.pageCount = be32(b, 28);
+    // The page count in the header is valid when the change counter and the
+    // "version valid for" number agree.
+    h.pageCountValid = h.pageCount > 0 && be32(b, 24) == be32(b, 92);
+    h.applicationId = be32(b, 68);
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+// SQLite source: the database's pages copied by the backup API inside one
+// read transaction, so every step reads the same snapshot while other
+// connections go on writing (the program keeps its databases in WAL mode).
+QList<int> copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
+{
+    if (!QFileInfo(sourcePath).isFile())
+        throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
+    RawSqlite src(sourcePath, SQLITE_OPEN_READWRITE);
+    src.exec(QStringLiteral("BEGIN"));
+    // The first read starts the snapshot.
+    QList<int> versions;
+    if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
+        for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
+            versions << r.first().toInt();
+    }
+
+    RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+    dst.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    sqlite3_backup *b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b)
+        dst.fail(sqlite3_errcode(dst.handle()));
+    struct Finish {
+        sqlite3_backup *&b;
+        ~Finish() { if (b) sqlite3_backup_finish(b); }
+    } finish{b};
+
+    constexpr int kPagesPerStep = 2048;
+    for (;;) {
+        const int rc = sqlite3_backup_step(b, kPagesPerStep);
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            const qint64 total = sqlite3_backup_pagecount(b);
+            report(progress, total - sqlite3_backup_remaining(b), total);
+            if (rc == SQLITE_DONE)
+                break;
+        } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            sqlite3_sleep(20);
+        } else {
+            sqlite3_backup_finish(b);
+            b = nullptr;
+            dst.fail(rc);
+        }
+    }
+    const int rc = sqlite3_backup_finish(b);
+    b = nullptr;
+    if (rc != SQLITE_OK)
+        dst.fail(rc);
+    src.exec(QStringLiteral("COMMIT"));
+    return versions;
+}
+
+QVariant toSqliteValue(const QVariant &v)
+{
+    if (v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return v;
+    }
+}
+
+struct PgTable {
+    QString name;
+    double estimatedRows = 0;
+};
+
+// PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
+// SQLite file built from the shipped schema files of the same versions.
+QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress)
+{
+    ScopedConnection srcConn(source);
+    const QSqlDatabase s = srcConn.db();
+    run(s, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+
+    QList<int> versions;
+    {
+        QSqlQuery q = run(s, QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = current_schema() AND c.relname = 'schema_version'"));
+        if (q.next()) {
+            QSqlQuery v = run(s, QStringLiteral("SELECT version FROM schema_version ORDER BY version"));
+            while (v.next())
+                versions << v.value(0).toInt();
+        }
+    }
+    SchemaScript::requireShipped(versions);
+
+    QHash<QString, PgTable> pgTables; // lower-case name -> table
+    {
+        QSqlQuery q = run(s, QStringLiteral("SELECT c.relname, c.reltuples FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
+        while (q.next())
+            pgTables.insert(q.value(0).toString().toLower(), {q.value(0).toString(), q.value(1).toDouble()});
+    }
+
+    ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
+    const QSqlDatabase d = dstConn.db();
+    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
+    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("BEGIN"));
+    SchemaScript::build(d, versions);
+
+    // Indexes and triggers are made again once the rows are in: the load is
+    // faster without them, and no trigger fires on copied rows.
+    QList<QPair<QString, QString>> deferred; // name, CREATE statement
+    {
+        QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                            "AND sql IS NOT NULL ORDER BY rowid"));
+        QStringList drops;
+        while (q.next()) {
+            deferred << qMakePair(q.value(1).toString(), q.value(2).toString());
+            drops << QStringLiteral("DROP %1 %2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                                                      quoteIdentifier(q.value(1).toString()));
+        }
+        q.finish();
+        for (const QString &drop : drops)
+            run(d, drop);
+    }
+    QMap<QString, QString> tables; // lower-case name -> name in the file
+    QSet<QString> autoincrement;
+    {
+        QSqlQuery q = run(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (q.next()) {
+            tables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+            if (q.value(1).toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive))
+                autoincrement.insert(q.value(0).toString().toLower());
+        }
+    }
+    for (const QString &t : tables)
+        run(d, QStringLiteral("DELETE FROM ") + quoteIdentifier(t));
+    if (!autoincrement.isEmpty())
+        run(d, QStringLiteral("DELETE FROM sqlite_sequence"));
+
+    for (auto it = pgTables.cbegin(); it != pgTables.cend(); ++it) {
+        if (!tables.contains(it.key()))
+            throw BackupError(QStringLiteral("数据库中的表 %1 不属于本程序的数据库结构,无法备份").arg(it->name));
+    }
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        if (!pgTables.contains(it.key()))
+            throw BackupError(QStringLiteral("数据库缺少表 %1,数据库结构与版本记录不符").arg(it.value()));
+    }
+
+    qint64 total = 0;
+    for (const PgTable &t : pgTables)
+        total += qint64(std::max(0.0, t.estimatedRows));
+    qint64 done = 0;
+
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const QString fileTable = it.value();
+        const PgTable &pg = pgTables.value(it.key());
+
+        QHash<QString, QPair<QString, bool>> pgColumns; // lower -> (name, generated)
+        {
+            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
+                                                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
+                              {pg.name});
+            while (q.next())
+                pgColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), !q.value(1).toString().isEmpty()});
+        }
+        QStringList fileCols, pgCols;
+        {
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
+            while (q.next()) {
+                if (q.value(1).toInt() != 0)
+                    continue; // generated: the file computes it again
+                const QString name = q.value(0).toString();
+                const auto pc = pgColumns.value(name.toLower());
+                if (pc.first.isEmpty() || pc.second)
+                    throw BackupError(QStringLiteral("表 %1 的列 %2 与数据库不符").arg(fileTable, name));
+                fileCols << quoteIdentifier(name);
+                pgCols << quoteIdentifier(pc.first);
+            }
+        }
+        if (fileCols.isEmpty())
+            continue;
+
+        QSqlQuery ins(d);
+        QStringList marks;
+        for (int i = 0; i < fileCols.size(); ++i)
+            marks << QStringLiteral("?");
+        if (!ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
+            throw BackupError(detail::errorText(ins.lastError()));
+
+        run(s, QStringLiteral("DECLARE tarn_backup_rows NO SCROLL CURSOR FOR SELECT %1 FROM %2")
+                   .arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)));
+        for (;;) {
+            QSqlQuery f(s);
+            f.setForwardOnly(true);
+            f.setNumericalPrecisionPolicy(QSql::HighPrecision); // NUMERIC as exact text
+            if (!f.exec(QStringLiteral("FETCH FORWARD 5000 FROM tarn_backup_rows")))
+                throw BackupError(detail::errorText(f.lastError()));
+            int n = 0;
+            while (f.next()) {
+                for (int i = 0; i < fileCols.size(); ++i)
+                    ins.bindValue(i, toSqliteValue(f.value(i)));
+                if (!ins.exec())
+                    throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(ins.lastError())));
+                ++n;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            report(progress, done, total);
+        }
+        run(s, QStringLiteral("CLOSE tarn_backup_rows"));
+    }
+
+    // Autoincrement counters follow the server's sequences, so keys deleted
+    // before the backup are not handed out again after a restore.
+    {
+        QSqlQuery q = run(s, QStringLiteral(
+            "SELECT c.relname, pg_sequence_last_value(pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname)::regclass) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname) IS NOT NULL"));
+        while (q.next()) {
+            const QString key = q.value(0).toString().toLower();
+            if (q.value(1).isNull() || !autoincrement.contains(key))
+                continue;
+            const qint64 last = q.value(1).toLongLong();
+            QSqlQuery u = run(d, QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {last, tables.value(key)});
+            if (u.numRowsAffected() == 0)
+                run(d, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {tables.value(key), last});
+        }
+    }
+    run(s, QStringLiteral("COMMIT"));
+
+    for (const auto &stmt : deferred)
+        run(d, stmt.second);
+    run(d, QStringLiteral("COMMIT"));
+    dstConn.close();
+    return versions;
+}
+
+// Marks the finished copy as a backup: the description table, the header's
+// application id, a single-file journal mode, and one synchronous commit
+// that puts every page on the disk.
+void finishFile(const QString &tmp, const Info &info)
+{
+    RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
+    const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+        throw BackupError(QStringLiteral("无法写入备份文件(journal mode %1)").arg(mode));
+    f.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    f.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    f.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMetaTable);
+    f.exec(QStringLiteral("CREATE TABLE ") + kMetaTable + QStringLiteral(" (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"));
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("format"), kFormatName},
+        {QStringLiteral("format_version"), QString::number(info.formatVersion)},
+        {QStringLiteral("schema_versions"), joinVersions(info.schemaVersions)},
+        {QStringLiteral("source_engine"), info.sourceEngine},
+        {QStringLiteral("database"), info.databaseName},
+        {QStringLiteral("created_at"), info.createdAt},
+    };
+    for (const auto &kv : values)
+        f.rows(QStringLiteral("INSERT INTO ") + kMetaTable + QStringLiteral(" (key, value) VALUES (?, ?)"), {kv.first, kv.second});
+    f.exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    f.exec(QStringLiteral("COMMIT"));
+    f.close();
+}
+
+// ---------------------------------------------------------------------------
+// Restoring.
+
+void copyFile(const QString &from, const QString &to, const Progress &progress)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("无法读取备份文件: %1").arg(in.errorString()));
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
+    const qint64 total = in.size();
+    qint64 done = 0;
+    QByteArray buf(8 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buf.data(), buf.size());
+        if (n < 0)
+            throw BackupError(QStringLiteral("无法读取备份文件: %1").arg(in.errorString()));
+        if (n == 0)
+            break;
+        if (out.write(buf.constData(), n) != n)
+            throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
+        done += n;
+        report(progress, done, total);
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
+}
+
+// Puts the finished file in place of the target. An existing target must not
+// be open elsewhere: it is taken out of WAL mode (which needs every other
+// connection gone and folds its log into the file) and locked exclusively
+// while the new file is renamed over it.
+void replaceFile(const QString &tmp, const QString &target)
+{
+    if (QFileInfo::exists(target)) {
+        RawSqlite old(target, SQLITE_OPEN_READWRITE);
+        old.setBusyTimeout(3000);
+        bool isDatabase = true;
+        try {
+            const QString mode = old.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+                throw BackupError(BackupError::Kind::InUse, QStringLiteral("数据库正在被使用"));
+            old.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        } catch (const BackupError &e) {
+            if (e.kind() != BackupError::Kind::Corrupt)
+                throw BackupError(BackupError::Kind::InUse, QStringLiteral("数据库正在被使用,请先关闭使用它的程序: %1").arg(e.text()));
+            isDatabase = false; // not a database at all: nothing to keep
+        }
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0)
+            throw BackupError(QStringLiteral("无法替换数据库文件: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (isDatabase) {
+            try {
+                old.exec(QStringLiteral("ROLLBACK"));
+            } catch (const BackupError &) {
+                // The lock belonged to the old file, which is gone now.
+            }
+        }
+        return;
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0)
+        throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void restoreSqlite(const QString &path, const QString &targetPath, const Progress &progress)
+{
+    const QFileInfo ti(targetPath);
+    if (!QDir().mkpath(ti.absolutePath()))
+        throw BackupError(QStringLiteral("无法建立文件夹: %1").arg(ti.absolutePath()));
+    // What a restore into this target left behind when it was killed goes first.
+    const QString tmpPrefix = QStringLiteral(".") + ti.fileName() + QStringLiteral(".restore-");
+    const QDir dir(ti.absolutePath());
+    for (const QString &stale : dir.entryList({tmpPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(stale));
+    const QString tmp = dir.filePath(tmpPrefix + shortId());
+    TempFileGuard guard(tmp);
+    copyFile(path, tmp, progress);
+    {
+        RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
+        const QString check = f.scalar(QStringLiteral("PRAGMA quick_check"));
+        if (check != QStringLiteral("ok"))
+            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份文件已损坏: %1").arg(check));
+        f.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        f.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        f.exec(QStringLiteral("DROP TABLE ") + kMetaTable);
+        f.exec(QStringLiteral("PRAGMA application_id = 0"));
+        f.exec(QStringLiteral("COMMIT"));
+        f.close();
+    }
+    replaceFile(tmp, ti.absoluteFilePath());
+    guard.release();
+    syncPath(ti.absolutePath(), true);
+}
+
+QVariant toPostgresValue(const QVariant &v)
+{
+    if (v.isNull())
+        return QVariant();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return v;
+}
+
+// Orders tables so that a table comes after the tables its foreign keys name.
+QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QString> &parents)
+{
+    QStringList out;
+    QSet<QString> placed;
+    QStringList pending = tables;
+    while (!pending.isEmpty()) {
+        QStringList next;
+        for (const QString &t : pending) {
+            bool ready = true;
+            for (const QString &p : parents.values(t)) {
+                if (p != t && !placed.contains(p) && tables.contains(p))
+                    ready = false;
+            }
+            if (ready) {
+                out << t;
+                placed.insert(t);
+            } else {
+                next << t;
+            }
+        }
+        if (next.size() == pending.size()) { // a cycle: keep the given order
+            out << next;
+            break;
+        }
+        pending = next;
+    }
+    return out;
+}
+
+void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+{
+    ScopedConnection fileConn(DatabaseRef::sqlite(path), true);
+    const QSqlDatabase b = fileConn.db();
+
+    QMap<QString, QString> fileTables; // lower -> name in the file
+    QHash<QString, qint64> counters;   // lower -> autoincrement counter
+    qint64 total = 0;
+    {
+        QSqlQuery q = run(b, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                            "AND name <> ? ORDER BY name"),
+                          {kMetaTable});
+        while (q.next())
+            fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+        for (const QString &t : fileTables) {
+            QSqlQuery c = run(b, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(t));
+            if (c.next())
+                total += c.value(0).toLongLong();
+        }
+        QSqlQuery s = run(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"));
+        if (s.next() && s.value(0).toInt() > 0) {
+            QSqlQuery seq = run(b, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+            while (seq.next())
+                counters.insert(seq.value(0).toString().toLower(), seq.value(1).toLongLong());
+        }
+    }
+
+    ScopedConnection targetConn(target);
+    const QSqlDatabase t = targetConn.db();
+    run(t, QStringLiteral("BEGIN"));
+    // Another workstation still on the database holds locks: give up rather than wait.
+    run(t, QStringLiteral("SET LOCAL lock_timeout = '15s'"));
+    run(t, QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
+    run(t, QStringLiteral("CREATE SCHEMA public"));
+    run(t, QStringLiteral("GRANT USAGE ON SCHEMA public TO PUBLIC"));
+    SchemaScript::build(t, info.schemaVersions);
+
+    QHash<QString, QString> pgTables; // lower -> name on the server
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')"));
+        while (q.next())
+            pgTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    }
+    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
+        if (!pgTables.contains(it.key()))
+            throw BackupError(QStringLiteral("备份中的表 %1 不属于本程序的数据库结构").arg(it.value()));
+    }
+
+    // Copied rows must not fire the schema's triggers, and the seed rows of
+    // the schema files make way for the backup's own.
+    QStringList triggered;
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT DISTINCT c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
+                                            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND NOT g.tgisinternal"));
+        while (q.next())
+            triggered << q.value(0).toString();
+    }
+    for (const QString &name : triggered)
+        run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" DISABLE TRIGGER USER"));
+    if (!pgTables.isEmpty()) {
+        QStringList all;
+        for (const QString &name : pgTables)
+            all << quoteIdentifier(name);
+        run(t, QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")) + QStringLiteral(" RESTART IDENTITY"));
+    }
+
+    QMultiHash<QString, QString> parents;
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, r.relname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                                            "JOIN pg_class r ON r.oid = k.confrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE k.contype = 'f' AND n.nspname = 'public'"));
+        while (q.next())
+            parents.insert(q.value(0).toString().toLower(), q.value(1).toString().toLower());
+    }
+
+    qint64 done = 0;
+    for (const QString &key : loadOrder(fileTables.keys(), parents)) {
+        const QString fileTable = fileTables.value(key);
+        const QString pgTable = pgTables.value(key);
+
+        struct PgColumn {
+            QString name;
+            bool generated = false;
+            bool identityAlways = false;
+        };
+        QHash<QString, PgColumn> pgColumns;
+        {
+            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated, a.attidentity FROM pg_attribute a "
+                                                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                "WHERE n.nspname = 'public' AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
+                              {pgTable});
+            while (q.next())
+                pgColumns.insert(q.value(0).toString().toLower(),
+                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString() == QStringLiteral("a")});
+        }
+        QStringList fileCols, pgCols;
+        bool overriding = false;
+        {
+            QSqlQuery q = run(b, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
+            while (q.next()) {
+                if (q.value(1).toInt() != 0)
+                    continue; // generated: the server computes it again
+                const QString name = q.value(0).toString();
+                const PgColumn pc = pgColumns.value(name.toLower());
+                if (pc.name.isEmpty() || pc.generated)
+                    throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
+                overriding = overriding || pc.identityAlways;
+                fileCols << quoteIdentifier(name);
+                pgCols << quoteIdentifier(pc.name);
+            }
+        }
+        if (fileCols.isEmpty())
+            continue;
+
+        // Rows go in as multi-row INSERTs of one prepared shape per table.
+        const int k = int(fileCols.size());
+        const int perStatement = std::clamp(20000 / k, 1, 500);
+        const QString rowMarks = QStringLiteral("(") + QStringList(QList<QString>(k, QStringLiteral("?"))).join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QString head = QStringLiteral("INSERT INTO %1 (%2)%3 VALUES ")
+                                 .arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", ")),
+                                      overriding ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString());
+        auto statementFor = [&](int rows) { return head + QStringList(QList<QString>(rows, rowMarks)).join(QStringLiteral(", ")); };
+        QSqlQuery full(t);
+        bool fullPrepared = false;
+        QVariantList buffer;
+        buffer.reserve(perStatement * k);
+        auto flush = [&](bool complete) {
+            const int rows = int(buffer.size() / k);
+            if (rows == 0)
+                return;
+            QSqlQuery part(t);
+            QSqlQuery &q = complete ? full : part;
+            if (complete && !fullPrepared) {
+                if (!full.prepare(statementFor(rows)))
+                    throw BackupError(detail::errorText(full.lastError()));
+                fullPrepared = true;
+            } else if (!complete && !part.prepare(statementFor(rows))) {
+                throw BackupError(detail::errorText(part.lastError()));
+            }
+            for (int i = 0; i < buffer.size(); ++i)
+                q.bindValue(i, buffer.at(i));
+            if (!q.exec())
+                throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(q.lastError())));
+            done += rows;
+            buffer.clear();
+            report(progress, done, total);
+        };
+
+        QSqlQuery r(b);
+        r.setForwardOnly(true);
+        if (!r.exec(QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable))))
+            throw BackupError(detail::errorText(r.lastError()));
+        while (r.next()) {
+            for (int i = 0; i < k; ++i)
+                buffer << toPostgresValue(r.value(i));
+            if (buffer.size() == perStatement * k)
+                flush(true);
+        }
+        if (r.lastError().isValid())
+            throw BackupError(BackupError::Kind::Corrupt, detail::errorText(r.lastError()));
+        flush(false);
+    }
+
+    // Identity sequences continue after the backup's highest key or its
+    // autoincrement counter, whichever is higher.
+    {
+        QSqlQuery q = run(t, QStringLiteral(
+            "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') "
+            "AND a.attnum > 0 AND NOT a.attisdropped AND pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname) IS NOT NULL"));
+        QList<QPair<QString, QString>> identities;
+        while (q.next())
+            identities << qMakePair(q.value(0).toString(), q.value(1).toString());
+        for (const auto &id : identities) {
+            qint64 value = counters.value(id.first.toLower(), 0);
+            QSqlQuery m = run(t, QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteIdentifier(id.second), quoteIdentifier(id.first)));
+            if (m.next() && !m.value(0).isNull())
+                value = std::max(value, m.value(0).toLongLong());
+            if (value > 0)
+                run(t, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, true)"),
+                    {QStringLiteral("public.") + quoteIdentifier(id.first), id.second, value});
+        }
+    }
+    for (const QString &name : triggered)
+        run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
+    run(t, QStringLiteral("COMMIT"));
+
+    // Fresh statistics for the planner; the restore itself is complete.
+    QSqlQuery analyze(t);
+    analyze.exec(QStringLiteral("ANALYZE"));
+}
+
+void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+{
+    SchemaScript::requireShipped(info.schemaVersions);
+    bool created = false;
+    if (!databaseExists(target)) {
+        createPostgresDatabase(target);
+        created = true;
+    }
+    try {
+        loadPostgres(path, info, target, progress);
+    } catch (...) {
+        if (created) {
+            try {
+                dropPostgresDatabase(target);
+            } catch (const BackupError &) {
+                // The load's own error is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path, const Progress &progress)
+{
+    const QFileInfo target(path);
+    if (target.exists())
+        throw BackupError(BackupError::Kind::Exists, QStringLiteral("备份文件已存在: %1").arg(target.fileName()));
+    if (!target.dir().exists())
+        throw BackupError(QStringLiteral("备份文件夹不存在: %1").arg(target.absolutePath()));
+    const QString tmp = target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part-") + shortId());
+    TempFileGuard guard(tmp);
+
+    Info info;
+    info.formatVersion = kFormatVersion;
+    info.databaseName = databaseName;
+    info.createdAt = nowText();
+    if (source.isSqlite()) {
+        info.sourceEngine = QStringLiteral("sqlite");
+        info.schemaVersions = copySqlite(source.sqlitePath, tmp, progress);
+    } else {
+        info.sourceEngine = QStringLiteral("postgresql");
+        info.schemaVersions = copyPostgres(source, tmp, progress);
+    }
+    finishFile(tmp, info);
+    // The rename never replaces a file that appeared meanwhile.
+    if (!QFile::rename(tmp, target.absoluteFilePath()))
+        throw BackupError(BackupError::Kind::Exists, QStringLiteral("无法写入备份文件: %1").arg(target.fileName()));
+    guard.release();
+    syncPath(target.absolutePath(), true);
+    return info;
+}
+
+Info inspect(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        throw BackupError(BackupError::Kind::NotBackup, QStringLiteral("找不到备份文件: %1").arg(fi.fileName()));
+    const Header h = readHeader(path);
+    if (!h.sqlite || h.applicationId != kApplicationId)
+        throw BackupError(BackupError::Kind::NotBackup, QStringLiteral("所选文件不是本软件的数据库备份文件"));
+    if (!h.pageCountValid || fi.size() < qint64(h.pageSize) * h.pageCount)
+        throw BackupError(BackupError::Kind::Truncated, QStringLiteral("备份文件不完整,可能已被截断或损坏"));
+
+    QHash<QString, QString> meta;
+    try {
+        RawSqlite f(path, SQLITE_OPEN_READONLY);
+        for (const QStringList &r : f.rows(QStringLiteral("SELECT key, value FROM ") + kMetaTable))
+            meta.insert(r.value(0), r.value(1));
+    } catch (const BackupError &) {
+        throw BackupError(BackupError::Kind::NotBackup, QStringLiteral("所选文件不是本软件的数据库备份文件"));
+    }
+    if (meta.value(QStringLiteral("format")) != kFormatName)
+        throw BackupError(BackupError::Kind::NotBackup, QStringLiteral("所选文件不是本软件的数据库备份文件"));
+    Info info;
+    bool ok = false;
+    info.formatVersion = meta.value(QStringLiteral("format_version")).toInt(&ok);
+    if (!ok || info.formatVersion < 1)
+        throw BackupError(BackupError::Kind::NotBackup, QStringLiteral("所选文件不是本软件的数据库备份文件"));
+    if (info.formatVersion > kFormatVersion)
+        throw BackupError(BackupError::Kind::NewerFormat,
+                          QStringLiteral("备份文件的格式(版本 %1)比本程序新,请使用新版本的还原工具").arg(info.formatVersion));
+    for (const QString &v : meta.value(QStringLiteral("schema_versions")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        info.schemaVersions << v.toInt();
+    info.sourceEngine = meta.value(QStringLiteral("source_engine"));
+    info.databaseName = meta.value(QStringLiteral("database"));
+    info.createdAt = meta.value(QStringLiteral("created_at"));
+    return info;
+}
+
+void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
+{
+    const Info info = inspect(path);
+    // A backup of a newer program's database structure is refused on either
+    // engine: this program could not work with the restored database.
+    SchemaScript::requireShipped(info.schemaVersions);
+    if (target.isSqlite())
+        restoreSqlite(path, target.sqlitePath, progress);
+    else
+        restorePostgres(path, info, target, progress);
+}
+
+} // namespace BackupFormat

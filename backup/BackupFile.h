@@ -1,0 +1,62 @@
+#pragma once
+// The program's one portable backup format, written by the main program and
+// read by the restore tool.
+//
+// A backup file is a SQLite database holding every table of the backed-up
+// database with all its rows (on SQLite the database's own pages, copied with
+// the SQLite backup API; on PostgreSQL the rows read in one snapshot
+// transaction into tables built from the shipped schema files), its
+// autoincrement counters, and the table tarn_backup_meta naming the format,
+// its version, the schema versions the data was taken at, the source engine,
+// the database name and the time. The header's application id marks it as
+// ours. One file holds one snapshot; it is written under a temporary name in
+// the target folder and renamed only when complete, so a file under a
+// backup's name is always whole.
+//
+// A restore builds the target from the shipped schema files of the backup's
+// schema versions and loads the rows, all or nothing: a SQLite target is
+// written beside the old file and swapped in by a rename, a PostgreSQL target
+// is rebuilt inside one transaction.
+
+#include "backup/BackupDatabase.h"
+#include "backup/BackupError.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace BackupFormat {
+
+inline constexpr int kFormatVersion = 1;
+// "TARN" in the SQLite header's application id.
+inline constexpr quint32 kApplicationId = 0x5441524E;
+inline const QString kFormatName = QStringLiteral("TARN-BACKUP");
+inline const QString kMetaTable = QStringLiteral("tarn_backup_meta");
+
+// Called as the work goes on with how much is done of the total (pages or
+// rows). May throw to stop the work; nothing is then left half-written.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+struct Info {
+    int formatVersion = 0;
+    QList<int> schemaVersions;
+    QString sourceEngine; // "sqlite" or "postgresql"
+    QString databaseName;
+    QString createdAt;    // "yyyy-MM-dd hh:mm:ss"
+};
+
+// Writes a backup of `source` to `path`, which must not exist yet (Exists).
+// `databaseName` is recorded in the file (the account set's database name).
+Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path,
+                 const Progress &progress = {});
+
+// Reads and checks a file's header and description. Raises BackupError with
+// Kind NotBackup, Truncated or NewerFormat for a file that cannot be restored.
+Info inspect(const QString &path);
+
+// Restores the backup at `path` into `target`, creating the target when it is
+// missing and replacing it when it exists. All or nothing: on any failure the
+// previous target is unchanged and a target this call created is removed.
+void restore(const QString &path, const DatabaseRef &target, const Progress &progress = {});
+
+} // namespace BackupFormat

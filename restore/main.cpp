@@ -1,0 +1,24 @@
+// dbrestore: restores a backup file of the program into a SQLite file or a
+// PostgreSQL database. It shares no code with the main program; both link the
+// backup format library.
+#include "restore/RestoreSettings.h"
+#include "restore/TForm_Data.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("dbrestore"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvane软件"));
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+
+    TForm_Data window(Restore::Settings::load());
+    if (!window.openConnection())
+        return 1;
+    window.show();
+    return app.exec();
+}

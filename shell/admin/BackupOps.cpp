@@ -1,0 +1,137 @@
+#include "shell/admin/BackupOps.h"
+#include "shell/LoginOps.h"
+#include "shell/common/LoginContext.h"
+#include "shell/common/Seams.h"
+#include "shell/data/Db.h"
+#include "shell/data/Settings.h"
+#include "shell/data/TData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+QString BackupOps::backupFileName(const QString &database, const QDateTime &when)
+{
+    return database + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+}
+
+QString BackupOps::defaultFolder()
+{
+    return InstallSettings::instance().dataPath(QStringLiteral("BackUp"));
+}
+
+QString BackupOps::backupPath(const QString &folder, const QString &fileName)
+{
+    // QDir joins with one separator, also for a root folder such as "/".
+    return QDir(folder).filePath(fileName);
+}
+
+QString BackupOps::freshFileName(const QString &folder, const QString &database, const QDateTime &when)
+{
+    const QString base = backupFileName(database, when);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(backupPath(folder, name)); ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
+BackupFormat::DatabaseRef BackupOps::databaseRef(const QString &locator)
+{
+    const auto loc = Locator::parse(locator);
+    if (!loc)
+        throw DbError(QStringLiteral("无效的数据库位置: %1").arg(locator));
+    if (loc->isSqlite())
+        return BackupFormat::DatabaseRef::sqlite(loc->absolutePath());
+    const InstallSettings &s = InstallSettings::instance();
+    BackupFormat::ServerLogin server;
+    server.host = loc->host;
+    server.port = loc->port;
+    // A locator that names its own login takes its password from the
+    // standard password file, as the program's own connections do.
+    if (!loc->login.isEmpty()) {
+        server.login = loc->login;
+    } else {
+        server.login = s.serverLogin();
+        server.password = s.serverPassword();
+    }
+    return BackupFormat::DatabaseRef::postgres(server, loc->database);
+}
+
+QString BackupOps::currentLocator()
+{
+    const QString l = LoginContext().CurrentConnectionString;
+    return l.isEmpty() ? Db::locatorOf(Db::kConn) : l;
+}
+
+void BackupOps::backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
+                               const BackupFormat::Progress &progress)
+{
+    try {
+        BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress);
+    } catch (const BackupFormat::BackupError &e) {
+        throw DbError(e.text());
+    }
+}
+
+bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress)
+{
+    try {
+        const QString database = LoginContext().CurrentDatabase;
+        if (database.isEmpty())
+            throw DbError(QStringLiteral("没有选择帐套"));
+        const QString folder = defaultFolder();
+        const QString path = backupPath(folder, freshFileName(folder, database, Clock::now()));
+        backupDatabase(currentLocator(), database, path, progress);
+        if (pathOut)
+            *pathOut = path;
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.text();
+    }
+    return false;
+}
+
+QStringList BackupOps::listFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+namespace {
+QString normalPath(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+} // namespace
+
+BackupOps::DeleteVerdict BackupOps::deleteVerdict(const QString &folder, const QString &fileName)
+{
+    if (!fileName.contains(QStringLiteral("TARNDB"), Qt::CaseInsensitive))
+        return DeleteVerdict::NotOurs;
+    // Whatever its name, the file of an account set's database (or its
+    // journal files) is never a backup to throw away.
+    QStringList locators{TData::builtinLocator(), Db::locatorOf(Db::kConn), Db::locatorOf(Db::kConnZt)};
+    for (const AccountSet &s : LoginOps::listAccountSets())
+        locators << s.ljc;
+    QSet<QString> live;
+    for (const QString &l : locators) {
+        const auto loc = Locator::parse(l);
+        if (!loc || !loc->isSqlite())
+            continue;
+        const QString file = loc->absolutePath();
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            live.insert(normalPath(file + QString::fromLatin1(suffix)));
+    }
+    if (live.contains(normalPath(backupPath(folder, fileName))))
+        return DeleteVerdict::LiveDatabase;
+    return DeleteVerdict::Allowed;
+}
+
+bool BackupOps::deleteFile(const QString &folder, const QString &fileName)
+{
+    return QFile::remove(backupPath(folder, fileName));
+}

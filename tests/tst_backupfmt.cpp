@@ -1,0 +1,441 @@
+// The backup format: backup then restore gives the same rows in every table
+// on either engine, bad files are refused without touching the target, a
+// backup is one snapshot in one complete file, and the main program's backup
+// operations follow the file name rule.
+#include "DumpDatabase.h"
+#include "TestSupport.h"
+
+#include "backup/BackupFile.h"
+#include "backup/SchemaScript.h"
+#include "shell/admin/BackupOps.h"
+#include "shell/common/LoginContext.h"
+#include "shell/data/Db.h"
+#include "shell/data/Dialect.h"
+#include "shell/data/Migrations.h"
+#include "shell/data/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QUuid>
+
+using namespace TestSupport;
+using BackupFormat::BackupError;
+
+Q_DECLARE_METATYPE(BackupError::Kind)
+
+namespace {
+
+QString uid()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(10);
+}
+
+// A new database's locator on "sqlite" or "pg"; on a SQLite run only SQLite exists.
+QString locatorOn(const QString &engine, const QString &hint)
+{
+    if (engine == QStringLiteral("pg"))
+        return newDatabaseLocator(hint);
+    return QStringLiteral("sqlite:Data/") + hint + QLatin1Char('_') + uid() + QStringLiteral(".db");
+}
+
+// Creates a database with the program's schema (fixture tables included).
+void createWithSchema(const QString &locator)
+{
+    Db::createDatabase(*Locator::parse(locator));
+    const QString name = QStringLiteral("schema_") + uid();
+    {
+        QSqlDatabase db = Db::openRaw(name, *Locator::parse(locator));
+        Migrations::apply(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QVariant dec(const char *text)
+{
+    return Decimal::parse(QString::fromUtf8(text))->toVariant();
+}
+
+// Rows on Conn that a backup has to keep exactly: Chinese text, quotes,
+// NULL, decimals to the fourth place, binary data with a zero byte, and a
+// deleted last row so the key counter is ahead of the highest key.
+// Returns the key the next BFX002 row must get.
+qint64 fillFixture()
+{
+    addUser({"张三", "pw-1", "*qx1@,*qx8@"});
+    addUser({"O'Brien", "a'b\"c", ""});
+    Sql::exec("INSERT INTO FZ001 (ztm, sjk, ljc, sj) VALUES (?, ?, ?, ?)",
+              {QString("分店 '一'"), "TARNDB1", "sqlite:Data/TARNDB1.db", "2024-03-01 14:05:09"});
+    const QVariant nullBlob(QMetaType::fromType<QByteArray>());
+    const QVariant nullText(QMetaType::fromType<QString>());
+    Sql::exec("INSERT INTO BFX002 (ywdh, bz, sl, dj, tp) VALUES (?, ?, ?, ?, ?)",
+              {"XS-001", nullText, dec("3"), dec("12.3456"), QByteArray("\x00\x01\xff", 3)});
+    Sql::exec("INSERT INTO BFX002 (ywdh, bz, sl, dj, tp) VALUES (?, ?, ?, ?, ?)",
+              {"xs-002", QString("备注 'quote' \"dq\""), dec("0.5"), dec("-0.0001"), nullBlob});
+    Sql::exec("INSERT INTO BFX002 (ywdh, bz, sl, dj, tp) VALUES (?, ?, ?, ?, ?)",
+              {"big", "", dec("1"), dec("12345678901.2345"), QByteArray(3000, 'z')});
+    const qint64 last = Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('gone', 1, 1) RETURNING id");
+    Sql::exec("DELETE FROM BFX001 WHERE bfx002_id = ?", {last});
+    Sql::exec("DELETE FROM BFX002 WHERE id = ?", {last});
+    return last + 1;
+}
+
+QList<int> appliedVersions(const QString &locator)
+{
+    QList<int> out;
+    const QString name = QStringLiteral("versions_") + uid();
+    {
+        QSqlDatabase db = Db::openRaw(name, *Locator::parse(locator));
+        SqlQuery q(db);
+        q.run("SELECT version FROM schema_version ORDER BY version");
+        while (q.next())
+            out << int(q.integer(0));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+BackupError::Kind kindOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const BackupError &e) {
+        return e.kind();
+    }
+    qFatal("expected a BackupError");
+}
+
+QString backupFolder()
+{
+    return BackupOps::defaultFolder();
+}
+
+} // namespace
+
+class TestBackupFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { initEnvironment(); }
+    void init() { QDir(backupFolder()).removeRecursively(); }
+    void cleanup() { Clock::clearFixed(); }
+
+    // The backup format rebuilds the schema from its own copy of the schema
+    // files: it must split and expand them exactly as the program does.
+    void schemaStatementsMatchTheProgram()
+    {
+        const QList<Migrations::Migration> all = Migrations::all();
+        QVERIFY(all.size() >= 3);
+        for (const auto &m : all) {
+            QVERIFY2(!m.step, "a migration in code cannot be rebuilt by a restore");
+            for (bool sqlite : {true, false}) {
+                const Dialect d(sqlite ? Dialect::Kind::Sqlite : Dialect::Kind::Postgres);
+                QStringList expected;
+                for (const QString &s : Migrations::splitStatements(m.statements.join('\n'), sqlite))
+                    expected << d.expandDdl(s);
+                QCOMPARE(BackupFormat::SchemaScript::statements(m.version, sqlite), expected);
+            }
+        }
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        if (qEnvironmentVariable("TARN_TEST_DB", "sqlite").startsWith("postgres")) {
+            QTest::newRow("postgresql to postgresql") << "pg" << "pg";
+            QTest::newRow("postgresql to sqlite") << "pg" << "sqlite";
+            QTest::newRow("sqlite to postgresql") << "sqlite" << "pg";
+        } else {
+            QTest::newRow("sqlite to sqlite") << "sqlite" << "sqlite";
+        }
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        FreshDatabase fdb;
+        const QString src = locatorOn(source, "bsrc");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        const qint64 nextKey = fillFixture();
+
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09");
+        QList<QPair<qint64, qint64>> calls;
+        BackupOps::backupDatabase(src, "TARNDB", path, [&](qint64 done, qint64 total) { calls << qMakePair(done, total); });
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.last().first, calls.last().second);
+        // One complete file and nothing else: the temporary name is gone.
+        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09"}));
+
+        // A single self-contained file: rollback-journal mode in the header
+        // (bytes 18 and 19), so reading it never needs a -wal file beside it.
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray header = f.read(20);
+            QCOMPARE(int(header.at(18)), 1);
+            QCOMPARE(int(header.at(19)), 1);
+        }
+        const BackupFormat::Info info = BackupFormat::inspect(path);
+        QCOMPARE(info.formatVersion, BackupFormat::kFormatVersion);
+        QCOMPARE(info.databaseName, QString("TARNDB"));
+        QCOMPARE(info.sourceEngine, QString(source == "pg" ? "postgresql" : "sqlite"));
+        QCOMPARE(info.schemaVersions, appliedVersions(src));
+
+        const QString tgt = locatorOn(target, "btgt");
+        fdb.alsoDrop(tgt);
+        QVERIFY(!Db::databaseExists(*Locator::parse(tgt)));
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+
+        const auto before = dumpDatabase(src);
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        // The seed row and the three fixture rows are there with their
+        // computed columns, once each, and copying them fired no trigger.
+        QCOMPARE(after.value("bfx002").size(), 4);
+        QCOMPARE(after.value("bfx001").size(), 4);
+        QVERIFY(after.value("bfx002").join('\n').contains("je=37.0400"));
+        QVERIFY(after.value("bfx002").join('\n').contains("jm=XS-002"));
+        QVERIFY(after.value("sjwh004").join('\n').contains("O'Brien"));
+
+        // The restored database is complete and carries on: no schema step is
+        // missing, keys continue after the source's counter, the trigger works.
+        {
+            QSqlDatabase raw = Db::openRaw("restored_check", *Locator::parse(tgt));
+            QCOMPARE(Migrations::apply(raw), 0);
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase("restored_check");
+        Db::open(Db::kConn, tgt);
+        const qint64 id = Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('after', 2, 3) RETURNING id");
+        QCOMPARE(id, nextKey);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM BFX001 WHERE bfx002_id = ?", {id}).toInt(), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT je FROM BFX002 WHERE id = ?", {id})), Decimal(6));
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    void refusesBadFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<BackupError::Kind>("expected");
+        QTest::newRow("text file") << "text" << BackupError::Kind::NotBackup;
+        QTest::newRow("empty file") << "empty" << BackupError::Kind::NotBackup;
+        QTest::newRow("program database, not a backup") << "database" << BackupError::Kind::NotBackup;
+        QTest::newRow("truncated backup") << "truncated" << BackupError::Kind::Truncated;
+        QTest::newRow("newer format") << "newer format" << BackupError::Kind::NewerFormat;
+        QTest::newRow("newer schema") << "newer schema" << BackupError::Kind::NewerSchema;
+    }
+    void refusesBadFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(BackupError::Kind, expected);
+        FreshDatabase fdb;
+        // Enough rows that the backup spans many pages.
+        for (int i = 0; i < 300; ++i)
+            Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString(300, QChar(u'备'))});
+        const QString good = BackupOps::backupPath(backupFolder(), "TARNDB_good");
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", good);
+
+        const QString bad = BackupOps::backupPath(backupFolder(), "TARNDB_bad_" + uid());
+        if (kind == "text" || kind == "empty") {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == "text")
+                f.write("TARNDB backup? no, just text\n");
+        } else if (kind == "database") {
+            const QString plain = "sqlite:" + bad;
+            createWithSchema(plain);
+        } else {
+            QVERIFY(QFile::copy(good, bad));
+            if (kind == "truncated") {
+                QFile f(bad);
+                QVERIFY(f.resize(f.size() / 2));
+            } else {
+                const QString key = kind == "newer format" ? "format_version" : "schema_versions";
+                const QString value = kind == "newer format" ? "2" : "1,2,99999";
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+                db.setDatabaseName(bad);
+                QVERIFY(db.open());
+                SqlQuery(db).run("UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase("edit");
+            }
+        }
+
+        // An existing target with rows of its own.
+        const QString tgt = newDatabaseLocator("keep");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open(Db::kConn, tgt);
+        addUser({"留下", "pw", ""});
+        Db::open(Db::kConn, fdb.locator());
+        const auto before = dumpDatabase(tgt);
+
+        if (kind != "newer schema")
+            QCOMPARE(kindOf([&] { BackupFormat::inspect(bad); }), expected);
+        QCOMPARE(kindOf([&] { BackupFormat::restore(bad, BackupOps::databaseRef(tgt)); }), expected);
+
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        const QStringList leftovers = QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(leftovers, QStringList());
+    }
+
+    // A SQLite file that a program still has open is not replaced under it.
+    // (SQLite targets exist on either run.)
+    void sqliteTargetInUseIsRefused()
+    {
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_inuse");
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        const QString tgt = "sqlite:Data/inuse_" + uid() + ".db";
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open("holder", tgt);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('open elsewhere')", {}, "holder");
+        const auto before = dumpDatabase(tgt);
+
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::InUse);
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005", {}, "holder").toInt(), 1);
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+
+        Db::close("holder");
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        QCOMPARE(dumpDatabase(tgt).value("sjwh005").size(), 0);
+    }
+
+    // Rows written while a backup runs belong to the next backup, and the
+    // backup still completes.
+    void backupIsOneSnapshot()
+    {
+        FreshDatabase fdb;
+        if (onPostgres())
+            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 30000)");
+        else
+            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_snapshot");
+        int calls = 0;
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path, [&](qint64, qint64) {
+            if (++calls == 1)
+                Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('written during the backup')");
+        });
+        QVERIFY(calls > 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005").toInt(), 30001);
+
+        const QString tgt = newDatabaseLocator("snap");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005").toInt(), 30000);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = 'written during the backup'").toInt(), 0);
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    void fileNameRule_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("built-in set") << "TARNDB" << QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)) << "TARNDB_2024-03-01 14.05.09";
+        QTest::newRow("second set, last second of the year") << "TARNDB2" << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
+                                                             << "TARNDB2_2024-12-31 23.59.59";
+        QTest::newRow("midnight, 24-hour clock") << "TARNDB" << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 0)) << "TARNDB_2025-01-02 00.00.00";
+    }
+    void fileNameRule()
+    {
+        QFETCH(QString, database);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, name);
+        QCOMPARE(BackupOps::backupFileName(database, when), name);
+    }
+
+    void backupPathJoin_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("root folder") << "/" << "/TARNDB_x";
+        QTest::newRow("plain folder") << "/srv/BackUp" << "/srv/BackUp/TARNDB_x";
+        QTest::newRow("folder with separator") << "/srv/BackUp/" << "/srv/BackUp/TARNDB_x";
+    }
+    void backupPathJoin()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(BackupOps::backupPath(folder, "TARNDB_x"), path);
+    }
+
+    // The exit backup: the current set's database into BackUp under the
+    // rule's name; a second backup in the same second is a file of its own.
+    void backupCurrentDatabase()
+    {
+        FreshDatabase fdb;
+        LoginContext().CurrentDatabase = "TARNDB";
+        LoginContext().CurrentConnectionString = fdb.locator();
+        addUser({"张三", "pw-1", ""});
+        Clock::setFixed(QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)));
+
+        QString first, second, error;
+        QVERIFY(BackupOps::backupCurrentDatabase(&first, &error));
+        QVERIFY(BackupOps::backupCurrentDatabase(&second, &error));
+        QCOMPARE(first, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09"));
+        QCOMPARE(second, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09_2"));
+        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09", "TARNDB_2024-03-01 14.05.09_2"}));
+        for (const QString &p : {first, second}) {
+            QCOMPARE(BackupFormat::inspect(p).databaseName, QString("TARNDB"));
+            const QString tgt = newDatabaseLocator("twice");
+            fdb.alsoDrop(tgt);
+            BackupFormat::restore(p, BackupOps::databaseRef(tgt));
+            QVERIFY(dumpDatabase(tgt).value("sjwh004").join('\n').contains("张三"));
+        }
+    }
+
+    void backupFailureIsReported()
+    {
+        FreshDatabase fdb;
+        LoginContext().CurrentDatabase = "TARNDB";
+        // The set's database is gone: no success, no file.
+        LoginContext().CurrentConnectionString = onPostgres() ? newDatabaseLocator("missing") : "sqlite:Data/missing.db";
+        QString path, error;
+        QVERIFY(!BackupOps::backupCurrentDatabase(&path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(path.isEmpty());
+        QCOMPARE(folderEntries(backupFolder()), QStringList());
+
+        // A missing folder.
+        QVERIFY_THROWS_EXCEPTION(DbError, BackupOps::backupDatabase(fdb.locator(), "TARNDB", dataFolder() + "/no/such/TARNDB_x"));
+        QVERIFY(!QFileInfo::exists(dataFolder() + "/no"));
+    }
+
+    // A file already under the name is never replaced.
+    void existingFileIsNeverReplaced()
+    {
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_taken");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        QCOMPARE(kindOf([&] { BackupFormat::writeBackup(BackupOps::databaseRef(fdb.locator()), "TARNDB", path); }),
+                 BackupError::Kind::Exists);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep me"));
+        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_taken"}));
+    }
+};
+
+QTEST_MAIN(TestBackupFormat)
+#include "tst_backupfmt.moc"
