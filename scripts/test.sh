@@ -7,13 +7,6 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 bash scripts/setup.sh
 
-# First free loopback port from 54329 up, so a server already running there
-# (another checkout's tests) is left alone.
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-PGPORT=${TARN_TEST_PG_PORT:-54329}
-while ! port_free "$PGPORT"; do PGPORT=$((PGPORT + 1)); done
-bash scripts/build.sh -DTARN_TEST_PG_URL="postgresql://tarn_test@127.0.0.1:${PGPORT}/postgres"
-
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 PGUSER_OS=${TARN_TEST_PG_OSUSER:-tarnpg}
 if [ "$(id -u)" -eq 0 ]; then
@@ -34,9 +27,23 @@ trap stop_pg EXIT
 
 "${AS_PG[@]}" "$PGBIN/initdb" -D "$PGDATA/db" -U tarn_test -A trust -E UTF8 --locale=C.UTF-8 >"$PGDATA/initdb.log" 2>&1 \
   || { cat "$PGDATA/initdb.log"; exit 1; }
-"${AS_PG[@]}" "$PGBIN/pg_ctl" -D "$PGDATA/db" -l "$PGDATA/server.log" -w -t 60 \
-  -o "-p $PGPORT -k $PGDATA -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-  start >/dev/null || { cat "$PGDATA/server.log"; exit 1; }
+# The first free loopback port from 54329 up; another checkout's server may
+# take a port between the check and the start, so a failed start tries the next.
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+PGPORT=${TARN_TEST_PG_PORT:-54329}
+started=0
+for _ in $(seq 1 40); do
+  if port_free "$PGPORT" && "${AS_PG[@]}" "$PGBIN/pg_ctl" -D "$PGDATA/db" -l "$PGDATA/server.log" -w -t 60 \
+      -o "-p $PGPORT -k $PGDATA -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+      start >/dev/null; then
+    started=1
+    break
+  fi
+  PGPORT=$((PGPORT + 1))
+done
+[ "$started" -eq 1 ] || { cat "$PGDATA/server.log"; echo "could not start the test PostgreSQL server"; exit 1; }
+
+bash scripts/build.sh -DTARN_TEST_PG_URL="postgresql://tarn_test@127.0.0.1:${PGPORT}/postgres"
 
 cd "$ROOT/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
