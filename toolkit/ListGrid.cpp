@@ -56,9 +56,9 @@ ListGrid::ListGrid(const QString &objectName, QWidget *parent) : ListGrid(parent
 
 void ListGrid::init()
 {
-    setModel(m_model);
     m_footer = new FooterBar(this);
     m_footer->hide();
+    setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,7 +194,7 @@ void ListGrid::syncSortIndicator()
 
 void ListGrid::updateGeometries()
 {
-    if (m_inGeometry) {
+    if (m_inGeometry || !m_footer) {
         QTableView::updateGeometries();
         return;
     }
