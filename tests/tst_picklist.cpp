@@ -75,6 +75,9 @@ private slots:
         Sql::exec(ins, {"MORVIX", "100%配件", "100%PJ", ""});
         Sql::exec(ins, {"MORVIX", "1000件", "1000J", ""});
         Sql::exec(ins, {"MORVIX", "", "ZS", ""});
+        Sql::exec(ins, {"MORVIX", "王五", "WW", "GG"});
+        Sql::exec(ins, {"OTHER", "王五", "WWU", ""});
+        Sql::exec(ins, {"MORVIX", "甲乙", "JY", ""});
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -90,6 +93,9 @@ private slots:
         QTest::newRow("single quote") << "O'N" << QStringList{"O'Neil 汽配"};
         QTest::newRow("percent typed") << "100%" << QStringList{"100%配件"};
         QTest::newRow("no match") << "qqq" << QStringList{};
+        QTest::newRow("one value, initials of two rows") << "wwu" << QStringList{"王五"};
+        QTest::newRow("one value, listed once") << "ww" << QStringList{"王五"};
+        QTest::newRow("no match across the texts") << "乙J" << QStringList{};
     }
     void values()
     {
@@ -212,6 +218,35 @@ private slots:
         s.pick->choose();
         QCOMPARE(s.dh->text(), QString("李四"));
         QCOMPARE(search->text(), QString("ls"));
+    }
+
+    void valuesAreReadAgain()
+    {
+        Screen s;
+        QTest::keyClicks(s.khmc, "zsx");
+        QVERIFY(!s.pick->isVisible());
+        Sql::exec("INSERT INTO tst_kh (SOFT_ZFDMC, mc, mc_jm) VALUES ('MORVIX', '赵思修', 'ZSX')");
+        // Fresh values are not read on every keystroke ...
+        QTest::keyClick(s.khmc, Qt::Key_Backspace);
+        QTest::keyClicks(s.khmc, "x");
+        QVERIFY(!s.pick->isVisible());
+        // ... but after refresh() ...
+        s.pick->refresh();
+        QTest::keyClick(s.khmc, Qt::Key_Backspace);
+        QTest::keyClicks(s.khmc, "x");
+        QVERIFY(s.pick->isVisible());
+        QCOMPARE(s.pick->values(), QStringList({"赵思修"}));
+        // ... and when the box is entered again once they have grown old.
+        Sql::exec("UPDATE tst_kh SET mc = '赵思秀' WHERE mc = '赵思修'");
+        s.pick->setFreshness(0);
+        QTRY_VERIFY(s.form.isActiveWindow());
+        s.dh->setFocus();
+        s.khmc->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), s.khmc);
+        QTest::keyClick(s.khmc, Qt::Key_Backspace);
+        QTest::keyClicks(s.khmc, "x");
+        QCOMPARE(s.pick->values(), QStringList({"赵思秀"}));
+        Sql::exec("DELETE FROM tst_kh WHERE mc = '赵思秀'");
     }
 
     void listHidesWithItsScreen()

@@ -5,6 +5,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -22,49 +23,6 @@ bool isNumberType(const QVariant &v)
     default:
         return false;
     }
-}
-
-// Sort key of one cell: empty values first, then numbers, then texts.
-struct SortKey {
-    int kind = 0; // 0 empty, 1 number, 2 text
-    double number = 0;
-    QString text;
-};
-
-SortKey keyOf(const QVariant &v, bool numberColumn)
-{
-    SortKey k;
-    if (v.isNull() || !v.isValid())
-        return k;
-    if (isNumberType(v)) {
-        k.kind = 1;
-        k.number = v.toDouble();
-        return k;
-    }
-    const QString s = v.toString();
-    if (numberColumn) {
-        if (const auto d = Decimal::parse(s)) {
-            k.kind = 1;
-            k.number = d->toDouble();
-            return k;
-        }
-    }
-    if (s.isEmpty())
-        return k;
-    k.kind = 2;
-    k.text = s;
-    return k;
-}
-
-int compareKeys(const SortKey &a, const SortKey &b)
-{
-    if (a.kind != b.kind)
-        return a.kind < b.kind ? -1 : 1;
-    if (a.kind == 1)
-        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    if (a.kind == 2)
-        return a.text.compare(b.text);
-    return 0;
 }
 
 } // namespace
@@ -94,13 +52,15 @@ int ListModel::columnOf(const QString &field) const
     return -1;
 }
 
-int ListModel::fieldIndex(const QString &field) const
+Decimal ListModel::cellDecimal(int rec, int idx) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return i;
+    switch (m_set.type(rec, idx)) {
+    case RowSet::Type::Null: return Decimal();
+    case RowSet::Type::Int: return Decimal::fromUnits(m_set.integer(rec, idx) * Decimal::kOne);
+    case RowSet::Type::Real: return Decimal::fromDouble(m_set.real(rec, idx));
+    case RowSet::Type::Text: break;
     }
-    return -1;
+    return Decimal::fromString(m_set.text(rec, idx));
 }
 
 void ListModel::open(const ListSource &source)
@@ -123,7 +83,7 @@ void ListModel::runSource()
         load();
     } catch (...) {
         m_open = false;
-        m_cells.clear();
+        m_set = RowSet();
         m_order.clear();
         m_rows = 0;
         invalidateFooters();
@@ -138,8 +98,7 @@ void ListModel::close()
 {
     beginResetModel();
     m_open = false;
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_set = RowSet();
     m_order.clear();
     m_rows = 0;
     invalidateFooters();
@@ -150,29 +109,15 @@ void ListModel::close()
 void ListModel::load()
 {
     const int keepSortColumn = m_sortColumn;
-    SqlQuery q(m_source.connection);
-    q.raw().setForwardOnly(true);
-    q.run(m_source.sql(), m_source.where.values());
-    const QSqlRecord rec = q.raw().record();
-    m_fields.clear();
-    for (int i = 0; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
-    const int nf = int(m_fields.size());
-    m_cells.clear();
-    QSqlQuery &raw = q.raw();
-    int rows = 0;
-    while (raw.next()) {
-        for (int i = 0; i < nf; ++i)
-            m_cells.push_back(raw.value(i));
-        ++rows;
-    }
+    m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values());
+    const int rows = m_set.rowCount();
     m_rows = rows;
     m_order.resize(size_t(rows));
     std::iota(m_order.begin(), m_order.end(), 0);
     m_open = true;
     if (m_columns.isEmpty() || m_autoColumns) {
         m_columns.clear();
-        for (const QString &f : std::as_const(m_fields))
+        for (const QString &f : m_set.fields())
             m_columns << GridColumn::text(f, f);
         m_autoColumns = true;
     }
@@ -225,7 +170,7 @@ void ListModel::setValue(int row, const QString &field, const QVariant &v)
         throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
     if (row < 0 || row >= m_rows)
         return;
-    m_cells[size_t(record(row)) * size_t(m_fields.size()) + size_t(idx)] = v;
+    m_set.setValue(record(row), idx, v);
     invalidateFooters();
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit footersChanged();
@@ -239,10 +184,9 @@ bool ListModel::isNumeric(int row, int column) const
     const int idx = m_columnField[size_t(column)];
     if (idx < 0 || row < 0 || row >= m_rows || col.display || col.isTick())
         return false;
-    const QVariant &v = cell(record(row), idx);
-    if (isNumberType(v))
+    if (cellIsNumber(record(row), idx))
         return true;
-    return !col.format.isEmpty() && Decimal::parse(v.toString()).has_value();
+    return !col.format.isEmpty() && Decimal::parse(m_set.text(record(row), idx)).has_value();
 }
 
 QString ListModel::displayText(int row, int column) const
@@ -253,7 +197,7 @@ QString ListModel::displayText(int row, int column) const
     const int idx = m_columnField[size_t(column)];
     if (idx < 0 || row < 0 || row >= m_rows)
         return {};
-    const QVariant &v = cell(record(row), idx);
+    const QVariant v = cell(record(row), idx);
     if (col.display)
         return col.display(v);
     if (col.isTick())
@@ -389,13 +333,59 @@ void ListModel::applySort()
     const int idx = m_columnField[size_t(m_sortColumn)];
     if (idx < 0)
         return;
+    // Keys: empty values first, then numbers, then texts (compared as
+    // UTF-8 bytes, which is the order of their characters' code points).
+    // A column shown as a number sorts texts that hold numbers as numbers.
     const bool numberColumn = !m_columns.at(m_sortColumn).format.isEmpty();
-    std::vector<SortKey> keys(static_cast<size_t>(m_rows));
-    for (int r = 0; r < m_rows; ++r)
-        keys[size_t(r)] = keyOf(cell(r, idx), numberColumn);
+    struct Key {
+        int kind; // 0 empty, 1 number, 2 text
+        double number;
+        QByteArrayView text;
+    };
+    std::vector<Key> keys(static_cast<size_t>(m_rows));
+    for (int r = 0; r < m_rows; ++r) {
+        Key &k = keys[size_t(r)];
+        k = Key{0, 0, {}};
+        switch (m_set.type(r, idx)) {
+        case RowSet::Type::Null: break;
+        case RowSet::Type::Int: k.kind = 1; k.number = double(m_set.integer(r, idx)); break;
+        case RowSet::Type::Real: k.kind = 1; k.number = m_set.real(r, idx); break;
+        case RowSet::Type::Text: {
+            const QByteArrayView t = m_set.utf8(r, idx);
+            if (t.isEmpty())
+                break;
+            if (numberColumn) {
+                if (const auto d = Decimal::parse(QString::fromUtf8(t))) {
+                    k.kind = 1;
+                    k.number = d->toDouble();
+                    break;
+                }
+            }
+            k.kind = 2;
+            k.text = t;
+            break;
+        }
+        }
+    }
+    auto compare = [&keys](int a, int b) {
+        const Key &x = keys[size_t(a)];
+        const Key &y = keys[size_t(b)];
+        if (x.kind != y.kind)
+            return x.kind < y.kind ? -1 : 1;
+        if (x.kind == 1)
+            return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        if (x.kind == 2) {
+            const qsizetype n = qMin(x.text.size(), y.text.size());
+            const int c = n > 0 ? std::memcmp(x.text.data(), y.text.data(), size_t(n)) : 0;
+            if (c != 0)
+                return c < 0 ? -1 : 1;
+            return x.text.size() < y.text.size() ? -1 : (x.text.size() > y.text.size() ? 1 : 0);
+        }
+        return 0;
+    };
     const bool desc = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        const int c = compareKeys(keys[size_t(a)], keys[size_t(b)]);
+        const int c = compare(a, b);
         return desc ? c > 0 : c < 0;
     });
 }
@@ -407,7 +397,7 @@ Decimal ListModel::sum(const QString &field) const
         throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
     Decimal total;
     for (int r = 0; r < m_rows; ++r)
-        total += Decimal::fromVariant(cell(r, idx));
+        total += cellDecimal(r, idx);
     return total;
 }
 

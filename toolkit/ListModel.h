@@ -6,6 +6,7 @@
 #include "shell/common/Decimal.h"
 #include "toolkit/GridColumn.h"
 #include "toolkit/ListSource.h"
+#include "toolkit/RowSet.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -55,7 +56,9 @@ public:
     // Values of the row shown at `row` (0-based, after sorting) by result
     // column name (any case). An unknown field raises DbError.
     bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
-    QStringList fieldNames() const { return m_fields; }
+    QStringList fieldNames() const { return m_set.fields(); }
+    // The rows as read, in the source's order.
+    const RowSet &rows() const { return m_set; }
     QVariant value(int row, const QString &field) const;
     QString text(int row, const QString &field) const { return value(row, field).toString(); }
     Decimal dec(int row, const QString &field) const { return Decimal::fromVariant(value(row, field)); }
@@ -79,9 +82,15 @@ signals:
     void footersChanged();
 
 private:
-    int fieldIndex(const QString &field) const;
+    int fieldIndex(const QString &field) const { return m_set.fieldIndex(field); }
     int record(int row) const { return m_order[size_t(row)]; }
-    const QVariant &cell(int rec, int fieldIdx) const { return m_cells[size_t(rec) * size_t(m_fields.size()) + size_t(fieldIdx)]; }
+    QVariant cell(int rec, int fieldIdx) const { return m_set.value(rec, fieldIdx); }
+    bool cellIsNumber(int rec, int fieldIdx) const
+    {
+        const RowSet::Type t = m_set.type(rec, fieldIdx);
+        return t == RowSet::Type::Int || t == RowSet::Type::Real;
+    }
+    Decimal cellDecimal(int rec, int fieldIdx) const;
     void runSource();
     void load();
     void resolveColumns();
@@ -93,8 +102,7 @@ private:
     std::vector<int> m_columnField; // result index of each column; -1 none
     ListSource m_source;
     bool m_open = false;
-    QStringList m_fields;
-    std::vector<QVariant> m_cells; // rows one after the other
+    RowSet m_set;
     int m_rows = 0;
     std::vector<int> m_order;      // record of each shown row
     int m_sortColumn = -1;

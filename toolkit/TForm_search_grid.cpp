@@ -1,8 +1,6 @@
 #include "toolkit/TForm_search_grid.h"
 
 #include "shell/common/ErrorBoundary.h"
-#include "shell/data/Sql.h"
-#include "toolkit/SqlCondition.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,25 +12,30 @@
 
 QStringList PickListValues(const PickSource &source, const QString &typed, int limit)
 {
-    const QString f = SqlCondition::checkedColumn(source.field);
-    const QString table = SqlCondition::checkedColumn(source.table);
-    const QString pattern = SqlCondition::containsPattern(typed);
-    SqlCondition match = SqlCondition::raw(SqlCondition::likeText(f), {pattern});
-    if (source.pinyin)
-        match = match || SqlCondition::raw(SqlCondition::likeText(f + QStringLiteral("_jm")), {pattern});
-    if (source.wubi)
-        match = match || SqlCondition::raw(SqlCondition::likeText(f + QStringLiteral("_wbjm")), {pattern});
-    QVariantList values = match.values();
-    values << limit;
-    SqlQuery q;
-    q.raw().setForwardOnly(true);
-    q.run(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 AND %1 <> '' ORDER BY %1 LIMIT ?")
-              .arg(f, table, match.text()),
-          values);
-    QStringList out;
-    while (q.next())
-        out << q.text(0);
-    return out;
+    PickIndex index;
+    index.load(source);
+    return index.match(typed, limit);
+}
+
+namespace {
+QString keyOf(const PickSource &s)
+{
+    return s.table + QLatin1Char('.') + s.field + (s.pinyin ? QStringLiteral("+jm") : QString())
+        + (s.wubi ? QStringLiteral("+wbjm") : QString());
+}
+} // namespace
+
+PickIndex &TForm_search_grid::indexFor(const PickSource &source)
+{
+    PickIndex &index = m_indexes[keyOf(source)];
+    if (!index.isLoaded())
+        index.load(source);
+    return index;
+}
+
+void TForm_search_grid::refresh()
+{
+    m_indexes.clear();
 }
 
 TForm_search_grid::TForm_search_grid(QWidget *screen)
@@ -77,7 +80,7 @@ void TForm_search_grid::showFor(QLineEdit *edit, const PickSource &source, QLine
         hide();
         return;
     }
-    const QStringList found = PickListValues(source, typed);
+    const QStringList found = indexFor(source).match(typed, kMaxValues);
     m_model->setStringList(found);
     m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("名称"));
     if (found.isEmpty()) {
@@ -87,6 +90,10 @@ void TForm_search_grid::showFor(QLineEdit *edit, const PickSource &source, QLine
     move(edit->mapToGlobal(QPoint(0, edit->height())));
     show();
     raise();
+    // Typing goes on in the box; platforms that activate a shown window
+    // hand the activation back to the screen.
+    if (!edit->window()->isActiveWindow())
+        edit->window()->activateWindow();
     edit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -100,7 +107,9 @@ void TForm_search_grid::attach(QLineEdit *edit, const PickSource &source, QLineE
         if (t.isEmpty() && m_edit == edit)
             hide();
     });
+    m_sources.insert(edit, source);
     edit->installEventFilter(this);
+    connect(edit, &QObject::destroyed, this, [this, edit] { m_sources.remove(edit); });
 }
 
 void TForm_search_grid::choose()
@@ -152,6 +161,16 @@ bool TForm_search_grid::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_screen) {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
             hide();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Entering a box reads its values again when they have grown old.
+        const auto it = m_sources.constFind(static_cast<QLineEdit *>(watched));
+        if (it != m_sources.constEnd()) {
+            PickIndex &index = m_indexes[keyOf(*it)];
+            if (!index.isLoaded() || index.age() >= m_freshness)
+                RunAction([&] { index.load(*it); });
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -4,12 +4,20 @@
 // contain the typed text, its pinyin initials or its Wubi initials. Choosing
 // a row (double click, or Enter) writes the value into the box.
 //
+// The values are read into memory when the list is first used and read
+// again when the user enters an attached box and they are older than
+// freshness() (10 seconds by default), so keystrokes never wait for the
+// database. A screen that has just written such values calls refresh().
+//
 // Each screen owns one list and attaches its name boxes:
 //   m_pick = new TForm_search_grid(this);
 //   m_pick->attach(ui_khmc, PickSource{QStringLiteral("KHGL001"), QStringLiteral("mc")});
 // Typing then shows the list, Down moves into it, Enter or a double click
 // chooses, and the screen's KeyNavigator hides it on Esc.
 
+#include "toolkit/PickIndex.h"
+
+#include <QHash>
 #include <QWidget>
 
 class QLineEdit;
@@ -49,6 +57,13 @@ public:
     QTableView *grid() const { return m_grid; }
     QLineEdit *target() const { return m_target; }
 
+    // Forgets the values read, so the next use reads them again.
+    void refresh();
+    void setFreshness(int milliseconds) { m_freshness = milliseconds; }
+    int freshness() const { return m_freshness; }
+    // The values read for a source (read now when they are not yet).
+    PickIndex &indexFor(const PickSource &source);
+
     // Hides the visible pick lists of a screen; true when one was visible.
     static bool hideVisibleOf(QWidget *screen);
 
@@ -68,11 +83,14 @@ private:
     QLineEdit *m_edit = nullptr;
     QLineEdit *m_target = nullptr;
     bool m_choosing = false;
+    int m_freshness = 10000;
+    QHash<QString, PickIndex> m_indexes;
+    QHash<QLineEdit *, PickSource> m_sources;
 };
 
 // Shows `list` for the edit (see TForm_search_grid::showFor).
 void ShowPickList(TForm_search_grid *list, QLineEdit *edit, const PickSource &source, QLineEdit *target = nullptr);
 // The distinct values of source.field matching `typed` (contained in the
 // field, its pinyin or its Wubi initials, without regard to case), in
-// order, at most `limit`. Raises DbError.
+// order, at most `limit`, read from the database now. Raises DbError.
 QStringList PickListValues(const PickSource &source, const QString &typed, int limit = TForm_search_grid::kMaxValues);
