@@ -304,6 +304,40 @@ private slots:
         QVERIFY(footer->geometry().top() >= grid.viewport()->geometry().bottom());
     }
 
+    void rowSetReadsEveryType()
+    {
+        addItem("MORVIX", "A1", "螺丝", "12.3456");
+        addItem("MORVIX", "A2", "O'Ring", "-7");
+        Sql::exec("UPDATE tst_items SET mc = NULL WHERE bm = 'A2'");
+        const RowSet r = RowSet::read(Db::kConn,
+                                      "SELECT id, bm, mc, je, CAST(? AS TEXT) AS tag FROM tst_items WHERE SOFT_ZFDMC = ? "
+                                      "AND id > ? AND (CAST(? AS TEXT) IS NULL OR bm <> ?) ORDER BY id",
+                                      {QStringLiteral("标记"), QStringLiteral("MORVIX"), 0, QVariant(), QStringLiteral("x")});
+        QCOMPARE(r.rowCount(), 2);
+        QCOMPARE(r.fields().size(), 5);
+        QCOMPARE(r.fieldIndex("JE"), 3);
+        QCOMPARE(r.type(0, 0), RowSet::Type::Int);
+        QCOMPARE(r.value(1, 0).toLongLong(), r.integer(0, 0) + 1);
+        QCOMPARE(r.text(0, 1), QString("A1"));
+        QCOMPARE(r.text(0, 2), QString("螺丝"));
+        QCOMPARE(r.type(1, 2), RowSet::Type::Null);
+        QVERIFY(r.value(1, 2).isNull());
+        QCOMPARE(Decimal::fromVariant(r.value(0, 3)), *Decimal::parse("12.3456"));
+        QCOMPARE(Decimal::fromVariant(r.value(1, 3)), Decimal(-7));
+        QCOMPARE(r.text(1, 4), QString("标记"));
+    }
+
+    void rowSetFailsLoudly()
+    {
+        try {
+            RowSet::read(Db::kConn, "SELECT * FROM tst_nosuch_table", {});
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains("tst_nosuch_table"), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, "SELECT * FROM tst_items WHERE bm = ?", {}));
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };
