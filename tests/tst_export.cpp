@@ -398,6 +398,23 @@ private slots:
         Sql::exec("DROP TABLE tst_many");
     }
 
+    void cellTheWorkbookCannotHoldFails()
+    {
+        Sql::exec("CREATE TABLE tst_long (id INTEGER, SOFT_ZFDMC TEXT, bz TEXT)");
+        Sql::exec("INSERT INTO tst_long VALUES (1, 'MORVIX', ?)", {QString(40000, QChar(u'长'))});
+        ListGrid grid;
+        grid.setColumns({GridColumn::text("bz", "备注")});
+        grid.open(ListSource::shopTable("tst_long"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.xlsx");
+        const QString error = WriteGridFile(&grid, ExportFormat::Spreadsheet, path);
+        QVERIFY2(error.startsWith("第1行"), qPrintable(error));
+        QVERIFY(!QFile::exists(path));
+        // The text formats hold it.
+        QCOMPARE(WriteGridFile(&grid, ExportFormat::Csv, dir.filePath("long.csv")), QString());
+        Sql::exec("DROP TABLE tst_long");
+    }
+
     void failureSaysWhatFailed_data()
     {
         QTest::addColumn<int>("filter");

@@ -206,24 +206,38 @@ QString writeWorkbook(const Sheet &s, const QString &path, int firstColumn)
         worksheet_set_column(ws, offset + lxw_col_t(i), offset + lxw_col_t(i), double(s.widths.at(i)) / 7.0, nullptr);
         worksheet_write_string(ws, 0, offset + lxw_col_t(i), s.titles.at(i).toUtf8().constData(), bold);
     }
-    for (int r = 0; r < s.rows; ++r) {
+    // A cell the workbook cannot hold (a text over its length limit, more
+    // rows than a sheet has) fails the export rather than going missing.
+    lxw_error cellError = LXW_NO_ERROR;
+    int badRow = 0;
+    for (int r = 0; r < s.rows && cellError == LXW_NO_ERROR; ++r) {
         for (qsizetype i = 0; i < s.columns.size(); ++i) {
             const int c = s.columns.at(i);
             const lxw_row_t row = lxw_row_t(r + 1);
             const lxw_col_t col = offset + lxw_col_t(i);
+            lxw_error e = LXW_NO_ERROR;
             if (s.model->isNumeric(r, c)) {
                 const GridColumn &gc = s.model->column(c);
                 const Decimal d = gc.isRowNumber ? Decimal(r + 1)
                                                  : Decimal::fromVariant(s.model->data(s.model->index(r, c), Qt::EditRole));
-                worksheet_write_number(ws, row, col, d.toDouble(), numberFormats.at(i));
+                e = worksheet_write_number(ws, row, col, d.toDouble(), numberFormats.at(i));
             } else {
                 const QString t = s.model->displayText(r, c);
                 if (!t.isEmpty())
-                    worksheet_write_string(ws, row, col, t.toUtf8().constData(), nullptr);
+                    e = worksheet_write_string(ws, row, col, t.toUtf8().constData(), nullptr);
+            }
+            if (e != LXW_NO_ERROR) {
+                cellError = e;
+                badRow = r + 1;
+                break;
             }
         }
     }
     const lxw_error err = workbook_close(wb);
+    if (cellError != LXW_NO_ERROR) {
+        QFile::remove(path);
+        return QStringLiteral("第%1行无法写入工作簿：%2").arg(badRow).arg(QString::fromUtf8(lxw_strerror(cellError)));
+    }
     if (err != LXW_NO_ERROR) {
         QFile::remove(path);
         return QStringLiteral("无法写入文件 %1：%2").arg(path, QString::fromUtf8(lxw_strerror(err)));

@@ -18,9 +18,10 @@
 #include "toolkit/PickIndex.h"
 
 #include <QHash>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
 class QStringListModel;
 class QTableView;
 
@@ -55,7 +56,7 @@ public:
 
     QStringList values() const;
     QTableView *grid() const { return m_grid; }
-    QLineEdit *target() const { return m_target; }
+    QLineEdit *target() const { return m_target.data(); }
 
     // Forgets the values read, so the next use reads them again.
     void refresh();
@@ -80,8 +81,8 @@ private:
     QWidget *m_screen;
     QTableView *m_grid;
     QStringListModel *m_model;
-    QLineEdit *m_edit = nullptr;
-    QLineEdit *m_target = nullptr;
+    QPointer<QLineEdit> m_edit;
+    QPointer<QLineEdit> m_target;
     bool m_choosing = false;
     int m_freshness = 10000;
     QHash<QString, PickIndex> m_indexes;
