@@ -201,14 +201,12 @@ void gridSort(benchmark::State &state)
 
 void readRows(benchmark::State &state)
 {
-    int rows = 0;
+    const QString sql = QStringLiteral("SELECT * FROM bench_stock WHERE SOFT_ZFDMC = ? ORDER BY id ASC");
     for (auto _ : state) {
-        const RowSet r = RowSet::read(Db::kConn, QStringLiteral("SELECT * FROM bench_stock WHERE SOFT_ZFDMC = ? ORDER BY id ASC"),
-                                      {QStringLiteral("MORVIX")});
-        rows = r.rowCount();
-        benchmark::DoNotOptimize(rows);
+        const RowSet r = RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")});
+        benchmark::DoNotOptimize(r.rowCount());
     }
-    state.SetLabel(QStringLiteral("%1 rows").arg(rows).toStdString());
+    state.SetLabel(QStringLiteral("%1 rows").arg(RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")}).rowCount()).toStdString());
 }
 
 void registerAll(const QString &engine)

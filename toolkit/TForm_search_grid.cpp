@@ -165,7 +165,8 @@ bool TForm_search_grid::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         // Entering a box reads its values again when they have grown old.
-        const auto it = m_sources.constFind(static_cast<QLineEdit *>(watched));
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const auto it = edit ? m_sources.constFind(edit) : m_sources.constEnd();
         if (it != m_sources.constEnd()) {
             PickIndex &index = m_indexes[keyOf(*it)];
             if (!index.isLoaded() || index.age() >= m_freshness)
