@@ -3,7 +3,6 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/NumberFormat.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -35,11 +34,22 @@ void ListModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     m_autoColumns = false;
     m_sortColumn = -1;
-    if (m_open)
-        resolveColumns();
-    else
-        m_columnField.assign(size_t(m_columns.size()), -1);
     invalidateFooters();
+    m_columnField.assign(size_t(m_columns.size()), -1);
+    if (m_open) {
+        std::iota(m_order.begin(), m_order.end(), 0);
+        try {
+            resolveColumns();
+        } catch (...) {
+            // Columns the open rows lack: the list is closed, loudly.
+            m_open = false;
+            m_set = RowSet();
+            m_order.clear();
+            m_rows = 0;
+            endResetModel();
+            throw;
+        }
+    }
     endResetModel();
 }
 
