@@ -308,9 +308,14 @@ private slots:
 
         QTest::keyClick(focus(), Qt::Key_F1);
         QCOMPARE(runs, 1);                    // F1: the main action
+        btn->setFocus();
+        QTest::keyClick(btn, Qt::Key_Return);
+        QCOMPARE(runs, 2);                    // Enter presses a focused button
+        QCOMPARE(focus(), btn);
         btn->setEnabled(false);
+        e1->setFocus();
         QTest::keyClick(focus(), Qt::Key_F1);
-        QCOMPARE(runs, 1);                    // not when it is switched off
+        QCOMPARE(runs, 2);                    // not when it is switched off
 
         QTest::keyClick(focus(), Qt::Key_Escape);
         QVERIFY(!form.isVisible());           // Esc closes

@@ -61,8 +61,14 @@ bool HandleNavigationKey(QWidget *form, QKeyEvent *event)
         return false;
     bool next;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (isGrid(focus) || isMultiLine(focus) || qobject_cast<QAbstractButton *>(focus))
+        if (isGrid(focus) || isMultiLine(focus))
             return false;
+        // Enter on a button presses it rather than leaving it.
+        if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         next = true;
     } else if (event->key() == Qt::Key_Left) {
         if (isGrid(focus) || isMultiLine(focus))

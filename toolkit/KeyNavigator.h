@@ -1,8 +1,8 @@
 #pragma once
-// The keyboard of every screen: Enter moves to the next control and the
-// Left arrow to the previous one (grids, multi-line text and, for Enter,
-// buttons keep their keys); Esc hides the screen's open pick list, else
-// closes the screen; F1 runs the screen's main action.
+// The keyboard of every screen: Enter moves to the next control (on a
+// button it presses the button) and the Left arrow to the previous one
+// (grids and multi-line text keep both keys); Esc hides the screen's open
+// pick list, else closes the screen; F1 runs the screen's main action.
 //
 //   KeyNavigator::install(this, ui_Btn_cx);   // F1 clicks 查询[F1]
 
@@ -14,7 +14,7 @@ class QKeyEvent;
 class QWidget;
 
 // Enter and Left as above for a key pressed in `form`; true when the key
-// moved the focus.
+// was used (the focus moved, or a focused button was pressed).
 bool HandleNavigationKey(QWidget *form, QKeyEvent *event);
 
 class KeyNavigator : public QObject {
