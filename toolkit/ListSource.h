@@ -1,5 +1,5 @@
 #pragma once
-// What a list shows: a select assembled from fixed pieces in code and a
+// What a list shows: a select assembled from fixed text in code and a
 // typed condition. Screens build it from their filter fields; no SQL text
 // is ever taken from typed or stored text or handed between screens.
 

@@ -1,5 +1,5 @@
 #pragma once
-// A piece of a WHERE condition: text assembled in code from fixed pieces
+// A WHERE condition: text assembled in code from fixed parts
 // (column names chosen by the program, "?" for every value) together with
 // the values it binds, in order. Typed text only ever travels as a value.
 //
