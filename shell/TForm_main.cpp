@@ -1,4 +1,5 @@
 #include "shell/TForm_main.h"
+#include "toolkit/GridHelpers.h"
 #include "shell/MainBackground.h"
 #include "shell/MainMenu.h"
 #include "shell/MainOps.h"
@@ -71,12 +72,6 @@ QList<QKeySequence> keySequences(const QString &keys)
     if (keys == QStringLiteral("Enter"))
         return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
     return {QKeySequence::fromString(keys, QKeySequence::PortableText)};
-}
-
-QString weekdayText(const QDate &d)
-{
-    static const char *names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-    return QString::fromUtf8(names[d.dayOfWeek() - 1]);
 }
 
 #define TARN_COLUMN_NAME(c) #c ","
@@ -367,7 +362,7 @@ void TForm_main::writeStatusBar(const QString &typedUserName)
 {
     const QDate today = Clock::today();
     m_panels[0]->setText(QStringLiteral("当前日期：") + today.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("   ")
-                         + weekdayText(today));
+                         + WeekdayName(today));
     m_panels[1]->setText(QStringLiteral("计算机名：") + LoginContext().ComputerName + QStringLiteral("  IP:") + LoginContext().ComputerIP);
     m_panels[2]->setText(QStringLiteral("当前帐套：") + LoginContext().AccountSetName + QStringLiteral("    用户名：") + typedUserName);
 }

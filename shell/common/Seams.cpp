@@ -117,7 +117,7 @@ QString Seams::chooseFile(QWidget *parent, const FileRequest &r)
     case FileRequest::Kind::Open:
         return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
     case FileRequest::Kind::Save:
-        return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter);
+        return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter);
     case FileRequest::Kind::Directory:
         return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
     }

@@ -46,6 +46,9 @@ struct FileRequest {
     QString caption;
     QString directory;
     QString filter;
+    // Save dialogs with several file types: in, the type offered first;
+    // out, the type the person chose (left alone when cancelled).
+    QString *selectedFilter = nullptr;
 };
 using FileHandler = std::function<QString(const FileRequest &)>;
 void setFileHandler(FileHandler handler);

@@ -170,6 +170,8 @@ TestSupport::FileSpy::FileSpy()
 {
     Seams::setFileHandler([this](const Seams::FileRequest &r) {
         requests << r;
+        if (r.selectedFilter && !filterAnswers.isEmpty())
+            *r.selectedFilter = filterAnswers.takeFirst();
         return answers.isEmpty() ? QString() : answers.takeFirst();
     });
 }

@@ -93,6 +93,7 @@ public:
     FileSpy();
     ~FileSpy();
     QStringList answers; // next answer per request; empty text means cancel
+    QStringList filterAnswers; // file type chosen in the next save dialogs that offer several
     QList<Seams::FileRequest> requests;
 };
 

@@ -1,0 +1,268 @@
+// The list toolkit at the size of ten years of a busy shop:
+//  - a pick-list keystroke over 100,000 distinct part names;
+//  - a grid of 100,000 rows opened and sorted by a title click.
+// Runs on SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
+// PostgreSQL server instead (in a scratch database made and dropped).
+//   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_toolkit
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_toolkit
+
+#include "shell/common/LoginContext.h"
+#include "shell/data/Db.h"
+#include "shell/data/Dialect.h"
+#include "shell/data/Transaction.h"
+#include "toolkit/ListGrid.h"
+#include "toolkit/PickIndex.h"
+#include "toolkit/RowSet.h"
+#include "toolkit/TForm_search_grid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// Characters part names are made of, and a letter standing for each
+// character's pinyin and Wubi initial.
+const QString kChars = QStringLiteral(
+    "前后左右上下内外刹车片盘鼓蹄泵总成油滤芯空气燃机变速箱离合器压轴承齿轮皮带水箱散热风扇灯泡雨刮"
+    "门窗玻璃镜座椅安全带方向盘转拉杆球头减震弹簧悬挂排管消声催化火花塞点圈电瓶发动起马达传感节");
+
+QString initials(const QString &name, int shift)
+{
+    QString out;
+    for (const QChar c : name) {
+        const qsizetype i = kChars.indexOf(c);
+        out += i < 0 ? c.toUpper() : QChar(char16_t(u'A' + (i * 7 + shift) % 26));
+    }
+    return out;
+}
+
+void insertRows(const QString &table, const QStringList &columns, const std::function<QVariantList(int)> &row)
+{
+    const int per = 200;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString one = QLatin1Char('(') + marks.join(',') + QLatin1Char(')');
+    Transaction tx;
+    for (int start = 0; start < kRows; start += per) {
+        const int n = qMin(per, kRows - start);
+        QStringList tuples;
+        QVariantList values;
+        for (int i = 0; i < n; ++i) {
+            tuples << one;
+            values += row(start + i);
+        }
+        Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(','), tuples.join(',')), values);
+    }
+    tx.commit();
+}
+
+void createData()
+{
+    const Dialect d = Dialect::of(Db::database());
+    Sql::exec(d.expandDdl(QStringLiteral(
+        "CREATE TABLE bench_parts (id {{ID}}, SOFT_ZFDMC TEXT DEFAULT '', pjmc TEXT, pjmc_jm TEXT, pjmc_wbjm TEXT)")));
+    QRandomGenerator rnd(20240331);
+    QSet<QString> seen;
+    QStringList names;
+    while (names.size() < kRows) {
+        QString n;
+        const int len = 3 + int(rnd.bounded(4));
+        for (int i = 0; i < len; ++i)
+            n += kChars.at(rnd.bounded(int(kChars.size())));
+        if (rnd.bounded(3) == 0)
+            n += QStringLiteral("-%1").arg(rnd.bounded(1000));
+        if (!seen.contains(n)) {
+            seen.insert(n);
+            names << n;
+        }
+    }
+    insertRows(QStringLiteral("bench_parts"), {"SOFT_ZFDMC", "pjmc", "pjmc_jm", "pjmc_wbjm"}, [&](int i) {
+        return QVariantList{QStringLiteral("MORVIX"), names.at(i), initials(names.at(i), 0), initials(names.at(i), 11)};
+    });
+
+    Sql::exec(d.expandDdl(QStringLiteral(
+        "CREATE TABLE bench_stock (id {{ID}}, SOFT_ZFDMC TEXT DEFAULT '', pjbm TEXT, pjmc TEXT, cx TEXT, cd TEXT, dw TEXT, "
+        "ck TEXT, hw TEXT, sl {{MONEY}}, jhdj {{MONEY}}, xsdj {{MONEY}}, je {{MONEY}}, bz TEXT)")));
+    insertRows(QStringLiteral("bench_stock"), {"SOFT_ZFDMC", "pjbm", "pjmc", "cx", "cd", "dw", "ck", "hw", "sl", "jhdj", "xsdj", "je", "bz"},
+               [&](int i) {
+                   const int sl = 1 + int(rnd.bounded(200));
+                   const qint64 price = 100 + rnd.bounded(500000); // hundredths
+                   const Decimal jhdj = Decimal::fromUnits(price * 100);
+                   return QVariantList{QStringLiteral("MORVIX"), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+                                       names.at(i), QStringLiteral("桑塔纳"), QStringLiteral("上海"), QStringLiteral("个"),
+                                       QStringLiteral("主仓库"), QStringLiteral("A-%1").arg(i % 300),
+                                       Decimal(sl).toVariant(), jhdj.toVariant(), (jhdj * Decimal::fromUnits(12000)).toVariant(),
+                                       (jhdj * Decimal(sl)).toVariant(), QString()};
+               });
+}
+
+const char *const kTyped[] = {"刹", "scp", "前刹车", "油滤", "zqx9"};
+
+void pickListKeystroke(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kTyped[state.range(0)]);
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    auto *pick = new TForm_search_grid(&form);
+    form.show();
+    const PickSource source{QStringLiteral("bench_parts"), QStringLiteral("pjmc")};
+    edit->setText(typed);
+    pick->indexFor(source); // read when the user enters the box
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        pick->showFor(edit, source);
+        shown = pick->values().size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetLabel(QStringLiteral("typed %1, %2 values").arg(typed).arg(shown).toStdString());
+}
+
+void pickListRead(benchmark::State &state)
+{
+    const PickSource source{QStringLiteral("bench_parts"), QStringLiteral("pjmc")};
+    int size = 0;
+    for (auto _ : state) {
+        PickIndex index;
+        index.load(source);
+        size = index.size();
+    }
+    state.SetLabel(QStringLiteral("%1 values").arg(size).toStdString());
+}
+
+void pickListQuery(benchmark::State &state)
+{
+    // For comparison: the same match as one query per keystroke.
+    const QString typed = QString::fromUtf8(kTyped[state.range(0)]);
+    const QString p = QLatin1Char('%') + typed + QLatin1Char('%');
+    qsizetype n = 0;
+    for (auto _ : state) {
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT DISTINCT pjmc FROM bench_parts WHERE (UPPER(pjmc) LIKE UPPER(?) OR UPPER(pjmc_jm) LIKE UPPER(?) "
+                             "OR UPPER(pjmc_wbjm) LIKE UPPER(?)) AND pjmc <> '' ORDER BY pjmc LIMIT 500"),
+              {p, p, p});
+        n = 0;
+        while (q.next())
+            ++n;
+    }
+    state.SetLabel(QStringLiteral("typed %1, %2 values").arg(typed).arg(n).toStdString());
+}
+
+QList<GridColumn> stockColumns()
+{
+    return {
+        GridColumn::rowNumber().footer(GridFooter::words(QStringLiteral("合计"))),
+        GridColumn::text("pjbm", "配件编码").footer(GridFooter::count(QStringLiteral("记录数(%1)"))),
+        GridColumn::text("pjmc", "配件名称"), GridColumn::text("cx", "车型"), GridColumn::text("cd", "产地"),
+        GridColumn::text("dw", "单位"), GridColumn::text("ck", "仓库"), GridColumn::text("hw", "货位"),
+        GridColumn::number("sl", "数量", "0.##").footer(GridFooter::sum("0.##")),
+        GridColumn::number("jhdj", "进货单价"), GridColumn::number("xsdj", "销售单价"),
+        GridColumn::number("je", "金额").footer(GridFooter::sum("￥,0.00;-￥,0.00")), GridColumn::text("bz", "备注"),
+    };
+}
+
+void gridOpen(benchmark::State &state)
+{
+    ListGrid grid;
+    grid.setColumns(stockColumns());
+    grid.resize(1200, 700);
+    grid.show();
+    for (auto _ : state) {
+        grid.open(ListSource::shopTable(QStringLiteral("bench_stock"), {}, QStringLiteral("id ASC")));
+        benchmark::DoNotOptimize(grid.footerText(11));
+        grid.repaint();
+    }
+    state.SetLabel(QStringLiteral("%1 rows, %2").arg(grid.rowCount()).arg(grid.footerText(11)).toStdString());
+}
+
+void gridSort(benchmark::State &state)
+{
+    const char *field = state.range(0) == 0 ? "pjmc" : "je";
+    ListGrid grid;
+    grid.setColumns(stockColumns());
+    grid.resize(1200, 700);
+    grid.show();
+    grid.open(ListSource::shopTable(QStringLiteral("bench_stock"), {}, QStringLiteral("id ASC")));
+    grid.setCurrentRow(50000);
+    for (auto _ : state) {
+        grid.clickTitle(QString::fromLatin1(field));
+        grid.repaint();
+    }
+    state.SetLabel(QStringLiteral("by %1, %2 rows").arg(QString::fromLatin1(field)).arg(grid.rowCount()).toStdString());
+}
+
+void readRows(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("SELECT * FROM bench_stock WHERE SOFT_ZFDMC = ? ORDER BY id ASC");
+    for (auto _ : state) {
+        const RowSet r = RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")});
+        benchmark::DoNotOptimize(r.rowCount());
+    }
+    state.SetLabel(QStringLiteral("%1 rows").arg(RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")}).rowCount()).toStdString());
+}
+
+void registerAll(const QString &engine)
+{
+    const std::string e = engine.toStdString();
+    benchmark::RegisterBenchmark((e + "/ReadRows100k").c_str(), readRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark((e + "/PickListKeystroke").c_str(), pickListKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((e + "/PickListRead").c_str(), pickListRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark((e + "/PickListQueryPerKeystroke").c_str(), pickListQuery)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark((e + "/GridOpen100k").c_str(), gridOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark((e + "/GridSort100k").c_str(), gridSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    LoginContext().ShopCode = QStringLiteral("MORVIX");
+
+    QTemporaryDir dir;
+    const QString target = qEnvironmentVariable("TARN_BENCH_DB", QStringLiteral("sqlite"));
+    std::optional<Locator> loc = target == QLatin1String("sqlite")
+        ? Locator::parse(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db")))
+        : Locator::parse(target);
+    if (!loc) {
+        fprintf(stderr, "TARN_BENCH_DB is neither \"sqlite\" nor a PostgreSQL locator\n");
+        return 1;
+    }
+    const bool pg = !loc->isSqlite();
+    if (pg)
+        loc->database = QStringLiteral("tarn_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    int rc = 0;
+    try {
+        if (pg)
+            Db::createDatabase(*loc);
+        Db::openRaw(Db::kConn, *loc);
+        createData();
+        registerAll(pg ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const DbError &e) {
+        fprintf(stderr, "%s\n", qPrintable(e.text()));
+        rc = 1;
+    }
+    QSqlDatabase::database(Db::kConn, false).close();
+    QSqlDatabase::removeDatabase(Db::kConn);
+    if (pg) {
+        try {
+            Db::dropDatabase(*loc);
+        } catch (const DbError &e) {
+            fprintf(stderr, "drop: %s\n", qPrintable(e.text()));
+        }
+    }
+    benchmark::Shutdown();
+    return rc;
+}

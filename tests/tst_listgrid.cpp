@@ -1,0 +1,346 @@
+// The list grid: shop rows, footers, stripes, sorting by a title click,
+// reopening at the same row (RefreshQuery) and tick columns.
+#include "TestSupport.h"
+
+#include "shell/common/LoginContext.h"
+#include "shell/data/Dialect.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/ListGrid.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+void createItems()
+{
+    Sql::exec(Dialect::of(Db::database()).expandDdl(QStringLiteral(
+        "CREATE TABLE tst_items (id {{ID}}, SOFT_ZFDMC TEXT DEFAULT '', bm TEXT DEFAULT '', mc TEXT DEFAULT '', "
+        "je {{MONEY}}, sl {{MONEY}}, xz TEXT DEFAULT '0')")));
+}
+
+void addItem(const QString &shop, const QString &bm, const QString &mc, const QString &je, const QString &sl = "1")
+{
+    Sql::exec(QStringLiteral("INSERT INTO tst_items (SOFT_ZFDMC, bm, mc, je, sl) VALUES (?, ?, ?, ?, ?)"),
+              {shop, bm, mc, *Decimal::parse(je) == Decimal() ? QVariant(QStringLiteral("0")) : Decimal::parse(je)->toVariant(),
+               Decimal::parse(sl)->toVariant()});
+}
+
+QList<GridColumn> itemColumns()
+{
+    return {
+        GridColumn::rowNumber().footer(GridFooter::words(QStringLiteral("合计"))),
+        GridColumn::text("bm", QStringLiteral("编码"), 80).footer(GridFooter::count(QStringLiteral("记录数(%1)"))),
+        GridColumn::text("mc", QStringLiteral("名称")),
+        GridColumn::number("je", QStringLiteral("金额")).footer(GridFooter::sum(QStringLiteral("￥,0.00;-￥,0.00"))),
+        GridColumn::number("sl", QStringLiteral("数量"), QStringLiteral("0.##")).unsortable(),
+    };
+}
+
+QStringList column(const ListGrid &g, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < g.rowCount(); ++r)
+        out << g.listModel()->text(r, field);
+    return out;
+}
+
+} // namespace
+
+class TestListGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { initEnvironment(); }
+    void init()
+    {
+        m_db = std::make_unique<FreshDatabase>();
+        createItems();
+        LoginContext().ShopCode = QStringLiteral("MORVIX");
+    }
+    void cleanup() { m_db.reset(); }
+
+    void opensShopRowsWithFooters()
+    {
+        addItem("MORVIX", "A1", "螺丝", "0.1");
+        addItem("OTHER", "Z9", "别店", "100");
+        addItem("MORVIX", "A2", "垫片", "0.1");
+        addItem("MORVIX", "A3", "机油", "1234.3");
+        ListGrid grid(QStringLiteral("GridEh_items"), nullptr);
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items", {}, "id DESC"));
+
+        QCOMPARE(grid.objectName(), QString("GridEh_items"));
+        QCOMPARE(column(grid, "bm"), QStringList({"A3", "A2", "A1"}));
+        QCOMPARE(grid.currentRow(), 0);
+        QCOMPARE(grid.text("mc"), QString("机油"));
+        // Exact sums: three tenths are 0.30, not 0.30000000000000004.
+        QCOMPARE(grid.footerText("je"), QString("￥1,234.50"));
+        QCOMPARE(grid.footerText("bm"), QString("记录数(3)"));
+        QCOMPARE(grid.footerText("xh"), QString("合计"));
+        QCOMPARE(grid.footerText("mc"), QString());
+        QCOMPARE(grid.listModel()->sum("je"), *Decimal::parse("1234.5"));
+        const QAbstractItemModel *m = grid.model();
+        QCOMPARE(m->index(0, 0).data().toString(), QString("1"));
+        QCOMPARE(m->index(2, 0).data().toString(), QString("3"));
+        QCOMPARE(m->index(0, 3).data().toString(), QString("1234.30"));
+        QCOMPARE(m->index(0, 4).data().toString(), QString("1"));
+        QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString("金额"));
+        QCOMPARE(grid.columnWidth(1), 80);
+        QVERIFY(m->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+        QVERIFY(m->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    }
+
+    void negativeSumAndEmptyList()
+    {
+        addItem("MORVIX", "A1", "退货", "-1234.567");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        QCOMPARE(grid.footerText("je"), QString()); // closed: no sum
+        grid.open(ListSource::shopTable("tst_items"));
+        QCOMPARE(grid.footerText("je"), QString("-￥1,234.57"));
+        grid.open(ListSource::shopTable("tst_items", SqlCondition::equals("bm", "none")));
+        QCOMPARE(grid.rowCount(), 0);
+        QCOMPARE(grid.currentRow(), -1);
+        QCOMPARE(grid.footerText("je"), QString("￥0.00"));
+        QCOMPARE(grid.footerText("bm"), QString("记录数(0)"));
+    }
+
+    void stripes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("1 white") << "1" << QColor(255, 255, 255);
+        QTest::newRow("2 pale yellow") << "2" << QColor(255, 255, 0xE1);
+        QTest::newRow("3 black") << "3" << QColor(0, 0, 0);
+        QTest::newRow("empty black") << "" << QColor(0, 0, 0);
+    }
+    void stripes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QColor, colour);
+        QCOMPARE(RowStripeColor(code), colour);
+    }
+
+    void rowsAlternateStartingWhite()
+    {
+        for (int i = 0; i < 3; ++i)
+            addItem("MORVIX", QString("A%1").arg(i), "x", "1");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items"));
+        // A styler may override a row; the others keep their stripe.
+        grid.listModel()->setCellStyler([](const ListModel &m, int row, int, CellStyle &s) {
+            if (m.text(row, "bm") == "A2")
+                s.foreground = Qt::red;
+        });
+        const QAbstractItemModel *m = grid.model();
+        QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), RowStripeColor("1"));
+        QCOMPARE(m->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), RowStripeColor("2"));
+        QCOMPARE(m->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), RowStripeColor("1"));
+        QCOMPARE(m->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!m->index(1, 1).data(Qt::ForegroundRole).isValid());
+        // After sorting the stripes follow the rows as shown.
+        grid.clickTitle("bm");
+        grid.clickTitle("bm");
+        QCOMPARE(column(grid, "bm"), QStringList({"A2", "A1", "A0"}));
+        QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), RowStripeColor("1"));
+        QCOMPARE(m->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    }
+
+    void titleClickSorts()
+    {
+        addItem("MORVIX", "B", "乙", "9");
+        addItem("MORVIX", "A", "甲", "10");
+        addItem("MORVIX", "C", "丙", "-2.5");
+        addItem("MORVIX", "D", "丁", "10");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items"));
+        grid.setCurrentRow(1); // A
+        QCOMPARE(grid.text("bm"), QString("A"));
+
+        // Amounts sort as numbers, ties keep the list's order.
+        QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid.horizontalHeader()->sectionViewportPosition(3) + 5, 5));
+        QCOMPARE(column(grid, "bm"), QStringList({"C", "B", "A", "D"}));
+        QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), 3);
+        QCOMPARE(grid.text("bm"), QString("A")); // the current row stays on its record
+        grid.clickTitle("je");
+        QCOMPARE(column(grid, "bm"), QStringList({"A", "D", "B", "C"}));
+        grid.clickTitle("je");
+        QCOMPARE(column(grid, "bm"), QStringList({"C", "B", "A", "D"}));
+        // Another column starts ascending again.
+        grid.clickTitle("bm");
+        QCOMPARE(column(grid, "bm"), QStringList({"A", "B", "C", "D"}));
+        // The row number and unsortable columns change nothing.
+        grid.clickTitle("xh");
+        grid.clickTitle("sl");
+        QCOMPARE(column(grid, "bm"), QStringList({"A", "B", "C", "D"}));
+        QCOMPARE(grid.model()->index(0, 0).data().toString(), QString("1"));
+        // Footers do not depend on the order.
+        QCOMPARE(grid.footerText("je"), QString("￥26.50"));
+    }
+
+    void refreshKeepsRowNumber_data()
+    {
+        QTest::addColumn<int>("row");      // 1-based, as the person sees it
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<int>("countAfter");
+        QTest::newRow("row 10 of 12, another row deleted") << 10 << "B03" << 10 << 11;
+        QTest::newRow("row 12 of 12, that row deleted") << 12 << "B12" << 11 << 11;
+        QTest::newRow("row 1 of 12, nothing deleted") << 1 << "" << 1 << 12;
+    }
+    void refreshKeepsRowNumber()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, deleted);
+        QFETCH(int, rowAfter);
+        QFETCH(int, countAfter);
+        for (int i = 1; i <= 12; ++i)
+            addItem("MORVIX", QString("B%1").arg(i, 2, 10, QLatin1Char('0')), "x", "1");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        RefreshQuery(&grid, "tst_items", {}, "id ASC");
+        QCOMPARE(grid.rowCount(), 12);
+        grid.setCurrentRow(row - 1);
+        if (!deleted.isEmpty())
+            Sql::exec("DELETE FROM tst_items WHERE bm = ?", {deleted});
+        // The arguments are not used for a list that shows rows.
+        RefreshQuery(&grid, "tst_items", SqlCondition::equals("bm", "B01"), "id DESC");
+        QCOMPARE(grid.rowCount(), countAfter);
+        QCOMPARE(grid.currentRow() + 1, rowAfter);
+        QCOMPARE(grid.listModel()->text(0, "bm"), QString("B01"));
+        QCOMPARE(grid.footerText("bm"), QString("记录数(%1)").arg(countAfter));
+    }
+
+    void refreshOpensClosedOrEmptyList()
+    {
+        addItem("MORVIX", "K1", "x", "1");
+        addItem("MORVIX", "K2", "x", "1");
+        addItem("OTHER", "K3", "x", "1");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        RefreshQuery(&grid, "tst_items", SqlCondition::equals("bm", "none"), "id ASC");
+        QCOMPARE(grid.rowCount(), 0);
+        // An open but empty list takes the new arguments.
+        RefreshQuery(&grid, "tst_items", {}, "id DESC");
+        QCOMPARE(column(grid, "bm"), QStringList({"K2", "K1"}));
+    }
+
+    void reloadKeepsSort()
+    {
+        addItem("MORVIX", "B", "x", "2");
+        addItem("MORVIX", "A", "x", "1");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items"));
+        grid.clickTitle("bm");
+        addItem("MORVIX", "0", "x", "5");
+        grid.reload();
+        QCOMPARE(column(grid, "bm"), QStringList({"0", "A", "B"}));
+        QCOMPARE(grid.footerText("je"), QString("￥8.00"));
+        // A new source starts unsorted.
+        grid.open(ListSource::shopTable("tst_items"));
+        QCOMPARE(column(grid, "bm"), QStringList({"B", "A", "0"}));
+    }
+
+    void unknownFieldFailsLoudly()
+    {
+        ListGrid grid;
+        grid.setColumns({GridColumn::text("nosuch", "x")});
+        QVERIFY_THROWS_EXCEPTION(DbError, grid.open(ListSource::shopTable("tst_items")));
+        QVERIFY(!grid.isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, grid.open(ListSource::shopTable("no_such_table")));
+    }
+
+    void tickColumnAndHiddenColumns()
+    {
+        addItem("MORVIX", "A", "x", "1");
+        addItem("MORVIX", "B", "x", "1");
+        ListGrid grid;
+        QList<GridColumn> cols = itemColumns();
+        cols << GridColumn::tick("xz", QStringLiteral("选择"));
+        cols[3] = cols[3].hidden();
+        grid.setColumns(cols);
+        grid.open(ListSource::shopTable("tst_items"));
+        QVERIFY(grid.isColumnHidden(3));
+        QVERIFY(!grid.shownColumns().contains(3));
+        grid.setColumnVisible("je", true);
+        QVERIFY(!grid.isColumnHidden(3));
+        const QModelIndex tick = grid.model()->index(1, 5);
+        QCOMPARE(tick.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(grid.model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(grid.listModel()->text(1, "xz"), QString("1"));
+        QCOMPARE(grid.listModel()->text(0, "xz"), QString("0"));
+        // Only the grid changed; the screen writes the ticks itself.
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM tst_items WHERE xz = '1'").toInt(), 0);
+    }
+
+    void activationSignals()
+    {
+        addItem("MORVIX", "A", "x", "1");
+        addItem("MORVIX", "B", "x", "1");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items"));
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QList<int> activated;
+        connect(&grid, &ListGrid::rowActivated, this, [&](int r) { activated << r; });
+        grid.setFocus();
+        grid.setCurrentRow(1);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        const QRect r0 = grid.visualRect(grid.model()->index(0, 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r0.center());
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r0.center());
+        QCOMPARE(activated, QList<int>({1, 0}));
+        // The footer line sits under the rows.
+        QWidget *footer = grid.findChild<QWidget *>("footer");
+        QVERIFY(footer && footer->isVisible());
+        QVERIFY(footer->geometry().top() >= grid.viewport()->geometry().bottom());
+    }
+
+    void rowSetReadsEveryType()
+    {
+        addItem("MORVIX", "A1", "螺丝", "12.3456");
+        addItem("MORVIX", "A2", "O'Ring", "-7");
+        Sql::exec("UPDATE tst_items SET mc = NULL WHERE bm = 'A2'");
+        const RowSet r = RowSet::read(Db::kConn,
+                                      "SELECT id, bm, mc, je, CAST(? AS TEXT) AS tag FROM tst_items WHERE SOFT_ZFDMC = ? "
+                                      "AND id > ? AND (CAST(? AS TEXT) IS NULL OR bm <> ?) ORDER BY id",
+                                      {QStringLiteral("标记"), QStringLiteral("MORVIX"), 0, QVariant(), QStringLiteral("x")});
+        QCOMPARE(r.rowCount(), 2);
+        QCOMPARE(r.fields().size(), 5);
+        QCOMPARE(r.fieldIndex("JE"), 3);
+        QCOMPARE(r.type(0, 0), RowSet::Type::Int);
+        QCOMPARE(r.value(1, 0).toLongLong(), r.integer(0, 0) + 1);
+        QCOMPARE(r.text(0, 1), QString("A1"));
+        QCOMPARE(r.text(0, 2), QString("螺丝"));
+        QCOMPARE(r.type(1, 2), RowSet::Type::Null);
+        QVERIFY(r.value(1, 2).isNull());
+        QCOMPARE(Decimal::fromVariant(r.value(0, 3)), *Decimal::parse("12.3456"));
+        QCOMPARE(Decimal::fromVariant(r.value(1, 3)), Decimal(-7));
+        QCOMPARE(r.text(1, 4), QString("标记"));
+    }
+
+    void rowSetFailsLoudly()
+    {
+        try {
+            RowSet::read(Db::kConn, "SELECT * FROM tst_nosuch_table", {});
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains("tst_nosuch_table"), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, "SELECT * FROM tst_items WHERE bm = ?", {}));
+    }
+
+private:
+    std::unique_ptr<FreshDatabase> m_db;
+};
+
+QTEST_MAIN(TestListGrid)
+#include "tst_listgrid.moc"

@@ -1,0 +1,41 @@
+#include "toolkit/CurrencyEdit.h"
+
+#include <QRegularExpressionValidator>
+
+CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setDecimals(2);
+    connect(this, &QLineEdit::editingFinished, this, &CurrencyEdit::reformat);
+}
+
+CurrencyEdit::CurrencyEdit(const QString &objectName, QWidget *parent) : CurrencyEdit(parent)
+{
+    setObjectName(objectName);
+}
+
+void CurrencyEdit::setDecimals(int places)
+{
+    m_decimals = qBound(0, places, Decimal::kScale);
+    const QString frac = m_decimals > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(m_decimals) : QString();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[\\d,]*") + frac + QLatin1Char('$')), this));
+}
+
+std::optional<Decimal> CurrencyEdit::value() const
+{
+    const QString t = text().trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return Decimal::parse(t);
+}
+
+void CurrencyEdit::setValue(const Decimal &v)
+{
+    setText(v.toString(m_decimals));
+}
+
+void CurrencyEdit::reformat()
+{
+    if (const auto v = value())
+        setText(v->toString(m_decimals));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// An amount box: accepts a decimal number (or nothing), shows it with a
+// fixed number of decimals when the box is left, and reads it back as an
+// exact Decimal.
+
+#include "shell/common/Decimal.h"
+
+#include <QLineEdit>
+#include <optional>
+
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget *parent = nullptr);
+    CurrencyEdit(const QString &objectName, QWidget *parent);
+
+    void setDecimals(int places);
+    int decimals() const { return m_decimals; }
+    // The amount, or nullopt for an empty box or a text that is no number.
+    std::optional<Decimal> value() const;
+    // The amount, zero when empty.
+    Decimal valueOrZero() const { return value().value_or(Decimal()); }
+    void setValue(const Decimal &v);
+
+private:
+    void reformat();
+    int m_decimals = 2;
+};

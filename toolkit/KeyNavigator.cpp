@@ -1,0 +1,150 @@
+#include "toolkit/KeyNavigator.h"
+
+#include "toolkit/TForm_search_grid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+bool isMultiLine(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QTextEdit *>(p) || qobject_cast<const QPlainTextEdit *>(p))
+            return true;
+        if (p->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool isGrid(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+        if (p->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The next (or previous) control of the form that takes the focus by Tab.
+QWidget *neighbour(QWidget *form, QWidget *from, bool next)
+{
+    QWidget *w = from;
+    for (;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (!form->isAncestorOf(w) || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(form) && w->isEnabled())
+            return w;
+    }
+}
+
+} // namespace
+
+bool HandleNavigationKey(QWidget *form, QKeyEvent *event)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !form->isAncestorOf(focus))
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return false;
+    bool next;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isGrid(focus) || isMultiLine(focus))
+            return false;
+        // Enter on a button presses it rather than leaving it.
+        if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        next = true;
+    } else if (event->key() == Qt::Key_Left) {
+        if (isGrid(focus) || isMultiLine(focus))
+            return false;
+        next = false;
+    } else {
+        return false;
+    }
+    QWidget *target = neighbour(form, focus, next);
+    if (!target)
+        return false;
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+KeyNavigator::KeyNavigator(QWidget *form) : QObject(form), m_form(form)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyNavigator::~KeyNavigator()
+{
+    qApp->removeEventFilter(this);
+}
+
+KeyNavigator *KeyNavigator::install(QWidget *form, QAbstractButton *mainButton)
+{
+    auto *k = new KeyNavigator(form);
+    if (mainButton)
+        k->setMainButton(mainButton);
+    return k;
+}
+
+void KeyNavigator::setMainButton(QAbstractButton *button)
+{
+    QPointer<QAbstractButton> b(button);
+    m_main = [b] {
+        if (b && b->isEnabled())
+            b->click();
+    };
+}
+
+void KeyNavigator::setMainAction(std::function<void()> action)
+{
+    m_main = std::move(action);
+}
+
+bool KeyNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    // Only the first delivery, to the control that has the focus (or to the
+    // screen itself when nothing inside it has).
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? w != focus : w != m_form)
+        return false;
+    if (w != m_form && !m_form->isAncestorOf(w))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (TForm_search_grid::hideVisibleOf(m_form))
+            return true;
+        if (m_closeOnEscape) {
+            m_form->close();
+            return true;
+        }
+        return false;
+    }
+    if (key->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        if (m_main) {
+            m_main();
+            return true;
+        }
+        return false;
+    }
+    return HandleNavigationKey(m_form, key);
+}

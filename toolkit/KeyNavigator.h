@@ -1,0 +1,41 @@
+#pragma once
+// The keyboard of every screen: Enter moves to the next control (on a
+// button it presses the button) and the Left arrow to the previous one
+// (grids and multi-line text keep both keys); Esc hides the screen's open
+// pick list, else closes the screen; F1 runs the screen's main action.
+//
+//   KeyNavigator::install(this, ui_Btn_cx);   // F1 clicks 查询[F1]
+
+#include <QObject>
+#include <functional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QWidget;
+
+// Enter and Left as above for a key pressed in `form`; true when the key
+// was used (the focus moved, or a focused button was pressed).
+bool HandleNavigationKey(QWidget *form, QKeyEvent *event);
+
+class KeyNavigator : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyNavigator(QWidget *form);
+    ~KeyNavigator() override;
+
+    // Installs the keys on `form`; F1 clicks `mainButton` when it is enabled.
+    static KeyNavigator *install(QWidget *form, QAbstractButton *mainButton = nullptr);
+
+    void setMainButton(QAbstractButton *button);
+    void setMainAction(std::function<void()> action);
+    // Esc closes the screen (default) or, off, only hides the pick list.
+    void setCloseOnEscape(bool on) { m_closeOnEscape = on; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_form;
+    std::function<void()> m_main;
+    bool m_closeOnEscape = true;
+};

@@ -1,0 +1,228 @@
+#include "toolkit/ListGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// The footer line between the rows and the horizontal scroll bar, with one
+// cell under each column, moved and sized with the column titles.
+class FooterBar : public QWidget {
+public:
+    explicit FooterBar(ListGrid *grid) : QWidget(grid), m_grid(grid) { setObjectName(QStringLiteral("footer")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        const QHeaderView *h = m_grid->horizontalHeader();
+        const ListModel *m = m_grid->listModel();
+        p.setPen(palette().mid().color());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QRect cell(h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+            if (cell.right() < 0 || cell.left() > width())
+                continue;
+            p.setPen(palette().mid().color());
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            const QString t = m->footerText(c);
+            if (t.isEmpty())
+                continue;
+            const bool right = m->column(c).foot.kind == GridFooter::Kind::Sum;
+            p.setPen(palette().buttonText().color());
+            p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), t);
+        }
+    }
+
+private:
+    ListGrid *m_grid;
+};
+
+} // namespace
+
+ListGrid::ListGrid(QWidget *parent) : QTableView(parent), m_model(new ListModel(this)), m_footer(nullptr)
+{
+    init();
+}
+
+ListGrid::ListGrid(const QString &objectName, QWidget *parent) : ListGrid(parent)
+{
+    setObjectName(objectName);
+}
+
+void ListGrid::init()
+{
+    m_footer = new FooterBar(this);
+    m_footer->hide();
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { clickTitle(c); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            emit rowActivated(i.row());
+    });
+    connect(m_model, &ListModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_footer->update();
+        syncSortIndicator();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+}
+
+void ListGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    applyColumnLayout();
+    updateGeometries();
+}
+
+void ListGrid::applyColumnLayout()
+{
+    const QList<GridColumn> &cols = m_model->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (cols.at(c).width > 0)
+            setColumnWidth(c, cols.at(c).width);
+        setColumnHidden(c, !cols.at(c).visible);
+    }
+}
+
+void ListGrid::setColumnVisible(const QString &field, bool visible)
+{
+    const int c = columnOf(field);
+    if (c >= 0)
+        setColumnHidden(c, !visible);
+    m_footer->update();
+}
+
+QList<int> ListGrid::shownColumns() const
+{
+    QList<int> out;
+    const QHeaderView *h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (!h->isSectionHidden(logical))
+            out << logical;
+    }
+    return out;
+}
+
+void ListGrid::open(const ListSource &source)
+{
+    const bool hadColumns = !m_model->columns().isEmpty();
+    m_model->open(source);
+    if (!hadColumns)
+        applyColumnLayout();
+    updateGeometries();
+    if (rowCount() > 0)
+        setCurrentRow(0);
+}
+
+void ListGrid::reload()
+{
+    const int row = qMax(currentRow(), 0);
+    m_model->reload();
+    if (rowCount() > 0)
+        setCurrentRow(qMin(row, rowCount() - 1));
+}
+
+void ListGrid::close()
+{
+    m_model->close();
+}
+
+int ListGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || isColumnHidden(column)) {
+        const QList<int> shown = shownColumns();
+        column = shown.isEmpty() ? 0 : shown.first();
+    }
+    const QModelIndex i = m_model->index(row, column);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+void ListGrid::clickTitle(int column)
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    const GridColumn &col = m_model->column(column);
+    if (!col.sortable || col.isRowNumber)
+        return;
+    const Qt::SortOrder order = (m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder)
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    m_model->sort(column, order);
+    syncSortIndicator();
+}
+
+void ListGrid::syncSortIndicator()
+{
+    QHeaderView *h = horizontalHeader();
+    if (m_model->sortColumn() >= 0) {
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+    } else {
+        h->setSortIndicatorShown(false);
+    }
+}
+
+void ListGrid::updateGeometries()
+{
+    if (m_inGeometry || !m_footer) {
+        QTableView::updateGeometries();
+        return;
+    }
+    m_inGeometry = true;
+    QTableView::updateGeometries();
+    const bool footer = m_model->hasFooters();
+    const int fh = footer ? fontMetrics().height() + 8 : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != fh)
+        setViewportMargins(m.left(), m.top(), m.right(), fh);
+    if (footer) {
+        const QRect vp = viewport()->geometry();
+        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
+        m_footer->show();
+        m_footer->update();
+    } else {
+        m_footer->hide();
+    }
+    m_inGeometry = false;
+}
+
+void ListGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (currentRow() >= 0)
+            emit rowActivated(currentRow());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,461 @@
+#include "toolkit/ListModel.h"
+
+#include "toolkit/GridHelpers.h"
+#include "toolkit/NumberFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ListModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_autoColumns = false;
+    m_sortColumn = -1;
+    invalidateFooters();
+    m_columnField.assign(size_t(m_columns.size()), -1);
+    if (m_open) {
+        std::iota(m_order.begin(), m_order.end(), 0);
+        try {
+            resolveColumns();
+        } catch (...) {
+            // Columns the open rows lack: the list is closed, loudly.
+            m_open = false;
+            m_set = RowSet();
+            m_order.clear();
+            m_rows = 0;
+            endResetModel();
+            throw;
+        }
+    }
+    endResetModel();
+}
+
+int ListModel::columnOf(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns.at(c).field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+Decimal ListModel::cellDecimal(int rec, int idx) const
+{
+    switch (m_set.type(rec, idx)) {
+    case RowSet::Type::Null: return Decimal();
+    case RowSet::Type::Int: return Decimal::fromUnits(m_set.integer(rec, idx) * Decimal::kOne);
+    case RowSet::Type::Real: return Decimal::fromDouble(m_set.real(rec, idx));
+    case RowSet::Type::Text: break;
+    }
+    return Decimal::fromString(m_set.text(rec, idx));
+}
+
+void ListModel::open(const ListSource &source)
+{
+    m_source = source;
+    m_sortColumn = -1;
+    runSource();
+}
+
+void ListModel::reload()
+{
+    if (m_source.isValid())
+        runSource();
+}
+
+void ListModel::runSource()
+{
+    beginResetModel();
+    try {
+        load();
+    } catch (...) {
+        m_open = false;
+        m_set = RowSet();
+        m_order.clear();
+        m_rows = 0;
+        invalidateFooters();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footersChanged();
+}
+
+void ListModel::close()
+{
+    beginResetModel();
+    m_open = false;
+    m_set = RowSet();
+    m_order.clear();
+    m_rows = 0;
+    invalidateFooters();
+    endResetModel();
+    emit footersChanged();
+}
+
+void ListModel::load()
+{
+    const int keepSortColumn = m_sortColumn;
+    m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values());
+    const int rows = m_set.rowCount();
+    m_rows = rows;
+    m_order.resize(size_t(rows));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_open = true;
+    if (m_columns.isEmpty() || m_autoColumns) {
+        m_columns.clear();
+        for (const QString &f : m_set.fields())
+            m_columns << GridColumn::text(f, f);
+        m_autoColumns = true;
+    }
+    resolveColumns();
+    invalidateFooters();
+    m_sortColumn = keepSortColumn;
+    applySort();
+}
+
+void ListModel::resolveColumns()
+{
+    m_columnField.assign(size_t(m_columns.size()), -1);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const GridColumn &col = m_columns.at(c);
+        if (col.isRowNumber)
+            continue;
+        const int idx = fieldIndex(col.field);
+        if (idx < 0)
+            throw DbError(QStringLiteral("列表中没有字段: %1").arg(col.field));
+        m_columnField[size_t(c)] = idx;
+        if (col.foot.kind == GridFooter::Kind::Sum && !col.foot.field.isEmpty() && fieldIndex(col.foot.field) < 0)
+            throw DbError(QStringLiteral("列表中没有字段: %1").arg(col.foot.field));
+    }
+}
+
+int ListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ListModel::value(int row, const QString &field) const
+{
+    const int idx = fieldIndex(field);
+    if (idx < 0)
+        throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
+    if (row < 0 || row >= m_rows)
+        return {};
+    return cell(record(row), idx);
+}
+
+void ListModel::setValue(int row, const QString &field, const QVariant &v)
+{
+    const int idx = fieldIndex(field);
+    if (idx < 0)
+        throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
+    if (row < 0 || row >= m_rows)
+        return;
+    m_set.setValue(record(row), idx, v);
+    invalidateFooters();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit footersChanged();
+}
+
+bool ListModel::isNumeric(int row, int column) const
+{
+    const GridColumn &col = m_columns.at(column);
+    if (col.isRowNumber)
+        return true;
+    const int idx = m_columnField[size_t(column)];
+    if (idx < 0 || row < 0 || row >= m_rows || col.display || col.isTick())
+        return false;
+    if (cellIsNumber(record(row), idx))
+        return true;
+    return !col.format.isEmpty() && Decimal::parse(m_set.text(record(row), idx)).has_value();
+}
+
+QString ListModel::displayText(int row, int column) const
+{
+    const GridColumn &col = m_columns.at(column);
+    if (col.isRowNumber)
+        return QString::number(row + 1);
+    const int idx = m_columnField[size_t(column)];
+    if (idx < 0 || row < 0 || row >= m_rows)
+        return {};
+    const QVariant v = cell(record(row), idx);
+    if (col.display)
+        return col.display(v);
+    if (col.isTick())
+        return {};
+    if (v.isNull())
+        return {};
+    if (!col.format.isEmpty()) {
+        if (isNumberType(v))
+            return FormatNumber(Decimal::fromVariant(v), col.format);
+        if (const auto d = Decimal::parse(v.toString()))
+            return FormatNumber(*d, col.format);
+        return v.toString();
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return Decimal::fromVariant(v).toString(-1);
+    return v.toString();
+}
+
+QVariant ListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    const GridColumn &col = m_columns.at(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(row, column);
+    case Qt::EditRole: {
+        if (col.isRowNumber)
+            return row + 1;
+        const int idx = m_columnField[size_t(column)];
+        return idx < 0 ? QVariant() : cell(record(row), idx);
+    }
+    case Qt::CheckStateRole: {
+        if (!col.isTick())
+            return {};
+        const int idx = m_columnField[size_t(column)];
+        return cell(record(row), idx).toString() == col.checkedValue ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::TextAlignmentRole:
+        if (col.alignment)
+            return QVariant::fromValue(col.alignment);
+        return QVariant::fromValue(Qt::AlignVCenter | (isNumeric(row, column) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole: {
+        CellStyle style;
+        style.background = RowStripeColorForRow(row);
+        style.foreground = col.color;
+        style.bold = col.isBold;
+        if (m_styler)
+            m_styler(*this, row, column, style);
+        if (role == Qt::BackgroundRole)
+            return style.background;
+        if (role == Qt::ForegroundRole)
+            return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
+        if (!style.bold)
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    default:
+        return {};
+    }
+}
+
+bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    const GridColumn &col = m_columns.at(index.column());
+    if (!col.isTick())
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    setValue(index.row(), col.field, on ? col.checkedValue : col.uncheckedValue);
+    return true;
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_columns.at(index.column()).isTick())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void ListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size() || !m_columns.at(column).sortable || m_columns.at(column).isRowNumber)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> records;
+    records.reserve(size_t(before.size()));
+    for (const QModelIndex &i : before)
+        records.push_back(i.row() < m_rows ? record(i.row()) : -1);
+
+    m_sortColumn = column;
+    m_sortOrder = order;
+    applySort();
+
+    std::vector<int> rowOf(size_t(m_rows), 0);
+    for (int r = 0; r < m_rows; ++r)
+        rowOf[size_t(record(r))] = r;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int rec = records[size_t(i)];
+        after << (rec < 0 ? QModelIndex() : index(rowOf[size_t(rec)], before.at(i).column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListModel::applySort()
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size() || !m_open)
+        return;
+    const int idx = m_columnField[size_t(m_sortColumn)];
+    if (idx < 0)
+        return;
+    // Keys: empty values first, then numbers, then texts (compared as
+    // UTF-8 bytes, which is the order of their characters' code points).
+    // A column shown as a number sorts texts that hold numbers as numbers.
+    const bool numberColumn = !m_columns.at(m_sortColumn).format.isEmpty();
+    struct Key {
+        int kind; // 0 empty, 1 number, 2 text
+        double number;
+        QByteArrayView text;
+    };
+    std::vector<Key> keys(static_cast<size_t>(m_rows));
+    for (int r = 0; r < m_rows; ++r) {
+        Key &k = keys[size_t(r)];
+        k = Key{0, 0, {}};
+        switch (m_set.type(r, idx)) {
+        case RowSet::Type::Null: break;
+        case RowSet::Type::Int: k.kind = 1; k.number = double(m_set.integer(r, idx)); break;
+        case RowSet::Type::Real: k.kind = 1; k.number = m_set.real(r, idx); break;
+        case RowSet::Type::Text: {
+            const QByteArrayView t = m_set.utf8(r, idx);
+            if (t.isEmpty())
+                break;
+            if (numberColumn) {
+                if (const auto d = Decimal::parse(QString::fromUtf8(t))) {
+                    k.kind = 1;
+                    k.number = d->toDouble();
+                    break;
+                }
+            }
+            k.kind = 2;
+            k.text = t;
+            break;
+        }
+        }
+    }
+    auto compare = [&keys](int a, int b) {
+        const Key &x = keys[size_t(a)];
+        const Key &y = keys[size_t(b)];
+        if (x.kind != y.kind)
+            return x.kind < y.kind ? -1 : 1;
+        if (x.kind == 1)
+            return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        if (x.kind == 2) {
+            const qsizetype n = qMin(x.text.size(), y.text.size());
+            const int c = n > 0 ? std::memcmp(x.text.data(), y.text.data(), size_t(n)) : 0;
+            if (c != 0)
+                return c < 0 ? -1 : 1;
+            return x.text.size() < y.text.size() ? -1 : (x.text.size() > y.text.size() ? 1 : 0);
+        }
+        return 0;
+    };
+    const bool desc = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const int c = compare(a, b);
+        return desc ? c > 0 : c < 0;
+    });
+}
+
+Decimal ListModel::sum(const QString &field) const
+{
+    const int idx = fieldIndex(field);
+    if (idx < 0)
+        throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
+    Decimal total;
+    for (int r = 0; r < m_rows; ++r)
+        total += cellDecimal(r, idx);
+    return total;
+}
+
+bool ListModel::hasFooters() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(),
+                       [](const GridColumn &c) { return c.foot.kind != GridFooter::Kind::None; });
+}
+
+QString ListModel::footerText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    if (!m_footersValid) {
+        m_footerCache.assign(size_t(m_columns.size()), QString());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const GridColumn &col = m_columns.at(c);
+            const GridFooter &f = col.foot;
+            QString t;
+            switch (f.kind) {
+            case GridFooter::Kind::None: break;
+            case GridFooter::Kind::Text: t = f.text; break;
+            case GridFooter::Kind::Count: t = f.text.arg(m_rows); break;
+            case GridFooter::Kind::Sum:
+                // A closed list shows no sums; an open empty one shows zero.
+                if (m_open)
+                    t = FormatNumber(sum(f.field.isEmpty() ? col.field : f.field), f.format);
+                break;
+            case GridFooter::Kind::Custom:
+                if (f.custom)
+                    t = f.custom(*this);
+                break;
+            }
+            m_footerCache[size_t(c)] = t;
+        }
+        m_footersValid = true;
+    }
+    return m_footerCache[size_t(column)];
+}
+
+void ListModel::setCellStyler(CellStyler styler)
+{
+    m_styler = std::move(styler);
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+}
+
+void ListModel::invalidateFooters()
+{
+    m_footersValid = false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What a list shows: a select assembled from fixed text in code and a
+// typed condition. Screens build it from their filter fields; no SQL text
+// is ever taken from typed or stored text or handed between screens.
+
+#include "shell/data/Sql.h"
+#include "toolkit/SqlCondition.h"
+
+struct ListSource {
+    QString select = QStringLiteral("*"); // column list, fixed text in code
+    QString from;                         // table, view or join, fixed text in code
+    SqlCondition where;
+    QString orderBy;                      // "id DESC", "pjmc, id ASC"; checked
+    QString connection = Db::kConn;
+
+    // Every column of `table` for the rows of the login's shop
+    // (SOFT_ZFDMC = ShopCode) that meet `condition`, in `orderBy`.
+    static ListSource shopTable(const QString &table, const SqlCondition &condition = {},
+                                const QString &orderBy = QStringLiteral("id ASC"));
+
+    bool isValid() const { return !from.trimmed().isEmpty(); }
+    // The statement; raises DbError when orderBy is not a plain column list.
+    QString sql() const;
+    // The same select ordered by `orderText` instead (sorting by a column).
+    QString sqlOrderedBy(const QString &orderText) const;
+
+    // True for "col [ASC|DESC][, col [ASC|DESC]]...".
+    static bool isOrderList(const QString &orderText);
+};

@@ -1,0 +1,115 @@
+#include "toolkit/SqlCondition.h"
+
+#include "shell/data/DbError.h"
+#include "shell/data/Sql.h"
+
+#include <QRegularExpression>
+
+bool SqlCondition::isIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(name).hasMatch();
+}
+
+const QString &SqlCondition::checkedColumn(const QString &name)
+{
+    if (!isIdentifier(name))
+        throw DbError(QStringLiteral("无效的列名: %1").arg(name));
+    return name;
+}
+
+SqlCondition SqlCondition::raw(const QString &fixedText, const QVariantList &values)
+{
+    if (fixedText.trimmed().isEmpty())
+        return {};
+    if (fixedText.count(QLatin1Char('?')) != values.size())
+        throw DbError(QStringLiteral("条件的参数个数不符: %1").arg(fixedText));
+    return SqlCondition(fixedText, values, true);
+}
+
+SqlCondition SqlCondition::equals(const QString &column, const QVariant &value)
+{
+    return SqlCondition(checkedColumn(column) + QStringLiteral(" = ?"), {value}, false);
+}
+
+SqlCondition SqlCondition::equalsText(const QString &column, const QString &text)
+{
+    return SqlCondition(QStringLiteral("UPPER(%1) = UPPER(?)").arg(checkedColumn(column)), {text}, false);
+}
+
+QString SqlCondition::likeText(const QString &column)
+{
+    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(checkedColumn(column));
+}
+
+QString SqlCondition::containsPattern(const QString &text)
+{
+    return QLatin1Char('%') + Sql::likeEscape(text) + QLatin1Char('%');
+}
+
+QString SqlCondition::startsWithPattern(const QString &text)
+{
+    return Sql::likeEscape(text) + QLatin1Char('%');
+}
+
+QString SqlCondition::endsWithPattern(const QString &text)
+{
+    return QLatin1Char('%') + Sql::likeEscape(text);
+}
+
+SqlCondition SqlCondition::contains(const QString &column, const QString &text)
+{
+    return SqlCondition(likeText(column), {containsPattern(text)}, false);
+}
+
+SqlCondition SqlCondition::startsWith(const QString &column, const QString &text)
+{
+    return SqlCondition(likeText(column), {startsWithPattern(text)}, false);
+}
+
+SqlCondition SqlCondition::endsWith(const QString &column, const QString &text)
+{
+    return SqlCondition(likeText(column), {endsWithPattern(text)}, false);
+}
+
+SqlCondition SqlCondition::in(const QString &column, const QVariantList &values)
+{
+    if (values.isEmpty())
+        return SqlCondition(QStringLiteral("1=0"), {}, false);
+    QStringList marks;
+    marks.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    return SqlCondition(checkedColumn(column) + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                        values, false);
+}
+
+QString SqlCondition::text() const
+{
+    if (m_text.isEmpty())
+        return QStringLiteral("1=1");
+    return m_compound ? QLatin1Char('(') + m_text + QLatin1Char(')') : m_text;
+}
+
+SqlCondition operator&&(const SqlCondition &a, const SqlCondition &b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return SqlCondition(a.text() + QStringLiteral(" AND ") + b.text(), a.m_values + b.m_values, true);
+}
+
+SqlCondition operator||(const SqlCondition &a, const SqlCondition &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return {};
+    return SqlCondition(a.text() + QStringLiteral(" OR ") + b.text(), a.m_values + b.m_values, true);
+}
+
+SqlCondition SqlCondition::operator!() const
+{
+    if (isEmpty())
+        return SqlCondition(QStringLiteral("1=0"), {}, false);
+    return SqlCondition(QStringLiteral("NOT ") + text(), m_values, true);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A WHERE condition: text assembled in code from fixed parts
+// (column names chosen by the program, "?" for every value) together with
+// the values it binds, in order. Typed text only ever travels as a value.
+//
+//   SqlCondition c = SqlCondition::equals("lx", kind)
+//                 && SqlCondition::contains("pjmc", typed);
+//   q.run("SELECT * FROM JCDA002 WHERE " + c.text(), c.values());
+
+#include <QString>
+#include <QVariantList>
+
+class SqlCondition {
+public:
+    SqlCondition() = default; // no condition: every row
+
+    // Fixed condition text from code with its "?" values. The number of "?"
+    // must match the values; the text must not come from typed or stored text.
+    static SqlCondition raw(const QString &fixedText, const QVariantList &values = {});
+
+    // column = value, compared as stored (codes, flags, states).
+    static SqlCondition equals(const QString &column, const QVariant &value);
+    // Case-insensitive text tests; "%" and "_" in the text match themselves.
+    static SqlCondition equalsText(const QString &column, const QString &text);
+    static SqlCondition contains(const QString &column, const QString &text);
+    static SqlCondition startsWith(const QString &column, const QString &text);
+    static SqlCondition endsWith(const QString &column, const QString &text);
+    // The column holds any of the values (an empty list matches nothing).
+    static SqlCondition in(const QString &column, const QVariantList &values);
+
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // The condition text, parenthesised when it is made of several parts;
+    // "1=1" when empty, so it can always follow WHERE or AND.
+    QString text() const;
+    const QVariantList &values() const { return m_values; }
+
+    // Both must hold / either may hold. An empty side is "no condition":
+    // a && {} == a, a || {} == {} (every row).
+    friend SqlCondition operator&&(const SqlCondition &a, const SqlCondition &b);
+    friend SqlCondition operator||(const SqlCondition &a, const SqlCondition &b);
+    SqlCondition &operator&=(const SqlCondition &other) { return *this = *this && other; }
+    SqlCondition operator!() const;
+
+    // Raises DbError unless `name` is a plain column reference such as
+    // "pjmc" or "a.pjmc" (letters, digits, "_", one optional qualifier).
+    static const QString &checkedColumn(const QString &name);
+    static bool isIdentifier(const QString &name);
+    // The LIKE pattern forms of a typed text, escaped for ESCAPE '\'.
+    static QString containsPattern(const QString &text);
+    static QString startsWithPattern(const QString &text);
+    static QString endsWithPattern(const QString &text);
+    // "UPPER(col) LIKE UPPER(?) ESCAPE '\'" for a checked column.
+    static QString likeText(const QString &column);
+
+private:
+    SqlCondition(QString text, QVariantList values, bool compound)
+        : m_text(std::move(text)), m_values(std::move(values)), m_compound(compound) {}
+    QString m_text;
+    QVariantList m_values;
+    bool m_compound = false;
+};
