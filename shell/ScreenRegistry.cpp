@@ -3,6 +3,7 @@
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
+#include "shell/admin/TForm_sjwh_xtrz.h"
 #include "shell/admin/TForm_sjwh_xtzt.h"
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
@@ -28,6 +29,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_xtcs>();
     r.add<TForm_sjwh_xtyh>();
     r.add<TForm_sjwh_xgmm>();
+    r.add<TForm_sjwh_xtrz>();
     r.add<TForm_Report>();
     r.add<TForm_sjwh_xtzt>();
     r.add<TForm_sjwh_backdata>();

@@ -209,6 +209,18 @@ private slots:
         QVERIFY(HasPermission("qx1"));
         QVERIFY(HasPermission("qx59"));
         QVERIFY(!HasPermission("qx5"));
+        // ... and sees exactly those menu items.
+        TForm_main his;
+        his.SoftQxFresh();
+        int reachable = 0;
+        for (const MenuEntry &e : MainMenu::entries()) {
+            if (!e.isGated() || e.has(MenuEntry::Hidden))
+                continue;
+            const bool expected = e.codeText() == "qx1";
+            QVERIFY2(his.isReachable(e.nameText()) == expected, qPrintable(e.nameText()));
+            reachable += expected;
+        }
+        QCOMPARE(reachable, 1);
     }
 
     void rightsAndMenuGateTheSameCodes()

@@ -12,30 +12,18 @@ QString stamp(const QDateTime &t)
 }
 } // namespace
 
-QString SystemLogOps::selectSql(const SystemLogFilter &f, QVariantList *values)
+SqlCondition SystemLogOps::condition(const SystemLogFilter &f)
 {
-    QString sql = QStringLiteral("SELECT id, sj, yh, jssm, ms, cz FROM SJWH005 WHERE 1 = 1");
-    values->clear();
-    if (!f.user.isEmpty()) {
-        if (f.exact) {
-            sql += QStringLiteral(" AND yh = ?");
-            *values << f.user;
-        } else {
-            sql += QStringLiteral(" AND yh LIKE ? ESCAPE '\\'");
-            *values << QStringLiteral("%") + Sql::likeEscape(f.user) + QStringLiteral("%");
-        }
-    }
-    if (f.from && f.to) {
-        sql += QStringLiteral(" AND sj >= ? AND sj <= ?");
-        *values << stamp(*f.from) << stamp(*f.to);
-    } else if (f.from) {
-        sql += QStringLiteral(" AND sj = ?");
-        *values << stamp(*f.from);
-    } else if (f.to) {
-        sql += QStringLiteral(" AND sj <= ?");
-        *values << stamp(*f.to);
-    }
-    return sql + QStringLiteral(" ORDER BY id DESC");
+    SqlCondition c;
+    if (!f.user.isEmpty())
+        c &= f.exact ? SqlCondition::equalsText(QStringLiteral("yh"), f.user) : SqlCondition::contains(QStringLiteral("yh"), f.user);
+    if (f.from && f.to)
+        c &= SqlCondition::raw(QStringLiteral("sj >= ? AND sj <= ?"), {stamp(*f.from), stamp(*f.to)});
+    else if (f.from)
+        c &= SqlCondition::equals(QStringLiteral("sj"), stamp(*f.from));
+    else if (f.to)
+        c &= SqlCondition::raw(QStringLiteral("sj <= ?"), {stamp(*f.to)});
+    return c;
 }
 
 void SystemLogOps::deleteEntry(qint64 id)

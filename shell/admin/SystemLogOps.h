@@ -1,6 +1,8 @@
 #pragma once
 // Reading, deleting and clearing the system log, and its two switches.
 
+#include "toolkit/SqlCondition.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -14,10 +16,10 @@ struct SystemLogFilter {
 
 namespace SystemLogOps {
 
-// The statement and its values that list the entries the filter selects,
-// newest first: both bounds give the range with both ends, only the first
-// that very second, only the second everything up to it, none everything.
-QString selectSql(const SystemLogFilter &f, QVariantList *values);
+// The entries the filter selects: the user equal to or containing the typed
+// name (case ignored); both bounds give the range with both ends, only the
+// first that very second, only the second everything up to it, none all.
+SqlCondition condition(const SystemLogFilter &f);
 // Deletes one entry and logs the deletion.
 void deleteEntry(qint64 id);
 // Deletes every entry of the shop and logs the clearing.
