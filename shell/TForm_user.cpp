@@ -4,6 +4,7 @@
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
 #include "shell/data/DbError.h"
+#include "toolkit/KeyNavigator.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,9 +59,7 @@ TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     setFixedWidth(360);
-    for (QObject *o : {static_cast<QObject *>(yhmc), static_cast<QObject *>(yhmc->lineEdit()), static_cast<QObject *>(yhmm),
-                       static_cast<QObject *>(Btn_dl), static_cast<QObject *>(Btn_tc)})
-        o->installEventFilter(this);
+    KeyNavigator::install(this, Btn_dl);
     FormShow();
 }
 
@@ -111,29 +110,6 @@ void TForm_user::Btn_dlClick()
     }
     // The main window closes only when the program ends.
     Seams::quitApplication();
-}
-
-bool TForm_user::eventFilter(QObject *obj, QEvent *ev)
-{
-    // Key preview: Enter moves to the next control (and presses a focused
-    // button), the Left arrow to the previous one.
-    if (ev->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(ev);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (obj == Btn_dl)
-                Btn_dlClick();
-            else if (obj == Btn_tc)
-                Seams::quitApplication();
-            else
-                focusNextChild();
-            return true;
-        }
-        if (k->key() == Qt::Key_Left) {
-            focusPreviousChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, ev);
 }
 
 void TForm_user::reject()

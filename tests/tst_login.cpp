@@ -9,6 +9,7 @@
 #include "shell/data/Db.h"
 #include "shell/data/TData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,33 @@ private slots:
         QCOMPARE(modal.shown, QStringList());
         QTest::mouseClick(child<QPushButton>(&chooser, "Btn_exit"), Qt::LeftButton);
         QCOMPARE(quit.count, 1);
+    }
+
+    void enterMovesOnAndPressesLogin()
+    {
+        FreshDatabase fdb;
+        addUser({"张三", "pw-1", ""});
+        MessageSpy msgs;
+        ModalSpy modal;
+        QuitSpy quit;
+        TForm_user login;
+        login.show();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        auto *name = child<QComboBox>(&login, "yhmc");
+        auto *pw = child<QLineEdit>(&login, "yhmm");
+        name->setFocus();
+        name->setEditText("张三");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), pw);
+        QTest::keyClicks(pw, "pw-1");
+        QTest::keyClick(pw, Qt::Key_Left);
+        QVERIFY(QApplication::focusWidget() != pw); // Left goes back a control
+        child<QPushButton>(&login, "Btn_dl")->setFocus();
+        modal.script << [](QWidget *w) { w->show(); w->close(); return 0; };
+        QTest::keyClick(child<QPushButton>(&login, "Btn_dl"), Qt::Key_Return);
+        QCOMPARE(modal.shown, QStringList({"TForm_main"}));
+        QCOMPARE(LoginContext().OperatorName, QString("张三"));
     }
 
     void closingLoginEndsProgram()

@@ -5,6 +5,7 @@
 #include "shell/common/Messages.h"
 #include "shell/common/Seams.h"
 #include "shell/data/DbError.h"
+#include "toolkit/KeyNavigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,8 +78,7 @@ TForm_sjwh_xtyh_add::TForm_sjwh_xtyh_add(QWidget *parent) : QDialog(parent)
     l->addLayout(form);
     l->addLayout(buttons);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{qymc, yhdm, yhmc, yhmm, yhmm_qr, bz})
-        w->installEventFilter(this);
+    KeyNavigator::install(this);
     try {
         qymc->addItems(UserOps::shops());
     } catch (const DbError &e) {
@@ -88,22 +88,6 @@ TForm_sjwh_xtyh_add::TForm_sjwh_xtyh_add(QWidget *parent) : QDialog(parent)
     zhty->setChecked(false);
     cldj->setChecked(true);
     ckls->setChecked(true);
-}
-
-bool TForm_sjwh_xtyh_add::eventFilter(QObject *obj, QEvent *ev)
-{
-    if (ev->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(ev);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        if (k->key() == Qt::Key_Left) {
-            focusPreviousChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obj, ev);
 }
 
 void TForm_sjwh_xtyh_add::prepareNew()

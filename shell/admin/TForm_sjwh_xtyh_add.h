@@ -25,9 +25,6 @@ public:
 signals:
     void saved();
 
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-
 private:
     QComboBox *qymc;
     QLineEdit *yhdm, *yhmc, *yhmm, *yhmm_qr, *cxfw, *bz;
