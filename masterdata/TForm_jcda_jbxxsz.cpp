@@ -398,12 +398,3 @@ void TForm_jcda_jbxxsz::done(int result)
     QDialog::done(result);
     finish();
 }
-
-namespace ValueListConsumers {
-bool refreshesOnClose(const QString &openMode)
-{
-    static const QStringList codes = {QStringLiteral("RKD"), QStringLiteral("RDB"), QStringLiteral("RDH"), QStringLiteral("RTH"),
-                                      QStringLiteral("XSD"), QStringLiteral("BJD"), QStringLiteral("DBD"), QStringLiteral("THD")};
-    return codes.contains(openMode);
-}
-} // namespace ValueListConsumers
