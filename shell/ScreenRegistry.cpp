@@ -1,4 +1,6 @@
 #include "shell/ScreenRegistry.h"
+#include "masterdata/TForm_jcda_jbxxsz.h"
+#include "masterdata/TForm_jcda_pjmcdy.h"
 #include "report/TForm_Report.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
@@ -34,6 +36,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_xtzt>();
     r.add<TForm_sjwh_backdata>();
     r.add<TForm_sjwh_backdata_list>();
+    r.add<TForm_jcda_pjmcdy>();
+    r.add<TForm_jcda_jbxxsz>();
 }
 
 int halfToEven(int n)
