@@ -1,5 +1,7 @@
 #include "shell/ScreenRegistry.h"
+#include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_wxsjdy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -32,6 +34,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_xtzt>();
     r.add<TForm_sjwh_backdata>();
     r.add<TForm_sjwh_backdata_list>();
+    r.add<TForm_khgl_clda>();
+    r.add<TForm_wxgl_wxsjdy>();
 }
 
 int halfToEven(int n)
