@@ -1,7 +1,9 @@
 #include "shell/ScreenRegistry.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
+#include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_wxsjdy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -38,6 +40,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_backdata_list>();
     r.add<TForm_jcda_pjmcdy>();
     r.add<TForm_jcda_jbxxsz>();
+    r.add<TForm_khgl_clda>();
+    r.add<TForm_wxgl_wxsjdy>();
 }
 
 int halfToEven(int n)
