@@ -1,5 +1,6 @@
 #include "shell/TForm_user.h"
 #include "shell/LoginOps.h"
+#include "shell/LoginWidgets.h"
 #include "shell/TForm_main.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
@@ -22,24 +23,11 @@ TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("用户登录"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto *banner = new QLabel(AppTitle(), this);
-    banner->setObjectName(QStringLiteral("Image1"));
-    banner->setAlignment(Qt::AlignCenter);
-    banner->setMinimumHeight(64);
-    banner->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #4a90c2);"
-                                         " color: white; font-size: 20pt; font-weight: bold; }"));
-
-    yhmc = new QComboBox(this);
-    yhmc->setObjectName(QStringLiteral("yhmc"));
-    yhmc->setEditable(true);
-    yhmc->setInsertPolicy(QComboBox::NoInsert);
-    yhmm = new QLineEdit(this);
-    yhmm->setObjectName(QStringLiteral("yhmm"));
-    yhmm->setEchoMode(QLineEdit::Password);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名称:"), yhmc);
-    form->addRow(QStringLiteral("用户密码:"), yhmm);
+    auto *banner = LoginWidgets::makeBanner(this, QStringLiteral("Image1"), 64);
+    const LoginWidgets::Credentials fields = LoginWidgets::makeCredentials(this);
+    yhmc = fields.name;
+    yhmm = fields.password;
+    auto *form = fields.layout;
 
     Btn_dl = new QPushButton(QStringLiteral("登录[&D]"), this);
     Btn_dl->setObjectName(QStringLiteral("Btn_dl"));

@@ -1,4 +1,5 @@
 #include "shell/TForm_user_change.h"
+#include "shell/LoginWidgets.h"
 #include "shell/TForm_main.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
@@ -29,23 +30,11 @@ TForm_user_change::TForm_user_change(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("更换用户"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    myImage1 = new QLabel(AppTitle(), this);
-    myImage1->setObjectName(QStringLiteral("myImage1"));
-    myImage1->setAlignment(Qt::AlignCenter);
-    myImage1->setFixedHeight(150);
-    myImage1->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #4a90c2);"
-                                           " color: white; font-size: 20pt; font-weight: bold; }"));
-
-    yhmc = new QComboBox(this);
-    yhmc->setObjectName(QStringLiteral("yhmc"));
-    yhmc->setEditable(true);
-    yhmc->setInsertPolicy(QComboBox::NoInsert);
-    yhmm = new QLineEdit(this);
-    yhmm->setObjectName(QStringLiteral("yhmm"));
-    yhmm->setEchoMode(QLineEdit::Password);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名称:"), yhmc);
-    form->addRow(QStringLiteral("用户密码:"), yhmm);
+    myImage1 = LoginWidgets::makeBanner(this, QStringLiteral("myImage1"), 150);
+    const LoginWidgets::Credentials fields = LoginWidgets::makeCredentials(this);
+    yhmc = fields.name;
+    yhmm = fields.password;
+    auto *form = fields.layout;
 
     Btn_dl = new QPushButton(QStringLiteral("登录[&D]"), this);
     Btn_dl->setObjectName(QStringLiteral("Btn_dl"));
@@ -60,19 +49,9 @@ TForm_user_change::TForm_user_change(QWidget *parent) : QDialog(parent)
     buttons->addWidget(Btn_dl);
     buttons->addWidget(Btn_zt);
 
-    Query_zt = new QStandardItemModel(0, 3, this);
-    Query_zt->setObjectName(QStringLiteral("Query_zt"));
-    Query_zt->setHorizontalHeaderLabels({QStringLiteral("帐套名称"), QStringLiteral("帐套数据库"), QStringLiteral("创建时间")});
-    GridEh_zt = new QTableView(this);
-    GridEh_zt->setObjectName(QStringLiteral("GridEh_zt"));
-    GridEh_zt->setModel(Query_zt);
-    GridEh_zt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridEh_zt->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridEh_zt->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridEh_zt->setAlternatingRowColors(true);
-    GridEh_zt->setStyleSheet(QStringLiteral("QTableView { background: #FFFFFF; alternate-background-color: #FFFFE1; }"));
-    GridEh_zt->horizontalHeader()->setStretchLastSection(true);
-    GridEh_zt->verticalHeader()->hide();
+    m_grid = LoginWidgets::makeAccountSetGrid(this);
+    Query_zt = m_grid.model;
+    GridEh_zt = m_grid.view;
     connect(GridEh_zt, &QTableView::doubleClicked, this, [this] { pickSet(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -106,19 +85,13 @@ void TForm_user_change::FormShow()
     }
     yhmc->setCurrentIndex(-1);
     yhmc->setEditText(QString());
-    Query_zt->removeRows(0, Query_zt->rowCount());
     try {
         m_sets = LoginOps::listAccountSets();
     } catch (const DbError &e) {
         m_sets.clear();
         tell(e.text(), Seams::MessageIcon::Critical);
     }
-    for (const AccountSet &s : m_sets) {
-        QList<QStandardItem *> row{new QStandardItem(s.ztm), new QStandardItem(s.sjk), new QStandardItem(s.sj)};
-        Query_zt->appendRow(row);
-    }
-    if (!m_sets.isEmpty())
-        GridEh_zt->setCurrentIndex(Query_zt->index(0, 0));
+    LoginWidgets::fillAccountSetGrid(m_grid, m_sets);
 }
 
 void TForm_user_change::showEvent(QShowEvent *e)

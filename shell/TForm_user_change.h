@@ -3,6 +3,7 @@
 // another account set, without a restart.
 
 #include "shell/LoginOps.h"
+#include "shell/LoginWidgets.h"
 
 #include <QDialog>
 #include <optional>
@@ -45,5 +46,6 @@ private:
     QTableView *GridEh_zt;
     QStandardItemModel *Query_zt;
     QList<AccountSet> m_sets;
+    LoginWidgets::AccountSetGrid m_grid;
     std::optional<AccountSet> m_pending;
 };

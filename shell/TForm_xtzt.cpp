@@ -1,4 +1,5 @@
 #include "shell/TForm_xtzt.h"
+#include "shell/LoginWidgets.h"
 #include "shell/TForm_user.h"
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
@@ -19,21 +20,9 @@ TForm_xtzt::TForm_xtzt(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("系统帐套"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    Query_zt = new QStandardItemModel(0, 3, this);
-    Query_zt->setObjectName(QStringLiteral("Query_zt"));
-    Query_zt->setHorizontalHeaderLabels({QStringLiteral("帐套名称"), QStringLiteral("帐套数据库"), QStringLiteral("创建时间")});
-
-    GridEh_zt = new QTableView(this);
-    GridEh_zt->setObjectName(QStringLiteral("GridEh_zt"));
-    GridEh_zt->setModel(Query_zt);
-    GridEh_zt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridEh_zt->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridEh_zt->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridEh_zt->setAlternatingRowColors(true);
-    GridEh_zt->verticalHeader()->hide();
-    GridEh_zt->horizontalHeader()->setStretchLastSection(true);
-    GridEh_zt->setColumnWidth(0, 160);
-    GridEh_zt->setColumnWidth(1, 110);
+    m_grid = LoginWidgets::makeAccountSetGrid(this);
+    Query_zt = m_grid.model;
+    GridEh_zt = m_grid.view;
     connect(GridEh_zt, &QTableView::doubleClicked, this, [this] { pick(); });
 
     Btn_ok = new QPushButton(QStringLiteral("确定[&D]"), this);
@@ -57,7 +46,7 @@ TForm_xtzt::TForm_xtzt(QWidget *parent) : QDialog(parent)
 
 bool TForm_xtzt::FormShow()
 {
-    Query_zt->removeRows(0, Query_zt->rowCount());
+    LoginWidgets::fillAccountSetGrid(m_grid, {});
     m_loaded = false;
     try {
         m_sets = LoginOps::listAccountSets();
@@ -65,13 +54,8 @@ bool TForm_xtzt::FormShow()
         Seams::showMessage({AppTitle(), QStringLiteral("打开数据库失败！"), Seams::MessageIcon::Information, false});
         return false;
     }
-    for (const AccountSet &s : m_sets) {
-        QList<QStandardItem *> row{new QStandardItem(s.ztm), new QStandardItem(s.sjk), new QStandardItem(s.sj)};
-        Query_zt->appendRow(row);
-    }
+    LoginWidgets::fillAccountSetGrid(m_grid, m_sets);
     m_loaded = true;
-    if (!m_sets.isEmpty())
-        GridEh_zt->selectRow(0);
     return true;
 }
 

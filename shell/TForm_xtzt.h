@@ -1,7 +1,7 @@
 #pragma once
 // The account-set chooser, the first window of the program.
 
-#include "shell/LoginOps.h"
+#include "shell/LoginWidgets.h"
 
 #include <QDialog>
 
@@ -31,5 +31,6 @@ private:
     QPushButton *Btn_ok;
     QPushButton *Btn_exit;
     QList<AccountSet> m_sets;
+    LoginWidgets::AccountSetGrid m_grid;
     bool m_loaded = false;
 };
