@@ -92,13 +92,6 @@ QLineEdit *makeEdit(QWidget *parent, const QString &name, const QString &hint = 
     return e;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -116,7 +109,7 @@ TForm_jcda_jbxxsz::TForm_jcda_jbxxsz(QWidget *parent) : QDialog(parent)
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
     for (int p = 0; p < 3; ++p) {
-        QPushButton *b = makeButton(this, pageNames.at(p), pageCaptions.at(p));
+        QPushButton *b = MakeButton(this, pageNames.at(p), pageCaptions.at(p));
         b->setMinimumHeight(48);
         connect(b, &QPushButton::clicked, this, [this, p] { showPage(p); });
         pageButtons->addWidget(b);
@@ -202,9 +195,9 @@ QWidget *TForm_jcda_jbxxsz::buildTab(int index)
     if (t.mark)
         new KeyFilter(t.mark, KeyFilter::Mode::Digits);
 
-    QPushButton *save = makeButton(page, QStringLiteral("Btn_save_") + t.key, QStringLiteral("保存[&S]"));
-    QPushButton *edit = makeButton(page, QStringLiteral("Btn_edit_") + t.key, QStringLiteral("修改[&X]"));
-    QPushButton *del = makeButton(page, QStringLiteral("Btn_del_") + t.key, QStringLiteral("删除[&D]"));
+    QPushButton *save = MakeButton(page, QStringLiteral("Btn_save_") + t.key, QStringLiteral("保存[&S]"));
+    QPushButton *edit = MakeButton(page, QStringLiteral("Btn_edit_") + t.key, QStringLiteral("修改[&X]"));
+    QPushButton *del = MakeButton(page, QStringLiteral("Btn_del_") + t.key, QStringLiteral("删除[&D]"));
     auto tabOf = [this, index]() -> KindTab & { return m_tabs[index]; };
     connect(save, &QPushButton::clicked, this, [this, tabOf] { RunAction([&] { addEntry(tabOf()); }); });
     connect(edit, &QPushButton::clicked, this, [this, tabOf] { RunAction([&] { editEntry(tabOf()); }); });

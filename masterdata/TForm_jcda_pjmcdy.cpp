@@ -20,13 +20,6 @@ namespace {
 const QString kTable = QStringLiteral("JCDA003");
 const QString kOrder = QStringLiteral("id DESC");
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TForm_jcda_pjmcdy::TForm_jcda_pjmcdy(QWidget *parent) : QDialog(parent)
@@ -50,10 +43,10 @@ TForm_jcda_pjmcdy::TForm_jcda_pjmcdy(QWidget *parent) : QDialog(parent)
     // The initials follow the name; the user may change them afterwards.
     connect(pjmc, &QLineEdit::textChanged, this, [this](const QString &text) { pjmc_jm->setText(PinyinInitials(text)); });
 
-    Btn_save = makeButton(this, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"));
-    Btn_edit = makeButton(this, QStringLiteral("Btn_edit"), QStringLiteral("修改[&M]"));
-    Btn_del = makeButton(this, QStringLiteral("Btn_del"), QStringLiteral("删除[&D]"));
-    Btn_close = makeButton(this, QStringLiteral("Btn_close"), QStringLiteral("关闭(&E)"));
+    Btn_save = MakeButton(this, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"));
+    Btn_edit = MakeButton(this, QStringLiteral("Btn_edit"), QStringLiteral("修改[&M]"));
+    Btn_del = MakeButton(this, QStringLiteral("Btn_del"), QStringLiteral("删除[&D]"));
+    Btn_close = MakeButton(this, QStringLiteral("Btn_close"), QStringLiteral("关闭(&E)"));
     connect(Btn_save, &QPushButton::clicked, this, [this] { Btn_saveClick(); });
     connect(Btn_edit, &QPushButton::clicked, this, [this] { Btn_editClick(); });
     connect(Btn_del, &QPushButton::clicked, this, [this] { Btn_delClick(); });

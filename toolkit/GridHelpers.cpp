@@ -1,5 +1,7 @@
 #include "toolkit/GridHelpers.h"
 
+#include <QPushButton>
+
 #include "shell/common/LoginContext.h"
 #include "shell/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
@@ -169,4 +171,12 @@ QString WeekdayName(const QDate &date)
     static const char *const names[] = {"一", "二", "三", "四", "五", "六", "天"};
     const QDate d = date.isValid() ? date : Clock::today();
     return QStringLiteral("星期") + QString::fromUtf8(names[d.dayOfWeek() - 1]);
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -10,6 +10,7 @@
 
 class ListGrid;
 class QComboBox;
+class QPushButton;
 class QWidget;
 class TXSpaceMutiSelectComboBox;
 
@@ -90,3 +91,7 @@ bool ShopInQueryScope(const QString &shop, const QString &queryScope);
 
 // "星期" followed by 天, 一 ... 六 for the date (today by default).
 QString WeekdayName(const QDate &date = QDate());
+
+// A screen's push button with its object name; Enter on another control never
+// presses it by accident (the keys of a screen move the focus instead).
+QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QString &caption);
