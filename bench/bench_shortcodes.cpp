@@ -1,10 +1,10 @@
 // Short codes of a ten-character name, as a search box or a save computes
 // them: pinyin initials (pure tables) and Wubi initials (ChinaWbM in memory).
 
-#include "shell/common/ShortCodes.h"
-#include "shell/data/Db.h"
-#include "shell/data/Settings.h"
-#include "shell/data/Transaction.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Db.h"
+#include "core/data/Settings.h"
+#include "core/data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

@@ -6,10 +6,10 @@
 //   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_toolkit
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_toolkit
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/PickIndex.h"
 #include "toolkit/RowSet.h"

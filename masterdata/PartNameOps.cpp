@@ -1,8 +1,8 @@
 #include "masterdata/PartNameOps.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/ShortCodes.h"
-#include "shell/data/Sql.h"
+#include "core/common/LoginContext.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Sql.h"
 
 namespace PartNameOps {
 

@@ -3,8 +3,8 @@
 #include "masterdata/ChosenRow.h"
 #include "masterdata/ValueListConsumer.h"
 #include "masterdata/ValueListOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 

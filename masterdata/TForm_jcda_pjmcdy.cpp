@@ -2,10 +2,10 @@
 
 #include "masterdata/ChosenRow.h"
 #include "masterdata/PartNameOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Permissions.h"
-#include "shell/common/ShortCodes.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
+#include "core/common/Permissions.h"
+#include "core/common/ShortCodes.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 

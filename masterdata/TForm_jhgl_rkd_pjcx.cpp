@@ -2,8 +2,8 @@
 
 #include "masterdata/PartNameOps.h"
 #include "masterdata/PartNameTarget.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Seams.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Seams.h"
 #include "toolkit/ListGrid.h"
 
 #include <QHBoxLayout>

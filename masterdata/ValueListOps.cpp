@@ -1,9 +1,9 @@
 #include "masterdata/ValueListOps.h"
 
-#include "shell/common/Decimal.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Transaction.h"
+#include "core/common/Decimal.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 
 #include <QRegularExpression>
 

@@ -5,7 +5,7 @@
 // or rate in bs; payment methods, invoice types and warehouses can mark one
 // entry per kind and shop as the default (mc_mr "1").
 
-#include "shell/data/Sql.h"
+#include "core/data/Sql.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "masterdata/VehicleOps.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/ShortCodes.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 
 #include <QStringList>
 #include <utility>

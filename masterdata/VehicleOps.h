@@ -4,7 +4,7 @@
 // the database, and the registration of a plate by the repair, appointment
 // and card screens (PR_KHGL003_CP).
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "repair/RepairDataOps.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 //   "维修类别", "维修方式", "维修工种", "车辆厂牌", "使用性质", "车身颜色",
 //   "保险公司", "三包厂商"  mc alone
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "repair/TForm_wxgl_wxsjdy.h"
 
 #include "repair/RepairDataOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"

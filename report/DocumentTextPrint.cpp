@@ -3,8 +3,8 @@
 #include "report/ReportFormats.h"
 #include "report/TextPrinter.h"
 
-#include "shell/common/Messages.h"
-#include "shell/data/Sql.h"
+#include "core/common/Messages.h"
+#include "core/data/Sql.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // DocumentText and call PrintDocumentText.
 
 #include "report/Report.h"
-#include "shell/common/Decimal.h"
-#include "shell/common/LoginContext.h"
+#include "core/common/Decimal.h"
+#include "core/common/LoginContext.h"
 
 #include <QByteArray>
 #include <QList>

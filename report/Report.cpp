@@ -2,7 +2,7 @@
 #include "report/ReportError.h"
 #include "report/ReportRenderer.h"
 
-#include "shell/data/Sql.h"
+#include "core/data/Sql.h"
 
 #include <QSqlRecord>
 

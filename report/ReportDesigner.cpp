@@ -3,8 +3,8 @@
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 
-#include "shell/common/Messages.h"
-#include "shell/data/DbError.h"
+#include "core/common/Messages.h"
+#include "core/data/DbError.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

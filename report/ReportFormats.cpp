@@ -1,6 +1,6 @@
 #include "report/ReportFormats.h"
 #include "report/ReportError.h"
-#include "shell/common/AmountWords.h"
+#include "core/common/AmountWords.h"
 
 #include <QDate>
 #include <QDateTime>

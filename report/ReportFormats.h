@@ -5,7 +5,7 @@
 // routine is registered by name at start-up, so the layer does not depend on
 // where it lives.
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,10 +2,10 @@
 #include "report/Report.h"
 #include "report/ReportError.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Seams.h"
-#include "shell/data/DbError.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "core/data/DbError.h"
 
 #include <QDir>
 #include <QPageLayout>

@@ -3,7 +3,7 @@
 #include "report/ReportError.h"
 #include "report/ReportFormats.h"
 
-#include "shell/common/Seams.h"
+#include "core/common/Seams.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -2,7 +2,7 @@
 #include "report/ReportError.h"
 #include "report/ReportFormats.h"
 
-#include "shell/data/Settings.h"
+#include "core/data/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "report/ReportDesigner.h"
 #include "report/ReportError.h"
 
-#include "shell/common/Messages.h"
-#include "shell/common/Seams.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
 
 #include <QDir>
 #include <QFileInfo>

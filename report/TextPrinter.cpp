@@ -1,7 +1,7 @@
 #include "report/TextPrinter.h"
 
-#include "shell/common/Messages.h"
-#include "shell/data/Settings.h"
+#include "core/common/Messages.h"
+#include "core/data/Settings.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,9 +1,9 @@
-// Writes shell/common/PinyinTable.cpp: the pinyin initial of every GBK
+// Writes core/common/PinyinTable.cpp: the pinyin initial of every GBK
 // double-byte position that the level-1 boundary table of GB2312 does not
 // cover, taken from ICU's Han-to-Latin transliteration.
 //
 //   g++ -std=c++20 -O2 scripts/gen_pinyin_table.cpp -o /tmp/gen_pinyin_table -licui18n -licuuc
-//   /tmp/gen_pinyin_table > shell/common/PinyinTable.cpp
+//   /tmp/gen_pinyin_table > core/common/PinyinTable.cpp
 //
 // One row per lead byte 0x81..0xFE, one character per trail byte 0x40..0xFE:
 // a capital letter, ' ' for the three level-2 positions that give a blank,
@@ -79,7 +79,7 @@ int main()
                 "// trail byte 0x40..0xFE. A capital letter, ' ' for a blank, '.' for none.\n"
                 "// The level-1 rows of GB2312 (B0A1..D7FE) hold '.': the program takes their\n"
                 "// letters from the boundary table.\n\n"
-                "#include \"shell/common/PinyinTable.h\"\n\n"
+                "#include \"core/common/PinyinTable.h\"\n\n"
                 "const char *const kGbkPinyinRows[kGbkLeadCount] = {\n");
     int missingLevel2 = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {

@@ -1,11 +1,11 @@
 #include "shell/LoginOps.h"
-#include "shell/common/Permissions.h"
+#include "core/common/Permissions.h"
 #include "shell/admin/RightsCatalogue.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/common/Workstation.h"
-#include "shell/data/TData.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/common/Workstation.h"
+#include "core/data/TData.h"
+#include "core/data/Transaction.h"
 
 #include <QUuid>
 

@@ -1,5 +1,5 @@
 #include "shell/LoginWidgets.h"
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QComboBox>
 #include <QFormLayout>

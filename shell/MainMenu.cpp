@@ -1,5 +1,5 @@
 #include "shell/MainMenu.h"
-#include "shell/common/Permissions.h"
+#include "core/common/Permissions.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 // sets. The main window builds its menu bar from it; the user-rights screen
 // and the business guide read the same table.
 
-#include "shell/common/ScreenSettings.h"
+#include "core/common/ScreenSettings.h"
 
 #include <QChar>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "shell/MainOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/data/Settings.h"
-#include "shell/data/Sql.h"
+#include "core/common/LoginContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/data/Settings.h"
+#include "core/data/Sql.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,8 +14,8 @@
 #include "shell/TForm_help_gywm.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Seams.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Seams.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -11,7 +11,7 @@
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
-#include "shell/common/ScreenSettings.h"
+#include "core/common/ScreenSettings.h"
 
 #include <QHash>
 #include <QList>

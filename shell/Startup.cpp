@@ -3,11 +3,11 @@
 #include "shell/TForm_main.h"
 #include "shell/admin/BackupOps.h"
 #include "shell/admin/BackupProgress.h"
-#include "shell/common/InputBoxPwd.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Seams.h"
-#include "shell/data/Settings.h"
-#include "shell/data/TData.h"
+#include "core/common/InputBoxPwd.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
 
 namespace {
 void tell(const QString &text)

@@ -1,5 +1,5 @@
 #include "shell/TForm_help_gywm.h"
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,14 +4,14 @@
 #include "shell/MainMenu.h"
 #include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/InputBoxPwd.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Permissions.h"
-#include "shell/common/Seams.h"
-#include "shell/data/Settings.h"
-#include "shell/data/Sql.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/InputBoxPwd.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
+#include "core/data/Settings.h"
+#include "core/data/Sql.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 #include "shell/LoginOps.h"
 #include "shell/LoginWidgets.h"
 #include "shell/TForm_main.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Seams.h"
-#include "shell/data/DbError.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/DbError.h"
 #include "toolkit/KeyNavigator.h"
 
 #include <QCloseEvent>

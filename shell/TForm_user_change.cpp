@@ -1,9 +1,9 @@
 #include "shell/TForm_user_change.h"
 #include "shell/LoginWidgets.h"
 #include "shell/TForm_main.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Seams.h"
-#include "shell/data/DbError.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/DbError.h"
 
 #include <QComboBox>
 #include <QFormLayout>

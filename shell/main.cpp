@@ -1,6 +1,6 @@
 #include "shell/Startup.h"
 #include "shell/TForm_xtzt.h"
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QApplication>
 #include <QFont>

@@ -6,11 +6,11 @@
 #include "shell/TForm_xtzt.h"
 #include "shell/admin/AccountSetOps.h"
 #include "shell/admin/TForm_sjwh_xtzt.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/Migrations.h"
-#include "shell/data/Settings.h"
-#include "shell/data/TData.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/Migrations.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "shell/common/AmountWords.h"
+#include "core/common/AmountWords.h"
 
 #include <QTest>
 

@@ -8,11 +8,11 @@
 #include "backup/BackupFile.h"
 #include "backup/SchemaScript.h"
 #include "shell/admin/BackupOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Migrations.h"
-#include "shell/data/Settings.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/Dialect.h"
+#include "core/data/Migrations.h"
+#include "core/data/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "shell/admin/BackupOps.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/Settings.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // transaction guard, query errors, LIKE escaping and locators.
 #include "TestSupport.h"
 
-#include "shell/data/Db.h"
-#include "shell/data/Migrations.h"
-#include "shell/data/Settings.h"
-#include "shell/data/TData.h"
-#include "shell/data/Transaction.h"
+#include "core/data/Db.h"
+#include "core/data/Migrations.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
+#include "core/data/Transaction.h"
 
 #include <QTest>
 

@@ -10,8 +10,8 @@
 #include "restore/RestoreSettings.h"
 #include "restore/TForm_Data.h"
 #include "shell/admin/BackupOps.h"
-#include "shell/data/Db.h"
-#include "shell/data/Settings.h"
+#include "core/data/Db.h"
+#include "core/data/Settings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Exact decimal arithmetic: parsing, rounding, products and text.
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 // same moment exactly one gets it.
 #include "TestSupport.h"
 
-#include "shell/data/Db.h"
-#include "shell/data/DocumentLock.h"
+#include "core/data/Db.h"
+#include "core/data/DocumentLock.h"
 
 #include <QMutex>
 #include <QTest>

@@ -3,10 +3,10 @@
 // workstations reserving at the same moment.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/DocumentNumbers.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/DocumentNumbers.h"
+#include "core/data/Transaction.h"
 
 #include <QDate>
 #include <QSet>

@@ -7,15 +7,15 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/TForm_main.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include "shell/Startup.h"
-#include "shell/data/Settings.h"
+#include "core/data/Settings.h"
 #include <QDir>
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // back: the spreadsheet with libzip and an XML reader, the others as text.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
 #include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 

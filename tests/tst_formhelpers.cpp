@@ -2,8 +2,8 @@
 // the weekday, the filter widgets and the keys of a screen.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"

@@ -2,8 +2,8 @@
 // reopening at the same row (RefreshQuery) and tick columns.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 

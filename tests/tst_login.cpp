@@ -5,9 +5,9 @@
 #include "shell/TForm_main.h"
 #include "shell/TForm_user.h"
 #include "shell/TForm_xtzt.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
-#include "shell/data/TData.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
+#include "core/data/TData.h"
 
 #include <QApplication>
 #include <QComboBox>

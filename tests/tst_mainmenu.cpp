@@ -7,10 +7,10 @@
 #include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TForm_main.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/common/Permissions.h"
-#include "shell/data/Settings.h"
+#include "core/common/LoginContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/common/Permissions.h"
+#include "core/data/Settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 
 #include "shell/MainBackground.h"
 #include "shell/TForm_main.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/data/Settings.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/data/Settings.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 
 #include <QTest>
 

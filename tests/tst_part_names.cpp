@@ -8,8 +8,8 @@
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jhgl_rkd_pjcx.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/ShortCodes.h"
+#include "core/common/LoginContext.h"
+#include "core/common/ShortCodes.h"
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "shell/common/InputBoxPwd.h"
+#include "core/common/InputBoxPwd.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/Permissions.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Permissions.h"
 
 #include <QAction>
 #include <QButtonGroup>

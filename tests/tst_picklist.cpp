@@ -2,8 +2,8 @@
 // double click, Esc, no match and clearing.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/TForm_search_grid.h"
 

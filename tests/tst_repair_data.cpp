@@ -6,7 +6,7 @@
 #include "repair/RepairDataOps.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 #include "toolkit/ListGrid.h"
 
 #include <QLineEdit>

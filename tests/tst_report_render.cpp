@@ -9,8 +9,8 @@
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Sql.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Sql.h"
 
 #include <QDir>
 #include <QDirIterator>

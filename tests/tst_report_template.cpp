@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include "shell/common/AmountWords.h"
+#include "core/common/AmountWords.h"
 
 #include <QTest>
 

@@ -6,12 +6,12 @@
 
 #include "shell/LoginOps.h"
 #include "shell/admin/RightsCatalogue.h"
-#include "shell/common/Permissions.h"
-#include "shell/data/ChinaWbM.h"
-#include "shell/data/Db.h"
-#include "shell/data/Migrations.h"
-#include "shell/data/Settings.h"
-#include "shell/data/Transaction.h"
+#include "core/common/Permissions.h"
+#include "core/data/ChinaWbM.h"
+#include "core/data/Db.h"
+#include "core/data/Migrations.h"
+#include "core/data/Settings.h"
+#include "core/data/Transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>

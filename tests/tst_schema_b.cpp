@@ -5,8 +5,8 @@
 // the lookups the screens run have their indexes.
 #include "TestSupport.h"
 
-#include "shell/data/Db.h"
-#include "shell/data/Migrations.h"
+#include "core/data/Db.h"
+#include "core/data/Migrations.h"
 
 #include <QSet>
 #include <QTest>

@@ -5,10 +5,10 @@
 // deliver the rows their readers expect.
 #include "TestSupport.h"
 
-#include "shell/common/Decimal.h"
-#include "shell/data/Db.h"
-#include "shell/data/DbError.h"
-#include "shell/data/Migrations.h"
+#include "core/common/Decimal.h"
+#include "core/data/Db.h"
+#include "core/data/DbError.h"
+#include "core/data/Migrations.h"
 
 #include <QSet>
 #include <QTest>

@@ -2,8 +2,8 @@
 // against rows on this run's engine.
 #include "TestSupport.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Dialect.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Dialect.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/NumberFormat.h"

@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include "shell/common/ShortCodes.h"
-#include "shell/data/Db.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Db.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -5,9 +5,9 @@
 #include "shell/admin/SystemLogOps.h"
 #include "shell/admin/TForm_sjwh_xtrz.h"
 #include "shell/admin/TForm_sjwh_xtrz_sz.h"
-#include "shell/common/InputBoxPwd.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
+#include "core/common/InputBoxPwd.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/ListGrid.h"
 

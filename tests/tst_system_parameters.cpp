@@ -5,8 +5,8 @@
 #include "shell/TForm_main.h"
 #include "shell/admin/SystemParameterOps.h"
 #include "shell/admin/TForm_sjwh_xtcs.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/PasswordHash.h"
+#include "core/common/LoginContext.h"
+#include "core/common/PasswordHash.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 #include "report/ReportFormats.h"
 #include "report/TextPrinter.h"
 
-#include "shell/common/LoginContext.h"
-#include "shell/data/Settings.h"
-#include "shell/data/Sql.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Settings.h"
+#include "core/data/Sql.h"
 
 #include <QFile>
 #include <QStringEncoder>

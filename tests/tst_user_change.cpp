@@ -6,10 +6,10 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/TForm_main.h"
 #include "shell/TForm_user_change.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/data/Db.h"
-#include "shell/data/TData.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/data/Db.h"
+#include "core/data/TData.h"
 
 #include <QComboBox>
 #include <QDialog>

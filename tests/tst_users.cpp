@@ -11,8 +11,8 @@
 #include "shell/admin/TForm_sjwh_xtyh_add.h"
 #include "shell/admin/TForm_sjwh_xtyh_add_select.h"
 #include "shell/admin/UserOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Permissions.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Permissions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

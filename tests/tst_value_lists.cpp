@@ -8,8 +8,8 @@
 #include "masterdata/ValueListConsumer.h"
 #include "masterdata/ValueListOps.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Db.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Db.h"
 #include "toolkit/ListGrid.h"
 
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 #include "masterdata/VehicleTarget.h"
 #include "report/ReportPrinter.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/ShortCodes.h"
+#include "core/common/LoginContext.h"
+#include "core/common/ShortCodes.h"
 #include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 

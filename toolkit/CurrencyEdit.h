@@ -3,7 +3,7 @@
 // fixed number of decimals when the box is left, and reads it back as an
 // exact Decimal.
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 #include <QLineEdit>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "toolkit/DateCheckEdit.h"
 
-#include "shell/common/Seams.h"
+#include "core/common/Seams.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "toolkit/DateRangeFilter.h"
 
-#include "shell/common/Seams.h"
+#include "core/common/Seams.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

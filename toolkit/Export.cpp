@@ -1,7 +1,7 @@
 #include "toolkit/Export.h"
 
-#include "shell/common/Messages.h"
-#include "shell/common/Seams.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/NumberFormat.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "shell/common/LoginContext.h"
-#include "shell/common/Seams.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/ListGrid.h"

@@ -3,7 +3,7 @@
 // grid. Sorting by a column reorders an index of the rows (no copy of the
 // rows); footers are summed with exact decimals over all rows.
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 #include "toolkit/GridColumn.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/RowSet.h"

@@ -1,6 +1,6 @@
 #include "toolkit/ListSource.h"
 
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 // typed condition. Screens build it from their filter fields; no SQL text
 // is ever taken from typed or stored text or handed between screens.
 
-#include "shell/data/Sql.h"
+#include "core/data/Sql.h"
 #include "toolkit/SqlCondition.h"
 
 struct ListSource {

@@ -1,6 +1,6 @@
 #include "toolkit/MatchModeFilter.h"
 
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -10,6 +10,6 @@
 // half away from zero to the pattern's decimals. An empty pattern gives the
 // shortest exact form ("12.5").
 
-#include "shell/common/Decimal.h"
+#include "core/common/Decimal.h"
 
 QString FormatNumber(const Decimal &value, const QString &pattern);

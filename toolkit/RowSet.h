@@ -4,7 +4,7 @@
 // (SQLite statements, PostgreSQL results), which makes a list of 100,000
 // rows open several times faster than value-by-value reading.
 
-#include "shell/data/Sql.h"
+#include "core/data/Sql.h"
 
 #include <QByteArrayView>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "toolkit/SearchClause.h"
 
-#include "shell/common/LoginContext.h"
+#include "core/common/LoginContext.h"
 
 #include <QLineEdit>
 

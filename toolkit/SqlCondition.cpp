@@ -1,7 +1,7 @@
 #include "toolkit/SqlCondition.h"
 
-#include "shell/data/DbError.h"
-#include "shell/data/Sql.h"
+#include "core/data/DbError.h"
+#include "core/data/Sql.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "toolkit/TForm_search_grid.h"
 
-#include "shell/common/ErrorBoundary.h"
+#include "core/common/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QHeaderView>

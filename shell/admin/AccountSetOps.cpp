@@ -1,10 +1,10 @@
 #include "shell/admin/AccountSetOps.h"
-#include "shell/common/Seams.h"
-#include "shell/data/Db.h"
-#include "shell/data/Dialect.h"
-#include "shell/data/Migrations.h"
-#include "shell/data/TData.h"
-#include "shell/data/Transaction.h"
+#include "core/common/Seams.h"
+#include "core/data/Db.h"
+#include "core/data/Dialect.h"
+#include "core/data/Migrations.h"
+#include "core/data/TData.h"
+#include "core/data/Transaction.h"
 
 #include <QFileInfo>
 #include <QSqlError>

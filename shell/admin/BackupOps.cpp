@@ -1,10 +1,10 @@
 #include "shell/admin/BackupOps.h"
 #include "shell/LoginOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Seams.h"
-#include "shell/data/Db.h"
-#include "shell/data/Settings.h"
-#include "shell/data/TData.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/Db.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
 
 #include <QDir>
 #include <QFileInfo>

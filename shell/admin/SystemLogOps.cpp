@@ -1,9 +1,9 @@
 #include "shell/admin/SystemLogOps.h"
 #include "shell/admin/SystemParameterOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/data/Sql.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 
 namespace {
 QString stamp(const QDateTime &t)

@@ -1,7 +1,7 @@
 #include "shell/admin/SystemParameterOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/data/Sql.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 
 namespace {
 const QStringList &parameterColumns()

@@ -1,10 +1,10 @@
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/BackupOps.h"
 #include "shell/admin/BackupProgress.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Seams.h"
-#include "shell/data/DbError.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "core/data/DbError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/BackupOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Seams.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

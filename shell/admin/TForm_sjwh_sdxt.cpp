@@ -1,8 +1,8 @@
 #include "shell/admin/TForm_sjwh_sdxt.h"
 #include "shell/MainOps.h"
 #include "shell/TForm_main.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

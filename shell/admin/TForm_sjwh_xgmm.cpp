@@ -1,7 +1,7 @@
 #include "shell/admin/TForm_sjwh_xgmm.h"
 #include "shell/admin/UserOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/Messages.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

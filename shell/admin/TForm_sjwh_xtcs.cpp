@@ -1,11 +1,11 @@
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/TForm_main.h"
 #include "shell/admin/SystemParameterOps.h"
-#include "shell/common/Decimal.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/PasswordHash.h"
+#include "core/common/Decimal.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/PasswordHash.h"
 
 #include <QCheckBox>
 #include <QComboBox>

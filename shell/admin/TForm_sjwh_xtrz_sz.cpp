@@ -1,9 +1,9 @@
 #include "shell/admin/TForm_sjwh_xtrz_sz.h"
 #include "shell/TForm_main.h"
 #include "shell/admin/SystemLogOps.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 #include "shell/TForm_main.h"
 #include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/TForm_sjwh_xtyh_add.h"
-#include "shell/common/ErrorBoundary.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/Permissions.h"
-#include "shell/common/Seams.h"
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
 
 #include <QCheckBox>
 #include <QComboBox>

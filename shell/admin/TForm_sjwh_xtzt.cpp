@@ -1,7 +1,7 @@
 #include "shell/admin/TForm_sjwh_xtzt.h"
 #include "shell/admin/AccountSetOps.h"
-#include "shell/common/Messages.h"
-#include "shell/data/DbError.h"
+#include "core/common/Messages.h"
+#include "core/data/DbError.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

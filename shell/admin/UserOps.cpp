@@ -1,9 +1,9 @@
 #include "shell/admin/UserOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/Messages.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/data/Sql.h"
-#include "shell/data/Transaction.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/PasswordHash.h"
+#include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 
 namespace {
 const QString kColumns = QStringLiteral("id, qymc, yhdm, yhmc, cxfw, bz, cldj, ckls, zhty, yhqx");

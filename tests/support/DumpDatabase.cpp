@@ -1,8 +1,8 @@
 #include "DumpDatabase.h"
 
-#include "shell/common/Decimal.h"
-#include "shell/data/Db.h"
-#include "shell/data/Dialect.h"
+#include "core/common/Decimal.h"
+#include "core/data/Db.h"
+#include "core/data/Dialect.h"
 
 #include <QSet>
 #include <QSqlRecord>

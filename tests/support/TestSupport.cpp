@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "shell/LoginOps.h"
-#include "shell/common/LoginContext.h"
-#include "shell/common/PasswordHash.h"
-#include "shell/data/Db.h"
-#include "shell/data/Settings.h"
-#include "shell/data/TData.h"
+#include "core/common/LoginContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/data/Db.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -2,8 +2,8 @@
 // Test fixtures: a fresh database on the engine the run is for (TARN_TEST_DB:
 // "sqlite" or a PostgreSQL server URL), users and logins, and scripted seams.
 
-#include "shell/common/Seams.h"
-#include "shell/data/Sql.h"
+#include "core/common/Seams.h"
+#include "core/data/Sql.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,20 @@
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
+#include "core/data/DbError.h"
+
+#include <QString>
+
+bool RunAction(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const ActionAborted &) {
+        return false;
+    } catch (const DbError &e) {
+        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+    } catch (const std::exception &e) {
+        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("3"), QStringLiteral("1"));
+    }
+    return false;
+}

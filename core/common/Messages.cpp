@@ -1,0 +1,48 @@
+#include "core/common/Messages.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/Sql.h"
+
+QString StandardMessageText(const QString &text, const QString &kind)
+{
+    if (kind != QStringLiteral("2")) {
+        if (text == QStringLiteral("1")) return QStringLiteral("数据保存成功！");
+        if (text == QStringLiteral("2")) return QStringLiteral("数据修改成功！");
+        if (text == QStringLiteral("3")) return QStringLiteral("不能为空！");
+        if (text == QStringLiteral("0")) return QStringLiteral("数据保存失败,请检查您是否输入了非法字符如:单引号 ' 等！");
+        return text;
+    }
+    if (text == QStringLiteral("1")) return QStringLiteral("您确定要删除此条记录吗？");
+    if (text == QStringLiteral("2")) return QStringLiteral("确认删除记录  是-删除  否-不删除");
+    if (text == QStringLiteral("3")) return QStringLiteral("您确认删除所有记录吗？");
+    return text;
+}
+
+bool ShowMessageBox(const QString &text, const QString &icon, const QString &kind)
+{
+    Seams::MessageRequest r;
+    r.caption = LoginContext().MessageCaption;
+    r.text = StandardMessageText(text, kind);
+    if (icon == QStringLiteral("1"))
+        r.icon = Seams::MessageIcon::Information;
+    else if (icon == QStringLiteral("2"))
+        r.icon = Seams::MessageIcon::Warning;
+    else if (icon == QStringLiteral("3"))
+        r.icon = Seams::MessageIcon::Critical;
+    else
+        r.icon = Seams::MessageIcon::Question;
+    r.yesNo = kind == QStringLiteral("2");
+    return Seams::showMessage(r);
+}
+
+void WriteSystemLog(const QString &description, const QString &operation)
+{
+    if (SystemParameters().rzsz_kg != QStringLiteral("1"))
+        return;
+    const LoginContextData &c = LoginContext();
+    Sql::exec(QStringLiteral("INSERT INTO SJWH005 (sj, yh, jssm, ms, cz, SOFT_ZFDMC, sys_Code, sys_Name) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), c.OperatorName,
+               c.ComputerName + QStringLiteral("(") + c.ComputerIP + QStringLiteral(")"), description, operation,
+               c.ShopCode, c.OperatorCode, c.OperatorName});
+}

@@ -1,0 +1,151 @@
+#include "core/common/Seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+Seams::MessageHandler g_message;
+Seams::QuestionHandler g_question;
+Seams::ModalHandler g_modal;
+Seams::FileHandler g_file;
+std::function<void()> g_quit;
+std::function<bool(const QString &)> g_openUrl;
+QDateTime g_fixed;
+
+// Ends a local event loop when the watched window closes or is destroyed.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget *w, QEventLoop *loop) : m_loop(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Close || ev->type() == QEvent::Hide) {
+            auto *w = static_cast<QWidget *>(obj);
+            if (ev->type() == QEvent::Hide || !ev->isAccepted() || !w->isVisible())
+                QMetaObject::invokeMethod(m_loop, "quit", Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+} // namespace
+
+void Seams::setMessageHandler(MessageHandler handler) { g_message = std::move(handler); }
+
+bool Seams::showMessage(const MessageRequest &r)
+{
+    if (g_message)
+        return g_message(r);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    switch (r.icon) {
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (r.yesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        return box.exec() == QMessageBox::Yes;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    return box.exec() == QMessageBox::Ok;
+}
+
+void Seams::setQuestionHandler(QuestionHandler handler) { g_question = std::move(handler); }
+
+Seams::Answer Seams::askYesNoCancel(const MessageRequest &r)
+{
+    if (g_question)
+        return g_question(r);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+void Seams::setModalHandler(ModalHandler handler) { g_modal = std::move(handler); }
+
+int Seams::execModal(QWidget *window)
+{
+    if (g_modal)
+        return g_modal(window);
+    if (auto *dlg = qobject_cast<QDialog *>(window))
+        return dlg->exec();
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    CloseWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    loop.exec(QEventLoop::DialogExec);
+    return 0;
+}
+
+void Seams::setFileHandler(FileHandler handler) { g_file = std::move(handler); }
+
+QString Seams::chooseFile(QWidget *parent, const FileRequest &r)
+{
+    if (g_file)
+        return g_file(r);
+    switch (r.kind) {
+    case FileRequest::Kind::Open:
+        return QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
+    case FileRequest::Kind::Save:
+        return QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, r.selectedFilter);
+    case FileRequest::Kind::Directory:
+        return QFileDialog::getExistingDirectory(parent, r.caption, r.directory);
+    }
+    return {};
+}
+
+void Seams::setQuitHandler(std::function<void()> handler) { g_quit = std::move(handler); }
+
+void Seams::quitApplication()
+{
+    if (g_quit) {
+        g_quit();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void Seams::setOpenUrlHandler(std::function<bool(const QString &)> handler) { g_openUrl = std::move(handler); }
+
+bool Seams::openUrl(const QString &urlOrPath)
+{
+    if (g_openUrl)
+        return g_openUrl(urlOrPath);
+    const QUrl url = urlOrPath.contains(QStringLiteral("://")) ? QUrl(urlOrPath) : QUrl::fromLocalFile(urlOrPath);
+    return QDesktopServices::openUrl(url);
+}
+
+QDateTime Clock::now() { return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime(); }
+QDate Clock::today() { return now().date(); }
+void Clock::setFixed(const QDateTime &when) { g_fixed = when; }
+void Clock::clearFixed() { g_fixed = QDateTime(); }

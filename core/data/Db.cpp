@@ -1,0 +1,202 @@
+#include "core/data/Db.h"
+#include "core/data/ChinaWbM.h"
+#include "core/data/Dialect.h"
+#include "core/data/Migrations.h"
+#include "core/data/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QUuid>
+
+namespace {
+
+QHash<QString, QString> &locators()
+{
+    static QHash<QString, QString> l;
+    return l;
+}
+
+QString sqlErrorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    return t.isEmpty() ? QStringLiteral("无法连接数据库") : t;
+}
+
+QSqlDatabase addConnection(const QString &name, const Locator &loc)
+{
+    if (loc.isSqlite()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        const QString file = loc.absolutePath();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        return db;
+    }
+    const InstallSettings &s = InstallSettings::instance();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(loc.host);
+    db.setPort(loc.port);
+    db.setDatabaseName(loc.database);
+    // A locator that names its own login is used unchanged (the password
+    // then comes from the standard libpq password file).
+    if (!loc.login.isEmpty()) {
+        db.setUserName(loc.login);
+    } else {
+        db.setUserName(s.serverLogin());
+        db.setPassword(s.serverPassword());
+    }
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    return db;
+}
+
+void configure(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (Dialect::of(db).isSqlite()) {
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+}
+
+QString scratchName()
+{
+    return QStringLiteral("scratch_") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+Locator requireLocator(const QString &text)
+{
+    const auto loc = Locator::parse(text);
+    if (!loc)
+        throw DbError(QStringLiteral("无效的数据库位置: %1").arg(text));
+    return *loc;
+}
+
+} // namespace
+
+QSqlDatabase Db::openRaw(const QString &connectionName, const Locator &loc)
+{
+    QSqlDatabase db = addConnection(connectionName, loc);
+    if (!db.open()) {
+        const QString t = sqlErrorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(t);
+    }
+    configure(db);
+    return db;
+}
+
+void Db::open(const QString &connectionName, const QString &locatorText)
+{
+    const Locator loc = requireLocator(locatorText);
+    const QString tmp = scratchName();
+    {
+        QSqlDatabase db = openRaw(tmp, loc);
+        try {
+            Migrations::apply(db);
+            // A start-up step rather than a migration: a database opened
+            // before the Wubi dictionary was installed is filled later.
+            ChinaWbM::fillIfEmpty(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(tmp);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(tmp);
+
+    close(connectionName);
+    QSqlDatabase db = openRaw(connectionName, loc);
+    locators().insert(connectionName, loc.toString());
+}
+
+void Db::close(const QString &connectionName)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    locators().remove(connectionName);
+}
+
+QString Db::locatorOf(const QString &connectionName)
+{
+    return locators().value(connectionName);
+}
+
+namespace {
+// A connection to the server's maintenance database, for CREATE/DROP DATABASE.
+struct Maintenance {
+    QString name = scratchName();
+    QSqlDatabase db;
+    explicit Maintenance(const Locator &loc)
+    {
+        Locator m = loc;
+        m.database = QStringLiteral("postgres");
+        db = Db::openRaw(name, m);
+    }
+    ~Maintenance()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+} // namespace
+
+bool Db::databaseExists(const Locator &loc)
+{
+    if (loc.isSqlite())
+        return QFileInfo::exists(loc.absolutePath());
+    Maintenance m(loc);
+    SqlQuery q(m.db);
+    q.run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {loc.database});
+    return q.next();
+}
+
+void Db::createDatabase(const Locator &loc)
+{
+    if (loc.isSqlite()) {
+        const QString file = loc.absolutePath();
+        if (QFileInfo::exists(file))
+            throw DbError(QStringLiteral("数据库文件已存在: %1").arg(QFileInfo(file).fileName()));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const QString tmp = scratchName();
+        {
+            QSqlDatabase db = openRaw(tmp, loc);
+            SqlQuery(db).run(QStringLiteral("PRAGMA user_version = 0"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(tmp);
+        return;
+    }
+    Maintenance m(loc);
+    SqlQuery(m.db).run(QStringLiteral("CREATE DATABASE ") + Dialect::quoteIdentifier(loc.database)
+                       + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+}
+
+void Db::dropDatabase(const Locator &loc)
+{
+    if (loc.isSqlite()) {
+        const QString file = loc.absolutePath();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            if (QFileInfo::exists(file + suffix) && !QFile::remove(file + suffix))
+                throw DbError(QStringLiteral("无法删除数据库文件: %1").arg(QFileInfo(file + suffix).fileName()));
+        }
+        return;
+    }
+    Maintenance m(loc);
+    SqlQuery(m.db).run(QStringLiteral("DROP DATABASE ") + Dialect::quoteIdentifier(loc.database));
+}

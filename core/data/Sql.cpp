@@ -1,0 +1,110 @@
+#include "core/data/Sql.h"
+
+#include <QSqlError>
+
+QSqlDatabase Db::database(const QString &connectionName)
+{
+    return QSqlDatabase::database(connectionName, false);
+}
+
+namespace {
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("数据库错误");
+    return t;
+}
+} // namespace
+
+SqlQuery::SqlQuery(const QString &connectionName) : SqlQuery(Db::database(connectionName)) {}
+
+SqlQuery::SqlQuery(const QSqlDatabase &db) : m_db(db), m_q(db)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("数据库连接未打开"));
+}
+
+SqlQuery &SqlQuery::prepare(const QString &sql)
+{
+    m_sql = sql;
+    if (!m_q.prepare(sql))
+        throw DbError(errorText(m_q.lastError()));
+    return *this;
+}
+
+SqlQuery &SqlQuery::bind(const QVariant &value)
+{
+    m_q.addBindValue(value);
+    return *this;
+}
+
+SqlQuery &SqlQuery::bindAll(const QVariantList &values)
+{
+    for (const QVariant &v : values) {
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            m_q.addBindValue(v.value<Decimal>().toVariant());
+        else
+            m_q.addBindValue(v);
+    }
+    return *this;
+}
+
+SqlQuery &SqlQuery::exec()
+{
+    if (!m_q.exec())
+        throw DbError(errorText(m_q.lastError()));
+    return *this;
+}
+
+SqlQuery &SqlQuery::run(const QString &sql, const QVariantList &values)
+{
+    if (values.isEmpty()) {
+        // Statements without values run unprepared: PostgreSQL cannot
+        // prepare DDL such as CREATE DATABASE.
+        m_sql = sql;
+        if (!m_q.exec(sql))
+            throw DbError(errorText(m_q.lastError()));
+        return *this;
+    }
+    prepare(sql);
+    bindAll(values);
+    return exec();
+}
+
+int Sql::exec(const QString &sql, const QVariantList &values, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(sql, values);
+    return q.rowsAffected();
+}
+
+QVariant Sql::scalar(const QString &sql, const QVariantList &values, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Sql::insertReturningId(const QString &sql, const QVariantList &values, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(sql, values);
+    if (!q.next())
+        throw DbError(QStringLiteral("插入的记录没有返回编号"));
+    return q.integer(0);
+}
+
+QString Sql::likeEscape(const QString &text)
+{
+    QString r;
+    r.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Query helpers. Every value is bound; every failure raises DbError with the
+// database's text. Queries are local objects of the action that runs them.
+
+#include "core/common/Decimal.h"
+#include "core/data/DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantList>
+
+namespace Db {
+inline const QString kConn = QStringLiteral("Conn");       // business connection
+inline const QString kConnZt = QStringLiteral("Conn_zt");  // built-in database
+QSqlDatabase database(const QString &connectionName = kConn);
+}
+
+class SqlQuery {
+public:
+    explicit SqlQuery(const QString &connectionName = Db::kConn);
+    explicit SqlQuery(const QSqlDatabase &db);
+
+    // Prepares a statement; raises DbError when the database refuses it.
+    SqlQuery &prepare(const QString &sql);
+    SqlQuery &bind(const QVariant &value);        // next positional "?"
+    SqlQuery &bind(const Decimal &value) { return bind(value.toVariant()); }
+    SqlQuery &bind(const QString &value) { return bind(QVariant(value)); }
+    SqlQuery &bind(const char *value) { return bind(QVariant(QString::fromUtf8(value))); }
+    SqlQuery &bindAll(const QVariantList &values);
+    SqlQuery &exec();
+    // prepare + bindAll + exec in one call.
+    SqlQuery &run(const QString &sql, const QVariantList &values = {});
+
+    bool next() { return m_q.next(); }
+    bool first() { return m_q.first(); }
+    QVariant value(int i) const { return m_q.value(i); }
+    QVariant value(const QString &name) const { return m_q.value(name); }
+    QString text(int i) const { return m_q.value(i).toString(); }
+    QString text(const QString &name) const { return m_q.value(name).toString(); }
+    Decimal dec(int i) const { return Decimal::fromVariant(m_q.value(i)); }
+    Decimal dec(const QString &name) const { return Decimal::fromVariant(m_q.value(name)); }
+    qint64 integer(int i) const { return m_q.value(i).toLongLong(); }
+    qint64 integer(const QString &name) const { return m_q.value(name).toLongLong(); }
+    int rowsAffected() const { return m_q.numRowsAffected(); }
+
+    QSqlQuery &raw() { return m_q; }
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_q;
+    QString m_sql;
+};
+
+namespace Sql {
+// Runs a statement; returns the number of rows it changed.
+int exec(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
+// First column of the first row, or an invalid QVariant when no row came back.
+QVariant scalar(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
+// Runs "INSERT ... RETURNING id" and returns the new id.
+qint64 insertReturningId(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
+// Escapes % and _ (and the escape character) for LIKE ... ESCAPE '\'.
+QString likeEscape(const QString &text);
+}
