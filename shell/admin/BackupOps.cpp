@@ -69,7 +69,7 @@ void BackupOps::backupDatabase(const QString &locator, const QString &databaseNa
     try {
         BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress);
     } catch (const BackupFormat::BackupError &e) {
-        throw DbError(e.text());
+        throw DbError(e.shortText());
     }
 }
 
@@ -96,7 +96,10 @@ QStringList BackupOps::listFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // A backup or restore under way (or killed) is no backup.
+    names.removeIf([](const QString &name) { return BackupFormat::isTemporaryName(name); });
+    return names;
 }
 
 namespace {
