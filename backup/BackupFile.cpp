@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -819,14 +820,18 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     const QSqlDatabase t = targetConn.db();
     // Like a SQLite file, a database that another program is working on is
     // not replaced under it.
-    {
+    // A session that was just closed leaves the server a moment later: a
+    // few seconds are allowed for that before the restore gives up.
+    for (int tries = 0;; ++tries) {
         QSqlQuery others = run(t, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
                                                  "AND pid <> pg_backend_pid()"));
-        if (others.next() && others.value(0).toInt() > 0)
+        const int count = others.next() ? others.value(0).toInt() : 0;
+        if (count == 0)
+            break;
+        if (tries >= 30)
             throw BackupError(BackupError::Kind::InUse,
-                              QStringLiteral("数据库 %1 正在被其他程序使用(%2 个连接),请先关闭使用它的程序")
-                                  .arg(target.database)
-                                  .arg(others.value(0).toInt()));
+                              QStringLiteral("数据库 %1 正在被其他程序使用(%2 个连接),请先关闭使用它的程序").arg(target.database).arg(count));
+        QThread::msleep(100);
     }
     run(t, QStringLiteral("BEGIN"));
     // Another workstation still on the database holds locks: give up rather than wait.

@@ -120,6 +120,20 @@ BackupError::Kind kindOf(const std::function<void()> &f)
     qFatal("expected a BackupError");
 }
 
+// Changes a backup file as someone with a SQLite tool would.
+void editFile(const QString &path, const QString &sql, const QVariantList &values = {})
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open the backup file to change it");
+        SqlQuery(db).run(sql, values);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("edit");
+}
+
 QString backupFolder()
 {
     return BackupOps::defaultFolder();
@@ -269,13 +283,7 @@ private slots:
             } else {
                 const QString key = kind == "newer format" ? "format_version" : "schema_versions";
                 const QString value = kind == "newer format" ? "2" : "1,2,99999";
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
-                db.setDatabaseName(bad);
-                QVERIFY(db.open());
-                SqlQuery(db).run("UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
-                db.close();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase("edit");
+                editFile(bad, "UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
             }
         }
 
@@ -521,18 +529,12 @@ private slots:
             QVERIFY(f.seek(0));
             QCOMPARE(f.write(all), all.size());
         } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
             if (change == "trigger")
-                SqlQuery(db).run("CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
+                editFile(path, "CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
             else if (change == "row")
-                SqlQuery(db).run("DELETE FROM BFX002 WHERE ywdh = 'big'");
+                editFile(path, "DELETE FROM BFX002 WHERE ywdh = 'big'");
             else
-                SqlQuery(db).run("DELETE FROM tarn_backup_meta WHERE key = 'checksum'");
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("edit");
+                editFile(path, "DELETE FROM tarn_backup_meta WHERE key = 'checksum'");
         }
 
         const QString tgt = newDatabaseLocator("keepchg");
@@ -622,6 +624,10 @@ private slots:
         QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::InUse);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005", {}, "other_program").toInt(), 1);
         Db::close("other_program");
+        // The server ends a closed session a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(Sql::scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?",
+                                              {BackupOps::databaseRef(tgt).database}).toInt(),
+                                  0, 20000);
         BackupFormat::restore(path, BackupOps::databaseRef(tgt));
 
         // Stopped half-way: the new name never appears.

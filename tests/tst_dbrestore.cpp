@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
 
@@ -123,6 +124,26 @@ int runChild(int argc, char **argv)
         QThread::sleep(120);
     });
     return 0;
+}
+
+// Starts this program as the child above, restoring `path` into the
+// database `name`, and waits until its restore is under way.
+bool startChildRestore(QProcess &child, const QString &path, const QString &name, const QString &marker)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARN_CONFIG", InstallSettings::instance().filePath());
+    env.insert("TARN_CHILD_BACKUP", path);
+    env.insert("TARN_CHILD_TARGET", name);
+    env.insert("TARN_CHILD_MARKER", marker);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+        QTest::qWait(50);
+    return QFileInfo::exists(marker);
 }
 
 } // namespace
@@ -392,18 +413,8 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
         const auto old = dumpDatabase(targetLocator);
 
-        const QString marker = dataFolder() + "/child-" + name;
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARN_CONFIG", InstallSettings::instance().filePath());
-        env.insert("TARN_CHILD_BACKUP", path);
-        env.insert("TARN_CHILD_TARGET", name);
-        env.insert("TARN_CHILD_MARKER", marker);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 60000);
+        QVERIFY(startChildRestore(child, path, name, dataFolder() + "/child-" + name));
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -438,18 +449,8 @@ private slots:
         fdb.alsoDrop(locatorOf(target));
         QVERIFY(!BackupFormat::databaseExists(target));
 
-        const QString marker = dataFolder() + "/child-new-" + name;
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARN_CONFIG", InstallSettings::instance().filePath());
-        env.insert("TARN_CHILD_BACKUP", path);
-        env.insert("TARN_CHILD_TARGET", name);
-        env.insert("TARN_CHILD_MARKER", marker);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 60000);
+        QVERIFY(startChildRestore(child, path, name, dataFolder() + "/child-new-" + name));
         QVERIFY(!BackupFormat::databaseExists(target));
         child.kill();
         QVERIFY(child.waitForFinished(10000));

@@ -118,8 +118,12 @@ BackupOps::DeleteVerdict BackupOps::deleteVerdict(const QString &folder, const Q
     // Whatever its name, the file of an account set's database (or its
     // journal files) is never a backup to throw away.
     QStringList locators{TData::builtinLocator(), Db::locatorOf(Db::kConn), Db::locatorOf(Db::kConnZt)};
-    for (const AccountSet &s : LoginOps::listAccountSets())
+    for (const AccountSet &s : LoginOps::listAccountSets()) {
         locators << s.ljc;
+        // Also the SQLite file the set had before its installation moved
+        // to the server, or to another place.
+        locators << QStringLiteral("sqlite:Data/") + s.sjk + QStringLiteral(".db");
+    }
     QSet<QString> live;
     for (const QString &l : locators) {
         const auto loc = Locator::parse(l);
