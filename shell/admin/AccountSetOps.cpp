@@ -173,6 +173,8 @@ AccountSetOps::CreateResult AccountSetOps::create(const QString &typedName)
             reason = e.text();
         } catch (const std::exception &e) {
             reason = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            // Whatever it was, what this call made goes.
         }
         try {
             Db::dropDatabase(loc);
