@@ -6,7 +6,6 @@
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
 #include "core/common/ErrorBoundary.h"
-#include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
@@ -171,15 +170,10 @@ void TForm_wxgl_ygzldy::BtnPrClick()
 {
     if (!hasRows())
         return;
-    const CompanyInfoData &company = CompanyInfo();
     const ListSource &shown = GridEh_ygzl->listModel()->source();
     RunAction([&] {
         Report r(QStringLiteral("wxygdy.grf"));
-        r.setParameter(QStringLiteral("gsmc"), company.dwmc);
-        r.setParameter(QStringLiteral("gsdz"), company.dwdz);
-        r.setParameter(QStringLiteral("gsdh"), company.dh);
-        r.setParameter(QStringLiteral("gscz"), company.cz);
-        r.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+        SetCompanyParameters(r);
         // The rows of the current search: its statement with its bound values.
         r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
         ReportPrinter::output(r);
