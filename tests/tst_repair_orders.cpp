@@ -29,9 +29,9 @@ void addHead(const QString &shop, const QString &ywdh, const QString &state)
 }
 
 // "xz_bs|bzgs|bzdj|kddj|nbgs|nbdj|tcbl|splb", shares by the claim split of bzgs x bzdj.
-void addLabour(const QString &shop, const QString &ywdh, const QString &spec)
+void addLabour(const QString &shop, const QString &ywdh, const QString &fields)
 {
-    const QStringList f = spec.split('|');
+    const QStringList f = fields.split('|');
     const ClaimShares s = ClaimSplit(f[7], dec(f[1]) * dec(f[2]));
     Sql::exec("INSERT INTO WXGL002 (ywdh, xz_bs, bzgs, bzdj, kddj, nbgs, nbdj, tcbl, splb, khjs, bxjs, sbjs, SOFT_ZFDMC) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -40,9 +40,9 @@ void addLabour(const QString &shop, const QString &ywdh, const QString &spec)
 }
 
 // "dd_bs|sl|jhdj|xsdj|sl_dd|xsdj_dd|splb|splb_dd", shares of sl x xsdj and face shares of sl_dd x xsdj_dd.
-void addPart(const QString &shop, const QString &ywdh, const QString &spec)
+void addPart(const QString &shop, const QString &ywdh, const QString &fields)
 {
-    const QStringList f = spec.split('|');
+    const QStringList f = fields.split('|');
     const ClaimShares s = ClaimSplit(f[6], dec(f[1]) * dec(f[3]));
     const ClaimShares d = ClaimSplit(f[7], dec(f[4]) * dec(f[5]));
     Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, sl, jhdj, xsdj, sl_dd, xsdj_dd, splb, splb_dd, khjs, bxjs, sbjs, "
@@ -52,9 +52,9 @@ void addPart(const QString &shop, const QString &ywdh, const QString &spec)
 }
 
 // "je|splb"
-void addFee(const QString &shop, const QString &ywdh, const QString &spec)
+void addFee(const QString &shop, const QString &ywdh, const QString &fields)
 {
-    const QStringList f = spec.split('|');
+    const QStringList f = fields.split('|');
     const ClaimShares s = ClaimSplit(f[1], dec(f[0]));
     Sql::exec("INSERT INTO WXGL004 (ywdh, je, splb, khjs, bxjs, sbjs, SOFT_ZFDMC) VALUES (?, ?, ?, ?, ?, ?, ?)",
               {ywdh, f[0], f[1], s.khjs.toVariant(), s.bxjs.toVariant(), s.sbjs.toVariant(), shop});
