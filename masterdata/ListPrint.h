@@ -6,7 +6,7 @@
 class ListGrid;
 
 // Loads `templateName` from the report folder, sets the company parameters
-// (gsmc, gsdz, gsdh, gscz, zjxx as "***" + footer + "***") and, when `title`
+// (SetCompanyParameters) and, when `title`
 // is not empty, printisnot; feeds its section "detail" with the grid's own
 // statement and bound values, so the rows are those of the current search;
 // previews or prints by printpreview. Raises DbError / ReportError.

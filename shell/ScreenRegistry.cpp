@@ -8,6 +8,8 @@
 #include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "repair/TForm_wxgl_wxxmdy_jdb.h"
+#include "repair/TForm_wxgl_ygzldy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -50,6 +52,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_wxgl_wxxmdy_jdb>();
+    r.add<TForm_wxgl_ygzldy>();
 }
 
 int halfToEven(int n)
