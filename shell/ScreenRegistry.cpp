@@ -1,6 +1,10 @@
 #include "shell/ScreenRegistry.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
+#include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_ygzldy.h"
+#include "masterdata/TForm_khgl_gysda.h"
+#include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
@@ -43,6 +47,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_pjmcdy>();
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
+    r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_ygzldy>();
+    r.add<TForm_khgl_khda>();
+    r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
