@@ -125,13 +125,8 @@ QStringList CashJournalOps::memoLines(const CashJournal &j)
 
 Report CashJournalOps::printReport(const CashJournal &j)
 {
-    const CompanyInfoData &company = CompanyInfo();
     Report master(QStringLiteral("zjlsz.grf"));
-    master.setParameter(QStringLiteral("gsmc"), company.dwmc);
-    master.setParameter(QStringLiteral("gsdz"), company.dwdz);
-    master.setParameter(QStringLiteral("gsdh"), company.dh);
-    master.setParameter(QStringLiteral("gscz"), company.cz);
-    master.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+    master.setCompanyParameters();
     for (const CashSection &s : j.sections) {
         Report sub(QStringLiteral("zjlsz_%1.grf").arg(s.key));
         sub.setSection(QStringLiteral("detail"), s.rows);

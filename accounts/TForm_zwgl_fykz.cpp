@@ -12,6 +12,7 @@
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -43,11 +44,8 @@ TForm_zwgl_fykz::TForm_zwgl_fykz(const MoneyBook &book, QWidget *parent) : QDial
     BtnExit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     RzBitBtn1 = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("清除[&C]"));
-    fymc = new QLineEdit(this);
-    fymc->setObjectName(QStringLiteral("fymc"));
-    zffs = new QComboBox(this);
-    zffs->setObjectName(QStringLiteral("zffs"));
-    zffs->setEditable(true);
+    fymc = MakeLineEdit(this, QStringLiteral("fymc"));
+    zffs = MakeEditableCombo(this, QStringLiteral("zffs"));
     m_dates = new DateRangeFilter(this, QStringLiteral("日期:"), QStringLiteral("至:"));
 
     m_grid = new ListGrid(book.grid, this);
@@ -180,15 +178,10 @@ void TForm_zwgl_fykz::BtnPrintClick()
 {
     if (!hasRows())
         return;
-    const CompanyInfoData &company = CompanyInfo();
     const ListSource &shown = m_grid->listModel()->source();
     RunAction([&] {
         Report r(QStringLiteral("fyzk.grf"));
-        r.setParameter(QStringLiteral("gsmc"), company.dwmc);
-        r.setParameter(QStringLiteral("gsdz"), company.dwdz);
-        r.setParameter(QStringLiteral("gsdh"), company.dh);
-        r.setParameter(QStringLiteral("gscz"), company.cz);
-        r.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+        r.setCompanyParameters();
         r.setParameter(QStringLiteral("title"), m_book.printTitle);
         // The rows of the list as shown: its statement with its bound values.
         r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});

@@ -6,7 +6,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
+#include "toolkit/FormParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,21 +20,12 @@ TForm_zwgl_fykz_add::TForm_zwgl_fykz_add(const MoneyBook &book, QWidget *parent)
 {
     setObjectName(book.dialogClass);
     setWindowTitle(book.dialogCaption());
-    fymc = new QLineEdit(this);
-    fymc->setObjectName(QStringLiteral("fymc"));
+    fymc = MakeLineEdit(this, QStringLiteral("fymc"));
     je = new CurrencyEdit(QStringLiteral("je"), this);
-    zffs = new QComboBox(this);
-    zffs->setObjectName(QStringLiteral("zffs"));
-    zffs->setEditable(true);
-    jbr = new QComboBox(this);
-    jbr->setObjectName(QStringLiteral("jbr"));
-    jbr->setEditable(true);
-    rq = new QDateEdit(this);
-    rq->setObjectName(QStringLiteral("rq"));
-    rq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    rq->setCalendarPopup(true);
-    bz = new QLineEdit(this);
-    bz->setObjectName(QStringLiteral("bz"));
+    zffs = MakeEditableCombo(this, QStringLiteral("zffs"));
+    jbr = MakeEditableCombo(this, QStringLiteral("jbr"));
+    rq = MakeDateEdit(this, QStringLiteral("rq"));
+    bz = MakeLineEdit(this, QStringLiteral("bz"));
     RzBitBtn1 = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("保存[&S]"));
     RzBitBtn2 = MakeButton(this, QStringLiteral("RzBitBtn2"), QStringLiteral("关闭[Esc]"));
 
@@ -45,17 +36,8 @@ TForm_zwgl_fykz_add::TForm_zwgl_fykz_add(const MoneyBook &book, QWidget *parent)
     form->addRow(QStringLiteral("经 办 人:"), jbr);
     form->addRow(book.dateLabel + QStringLiteral(":"), rq);
     form->addRow(QStringLiteral("备    注:"), bz);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(form);
-    l->addLayout(buttons);
-
+    LayOutEntryDialog(this, form, RzBitBtn1, RzBitBtn2);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, RzBitBtn1);
 }
 
 void TForm_zwgl_fykz_add::setEntry(qint64 id)

@@ -9,6 +9,7 @@
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
@@ -37,25 +38,12 @@ TForm_zwgl_gzhs_gzzfcx::TForm_zwgl_gzhs_gzzfcx(QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("TForm_zwgl_gzhs_gzzfcx"));
     setWindowTitle(QStringLiteral("工资支付查询"));
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto combo = [this](const char *name) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        return c;
-    };
-    ygxm = line("ygxm");
-    nf = line("nf");
+    ygxm = MakeLineEdit(this, QStringLiteral("ygxm"));
+    nf = MakeLineEdit(this, QStringLiteral("nf"));
     nf->setValidator(new QIntValidator(0, 9999, nf));
-    jbr = combo("jbr");
-    zffs = combo("zffs");
-    gzzt = combo("gzzt");
-    gzzt->addItems({kWagePaid, kWagePartlyPaid, kWageUnpaid});
-    gzzt->setEditText(QString());
+    jbr = MakeEditableCombo(this, QStringLiteral("jbr"));
+    zffs = MakeEditableCombo(this, QStringLiteral("zffs"));
+    gzzt = MakeEditableCombo(this, QStringLiteral("gzzt"), {kWagePaid, kWagePartlyPaid, kWageUnpaid});
     yf1 = new QSpinBox(this);
     yf1->setObjectName(QStringLiteral("yf1"));
     yf1->setRange(1, 12);

@@ -6,6 +6,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
@@ -37,16 +38,9 @@ TForm_zwgl_gzhs_zfgz::TForm_zwgl_gzhs_zfgz(QWidget *parent) : QDialog(parent)
     yf = new QSpinBox(this);
     yf->setObjectName(QStringLiteral("yf"));
     yf->setRange(1, 12);
-    zfrq = new QDateEdit(this);
-    zfrq->setObjectName(QStringLiteral("zfrq"));
-    zfrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    zfrq->setCalendarPopup(true);
-    zffs = new QComboBox(this);
-    zffs->setObjectName(QStringLiteral("zffs"));
-    zffs->setEditable(true);
-    jbr = new QComboBox(this);
-    jbr->setObjectName(QStringLiteral("jbr"));
-    jbr->setEditable(true);
+    zfrq = MakeDateEdit(this, QStringLiteral("zfrq"));
+    zffs = MakeEditableCombo(this, QStringLiteral("zffs"));
+    jbr = MakeEditableCombo(this, QStringLiteral("jbr"));
 
     Btn_all = MakeButton(this, QStringLiteral("Btn_all"), QStringLiteral("全部支付"));
     Btn_one = MakeButton(this, QStringLiteral("Btn_one"), QStringLiteral("单个支付"));

@@ -4,7 +4,7 @@
 #include "core/common/Messages.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
+#include "toolkit/FormParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,25 +17,15 @@ TForm_zwgl_gzhs_zfgz_one::TForm_zwgl_gzhs_zfgz_one(QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("TForm_zwgl_gzhs_zfgz_one"));
     setWindowTitle(QStringLiteral("支付金额"));
     zfje = new CurrencyEdit(QStringLiteral("zfje"), this);
-    bz = new QLineEdit(this);
-    bz->setObjectName(QStringLiteral("bz"));
+    bz = MakeLineEdit(this, QStringLiteral("bz"));
     Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("保存[F1]"));
     Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("关闭[Esc]"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("支付金额:"), zfje);
     form->addRow(QStringLiteral("备    注:"), bz);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_1);
-    buttons->addWidget(Btn_2);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(form);
-    l->addLayout(buttons);
-
+    LayOutEntryDialog(this, form, Btn_1, Btn_2);
     connect(Btn_1, &QPushButton::clicked, this, [this] { Btn_1Click(); });
-    connect(Btn_2, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, Btn_1);
 }
 
 void TForm_zwgl_gzhs_zfgz_one::setNewPayment(const WagePayMonth &month, qint64 employeeId, const Decimal &wageDue)

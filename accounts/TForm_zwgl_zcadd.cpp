@@ -6,7 +6,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
+#include "toolkit/FormParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,28 +21,15 @@ TForm_zwgl_zcadd::TForm_zwgl_zcadd(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_zwgl_zcadd"));
     setWindowTitle(QStringLiteral("资产增加"));
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    rzrq = new QDateEdit(this);
-    rzrq->setObjectName(QStringLiteral("rzrq"));
-    rzrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    rzrq->setCalendarPopup(true);
-    zcbh = line("zcbh");
-    zcmc = line("zcmc");
-    ggxh = line("ggxh");
+    rzrq = MakeDateEdit(this, QStringLiteral("rzrq"));
+    zcbh = MakeLineEdit(this, QStringLiteral("zcbh"));
+    zcmc = MakeLineEdit(this, QStringLiteral("zcmc"));
+    ggxh = MakeLineEdit(this, QStringLiteral("ggxh"));
     gjje = new CurrencyEdit(QStringLiteral("gjje"), this);
-    ssbm = new QComboBox(this);
-    ssbm->setObjectName(QStringLiteral("ssbm"));
-    ssbm->setEditable(true);
-    dqzk = new QComboBox(this);
-    dqzk->setObjectName(QStringLiteral("dqzk"));
-    dqzk->setEditable(true);
-    dqzk->addItems({QStringLiteral("在用"), QStringLiteral("未用"), QStringLiteral("己损"), QStringLiteral("己卖")});
-    dqzk->setEditText(QString());
-    cfwz = line("cfwz");
+    ssbm = MakeEditableCombo(this, QStringLiteral("ssbm"));
+    dqzk = MakeEditableCombo(this, QStringLiteral("dqzk"),
+                             {QStringLiteral("在用"), QStringLiteral("未用"), QStringLiteral("己损"), QStringLiteral("己卖")});
+    cfwz = MakeLineEdit(this, QStringLiteral("cfwz"));
     bz = new QPlainTextEdit(this);
     bz->setObjectName(QStringLiteral("bz"));
     RzBitBtn1 = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("保存[&S]"));
@@ -58,17 +45,8 @@ TForm_zwgl_zcadd::TForm_zwgl_zcadd(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("当前状况:"), dqzk);
     form->addRow(QStringLiteral("存放位置:"), cfwz);
     form->addRow(QStringLiteral("备    注:"), bz);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(form);
-    l->addLayout(buttons);
-
+    LayOutEntryDialog(this, form, RzBitBtn1, RzBitBtn2);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, RzBitBtn1);
 }
 
 void TForm_zwgl_zcadd::setAsset(qint64 id)

@@ -5,7 +5,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
+#include "toolkit/FormParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,23 +20,11 @@ TForm_zwgl_zcjs::TForm_zwgl_zcjs(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_zwgl_zcjs"));
     setWindowTitle(QStringLiteral("资产减少"));
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    zcbh = line("zcbh");
-    zcmc = line("zcmc");
-    ggxh = line("ggxh");
-    jsrq = new QDateEdit(Clock::today(), this);
-    jsrq->setObjectName(QStringLiteral("jsrq"));
-    jsrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    jsrq->setCalendarPopup(true);
-    jsfs = new QComboBox(this);
-    jsfs->setObjectName(QStringLiteral("jsfs"));
-    jsfs->setEditable(true);
-    jsfs->addItems({QStringLiteral("损坏"), QStringLiteral("丢失"), QStringLiteral("卖出")});
-    jsfs->setEditText(QString());
+    zcbh = MakeLineEdit(this, QStringLiteral("zcbh"));
+    zcmc = MakeLineEdit(this, QStringLiteral("zcmc"));
+    ggxh = MakeLineEdit(this, QStringLiteral("ggxh"));
+    jsrq = MakeDateEdit(this, QStringLiteral("jsrq"), Clock::today());
+    jsfs = MakeEditableCombo(this, QStringLiteral("jsfs"), {QStringLiteral("损坏"), QStringLiteral("丢失"), QStringLiteral("卖出")});
     sdje = new CurrencyEdit(QStringLiteral("sdje"), this);
     bz = new QPlainTextEdit(this);
     bz->setObjectName(QStringLiteral("bz"));
@@ -51,17 +39,8 @@ TForm_zwgl_zcjs::TForm_zwgl_zcjs(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("减少方式:"), jsfs);
     form->addRow(QStringLiteral("所得金额:"), sdje);
     form->addRow(QStringLiteral("备    注:"), bz);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn2);
-    auto *l = new QVBoxLayout(this);
-    l->addLayout(form);
-    l->addLayout(buttons);
-
+    LayOutEntryDialog(this, form, RzBitBtn1, RzBitBtn2);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    KeyNavigator::install(this, RzBitBtn1);
 }
 
 void TForm_zwgl_zcjs::setAsset(qint64 id, const QString &number, const QString &name, const QString &model)

@@ -1,4 +1,6 @@
 #include "report/Report.h"
+
+#include "core/common/LoginContext.h"
 #include "report/ReportError.h"
 #include "report/ReportRenderer.h"
 
@@ -47,6 +49,16 @@ Report Report::fromTemplate(const ReportTemplate &layout, const QString &display
 const ReportTemplate &Report::layout() const { return m_layout ? *m_layout : emptyTemplate(); }
 
 void Report::setParameter(const QString &name, const QString &value) { m_params.insert(name, value); }
+
+void Report::setCompanyParameters()
+{
+    const CompanyInfoData &c = CompanyInfo();
+    setParameter(QStringLiteral("gsmc"), c.dwmc);
+    setParameter(QStringLiteral("gsdz"), c.dwdz);
+    setParameter(QStringLiteral("gsdh"), c.dh);
+    setParameter(QStringLiteral("gscz"), c.cz);
+    setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + c.zjxx + QStringLiteral("***"));
+}
 
 QString Report::parameter(const QString &name) const
 {

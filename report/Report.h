@@ -55,6 +55,9 @@ public:
     const ReportTemplate &layout() const;
 
     void setParameter(const QString &name, const QString &value);
+    // The company's name, address, telephone, fax and footer line as the
+    // parameters gsmc, gsdz, gsdh, gscz and zjxx ("***" on both sides).
+    void setCompanyParameters();
     // The value set, else the template's default, else empty.
     QString parameter(const QString &name) const;
 

@@ -4,17 +4,13 @@
 -- its own branches only. Documents count the money taken or paid at their
 -- settlement on their own date (khjs_je_dsjke, dsjke, dsfke); receipts and
 -- payments made later count on their own dates. Archived documents count
--- like current ones, so a span moved by the history transfer keeps its
--- money. Returns count negative.
+-- like current ones (the views over both twins), so a span moved by the
+-- history transfer keeps its money. Returns count negative.
 DROP VIEW VIEW_XSGL_JHGL_ZYGL_TJ;
 
 CREATE VIEW VIEW_XSGL_JHGL_ZYGL_TJ AS
 SELECT 'WX' AS lb, SOFT_ZFDMC, ywdh, jsrq AS ywrq, cphm AS mc, fkfs, COALESCE(khjs_je_dsjke, 0) AS je
-FROM WXGL001
-WHERE rk_bs IN ('5', '6')
-UNION ALL
-SELECT 'WX', SOFT_ZFDMC, ywdh, jsrq, cphm, fkfs, COALESCE(khjs_je_dsjke, 0)
-FROM WXGL021
+FROM VIEW_WXGL001_JOIN_WXGL021
 WHERE rk_bs IN ('5', '6')
 UNION ALL
 SELECT 'WX', SOFT_ZFDMC, ywdh, skrq, cphm, jsfs, COALESCE(bcjk, 0)
@@ -22,13 +18,7 @@ FROM WXGL010
 UNION ALL
 SELECT 'XS', SOFT_ZFDMC, ywdh, ywrq, khmc, fkfs,
        CASE WHEN ywdh LIKE 'TH%' THEN -COALESCE(dsjke, 0) ELSE COALESCE(dsjke, 0) END
-FROM XSGL001
-WHERE rk_bs IN ('2', '4')
-  AND (ywdh LIKE 'XS%' OR ywdh LIKE 'DB%' OR ywdh LIKE 'TH%')
-UNION ALL
-SELECT 'XS', SOFT_ZFDMC, ywdh, ywrq, khmc, fkfs,
-       CASE WHEN ywdh LIKE 'TH%' THEN -COALESCE(dsjke, 0) ELSE COALESCE(dsjke, 0) END
-FROM XSGL006
+FROM VIEW_XSGL001_JOIN_XSGL006
 WHERE rk_bs IN ('2', '4')
   AND (ywdh LIKE 'XS%' OR ywdh LIKE 'DB%' OR ywdh LIKE 'TH%')
 UNION ALL
@@ -37,13 +27,7 @@ FROM XSGL005
 UNION ALL
 SELECT 'RK', SOFT_ZFDMC, ywdh, ywrq, gysmc, fkfs,
        CASE WHEN ywdh LIKE 'RT%' THEN -COALESCE(dsfke, 0) ELSE COALESCE(dsfke, 0) END
-FROM JHGL001
-WHERE rk_bs IN ('2', '4')
-  AND (ywdh LIKE 'RK%' OR ywdh LIKE 'RD%' OR ywdh LIKE 'RT%')
-UNION ALL
-SELECT 'RK', SOFT_ZFDMC, ywdh, ywrq, gysmc, fkfs,
-       CASE WHEN ywdh LIKE 'RT%' THEN -COALESCE(dsfke, 0) ELSE COALESCE(dsfke, 0) END
-FROM JHGL004
+FROM VIEW_JHGL001_ALL_JHGL004
 WHERE rk_bs IN ('2', '4')
   AND (ywdh LIKE 'RK%' OR ywdh LIKE 'RD%' OR ywdh LIKE 'RT%')
 UNION ALL
