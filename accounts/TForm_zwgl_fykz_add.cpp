@@ -78,8 +78,5 @@ void TForm_zwgl_fykz_add::RzBitBtn1Click()
     if (!RunAction([&] { MoneyBookOps::save(m_book, e); }))
         return;
     emit saved();
-    ClearFormInputs(this);
-    if (m_id != 0)
-        accept();
-    ShowMessageBox(QStringLiteral("数据保存成功!"));
+    FinishEntrySave(this, m_id != 0);
 }

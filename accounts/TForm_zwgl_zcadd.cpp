@@ -90,8 +90,5 @@ void TForm_zwgl_zcadd::RzBitBtn1Click()
     if (!RunAction([&] { FixedAssetOps::save(a); }))
         return;
     emit saved();
-    ClearFormInputs(this);
-    if (m_id != 0)
-        accept();
-    ShowMessageBox(QStringLiteral("数据保存成功!"));
+    FinishEntrySave(this, m_id != 0);
 }

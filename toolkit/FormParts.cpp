@@ -1,5 +1,7 @@
 #include "toolkit/FormParts.h"
 
+#include "core/common/Messages.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
 #include <QComboBox>
@@ -51,4 +53,12 @@ void LayOutEntryDialog(QDialog *dialog, QFormLayout *form, QPushButton *save, QP
     l->addLayout(buttons);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     KeyNavigator::install(dialog, save);
+}
+
+void FinishEntrySave(QDialog *dialog, bool changing)
+{
+    ClearFormInputs(dialog);
+    if (changing)
+        dialog->accept();
+    ShowMessageBox(QStringLiteral("数据保存成功!"));
 }

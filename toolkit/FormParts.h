@@ -23,3 +23,7 @@ QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName, const QDate 
 // The form above a row of the two buttons (right-aligned); the close button
 // rejects the dialog; Enter moves through the inputs, F1 presses save.
 void LayOutEntryDialog(QDialog *dialog, QFormLayout *form, QPushButton *save, QPushButton *close);
+// After an entry was saved: the inputs are cleared for the next entry
+// (ClearFormInputs), a changed entry closes the dialog, and "数据保存成功!"
+// is shown either way.
+void FinishEntrySave(QDialog *dialog, bool changing);
