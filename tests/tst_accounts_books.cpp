@@ -8,12 +8,15 @@
 #include "accounts/TForm_zwgl_qtsr.h"
 #include "core/common/LoginContext.h"
 #include "report/ReportPrinter.h"
+#include "shell/ScreenRegistry.h"
+#include "toolkit/Export.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/ListGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -205,6 +208,42 @@ private slots:
         QVERIFY(printed.pages.value(0).textsOf("lbTitle").value(0).endsWith(w->book().printTitle));
         QCOMPARE(printed.pages.value(0).textsOf("f_fymc"), QStringList({"杂费", "房租"}));
         QCOMPARE(printed.pages.value(0).textsOf("lbSum"), QStringList{"合计：￥3,000.10，共2笔"});
+    }
+
+    void exportsTheList_data() { kinds_data(); }
+    void exportsTheList()
+    {
+        QFETCH(QString, kind);
+        auto w = screenOf(kind);
+        addEntry(w->book(), "房租", "3000", kToday);
+        w->FormShow();
+        click(w.get(), "Btn_cx");
+        MessageSpy msgs;
+        FileSpy files;
+        const QString path = dataFolder() + "/book.csv";
+        files.answers << path;
+        files.filterAnswers << ExportFileFilter().split(";;").at(int(ExportFormat::Csv));
+        click(w.get(), "BtnXls");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(w->book().nameLabel));
+        QVERIFY(text.contains("房租"));
+        f.close();
+        QFile::remove(path);
+    }
+
+    // The menu's screens of the accounts are registered under their class
+    // names; the other-income screen is the book screen over its own kind.
+    void registeredScreens()
+    {
+        for (const char *key : {"TForm_zwgl_gzhs_zfgz", "TForm_zwgl_gzhs_gzzfcx", "TForm_zwgl_gdzc_zclb", "TForm_zwgl_gdzc_zcjscx",
+                                "TForm_zwgl_fykz", "TForm_zwgl_qtsr", "TForm_tjbb_zjlsz"})
+            QVERIFY2(ScreenRegistry::instance().has(QString::fromLatin1(key)), key);
+        std::unique_ptr<QWidget> w(ScreenRegistry::instance().create("TForm_zwgl_qtsr", {}));
+        QCOMPARE(w->objectName(), QString("TForm_zwgl_qtsr"));
+        QCOMPARE(w->windowTitle(), QString("其它收入"));
+        QVERIFY(w->findChild<ListGrid *>("GridEh_qtsr"));
     }
 
     void rights()
