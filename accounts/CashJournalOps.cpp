@@ -126,7 +126,7 @@ QStringList CashJournalOps::memoLines(const CashJournal &j)
 Report CashJournalOps::printReport(const CashJournal &j)
 {
     Report master(QStringLiteral("zjlsz.grf"));
-    master.setCompanyParameters();
+    SetCompanyParameters(master);
     for (const CashSection &s : j.sections) {
         Report sub(QStringLiteral("zjlsz_%1.grf").arg(s.key));
         sub.setSection(QStringLiteral("detail"), s.rows);

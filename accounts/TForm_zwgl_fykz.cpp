@@ -181,7 +181,7 @@ void TForm_zwgl_fykz::BtnPrintClick()
     const ListSource &shown = m_grid->listModel()->source();
     RunAction([&] {
         Report r(QStringLiteral("fyzk.grf"));
-        r.setCompanyParameters();
+        SetCompanyParameters(r);
         r.setParameter(QStringLiteral("title"), m_book.printTitle);
         // The rows of the list as shown: its statement with its bound values.
         r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});

@@ -1,9 +1,8 @@
 #include "report/Report.h"
-
-#include "core/common/LoginContext.h"
 #include "report/ReportError.h"
 #include "report/ReportRenderer.h"
 
+#include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
 
 #include <QSqlRecord>
@@ -49,16 +48,6 @@ Report Report::fromTemplate(const ReportTemplate &layout, const QString &display
 const ReportTemplate &Report::layout() const { return m_layout ? *m_layout : emptyTemplate(); }
 
 void Report::setParameter(const QString &name, const QString &value) { m_params.insert(name, value); }
-
-void Report::setCompanyParameters()
-{
-    const CompanyInfoData &c = CompanyInfo();
-    setParameter(QStringLiteral("gsmc"), c.dwmc);
-    setParameter(QStringLiteral("gsdz"), c.dwdz);
-    setParameter(QStringLiteral("gsdh"), c.dh);
-    setParameter(QStringLiteral("gscz"), c.cz);
-    setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + c.zjxx + QStringLiteral("***"));
-}
 
 QString Report::parameter(const QString &name) const
 {
@@ -167,3 +156,13 @@ bool Report::bandVisible(int bandIndex) const
 }
 
 RenderedReport Report::render() const { return ReportRenderer::render(*this); }
+
+void SetCompanyParameters(Report &report)
+{
+    const CompanyInfoData &company = CompanyInfo();
+    report.setParameter(QStringLiteral("gsmc"), company.dwmc);
+    report.setParameter(QStringLiteral("gsdz"), company.dwdz);
+    report.setParameter(QStringLiteral("gsdh"), company.dh);
+    report.setParameter(QStringLiteral("gscz"), company.cz);
+    report.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+}
