@@ -1,4 +1,11 @@
 #include "shell/ScreenRegistry.h"
+#include "accounts/TForm_tjbb_zjlsz.h"
+#include "accounts/TForm_zwgl_fykz.h"
+#include "accounts/TForm_zwgl_gdzc_zcjscx.h"
+#include "accounts/TForm_zwgl_gdzc_zclb.h"
+#include "accounts/TForm_zwgl_gzhs_gzzfcx.h"
+#include "accounts/TForm_zwgl_gzhs_zfgz.h"
+#include "accounts/TForm_zwgl_qtsr.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jcda_pjzldy.h"
@@ -54,6 +61,13 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_wxsjdy>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
+    r.add<TForm_zwgl_gzhs_zfgz>();
+    r.add<TForm_zwgl_gzhs_gzzfcx>();
+    r.add<TForm_zwgl_gdzc_zclb>();
+    r.add<TForm_zwgl_gdzc_zcjscx>();
+    r.add<TForm_zwgl_fykz>();
+    r.add<TForm_zwgl_qtsr>();
+    r.add<TForm_tjbb_zjlsz>();
 }
 
 int halfToEven(int n)
