@@ -58,15 +58,22 @@ void columnValues(const StockLine &l, const QString &remarkColumn, QStringList &
     values << PinyinInitials(l.cx) << l.bz;
 }
 
-StockLine readLine(SqlQuery &q, const QString &remarkColumn)
+// The row of `select` (which names the quantity entered "entered" and the
+// remark "remark"); a line with id 0 when there is none.
+StockLine readLine(const QString &select, qint64 id)
 {
+    SqlQuery q;
+    q.run(select, {id});
     StockLine l;
+    if (!q.next())
+        return l;
     l.id = q.integer(QStringLiteral("id"));
     for (const TextColumn &c : kTexts)
         l.*(c.member) = q.text(QString::fromLatin1(c.name));
     for (const AmountColumn &c : kAmounts)
         l.*(c.member) = q.dec(QString::fromLatin1(c.name));
-    l.bz = q.text(remarkColumn);
+    l.sl = q.dec(QStringLiteral("entered"));
+    l.bz = q.text(QStringLiteral("remark"));
     return l;
 }
 
@@ -186,13 +193,7 @@ OpeningStockOps::Result OpeningStockOps::remove(qint64 id, QString *name)
 
 StockLine OpeningStockOps::load(qint64 id)
 {
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT * FROM KCGL001 WHERE id = ? AND qckc_bs = '1'"), {id});
-    if (!q.next())
-        return {};
-    StockLine l = readLine(q, QStringLiteral("bz"));
-    l.sl = q.dec(QStringLiteral("qcsl"));
-    return l;
+    return readLine(QStringLiteral("SELECT *, qcsl AS entered, bz AS remark FROM KCGL001 WHERE id = ? AND qckc_bs = '1'"), id);
 }
 
 OpeningStockOps::Result OpeningStockOps::updatePurchaseLine(const StockLine &l)
@@ -219,11 +220,5 @@ OpeningStockOps::Result OpeningStockOps::updatePurchaseLine(const StockLine &l)
 
 StockLine OpeningStockOps::loadPurchaseLine(qint64 id)
 {
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT * FROM JHGL002 WHERE id = ?"), {id});
-    if (!q.next())
-        return {};
-    StockLine l = readLine(q, QStringLiteral("pjbz"));
-    l.sl = q.dec(QStringLiteral("sl"));
-    return l;
+    return readLine(QStringLiteral("SELECT *, sl AS entered, pjbz AS remark FROM JHGL002 WHERE id = ?"), id);
 }

@@ -111,6 +111,19 @@ QString PartyOps::tableOf(PartyKind kind)
     return kind == PartyKind::Customer ? QStringLiteral("KHGL001") : QStringLiteral("KHGL002");
 }
 
+std::optional<PartyRow> PartyOps::findByName(PartyKind kind, const QString &name)
+{
+    const QVariant id = Sql::scalar(
+        QStringLiteral("SELECT id FROM %1 WHERE SOFT_ZFDMC = ? AND mc = ? ORDER BY id LIMIT 1").arg(tableOf(kind)),
+        {LoginContext().ShopCode, name});
+    if (!id.isValid())
+        return std::nullopt;
+    PartyRow p = load(kind, id.toLongLong());
+    if (p.id == 0)
+        return std::nullopt;
+    return p;
+}
+
 PartyRow PartyOps::load(PartyKind kind, qint64 id)
 {
     PartyRow p;

@@ -79,16 +79,12 @@ void TForm_jcda_qckcda_edit::Btn_xgClick()
     line.id = m_recordId;
     if (!m_fields->read(line))
         return;
-    OpeningStockOps::Result result;
-    try {
-        result = m_mode == Mode::OpeningRow ? OpeningStockOps::update(line) : OpeningStockOps::updatePurchaseLine(line);
-    } catch (const DbError &error) {
-        // The standard save-failed message with the database's own text; the
-        // dialog closes.
-        ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + error.text());
-        reject();
+    OpeningStockOps::Result result{};
+    const bool opening = m_mode == Mode::OpeningRow;
+    if (!RunSaveOrClose(this, [&] {
+            result = opening ? OpeningStockOps::update(line) : OpeningStockOps::updatePurchaseLine(line);
+        }))
         return;
-    }
     if (result != OpeningStockOps::Result::Saved) {
         ShowMessageBox(OpeningStockOps::messageFor(result));
         if (result == OpeningStockOps::Result::EmptyName)

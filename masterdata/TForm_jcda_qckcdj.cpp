@@ -167,8 +167,7 @@ void TForm_jcda_qckcdj::showOpeningRows(const SqlCondition &condition)
 {
     RunAction([&] {
         m_chosen->load([&] { m_grid->open(openingRows(condition)); });
-        if (m_chosen->id() == 0 && m_grid->rowCount() > 0)
-            m_grid->setCurrentRow(0);
+        m_chosen->chooseFirstIfNone();
     });
 }
 
@@ -190,16 +189,9 @@ void TForm_jcda_qckcdj::Btn_saveClick()
     StockLine line;
     if (!m_fields->read(line))
         return;
-    OpeningStockOps::Result result;
-    try {
-        result = OpeningStockOps::add(line);
-    } catch (const DbError &error) {
-        // The standard save-failed message with the database's own text; the
-        // screen closes.
-        ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + error.text());
-        reject();
+    OpeningStockOps::Result result{};
+    if (!RunSaveOrClose(this, [&] { result = OpeningStockOps::add(line); }))
         return;
-    }
     if (result != OpeningStockOps::Result::Saved) {
         ShowMessageBox(OpeningStockOps::messageFor(result));
         if (result == OpeningStockOps::Result::EmptyName)
@@ -236,16 +228,9 @@ void TForm_jcda_qckcdj::BtnEditClick()
 
 void TForm_jcda_qckcdj::BtnDeleteClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
-        return;
-    const qint64 id = m_chosen->id();
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    RunAction([&] {
+    m_chosen->deleteChosen([](qint64 id) {
         const OpeningStockOps::Result result = OpeningStockOps::remove(id);
-        if (result != OpeningStockOps::Result::Saved)
-            ShowMessageBox(OpeningStockOps::messageFor(result));
-        m_chosen->load([this] { m_grid->reload(); });
+        return result == OpeningStockOps::Result::Saved ? QString() : OpeningStockOps::messageFor(result);
     });
 }
 

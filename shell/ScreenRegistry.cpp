@@ -3,6 +3,9 @@
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jcda_pjzldy.h"
 #include "masterdata/TForm_jcda_qckcdj.h"
+#include "masterdata/TForm_jcda_qcsjcsh.h"
+#include "masterdata/TForm_jcda_qcyfkdj.h"
+#include "masterdata/TForm_jcda_qcyskdj.h"
 #include "masterdata/TForm_jcda_ygzldy.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
@@ -50,6 +53,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_khgl_clda>();
     r.add<TForm_jcda_pjzldy>();
     r.add<TForm_jcda_qckcdj>();
+    r.add<TForm_jcda_qcyskdj>();
+    r.add<TForm_jcda_qcyfkdj>();
+    r.add<TForm_jcda_qcsjcsh>();
     r.add<TForm_jcda_ygzldy>();
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();

@@ -48,15 +48,8 @@ const QString kAllRights = QStringLiteral("*qx21@,*qx22@,*qx23@,*qx24@,*qx25@,*q
                                           "*qx265@,*qx266@,*qx267@,*qx268@,*qx269@,*qx600@,"
                                           "*qx271@,*qx272@,*qx273@,*qx274@,*qx275@");
 
-void setText(QWidget *w, const QString &name, const QString &text)
-{
-    if (auto *c = w->findChild<QComboBox *>(name)) {
-        c->setEditText(text);
-        return;
-    }
-    child<QLineEdit>(w, name)->setText(text);
-}
-void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+void setText(QWidget *w, const QString &name, const QString &text) { setInput(w, name, text); }
+void click(QWidget *w, const QString &name) { clickButton(w, name); }
 
 // The values of one column of the grid, top to bottom.
 QStringList shown(const ListGrid *grid, const QString &field)

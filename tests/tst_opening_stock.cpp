@@ -29,21 +29,9 @@ namespace {
 const QString kShop = QStringLiteral("MORVIX");
 const QString kAllRights = QStringLiteral("*qx36@,*qx37@,*qx38@,*qx39@,*qx40@,*qx41@,*qx42@");
 
-void setText(QWidget *w, const QString &name, const QString &text)
-{
-    if (auto *c = w->findChild<QComboBox *>(name)) {
-        c->setEditText(text);
-        return;
-    }
-    child<QLineEdit>(w, name)->setText(text);
-}
-QString textOf(QWidget *w, const QString &name)
-{
-    if (auto *c = w->findChild<QComboBox *>(name))
-        return c->currentText();
-    return child<QLineEdit>(w, name)->text();
-}
-void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+void setText(QWidget *w, const QString &name, const QString &text) { setInput(w, name, text); }
+QString textOf(QWidget *w, const QString &name) { return inputText(w, name); }
+void click(QWidget *w, const QString &name) { clickButton(w, name); }
 bool enabled(QWidget *w, const QString &name) { return child<QPushButton>(w, name)->isEnabled(); }
 
 // Types one part into the entry of the screen or dialog.
