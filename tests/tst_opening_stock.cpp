@@ -403,6 +403,29 @@ private slots:
         QTEST(int(TForm_jcda_qckcda_edit::modeOf(openMode)), "mode");
     }
 
+    // Enter in the empty part-name box opens the part-name picker, whose
+    // choice lands in the box with its initials; with a name typed, Enter
+    // moves on instead.
+    void enterOpensPartNamePicker()
+    {
+        ModalSpy modal;
+        TForm_jcda_qckcdj screen;
+        screen.show();
+        modal.script << [](QWidget *w) {
+            if (w->objectName() != "TForm_jhgl_rkd_pjcx")
+                qFatal("not the part-name picker");
+            return 0;
+        };
+        auto *name = child<QLineEdit>(&screen, "pjmc");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_rkd_pjcx"});
+        screen.receivePartName("轮胎");
+        QCOMPARE(name->text(), QString("轮胎"));
+        QCOMPARE(textOf(&screen, "pjmc_jm"), QString("LT"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(modal.shown.size(), 1);
+    }
+
     // Print goes through the grid printer with the list as shown.
     void printsTheGrid()
     {
