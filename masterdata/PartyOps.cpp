@@ -161,7 +161,7 @@ std::optional<Decimal> PartyOps::parseTopUp(const QString &answer)
 std::optional<Decimal> PartyOps::addPrepayment(qint64 id, const Decimal &amount)
 {
     Transaction tx;
-    if (Sql::exec(QStringLiteral("UPDATE KHGL001 SET yck = COALESCE(yck, 0) + ? WHERE id = ?"), {amount.toVariant(), id}) == 0)
+    if (Sql::exec(QStringLiteral("UPDATE KHGL001 SET yck = ROUND(COALESCE(yck, 0) + ?, 4) WHERE id = ?"), {amount.toVariant(), id}) == 0)
         return std::nullopt;
     const Decimal now = Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT yck FROM KHGL001 WHERE id = ?"), {id}));
     tx.commit();
