@@ -23,10 +23,12 @@
 #include "core/common/ShortCodes.h"
 #include "core/data/Db.h"
 #include "core/data/Transaction.h"
+#include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -814,6 +816,29 @@ private slots:
         QVERIFY(!texts.contains("京华"));
         if (!title.isEmpty())
             QVERIFY(texts.join('|').contains(title));
+    }
+
+    // Export writes the rows of the current search with the shown columns.
+    void exportsTheList()
+    {
+        addSupplier("张三", "G1");
+        addSupplier("京华", "G2");
+        MessageSpy msgs;
+        FileSpy files;
+        const QString path = dataFolder() + "/suppliers.csv";
+        files.answers << path;
+        files.filterAnswers << ExportFileFilter().split(";;").at(int(ExportFormat::Csv));
+        TForm_khgl_gysda list;
+        list.FormShow();
+        setText(&list, "bm", "G2");
+        click(&list, "Btn_cx");
+        click(&list, "BtnXls");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("供应商名称"));
+        QVERIFY(text.contains("京华"));
+        QVERIFY(!text.contains("张三"));
     }
 
     // ---- registrations between workstations --------------------------------
