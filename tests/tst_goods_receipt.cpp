@@ -36,12 +36,25 @@ const QString kShop = QStringLiteral("MORVIX");
 const QString kAllRights = QStringLiteral("*qx58@,*qx59@,*qx60@,*qx61@,*qx62@,*qx63@,*qx64@,*qx65@,*qx270@,*qx29@");
 const QDate kToday(2024, 3, 15);
 
+// Types the text as key presses (Chinese characters as keys carrying
+// their text), so the box's edit handling runs as for a user.
+void typeText(QWidget *e, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+}
 void setText(QWidget *w, const QString &name, const QString &text)
 {
     auto *e = child<QLineEdit>(w, name);
     e->setFocus();
     e->clear();
-    QTest::keyClicks(e, text);
+    typeText(e, text);
 }
 void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
 QString headState(const QString &number)
@@ -136,7 +149,8 @@ private slots:
         QCOMPARE(w.taxRate(), Decimal(17));
         QCOMPARE(child<QComboBox>(&w, "fkfs")->currentText(), QString("现金"));
         QCOMPARE(w.paymentFlag(), QString("1"));
-        QCOMPARE(child<QComboBox>(&w, "ck")->count(), 1); // the defective store is not offered
+        QCOMPARE(child<QComboBox>(&w, "ck")->currentText(), QString("主库"));
+        QCOMPARE(child<QComboBox>(&w, "ck")->findText("残次库"), -1); // special stores are not offered
         QVERIFY(!child<QPushButton>(&w, "Btn_11")->isVisible());
         // Companions not built yet: their buttons stay disabled.
         for (const char *name : {"Btn_4", "Btn_6", "Btn_8", "Btn_10", "But_add"})
@@ -223,7 +237,7 @@ private slots:
         addLine(&w, "P1", "机油", "1", "5");
         QCOMPARE(Sql::scalar("SELECT gysdm FROM JHGL001").toString(), QString("G01"));
         box->setFocus();
-        QTest::keyClicks(box, "二");
+        typeText(box, "二");
         QCOMPARE(w.head().gysdm, QString());
         QCOMPARE(w.head().lxr, QString());
         QCOMPARE(w.head().lxdh, QString());
@@ -251,11 +265,12 @@ private slots:
         addLine(&w, "P2", "滤芯", "1", "5");
         messages.answers << true;
         click(&w, "Btn_3");
-        QCOMPARE(headState(second), QString("none"));
+        // The voided number is free again: the new document reserves it afresh.
+        QCOMPARE(headState(w.number()), QString("0"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {second}).toInt(), 0);
         QVERIFY(messages.texts().contains(QString("是否作废业务单号为【%1】的单据?").arg(second)));
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '作废'").toString(), QString("作废单号为[%1]的入库单据").arg(second));
-        QVERIFY(w.number() != second);
+        QVERIFY(child<ListGrid>(&w, "GridEh_rkd")->isEmpty());
     }
 
     // Settling with freight 40, payment 120 and the rest written off; the
