@@ -576,6 +576,38 @@ void PurchaseEntryScreen::startNewDocument()
     pjbm->setFocus();
 }
 
+bool PurchaseEntryScreen::loadDocument(const QString &number)
+{
+    const QString shop = LoginContext().ShopCode;
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq FROM JHGL001"
+                         " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
+          {shop, number});
+    if (!q.next())
+        throw DbError(PurchaseDocumentOps::missingText(number));
+    const PurchaseDocumentRef shown = ref();
+    const PurchaseHead shownHead = head();
+    if (!m_session.takeOver(number, QStringLiteral("供应商名称:"), q.text(0), [&] {
+            if (!shown.number.isEmpty())
+                PurchaseDocumentOps::closeDocument(shown, shownHead, nowTime());
+        }))
+        return false;
+    ywdh->setText(number);
+    m_pick = SupplierPick{q.text(3), q.text(0), q.text(1), q.text(2), q.text(4), q.text(5)};
+    gysmc->setText(q.text(0));
+    fkfs->setCurrentIndex(fkfs->findText(q.text(6)));
+    fplx->setCurrentIndex(fplx->findText(q.text(7)));
+    invoiceTypeChanged();
+    paymentMethodChanged();
+    ywy->setEditText(q.text(8));
+    bz->setText(q.text(9));
+    ywrq->setDate(QDate::fromString(q.text(10), QStringLiteral("yyyy-MM-dd")));
+    GridEh_rkd->close();
+    reloadLines();
+    Btn_6->setText(QStringLiteral("取消转入"));
+    return true;
+}
+
 void PurchaseEntryScreen::afterSettlement()
 {
     RunAction([this] {

@@ -56,6 +56,12 @@ public:
     // After settling: release the lock, new document, clear the line boxes,
     // the recall button back to "旧单转入".
     void afterSettlement();
+    // Reopens a parked (or, for approvers, an awaiting) document of the
+    // family for the recall dialogs: the shown document is closed as on
+    // closing the screen, the old number's lock is taken (refused when
+    // another workstation holds it: false, nothing changes on screen), the
+    // head and lines are shown and the recall button reads "取消转入".
+    bool loadDocument(const QString &number);
     // Writes a supplier into the box and the held values (popup pick, the
     // supplier dialog).
     void takeSupplier(const SupplierPick &s);

@@ -18,6 +18,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -434,6 +435,183 @@ private slots:
                 out.write(got);
         }
         QCOMPARE(got, want);
+    }
+
+    // The line dialog (a companion of the master data) edits the current
+    // line; a double click asks for the same right as the button.
+    void editLineThroughCompanion()
+    {
+        qint64 edited = 0;
+        QString mode;
+        PurchaseCompanions::installed().editLine = [&](QWidget *, const PurchaseFamily &f, qint64 id) {
+            edited = id;
+            mode = f.lineDialogMode;
+            Sql::exec("UPDATE JHGL002 SET sl = 5 WHERE id = ?", {id});
+            return true;
+        };
+        TForm_jhgl_rkd w;
+        w.show();
+        addLine(&w, "P1", "机油", "1", "10");
+        QVERIFY(child<QPushButton>(&w, "Btn_4")->isEnabled());
+        auto *grid = child<ListGrid>(&w, "GridEh_rkd");
+        emit grid->rowActivated(0);
+        QCOMPARE(edited, Sql::scalar("SELECT id FROM JHGL002").toLongLong());
+        QCOMPARE(mode, QString("rkxg"));
+        QCOMPARE(w.linesTotal(), Decimal(50));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT zjje FROM JHGL001")), Decimal(50));
+
+        // Without the right neither the button nor the double click edits.
+        edited = 0;
+        loginAs("学徒", "x");
+        TForm_jhgl_rkd other;
+        other.show();
+        addLine(&other, "P1", "机油", "1", "10");
+        QVERIFY(!child<QPushButton>(&other, "Btn_4")->isEnabled());
+        emit child<ListGrid>(&other, "GridEh_rkd")->rowActivated(0);
+        QCOMPARE(edited, qint64(0));
+    }
+
+    void deleteLineAsks()
+    {
+        MessageSpy messages;
+        TForm_jhgl_rkd w;
+        w.show();
+        addLine(&w, "P1", "机油", "1", "10");
+        addLine(&w, "P2", "滤芯", "1", "10");
+        messages.answers << false;
+        click(&w, "Btn_5");
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002").toInt(), 2);
+        QCOMPARE(messages.lastText(), QString("您确定要删除此条记录吗？"));
+        messages.answers << true;
+        click(&w, "Btn_5");
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '删除'").toString(),
+                 QString("删除单据中[%1]的配件名称为[机油]的配件").arg(w.number()));
+        QCOMPARE(child<ListGrid>(&w, "GridEh_rkd")->rowCount(), 1);
+    }
+
+    // Closing with lines parks the document with the time and releases the
+    // lock; the head stays.
+    void closeWithLinesParks()
+    {
+        QString number;
+        {
+            TForm_jhgl_rkd w;
+            w.show();
+            number = w.number();
+            addLine(&w, "P1", "机油", "1", "10");
+            w.close();
+        }
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(Sql::scalar("SELECT ywsj FROM JHGL001").toString(), QString("09:30:00"));
+        QVERIFY(!locked(number));
+    }
+
+    // Another workstation approved the document while it was open: a new
+    // line is refused with the save-failed message and nothing is written.
+    void lineAddOnApprovedDocumentRefused()
+    {
+        MessageSpy messages;
+        TForm_jhgl_rkd w;
+        w.show();
+        addLine(&w, "P1", "机油", "1", "10");
+        Sql::exec("UPDATE JHGL001 SET rk_bs = '4' WHERE ywdh = ?", {w.number()});
+        addLine(&w, "P2", "滤芯", "1", "10");
+        QVERIFY(messages.texts().join('|').contains("此单据己被审核"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JCDA001 WHERE pjmc = '滤芯'").toInt(), 0);
+        QCOMPARE(headState(w.number()), QString("4"));
+    }
+
+    void keys()
+    {
+        Sql::exec("INSERT INTO KHGL002 (bm, mc, mc_jm, SOFT_ZFDMC) VALUES ('G01', '华通配件', 'HTPJ', ?)", {kShop});
+        TForm_jhgl_rkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // rkmrjdsz "M": the part name box has the focus first.
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&w, "pjmc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&w, "gysmc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&w, "pjbm"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(&w, "GridEh_rkd"));
+        // Esc hides the supplier popup first and closes only then.
+        setText(&w, "gysmc", "HT");
+        QVERIFY(child<ListGrid>(&w, "GridEh_gys")->isVisible());
+        QTest::keyClick(child<QWidget>(&w, "gysmc"), Qt::Key_Escape);
+        QVERIFY(!child<ListGrid>(&w, "GridEh_gys")->isVisible());
+        QVERIFY(w.isVisible());
+        // The pick-only lists take no typing.
+        auto *fkfs = child<QComboBox>(&w, "fkfs");
+        fkfs->setFocus();
+        QTest::keyClick(fkfs, 'x');
+        QTest::keyClick(fkfs, Qt::Key_Delete);
+        QCOMPARE(fkfs->currentText(), QString("现金"));
+        // Enter in the empty name box opens the part-name picker.
+        ModalSpy modal;
+        modal.script << [](QWidget *) { return 0; };
+        child<QLineEdit>(&w, "pjmc")->setFocus();
+        QTest::keyClick(child<QWidget>(&w, "pjmc"), Qt::Key_Return);
+        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_rkd_pjcx"});
+        QTest::keyClick(child<QWidget>(&w, "pjmc"), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // The part popup over the stock (rk_kcsxsz not "SX") copies the row.
+    void partPopupFromStock()
+    {
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, cx, cd, dw, ck, hw, kcsx, kcxx, sl, jhdj, xsdj, bz, SOFT_ZFDMC)"
+                  " VALUES ('B1', '刹车片', '桑塔纳', '德国', '套', '主库', 'A-3', 60, 2, 4, 30, 45, '原厂', ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, ck_bs, SOFT_ZFDMC) VALUES ('B1', '刹车片', '残次库', 'CCK', ?)", {kShop});
+        TForm_jhgl_rkd w;
+        w.show();
+        w.activateWindow();
+        setText(&w, "pjbm", "B");
+        auto *popup = child<ListGrid>(&w, "GridEh_cxkc");
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->rowCount(), 1);
+        QTest::keyClick(child<QWidget>(&w, "pjbm"), Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(&w, "pjmc")->text(), QString("刹车片"));
+        QCOMPARE(child<QComboBox>(&w, "cx")->currentText(), QString("桑塔纳"));
+        QCOMPARE(child<QLineEdit>(&w, "kcsx")->text(), QString("60"));
+        QCOMPARE(child<CurrencyEdit>(&w, "jhdj")->valueOrZero(), Decimal(30));
+        QCOMPARE(child<QLineEdit>(&w, "pjbz")->text(), QString("原厂"));
+        QCOMPARE(w.focusWidget(), child<QWidget>(&w, "sl"));
+        QVERIFY(!popup->isVisible());
+    }
+
+    // The recall dialogs reopen a parked document: lock first, then the
+    // shown document is closed; one held elsewhere is refused.
+    void loadDocumentForRecall()
+    {
+        MessageSpy messages;
+        Sql::exec("INSERT INTO JHGL001 (ywdh, SOFT_ZFDMC, rk_bs, gysmc, fkfs, fplx, ywrq) VALUES"
+                  " ('RK-OLD', ?, '1', '华通配件', '挂帐', '普通发票', '2024-03-01')",
+                  {kShop});
+        Sql::exec("INSERT INTO JHGL002 (ywdh, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-OLD', '机油', '主库', 2, 5, ?)", {kShop});
+        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip) VALUES ('RK-OLD', ?, '10.0.0.99')", {kShop});
+        TForm_jhgl_rkd w;
+        w.show();
+        const QString fresh = w.number();
+        QVERIFY(!w.loadDocument("RK-OLD"));
+        QVERIFY(messages.lastText().contains("的单据己经被用户打开,您不能再打开此单据!"));
+        QCOMPARE(w.number(), fresh);
+        QVERIFY(locked(fresh));
+        Sql::exec("DELETE FROM TempTable WHERE ywdh = 'RK-OLD'");
+        QVERIFY(w.loadDocument("RK-OLD"));
+        QCOMPARE(headState(fresh), QString("none")); // the empty reserved head is gone
+        QVERIFY(!locked(fresh));
+        QVERIFY(locked("RK-OLD"));
+        QCOMPARE(child<QComboBox>(&w, "fkfs")->currentText(), QString("挂帐"));
+        QCOMPARE(w.paymentFlag(), QString("0"));
+        QCOMPARE(w.taxRate(), Decimal(0));
+        QCOMPARE(w.linesTotal(), Decimal(10));
+        QCOMPARE(child<QPushButton>(&w, "Btn_6")->text(), QString("取消转入"));
     }
 
 private:

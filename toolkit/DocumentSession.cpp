@@ -46,13 +46,24 @@ bool DocumentSession::startNew()
     return true;
 }
 
-bool DocumentSession::takeOver(const QString &number, const QString &partyLabel, const QString &party)
+bool DocumentSession::takeOver(const QString &number, const QString &partyLabel, const QString &party,
+                               const std::function<void()> &closeShown)
 {
-    release();
-    if (!lock(number)) {
+    if (number != m_number && !lock(number)) {
         ShowMessageBox(heldText(partyLabel, party, number));
         return false;
     }
+    if (closeShown) {
+        try {
+            closeShown();
+        } catch (...) {
+            if (number != m_number)
+                PR_TempTable_Del(number, LoginContext().ShopCode);
+            throw;
+        }
+    }
+    if (number != m_number)
+        release();
     m_number = number;
     m_locked = true;
     return true;

@@ -17,6 +17,7 @@
 #include "core/data/DocumentNumbers.h"
 
 #include <QString>
+#include <functional>
 
 class DocumentSession {
 public:
@@ -35,11 +36,13 @@ public:
     // A new document after settling, voiding or 新建: release the shown
     // number's lock and reserve the next number without locking it.
     bool startNew();
-    // Reopens an existing document: the shown number's lock is released and
-    // the old number's taken; refused (false, the user told with the holder
-    // message naming `partyLabel` and `party`) when another workstation
-    // holds it, and the screen keeps nothing of it.
-    bool takeOver(const QString &number, const QString &partyLabel, const QString &party);
+    // Reopens an existing document: the old number's lock is taken first;
+    // refused (false, the user told with the holder message naming
+    // `partyLabel` and `party`, the shown document untouched) when another
+    // workstation holds it. Then `closeShown` saves or discards the shown
+    // document, and only then is the shown number's lock released.
+    bool takeOver(const QString &number, const QString &partyLabel, const QString &party,
+                  const std::function<void()> &closeShown = {});
     // Releases the lock of the shown number (closing, new document, after
     // settlement or voiding). Safe to call twice.
     void release();
