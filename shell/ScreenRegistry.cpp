@@ -2,6 +2,8 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_khgl_clda.h"
+#include "purchasing/PurchaseCompanions.h"
+#include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
@@ -25,6 +27,15 @@
 #include <stdexcept>
 
 namespace {
+// The screens of other modules the purchase entry screens open, for those
+// that are built.
+void installPurchaseCompanions(ScreenRegistry &r)
+{
+    PurchaseCompanions &c = PurchaseCompanions::installed();
+    if (r.has(QStringLiteral("TForm_khgl_gysda")))
+        c.supplierArchive = [](QWidget *) { ScreenRegistry::instance().open(QStringLiteral("TForm_khgl_gysda")); };
+}
+
 // The screens built so far. A screen whose line is missing here leaves its
 // menu items present and disabled.
 void registerBuiltScreens(ScreenRegistry &r)
@@ -46,6 +57,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_wxsjdy>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
+    r.add<TForm_jhgl_rkd>();
+    installPurchaseCompanions(r);
 }
 
 int halfToEven(int n)

@@ -1,0 +1,75 @@
+#pragma once
+// The one stock posting: every movement of goods into or out of the stock
+// table KCGL001 goes through here (receipts and transfers in now; returns,
+// sales, repair issues, moves, write-offs and stocktaking as they are built).
+//
+// Rules every posting keeps:
+// - It runs inside the caller's Transaction on the caller's connection (a
+//   guard of its own joins the caller's) and takes the stock lock first, so
+//   postings of several workstations follow one another and never deadlock.
+// - Quantities and costs change inside the UPDATE (sl = sl + q), so a writer
+//   that does not take the lock still adds up.
+// - Each document line goes to exactly one stock row: the lowest id among
+//   the rows that match it. The lines are then summed per row, so duplicate
+//   stock rows never each receive the whole line and no quantity is lost.
+// - It takes only lines still in line state "0" and marks exactly those it
+//   posted; a second posting of the same document finds nothing to do.
+
+#include "core/common/Decimal.h"
+#include "core/data/Sql.h"
+
+#include <QList>
+#include <QString>
+
+// How a receipt changes the cost jhdj of the stock row it adds to
+// (parameter rkjgbz).
+enum class CostingMode {
+    MovingAverage, // "JJRK": (value on hand + received value) / (quantity on hand + received), 2 places
+    FirstIn,       // "XRWZ": the cost stays
+    LastIn,        // "HRWZ": the received price
+    ByCost,        // "FJJRK" and any other value: only rows of the same cost match
+};
+CostingMode CostingModeFromParameter(const QString &rkjgbz);
+
+// Which attributes a document line and a stock row must share besides the
+// part name and the shop (parameter rkppbz). The stored parameter is the old
+// condition text; it is read as flags and never executed.
+struct StockMatchRule {
+    bool pjbm = true;
+    bool cx = false;
+    bool cd = false;
+    bool ck = false;
+    // Empty text (a new database): code and name.
+    static StockMatchRule fromParameter(const QString &rkppbz);
+    bool operator==(const StockMatchRule &) const = default;
+};
+
+struct ReceiptPostingRequest {
+    QString shop;          // SOFT_ZFDMC of the document and of the stock rows
+    QString number;        // ywdh of the receipt or transfer in
+    Decimal taxRate;       // written into zzsl of every posted line
+    CostingMode mode = CostingMode::MovingAverage;
+    StockMatchRule rule;
+};
+
+struct PostingResult {
+    int linesPosted = 0;   // lines taken from state "0" to "1"
+    int rowsUpdated = 0;   // stock rows that received lines
+    int rowsInserted = 0;  // stock rows made for lines without a match
+};
+
+namespace StockPosting {
+
+// Advisory lock key of the stock (PostgreSQL; SQLite write transactions are
+// serialised already).
+constexpr int kStockLock = 727118;
+
+// Posts the unposted lines (JHGL002, rk_bs "0") of a receipt or transfer in
+// into KCGL001: matched lines raise their row's quantity and set its cost by
+// the mode; each unmatched line becomes a row of its own with the line's
+// attributes, quantity, prices and remark. Every posted line gets line state
+// "1" and zzsl = the tax rate. Raises DbError; the caller's transaction
+// then rolls everything back.
+PostingResult postReceipt(const ReceiptPostingRequest &request, const QString &conn = Db::kConn);
+
+} // namespace StockPosting
