@@ -68,8 +68,13 @@ QComboBox *RepairLineForms::claimBox(QWidget *parent, const char *name, bool wit
     c->addItems({kClaimCustomer, kClaimInsurer, kClaimWarranty, kClaimHalf});
     if (withFree)
         c->addItem(kClaimFree);
-    c->installEventFilter(new ChoiceOnly(c));
+    choiceOnly(c);
     return c;
+}
+
+void RepairLineForms::choiceOnly(QComboBox *box)
+{
+    box->installEventFilter(new ChoiceOnly(box));
 }
 
 bool RepairLineForms::readAmount(CurrencyEdit *box, const QString &caption, Decimal &out)

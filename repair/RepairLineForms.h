@@ -17,6 +17,9 @@ namespace RepairLineForms {
 QLineEdit *lineBox(QWidget *parent, const char *name, bool readOnly = false);
 // An editable drop-down list.
 QComboBox *listBox(QWidget *parent, const char *name);
+// Makes a list box take its value only from its list: typed characters,
+// Backspace and Delete are dropped.
+void choiceOnly(QComboBox *box);
 // The claim classes "客付", "保险", "三包", "保险客付对半" (and "免费"); the
 // first chosen; typed characters and Delete are ignored.
 QComboBox *claimBox(QWidget *parent, const char *name, bool withFree);

@@ -1,0 +1,47 @@
+#pragma once
+// The part line editor "修改[维修材料]": quantity, price, model, origin,
+// claim class, storeman and the replacement (face) values of one part
+// line. Before saving, the quantity still to issue and the price are
+// checked against the line's stock row by ckslsz and ckjgsz. It never
+// touches the issue columns or the stock: the next issue moves the
+// difference.
+
+#include "repair/RepairLineOps.h"
+
+#include <QDialog>
+
+class CurrencyEdit;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TForm_wxgl_wxll_edit : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_wxgl_wxll_edit(QWidget *parent = nullptr);
+
+    void setOrder(RepairOrderView *view) { m_view = view; }
+    // Loads the line of the order; false when it is gone. Raises DbError.
+    bool setLine(qint64 id);
+
+    void FormShow();
+    void Btn_1Click(); // 保存[&S]
+    void th_bsClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void showFace(const PartFace &face, bool shown);
+
+    RepairOrderView *m_view = nullptr;
+    StoredPartLine m_line;
+
+    QLineEdit *m_pjbm, *m_pjmc, *m_pjbm_dd, *m_pjmc_dd;
+    QComboBox *m_cx, *m_cd, *m_splb, *m_lly, *m_cx_dd, *m_cd_dd, *m_splb_dd;
+    CurrencyEdit *m_sl, *m_xsdj, *m_sl_dd, *m_xsdj_dd;
+    QCheckBox *m_th_bs;
+    QWidget *m_panel;
+    QPushButton *m_save, *m_close;
+};
