@@ -6,6 +6,8 @@
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "repair/TForm_wxgl_wxxmdy_jdb.h"
+#include "repair/TForm_wxgl_ygzldy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -53,6 +55,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_wxgl_wxxmdy_jdb>();
+    r.add<TForm_wxgl_ygzldy>();
     r.add<TForm_jhgl_rkd>();
     installPurchaseCompanions(r);
 }
