@@ -79,6 +79,9 @@ protected:
 
 private:
     void build();
+    // Fills the drop-down lists; `selectDefaults` chooses the default
+    // invoice type, payment method and warehouse (a new document).
+    void loadLists(bool selectDefaults);
     void gateButtons();
     QLineEdit *edit(const char *name);
     QComboBox *combo(const char *name, bool editable);

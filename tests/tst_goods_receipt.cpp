@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -697,6 +698,28 @@ private slots:
             QCOMPARE(reports, 0);
             QCOMPARE(messages.lastText(), QString("未安装打印机或打印机驱动程序错误？"));
         }
+    }
+
+    // "数据字典" opens the value lists with the receipt's code; closing them
+    // reloads the screen's lists and keeps the choice made.
+    void valueListsReloadOnClose()
+    {
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        auto *fkfs = child<QComboBox>(&w, "fkfs");
+        fkfs->setCurrentIndex(fkfs->findText("挂帐"));
+        modal.script << [&](QWidget *d) {
+            addValue("付款方式", "转帐", "1");
+            static_cast<QDialog *>(d)->done(0);
+            return 0;
+        };
+        click(&w, "Btn_9");
+        QCOMPARE(modal.shown, QStringList{"TForm_jcda_jbxxsz"});
+        QVERIFY(fkfs->findText("转帐") >= 0);
+        QCOMPARE(fkfs->currentText(), QString("挂帐"));
+        QCOMPARE(w.paymentFlag(), QString("0"));
+        Sql::exec("DELETE FROM JCDA002 WHERE mc = '转帐'");
     }
 
 private:
