@@ -84,7 +84,23 @@ PurchaseEntryScreen::PurchaseEntryScreen(const PurchaseFamily &family, QWidget *
     qApp->installEventFilter(this);
 }
 
-PurchaseEntryScreen::~PurchaseEntryScreen() { qApp->removeEventFilter(this); }
+PurchaseEntryScreen::~PurchaseEntryScreen()
+{
+    qApp->removeEventFilter(this);
+    // Freed without being closed: the closing steps still run.
+    if (!m_closed)
+        closeDocumentAndRelease();
+}
+
+void PurchaseEntryScreen::closeDocumentAndRelease()
+{
+    m_closed = true;
+    // Save first, release the lock last: no other workstation can open the
+    // document while it is still being written.
+    if (m_session.hasNumber())
+        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
+    RunAction([this] { m_session.release(); });
+}
 
 QLineEdit *PurchaseEntryScreen::edit(const char *name)
 {
@@ -904,10 +920,7 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
 
 void PurchaseEntryScreen::closeEvent(QCloseEvent *event)
 {
-    // Save first, release the lock last: no other workstation can open the
-    // document while it is still being written.
-    if (m_session.hasNumber())
-        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
-    RunAction([this] { m_session.release(); });
+    if (!m_closed)
+        closeDocumentAndRelease();
     QDialog::closeEvent(event);
 }

@@ -89,6 +89,7 @@ private:
     PurchaseLine line() const;
     PurchaseDocumentRef ref() const;
     void focusFirstBox();
+    void closeDocumentAndRelease();
 
     void addLine();
     void settle();
@@ -119,6 +120,7 @@ private:
     Decimal m_taxRate;
     Decimal m_sumJe;
     bool m_firstShow = true;
+    bool m_closed = false;
     QHash<QString, QWidget *> m_boxes;
     QList<QPair<QKeySequence, QPushButton *>> m_keys;
 

@@ -173,16 +173,21 @@ private slots:
         TForm_jhgl_rkd w;
         w.show();
         w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         for (const char *name : {"Btn_3", "Btn_5", "Btn_7", "Btn_9"})
             QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
         QVERIFY(child<QPushButton>(&w, "Btn_kd")->isEnabled());
         addLine(&w, "P1", "机油", "2", "10");
         const QString number = w.number();
+        child<ListGrid>(&w, "GridEh_rkd")->setFocus();
         QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_Delete, Qt::ShiftModifier);
         QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(headState(number), QString("1"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002").toInt(), 1);
         QVERIFY(messages.shown.isEmpty());
+        // An ungated key works from the same place.
+        QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.lastText(), QString("业务单据【%1】暂存成功!").arg(number));
     }
 
     void addLineFillsPricesAndCatalogue()
@@ -255,6 +260,7 @@ private slots:
         MessageSpy messages;
         TForm_jhgl_rkd w;
         w.show();
+        w.activateWindow();
         const QString first = w.number();
         addLine(&w, "P1", "机油", "1", "5");
         messages.answers << true;
@@ -266,7 +272,10 @@ private slots:
         QVERIFY(!locked(second)); // a number reserved later is not locked
         addLine(&w, "P2", "滤芯", "1", "5");
         messages.answers << true;
-        click(&w, "Btn_3");
+        // Voiding by its key, Shift+Delete (whatever the hint says).
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<ListGrid>(&w, "GridEh_rkd")->setFocus();
+        QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_Delete, Qt::ShiftModifier);
         // The voided number is free again: the new document reserves it afresh.
         QCOMPARE(headState(w.number()), QString("0"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {second}).toInt(), 0);
