@@ -323,8 +323,6 @@ void PurchaseEntryScreen::build()
             [this] { priceChanged(); });
     connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
     connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
-    fkfs->installEventFilter(this);
-    fplx->installEventFilter(this);
 }
 
 void PurchaseEntryScreen::gateButtons()
