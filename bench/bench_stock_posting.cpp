@@ -10,16 +10,12 @@
 //   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_stock_posting
 //   build/bench/bench_stock_posting
 
+#include "BenchDatabase.h"
 #include "core/common/LoginContext.h"
-#include "core/data/Db.h"
 #include "core/data/Transaction.h"
 #include "stock/StockPosting.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QTemporaryDir>
-#include <QUuid>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -122,43 +118,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     LoginContext().ShopCode = kShop;
-
-    QTemporaryDir dir;
-    const QString target = qEnvironmentVariable("TARN_BENCH_DB", QStringLiteral("sqlite"));
-    std::optional<Locator> loc = target == QLatin1String("sqlite")
-        ? Locator::parse(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db")))
-        : Locator::parse(target);
-    if (!loc) {
-        fprintf(stderr, "TARN_BENCH_DB is neither \"sqlite\" nor a PostgreSQL locator\n");
-        return 1;
-    }
-    const bool pg = !loc->isSqlite();
-    if (pg)
-        loc->database = QStringLiteral("tarn_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    int rc = 0;
-    try {
-        if (pg)
-            Db::createDatabase(*loc);
-        Db::open(Db::kConn, loc->toString());
+    return RunOnBenchDatabase(true, [](const QString &engine) {
         createData();
-        const QString engine = pg ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
         benchmark::RegisterBenchmark(("PostReceipt50Lines/" + engine).toStdString().c_str(), BM_PostReceipt)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BareStatements50Lines/" + engine).toStdString().c_str(), BM_BareStatements)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const DbError &e) {
-        fprintf(stderr, "%s\n", qPrintable(e.text()));
-        rc = 1;
-    }
-    Db::close(Db::kConn);
-    if (pg) {
-        try {
-            Db::dropDatabase(*loc);
-        } catch (const DbError &e) {
-            fprintf(stderr, "drop: %s\n", qPrintable(e.text()));
-        }
-    }
-    benchmark::Shutdown();
-    return rc;
+    });
 }

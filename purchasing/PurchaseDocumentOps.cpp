@@ -121,13 +121,8 @@ qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const Purcha
         const QString lock = Dialect::of(Db::database(doc.conn)).transactionLock(kCatalogueLock);
         if (!lock.isEmpty())
             Sql::exec(lock, {}, doc.conn);
-        QString same = QStringLiteral("b.SOFT_ZFDMC = l.SOFT_ZFDMC AND b.pjmc = l.pjmc");
-        if (rule.pjbm)
-            same += QStringLiteral(" AND b.pjbm = l.pjbm");
-        if (rule.cx)
-            same += QStringLiteral(" AND b.cx = l.cx");
-        if (rule.cd)
-            same += QStringLiteral(" AND b.cd = l.cd");
+        // The catalogue knows no warehouse.
+        const QString same = rule.condition(QStringLiteral("b"), QStringLiteral("l"), false);
         Sql::exec(QStringLiteral("INSERT INTO JCDA001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
                                  " ckjj, cksj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
                                  " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"

@@ -37,6 +37,37 @@ const char *const kTextBoxes[] = {"tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_
 const char *const kListBoxes[] = {"cx", "cd", "dw", "pjfl", "hw"};
 const char *const kAmounts[] = {"sl", "jhdj", "xsdj", "ycdj", "pfdj", "dbdj", "wbdj"};
 
+// Invoice types and payment methods carry their flag (bs) as item data. A
+// new document takes the default entry (mc_mr "1", the last one read), else
+// the first; a reload keeps the choice while it is still there. Warehouses
+// are those of kind "0"; without a default none is chosen.
+void fillFlaggedList(QComboBox *box, const QString &kind, bool warehouses, bool selectDefaults)
+{
+    const QString keep = box->currentText();
+    QSignalBlocker block(box);
+    box->clear();
+    SqlQuery q;
+    QString sql = QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ?");
+    if (warehouses)
+        sql += QStringLiteral(" AND ck_bs = '0'");
+    q.run(sql + QStringLiteral(" ORDER BY id"), {LoginContext().ShopCode, kind});
+    int def = -1;
+    while (q.next()) {
+        box->addItem(q.text(0), q.text(1));
+        if (q.text(2) == QLatin1String("1"))
+            def = box->count() - 1;
+    }
+    const int kept = box->findText(keep);
+    if (!selectDefaults && kept >= 0)
+        box->setCurrentIndex(kept);
+    else if (def >= 0)
+        box->setCurrentIndex(def);
+    else
+        box->setCurrentIndex(warehouses || box->count() == 0 ? -1 : 0);
+    if (warehouses && !selectDefaults && kept < 0)
+        box->setEditText(keep);
+}
+
 } // namespace
 
 PurchaseEntryScreen::PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent)
@@ -53,7 +84,23 @@ PurchaseEntryScreen::PurchaseEntryScreen(const PurchaseFamily &family, QWidget *
     qApp->installEventFilter(this);
 }
 
-PurchaseEntryScreen::~PurchaseEntryScreen() { qApp->removeEventFilter(this); }
+PurchaseEntryScreen::~PurchaseEntryScreen()
+{
+    qApp->removeEventFilter(this);
+    // Freed without being closed: the closing steps still run.
+    if (!m_closed)
+        closeDocumentAndRelease();
+}
+
+void PurchaseEntryScreen::closeDocumentAndRelease()
+{
+    m_closed = true;
+    // Save first, release the lock last: no other workstation can open the
+    // document while it is still being written.
+    if (m_session.hasNumber())
+        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
+    RunAction([this] { m_session.release(); });
+}
 
 QLineEdit *PurchaseEntryScreen::edit(const char *name)
 {
@@ -276,8 +323,6 @@ void PurchaseEntryScreen::build()
             [this] { priceChanged(); });
     connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
     connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
-    fkfs->installEventFilter(this);
-    fplx->installEventFilter(this);
 }
 
 void PurchaseEntryScreen::gateButtons()
@@ -317,7 +362,7 @@ void PurchaseEntryScreen::showEvent(QShowEvent *event)
     zdy->setText(LoginContext().OperatorName);
     ywrq->setDate(Clock::today());
     RunAction([this] {
-        refreshValueLists();
+        loadLists(true);
         FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
     });
     focusFirstBox();
@@ -334,46 +379,18 @@ void PurchaseEntryScreen::focusFirstBox()
         gysmc->setFocus();
 }
 
-void PurchaseEntryScreen::refreshValueLists()
+void PurchaseEntryScreen::refreshValueLists() { loadLists(false); }
+
+void PurchaseEntryScreen::loadLists(bool selectDefaults)
 {
     const QList<QPair<const char *, const char *>> lists = {
         {"cx", "车型"}, {"cd", "产地"}, {"dw", "单位"}, {"pjfl", "配件分类"}, {"hw", "货位"}};
     for (const auto &l : lists)
         FillComboFromTable(static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(l.first))),
                            ComboSource::valueList(QString::fromUtf8(l.second)));
-    // Invoice types and payment methods carry their flag; the default entry
-    // (mc_mr "1", the last one read) is chosen, else the first.
-    auto fillWithFlags = [](QComboBox *box, const QString &kind, const QString &warehouseKind) {
-        const QString keep = box->currentText();
-        QSignalBlocker block(box);
-        box->clear();
-        SqlQuery q;
-        QString sql = QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ?");
-        QVariantList v{LoginContext().ShopCode, kind};
-        if (!warehouseKind.isNull()) {
-            sql += QStringLiteral(" AND ck_bs = ?");
-            v << warehouseKind;
-        }
-        q.run(sql + QStringLiteral(" ORDER BY id"), v);
-        int def = -1;
-        while (q.next()) {
-            box->addItem(q.text(0), q.text(1));
-            if (q.text(2) == QLatin1String("1"))
-                def = box->count() - 1;
-        }
-        if (def >= 0)
-            box->setCurrentIndex(def);
-        else if (!warehouseKind.isNull())
-            box->setCurrentIndex(-1);
-        else if (box->findText(keep) >= 0)
-            box->setCurrentIndex(box->findText(keep));
-        else
-            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-        return def;
-    };
-    fillWithFlags(fplx, QStringLiteral("发票类型"), QString());
-    fillWithFlags(fkfs, QStringLiteral("付款方式"), QString());
-    fillWithFlags(ck, QStringLiteral("仓库"), QStringLiteral("0"));
+    fillFlaggedList(fplx, QStringLiteral("发票类型"), false, selectDefaults);
+    fillFlaggedList(fkfs, QStringLiteral("付款方式"), false, selectDefaults);
+    fillFlaggedList(ck, QStringLiteral("仓库"), true, selectDefaults);
     invoiceTypeChanged();
     paymentMethodChanged();
 }
@@ -570,7 +587,7 @@ void PurchaseEntryScreen::startNewDocument()
     bz->clear();
     m_pick = SupplierPick{};
     Btn_6->setText(QStringLiteral("旧单转入"));
-    refreshValueLists();
+    loadLists(true);
     GridEh_rkd->close();
     m_sumJe = Decimal();
     pjbm->setFocus();
@@ -782,7 +799,7 @@ void PurchaseEntryScreen::pickPart(bool byDoubleClick)
         static_cast<CurrencyEdit *>(m_boxes.value(QString::fromLatin1(n)))->setValue(GridEh_cxkc->dec(QString::fromLatin1(n)));
     static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("pjbz")))->setText(GridEh_cxkc->text(QStringLiteral("bz")));
     if (byDoubleClick && m_partsFromCatalogue)
-        refreshValueLists(); // the default warehouse instead of the catalogue's
+        fillFlaggedList(ck, QStringLiteral("仓库"), true, true); // the default warehouse instead of the catalogue's
     else
         ck->setEditText(GridEh_cxkc->text(QStringLiteral("ck")));
     pjbm->setText(GridEh_cxkc->text(QStringLiteral("pjbm")));
@@ -901,10 +918,7 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
 
 void PurchaseEntryScreen::closeEvent(QCloseEvent *event)
 {
-    // Save first, release the lock last: no other workstation can open the
-    // document while it is still being written.
-    if (m_session.hasNumber())
-        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
-    RunAction([this] { m_session.release(); });
+    if (!m_closed)
+        closeDocumentAndRelease();
     QDialog::closeEvent(event);
 }

@@ -79,6 +79,9 @@ protected:
 
 private:
     void build();
+    // Fills the drop-down lists; `selectDefaults` chooses the default
+    // invoice type, payment method and warehouse (a new document).
+    void loadLists(bool selectDefaults);
     void gateButtons();
     QLineEdit *edit(const char *name);
     QComboBox *combo(const char *name, bool editable);
@@ -86,6 +89,7 @@ private:
     PurchaseLine line() const;
     PurchaseDocumentRef ref() const;
     void focusFirstBox();
+    void closeDocumentAndRelease();
 
     void addLine();
     void settle();
@@ -116,6 +120,7 @@ private:
     Decimal m_taxRate;
     Decimal m_sumJe;
     bool m_firstShow = true;
+    bool m_closed = false;
     QHash<QString, QWidget *> m_boxes;
     QList<QPair<QKeySequence, QPushButton *>> m_keys;
 

@@ -1,75 +1,70 @@
 #include "purchasing/PurchaseFamily.h"
 
 namespace {
-PurchaseFamily make(const char *prefix, const char *caption, const char *screen, const char *open,
-                    const char *codes[8], const char *picker, const char *supplier, const char *lists,
-                    const char *lineMode, const char *lineCaption, const char *printTitle, const char *textTitle,
-                    const char *logName, PurchaseFamily::StockEffect stock)
+
+using Effect = PurchaseFamily::StockEffect;
+
+// One row per member. Rights in the order 作废, 修改配件, 删除配件, 旧单转入,
+// 导出, 打印, 开单, 入库历史 ("" where the member has no such gate).
+struct Row {
+    const char *prefix, *caption, *screen, *open;
+    const char *codes[8];
+    const char *picker, *supplier, *lists, *lineMode, *lineCaption, *printTitle, *textTitle, *logName;
+    Effect stock;
+};
+const Row kRows[] = {
+    {"RK", "入库单", "TForm_jhgl_rkd", "qx58", {"qx59", "qx60", "qx61", "qx62", "qx63", "qx64", "qx65", ""},
+     "RK_ADD", "RK", "RKD", "rkxg", "入库配件[修改]", "入 库 单", "入库单", "入库单据", Effect::Into},
+    {"RD", "入库调拨单", "TForm_jhgl_dbd", "qx82", {"qx83", "qx84", "qx85", "qx86", "qx87", "qx88", "qx89", ""},
+     "RD_ADD", "RD", "RDB", "dbxg", "调拨配件[修改]", "入库调拨单", "入库调拨单", "入库调拨单据", Effect::Into},
+    {"DH", "订货询价单", "TForm_jhgl_dhd", "qx70", {"qx71", "qx72", "qx73", "qx74", "qx75", "qx76", "qx77", ""},
+     "DH_ADD", "DH", "RDH", "dhxg", "订货配件[修改]", "订 货 单", "订货单", "订货单据", Effect::None},
+    // The return has no void button and edits its lines in dialogs of its own.
+    {"RT", "入库退货单", "TForm_jhgl_thd", "qx94", {"", "qx96", "qx97", "qx95", "qx98", "qx99", "qx100", "qx67"},
+     "", "", "RTH", "", "", "入库退货单", "入库退货单", "入库退货单据", Effect::OutOf},
+};
+
+PurchaseFamily make(const Row &r)
 {
+    auto t = [](const char *s) { return QString::fromUtf8(s); };
     PurchaseFamily f;
-    f.prefix = QString::fromUtf8(prefix);
-    f.caption = QString::fromUtf8(caption);
-    f.screen = QString::fromUtf8(screen);
-    f.openCode = QString::fromUtf8(open);
-    f.voidCode = QString::fromUtf8(codes[0]);
-    f.editCode = QString::fromUtf8(codes[1]);
-    f.deleteCode = QString::fromUtf8(codes[2]);
-    f.recallCode = QString::fromUtf8(codes[3]);
-    f.exportCode = QString::fromUtf8(codes[4]);
-    f.printCode = QString::fromUtf8(codes[5]);
-    f.settleCode = QString::fromUtf8(codes[6]);
-    f.historyCode = QString::fromUtf8(codes[7]);
-    f.pickerMode = QString::fromUtf8(picker);
-    f.supplierKind = QString::fromUtf8(supplier);
-    f.valueListKind = QString::fromUtf8(lists);
-    f.lineDialogMode = QString::fromUtf8(lineMode);
-    f.lineDialogCaption = QString::fromUtf8(lineCaption);
-    f.printTitle = QString::fromUtf8(printTitle);
-    f.textTitle = QString::fromUtf8(textTitle);
-    f.logName = QString::fromUtf8(logName);
-    f.stock = stock;
+    f.prefix = t(r.prefix);
+    f.caption = t(r.caption);
+    f.screen = t(r.screen);
+    f.openCode = t(r.open);
+    QString *codes[8] = {&f.voidCode, &f.editCode, &f.deleteCode, &f.recallCode,
+                         &f.exportCode, &f.printCode, &f.settleCode, &f.historyCode};
+    for (int i = 0; i < 8; ++i)
+        *codes[i] = t(r.codes[i]);
+    f.pickerMode = t(r.picker);
+    f.supplierKind = t(r.supplier);
+    f.valueListKind = t(r.lists);
+    f.lineDialogMode = t(r.lineMode);
+    f.lineDialogCaption = t(r.lineCaption);
+    f.printTitle = t(r.printTitle);
+    f.textTitle = t(r.textTitle);
+    f.logName = t(r.logName);
+    f.stock = r.stock;
     return f;
 }
+
+const PurchaseFamily &member(int i)
+{
+    static const PurchaseFamily all[] = {make(kRows[0]), make(kRows[1]), make(kRows[2]), make(kRows[3])};
+    return all[i];
+}
+
 } // namespace
 
-const PurchaseFamily &PurchaseFamily::receipt()
-{
-    static const char *codes[8] = {"qx59", "qx60", "qx61", "qx62", "qx63", "qx64", "qx65", ""};
-    static const PurchaseFamily f = make("RK", "入库单", "TForm_jhgl_rkd", "qx58", codes, "RK_ADD", "RK", "RKD", "rkxg",
-                                         "入库配件[修改]", "入 库 单", "入库单", "入库单据", StockEffect::Into);
-    return f;
-}
-
-const PurchaseFamily &PurchaseFamily::transferIn()
-{
-    static const char *codes[8] = {"qx83", "qx84", "qx85", "qx86", "qx87", "qx88", "qx89", ""};
-    static const PurchaseFamily f = make("RD", "入库调拨单", "TForm_jhgl_dbd", "qx82", codes, "RD_ADD", "RD", "RDB", "dbxg",
-                                         "调拨配件[修改]", "入库调拨单", "入库调拨单", "入库调拨单据", StockEffect::Into);
-    return f;
-}
-
-const PurchaseFamily &PurchaseFamily::order()
-{
-    static const char *codes[8] = {"qx71", "qx72", "qx73", "qx74", "qx75", "qx76", "qx77", ""};
-    static const PurchaseFamily f = make("DH", "订货询价单", "TForm_jhgl_dhd", "qx70", codes, "DH_ADD", "DH", "RDH", "dhxg",
-                                         "订货配件[修改]", "订 货 单", "订货单", "订货单据", StockEffect::None);
-    return f;
-}
-
-const PurchaseFamily &PurchaseFamily::returnOut()
-{
-    // No void button; the rights in the order 作废, 修改配件, 删除配件,
-    // 旧单转入, 导出, 打印, 开单, 入库历史.
-    static const char *codes[8] = {"", "qx96", "qx97", "qx95", "qx98", "qx99", "qx100", "qx67"};
-    static const PurchaseFamily f = make("RT", "入库退货单", "TForm_jhgl_thd", "qx94", codes, "", "", "RTH", "",
-                                         "", "入库退货单", "入库退货单", "入库退货单据", StockEffect::OutOf);
-    return f;
-}
+const PurchaseFamily &PurchaseFamily::receipt() { return member(0); }
+const PurchaseFamily &PurchaseFamily::transferIn() { return member(1); }
+const PurchaseFamily &PurchaseFamily::order() { return member(2); }
+const PurchaseFamily &PurchaseFamily::returnOut() { return member(3); }
 
 const PurchaseFamily *PurchaseFamily::ofNumber(const QString &number)
 {
-    for (const PurchaseFamily *f : {&receipt(), &transferIn(), &order(), &returnOut()})
-        if (number.startsWith(f->prefix))
-            return f;
+    for (int i = 0; i < 4; ++i)
+        if (number.startsWith(member(i).prefix))
+            return &member(i);
     return nullptr;
 }

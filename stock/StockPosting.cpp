@@ -32,6 +32,24 @@ StockMatchRule StockMatchRule::fromParameter(const QString &rkppbz)
     return r;
 }
 
+QString StockMatchRule::condition(const QString &a, const QString &l, bool withWarehouse) const
+{
+    auto same = [&](const char *column) {
+        const QString c = QString::fromLatin1(column);
+        return a + QLatin1Char('.') + c + QStringLiteral(" = ") + l + QLatin1Char('.') + c;
+    };
+    QString c = same("SOFT_ZFDMC") + QStringLiteral(" AND ") + same("pjmc");
+    if (pjbm)
+        c += QStringLiteral(" AND ") + same("pjbm");
+    if (cx)
+        c += QStringLiteral(" AND ") + same("cx");
+    if (cd)
+        c += QStringLiteral(" AND ") + same("cd");
+    if (ck && withWarehouse)
+        c += QStringLiteral(" AND ") + same("ck");
+    return c;
+}
+
 namespace {
 
 constexpr int kChunk = 400; // rows per statement: well below every engine's limit of bound values
@@ -54,15 +72,7 @@ struct RowSum {
 // fixed pieces chosen by the rule, never text from the parameter.
 QString matchCondition(const StockMatchRule &rule, CostingMode mode)
 {
-    QString c = QStringLiteral("a.SOFT_ZFDMC = l.SOFT_ZFDMC AND a.pjmc = l.pjmc");
-    if (rule.pjbm)
-        c += QStringLiteral(" AND a.pjbm = l.pjbm");
-    if (rule.cx)
-        c += QStringLiteral(" AND a.cx = l.cx");
-    if (rule.cd)
-        c += QStringLiteral(" AND a.cd = l.cd");
-    if (rule.ck)
-        c += QStringLiteral(" AND a.ck = l.ck");
+    QString c = rule.condition(QStringLiteral("a"), QStringLiteral("l"));
     if (mode == CostingMode::ByCost)
         c += QStringLiteral(" AND a.jhdj = l.jhdj");
     return c;

@@ -42,6 +42,10 @@ struct StockMatchRule {
     bool ck = false;
     // Empty text (a new database): code and name.
     static StockMatchRule fromParameter(const QString &rkppbz);
+    // The condition under which row `row` (a table alias written in code)
+    // is the same part as line `line`: the shop, the name and the flagged
+    // columns, the warehouse only when `withWarehouse`. Fixed text only.
+    QString condition(const QString &row, const QString &line, bool withWarehouse = true) const;
     bool operator==(const StockMatchRule &) const = default;
 };
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,16 +173,21 @@ private slots:
         TForm_jhgl_rkd w;
         w.show();
         w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         for (const char *name : {"Btn_3", "Btn_5", "Btn_7", "Btn_9"})
             QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
         QVERIFY(child<QPushButton>(&w, "Btn_kd")->isEnabled());
         addLine(&w, "P1", "机油", "2", "10");
         const QString number = w.number();
+        child<ListGrid>(&w, "GridEh_rkd")->setFocus();
         QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_Delete, Qt::ShiftModifier);
         QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(headState(number), QString("1"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002").toInt(), 1);
         QVERIFY(messages.shown.isEmpty());
+        // An ungated key works from the same place.
+        QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.lastText(), QString("业务单据【%1】暂存成功!").arg(number));
     }
 
     void addLineFillsPricesAndCatalogue()
@@ -254,6 +260,7 @@ private slots:
         MessageSpy messages;
         TForm_jhgl_rkd w;
         w.show();
+        w.activateWindow();
         const QString first = w.number();
         addLine(&w, "P1", "机油", "1", "5");
         messages.answers << true;
@@ -265,7 +272,10 @@ private slots:
         QVERIFY(!locked(second)); // a number reserved later is not locked
         addLine(&w, "P2", "滤芯", "1", "5");
         messages.answers << true;
-        click(&w, "Btn_3");
+        // Voiding by its key, Shift+Delete (whatever the hint says).
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<ListGrid>(&w, "GridEh_rkd")->setFocus();
+        QTest::keyClick(child<ListGrid>(&w, "GridEh_rkd"), Qt::Key_Delete, Qt::ShiftModifier);
         // The voided number is free again: the new document reserves it afresh.
         QCOMPARE(headState(w.number()), QString("0"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {second}).toInt(), 0);
@@ -612,6 +622,113 @@ private slots:
         QCOMPARE(w.taxRate(), Decimal(0));
         QCOMPARE(w.linesTotal(), Decimal(10));
         QCOMPARE(child<QPushButton>(&w, "Btn_6")->text(), QString("取消转入"));
+    }
+
+    // Submitting for approval (rksfsh "1", F1 runs the approval button):
+    // state "3", no stock, lines unposted, the supplier registered; a
+    // payment method not paid at once leaves the payment as typed.
+    void settleForApproval()
+    {
+        setParameter("rksfsh", "1");
+        QStringList registered;
+        SetSupplierRegistrar([&](const QString &name, const QString &) { registered << name; });
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        const QString number = w.number();
+        child<QComboBox>(&w, "fkfs")->setCurrentIndex(child<QComboBox>(&w, "fkfs")->findText("挂帐"));
+        addLine(&w, "P1", "机油", "10", "10");
+        setText(&w, "gysmc", "新供应商");
+        bool checked = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            d->activateWindow();
+            checked = !child<QPushButton>(d, "Btn_1")->isEnabled() && child<CurrencyEdit>(d, "bcfk")->text().isEmpty()
+                   && !child<QCheckBox>(d, "C_sfhx")->isEnabled();
+            setText(d, "yfyf", "5");
+            checked = checked && child<CurrencyEdit>(d, "bcfk")->text().isEmpty()
+                   && child<CurrencyEdit>(d, "yfje")->valueOrZero() == Decimal(105);
+            setText(d, "bcfk", "105");
+            checked = checked && !child<QCheckBox>(d, "C_sfhx")->isEnabled(); // payment equals the payable
+            QTest::keyClick(child<QWidget>(d, "bcfk"), Qt::Key_F1);
+            return 1;
+        };
+        click(&w, "Btn_kd");
+        setParameter("rksfsh", "0");
+        SetSupplierRegistrar({});
+        QVERIFY(checked);
+        QCOMPARE(headState(number), QString("3"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE rk_bs = '0'").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001").toInt(), 0);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {number})), Decimal(105));
+        QCOMPARE(Sql::scalar("SELECT fkfs_bs FROM JHGL001 WHERE ywdh = ?", {number}).toString(), QString("0"));
+        QCOMPARE(registered, QStringList{"新供应商"});
+        QVERIFY(w.number() != number);
+    }
+
+    // Printing through the report engine after settling; a text printout
+    // to a port that does not exist is reported and the settlement stands.
+    void printAfterSettlement_data()
+    {
+        QTest::addColumn<QString>("dysz");
+        QTest::newRow("report template") << "BG";
+        QTest::newRow("text to a missing port") << "TZ";
+    }
+    void printAfterSettlement()
+    {
+        QFETCH(QString, dysz);
+        setParameter("dysz", dysz);
+        setParameter("print_dydk", "LPT9");
+        int reports = 0;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &, ReportPrinter::Mode) {
+            ++reports;
+            return true;
+        });
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        const QString number = w.number();
+        addLine(&w, "P1", "机油", "1", "10");
+        setText(&w, "gysmc", "华通配件");
+        modal.script << [&](QWidget *d) {
+            d->show();
+            child<QCheckBox>(d, "C_dydj")->setChecked(true);
+            click(d, "Btn_1");
+            return 1;
+        };
+        click(&w, "Btn_kd");
+        setParameter("dysz", "BG");
+        QCOMPARE(headState(number), QString("2"));
+        QVERIFY(w.number() != number);
+        if (dysz == "BG") {
+            QCOMPARE(reports, 1);
+        } else {
+            QCOMPARE(reports, 0);
+            QCOMPARE(messages.lastText(), QString("未安装打印机或打印机驱动程序错误？"));
+        }
+    }
+
+    // "数据字典" opens the value lists with the receipt's code; closing them
+    // reloads the screen's lists and keeps the choice made.
+    void valueListsReloadOnClose()
+    {
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        auto *fkfs = child<QComboBox>(&w, "fkfs");
+        fkfs->setCurrentIndex(fkfs->findText("挂帐"));
+        modal.script << [&](QWidget *d) {
+            addValue("付款方式", "转帐", "1");
+            static_cast<QDialog *>(d)->done(0);
+            return 0;
+        };
+        click(&w, "Btn_9");
+        QCOMPARE(modal.shown, QStringList{"TForm_jcda_jbxxsz"});
+        QVERIFY(fkfs->findText("转帐") >= 0);
+        QCOMPARE(fkfs->currentText(), QString("挂帐"));
+        QCOMPARE(w.paymentFlag(), QString("0"));
+        Sql::exec("DELETE FROM JCDA002 WHERE mc = '转帐'");
     }
 
 private:

@@ -27,19 +27,19 @@ struct Item {
     QString code, name, ck;
     Decimal sl, jhdj;
 };
-QList<Item> items(const QString &spec)
+QList<Item> items(const QString &text)
 {
     QList<Item> out;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = part.split(QLatin1Char(','));
         out.append(Item{f[0], f[1], f[2], Decimal::fromString(f[3]), Decimal::fromString(f[4])});
     }
     return out;
 }
 
-void addStock(const QString &spec)
+void addStock(const QString &text)
 {
-    for (const Item &i : items(spec))
+    for (const Item &i : items(text))
         Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES (?, ?, ?, ?, ?, ?)",
                   {i.code, i.name, i.ck, i.sl.toVariant(), i.jhdj.toVariant(), kShop});
 }
@@ -50,16 +50,16 @@ void addHead(const QString &number, const QString &state = QStringLiteral("1"), 
               conn);
 }
 
-void addLines(const QString &number, const QString &spec, const QString &conn = Db::kConn)
+void addLines(const QString &number, const QString &text, const QString &conn = Db::kConn)
 {
-    for (const Item &i : items(spec))
+    for (const Item &i : items(text))
         Sql::exec("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, sl_yk, sl_kt, jhdj, kcsx, kcxx, pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 50, 1, '备注', ?, 'boss', '店长')",
                   {number, i.code, i.name, i.ck, i.sl.toVariant(), i.sl.toVariant(), i.sl.toVariant(), i.jhdj.toVariant(), kShop},
                   conn);
 }
 
-// The stock rows in id order, in the spec's form with numbers at 4 places.
+// The stock rows in id order, in the same "code,name,warehouse,quantity,price" form with numbers at 4 places.
 QString stock()
 {
     QStringList out;
@@ -70,10 +70,10 @@ QString stock()
     return out.join(QLatin1Char(';'));
 }
 
-QString normalised(const QString &spec)
+QString normalised(const QString &text)
 {
     QStringList out;
-    for (const Item &i : items(spec))
+    for (const Item &i : items(text))
         out << QStringList{i.code, i.name, i.ck, i.sl.toString(), i.jhdj.toString()}.join(QLatin1Char(','));
     return out.join(QLatin1Char(';'));
 }
