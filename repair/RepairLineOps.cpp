@@ -5,6 +5,7 @@
 #include "core/common/Seams.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
+#include "masterdata/VehicleOps.h"
 
 using namespace RepairOrder;
 
@@ -272,6 +273,18 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues 
 RepairIssueResult RepairLineOps::issueParts(const OrderKey &key, const QString &issueDate)
 {
     return StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, issueDate});
+}
+
+RepairIssueResult RepairLineOps::issuePartsAndRegisterVehicle(const OrderKey &key, const QString &cphm,
+                                                              const QString &khbh, const QString &khmc)
+{
+    const LoginContextData &c = LoginContext();
+    Transaction tx;
+    const RepairIssueResult r = issueParts(key, QString());
+    PR_KHGL003_CP(cphm, PinyinInitials(cphm), WubiInitials(cphm), khbh, khmc, PinyinInitials(khmc), WubiInitials(khmc),
+                  key.shop, c.OperatorCode, c.OperatorName);
+    tx.commit();
+    return r;
 }
 
 namespace {

@@ -120,6 +120,11 @@ qint64 addUrgentPart(const OrderKey &key, const UrgentPartValues &v);
 // Issues the order's parts (StockPosting::postRepairIssue); `issueDate`
 // "yyyy-MM-dd", or empty to leave the issue dates alone.
 RepairIssueResult issueParts(const OrderKey &key, const QString &issueDate);
+// The quick order's issue for the face settlement: the issue without a
+// date and the registration of the plate with its owner (PR_KHGL003_CP),
+// in one transaction.
+RepairIssueResult issuePartsAndRegisterVehicle(const OrderKey &key, const QString &cphm, const QString &khbh,
+                                               const QString &khmc);
 
 // Deletes one line and writes the system log, together; a part line gives
 // back what it had issued. False when the line was gone already.

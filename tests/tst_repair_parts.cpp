@@ -139,7 +139,7 @@ private slots:
     void cleanupTestCase() { m_db.reset(); }
     void init()
     {
-        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "XSGL003", "SJWH005"})
+        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "XSGL003", "SJWH005", "KHGL003"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -218,6 +218,18 @@ private slots:
         RepairLineOps::issueParts(kKey, "2024-03-15");
         RepairLineOps::issueParts(kKey, "2024-03-15");
         QCOMPARE(stock(), QString("8;9;10"));
+    }
+
+    // The face settlement's issue registers the plate with its owner in the
+    // same transaction and leaves the issue dates alone.
+    void issueWithVehicleRegistration()
+    {
+        addHead("1");
+        addLines("0,0,2,0,0", addStock());
+        RepairLineOps::issuePartsAndRegisterVehicle(kKey, "京A12345", "K001", "张三");
+        QCOMPARE(stock(), QString("8;10;10"));
+        QCOMPARE(Sql::scalar("SELECT cksj FROM WXGL003").toString(), QString());
+        QCOMPARE(count("KHGL003", "cphm = '京A12345' AND khmc = '张三' AND SOFT_ZFDMC = 'MORVIX'"), 1);
     }
 
     // A line whose stock row is gone (or belongs to another shop) stops the
