@@ -1,5 +1,6 @@
 #include "repair/TForm_wxgl_wxll_add_add.h"
 
+#include "repair/PartFaceFields.h"
 #include "repair/RepairLineForms.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -41,29 +42,7 @@ TForm_wxgl_wxll_add_add::TForm_wxgl_wxll_add_add(QWidget *parent) : QDialog(pare
     m_save = MakeButton(this, QStringLiteral("Btn_save"), QStringLiteral("添加[&S]"));
     m_exit = MakeButton(this, QStringLiteral("Btn_exit"), QStringLiteral("关闭[&Q]"));
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("P_thpj"));
-    m_pjbm_dd = lineBox(m_panel, "pjbm_dd");
-    m_pjmc_dd = lineBox(m_panel, "pjmc_dd");
-    m_cx_dd = listBox(m_panel, "cx_dd");
-    m_cd_dd = listBox(m_panel, "cd_dd");
-    m_sl_dd = new CurrencyEdit(QStringLiteral("sl_dd"), m_panel);
-    m_xsdj_dd = new CurrencyEdit(QStringLiteral("xsdj_dd"), m_panel);
-    m_splb_dd = claimBox(m_panel, "splb_dd", true);
-    m_splb_dd->setCurrentIndex(-1);
-    auto *face = new QFormLayout(m_panel);
-    face->addRow(QStringLiteral("开单编码:"), m_pjbm_dd);
-    face->addRow(QStringLiteral("开单名称:"), m_pjmc_dd);
-    face->addRow(QStringLiteral("开单车型:"), m_cx_dd);
-    face->addRow(QStringLiteral("开单产地:"), m_cd_dd);
-    face->addRow(QStringLiteral("开单数量:"), m_sl_dd);
-    face->addRow(QStringLiteral("开单单价:"), m_xsdj_dd);
-    face->addRow(m_splb_dd); // the face class is kept but not shown
-    m_splb_dd->hide();
-    auto *note = new QLabel(QStringLiteral("* 替换配件:把真实的配件替换成别的配件名称打印在单据上 *"), m_panel);
-    note->setStyleSheet(QStringLiteral("color: gray;"));
-    face->addRow(note);
-    m_panel->hide();
+    m_face = new PartFaceFields(this);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("配件编码:"), m_pjbm);
@@ -80,7 +59,7 @@ TForm_wxgl_wxll_add_add::TForm_wxgl_wxll_add_add(QWidget *parent) : QDialog(pare
     fields->addRow(ticks);
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
-    top->addWidget(m_panel);
+    top->addWidget(m_face);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_save);
@@ -119,51 +98,36 @@ void TForm_wxgl_wxll_add_add::FormShow()
 {
     RunAction([this] {
         FillComboFromTable(m_cx, ComboSource::valueList(QStringLiteral("车型")));
-        FillComboFromTable(m_cx_dd, ComboSource::valueList(QStringLiteral("车型")));
         FillComboFromTable(m_cd, ComboSource::valueList(QStringLiteral("产地")));
-        FillComboFromTable(m_cd_dd, ComboSource::valueList(QStringLiteral("产地")));
+        m_face->fillLists();
         FillComboFromTable(m_lly, ComboSource::staffWithRole(QStringLiteral("领料员")));
     });
     m_sl->setFocus();
 }
 
-void TForm_wxgl_wxll_add_add::showFacePanel(bool shown)
+PartFace TForm_wxgl_wxll_add_add::shownAsFace() const
 {
-    m_panel->setVisible(shown);
-    if (shown) {
-        m_pjbm_dd->setFocus();
-        return;
-    }
-    for (QLineEdit *e : {m_pjbm_dd, m_pjmc_dd})
-        e->clear();
-    for (QComboBox *c : {m_cx_dd, m_cd_dd})
-        c->setEditText(QString());
-    m_sl_dd->clear();
-    m_xsdj_dd->clear();
-    m_splb_dd->setCurrentIndex(-1);
-    m_sl->setFocus();
+    return PartFace{m_pjbm->text(), m_pjmc->text(), m_cx->currentText(), m_cd->currentText(), m_splb->currentText(),
+                    m_sl->valueOrZero(), m_xsdj->valueOrZero()};
 }
 
 void TForm_wxgl_wxll_add_add::th_bsClick()
 {
     if (m_th_bs->isChecked()) {
         m_xz_bs->setChecked(false);
-        m_pjbm_dd->setText(m_pjbm->text());
-        m_pjmc_dd->setText(m_pjmc->text());
-        m_cx_dd->setEditText(m_cx->currentText());
-        m_cd_dd->setEditText(m_cd->currentText());
-        m_sl_dd->setText(m_sl->text());
-        m_xsdj_dd->setText(m_xsdj->text());
-        m_splb_dd->setCurrentText(m_splb->currentText());
+        m_face->showFace(shownAsFace());
+        return;
     }
-    showFacePanel(m_th_bs->isChecked());
+    m_face->clear();
+    m_sl->setFocus();
 }
 
 void TForm_wxgl_wxll_add_add::xz_bsClick()
 {
     if (m_xz_bs->isChecked() && m_th_bs->isChecked()) {
         m_th_bs->setChecked(false);
-        showFacePanel(false);
+        m_face->clear();
+        m_sl->setFocus();
     }
 }
 
@@ -180,7 +144,7 @@ void TForm_wxgl_wxll_add_add::clear()
     m_lly->setEditText(QString());
     m_th_bs->setChecked(false);
     m_xz_bs->setChecked(false);
-    showFacePanel(false);
+    m_face->clear();
 }
 
 void TForm_wxgl_wxll_add_add::Btn_saveClick()
@@ -217,26 +181,8 @@ void TForm_wxgl_wxll_add_add::Btn_saveClick()
             m_splb->setFocus();
             return;
         }
-        if (v.replacement) {
-            if (m_pjmc_dd->text().trimmed().isEmpty()) {
-                ShowMessageBox(QStringLiteral("请输入您要保存的[开单名称]!"));
-                m_pjmc_dd->setFocus();
-                return;
-            }
-            v.face.splb = m_splb_dd->currentText().trimmed();
-            if (v.face.splb.isEmpty()) {
-                ShowMessageBox(QStringLiteral("请输入您要保存的[开单索赔]!"));
-                m_splb_dd->setFocus();
-                return;
-            }
-            if (!readAmount(m_sl_dd, QStringLiteral("开单数量"), v.face.sl)
-                || !readAmount(m_xsdj_dd, QStringLiteral("开单单价"), v.face.xsdj))
-                return;
-            v.face.pjbm = m_pjbm_dd->text();
-            v.face.pjmc = m_pjmc_dd->text();
-            v.face.cx = m_cx_dd->currentText();
-            v.face.cd = m_cd_dd->currentText();
-        }
+        if (v.replacement && !m_face->read(v.face))
+            return;
         v.cx = m_cx->currentText();
         v.cd = m_cd->currentText();
         v.lly = m_lly->currentText();

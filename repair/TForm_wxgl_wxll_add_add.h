@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class CurrencyEdit;
+class PartFaceFields;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -34,16 +35,16 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void showFacePanel(bool shown);
     void clear();
+    PartFace shownAsFace() const; // the line's fields as face values
 
     RepairOrderView *m_view = nullptr;
     StockPick m_pick;
 
-    QLineEdit *m_pjbm, *m_pjmc, *m_pjbm_dd, *m_pjmc_dd;
-    QComboBox *m_cx, *m_cd, *m_lly, *m_splb, *m_cx_dd, *m_cd_dd, *m_splb_dd;
-    CurrencyEdit *m_sl, *m_xsdj, *m_sl_dd, *m_xsdj_dd;
+    QLineEdit *m_pjbm, *m_pjmc;
+    QComboBox *m_cx, *m_cd, *m_lly, *m_splb;
+    CurrencyEdit *m_sl, *m_xsdj;
     QCheckBox *m_th_bs, *m_xz_bs;
-    QWidget *m_panel;
+    PartFaceFields *m_face;
     QPushButton *m_save, *m_exit;
 };

@@ -1,5 +1,6 @@
 #include "repair/TForm_wxgl_wxll_edit.h"
 
+#include "repair/PartFaceFields.h"
 #include "repair/RepairLineForms.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -37,24 +38,7 @@ TForm_wxgl_wxll_edit::TForm_wxgl_wxll_edit(QWidget *parent) : QDialog(parent)
     m_save = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("保存[&S]"));
     m_close = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("关闭[&E]"));
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("P_thpj"));
-    m_pjbm_dd = lineBox(m_panel, "pjbm_dd");
-    m_pjmc_dd = lineBox(m_panel, "pjmc_dd");
-    m_cx_dd = listBox(m_panel, "cx_dd");
-    m_cd_dd = listBox(m_panel, "cd_dd");
-    m_sl_dd = new CurrencyEdit(QStringLiteral("sl_dd"), m_panel);
-    m_xsdj_dd = new CurrencyEdit(QStringLiteral("xsdj_dd"), m_panel);
-    m_splb_dd = claimBox(m_panel, "splb_dd", true);
-    m_splb_dd->hide(); // kept, not shown
-    auto *face = new QFormLayout(m_panel);
-    face->addRow(QStringLiteral("开单编码:"), m_pjbm_dd);
-    face->addRow(QStringLiteral("开单名称:"), m_pjmc_dd);
-    face->addRow(QStringLiteral("开单车型:"), m_cx_dd);
-    face->addRow(QStringLiteral("开单产地:"), m_cd_dd);
-    face->addRow(QStringLiteral("开单数量:"), m_sl_dd);
-    face->addRow(QStringLiteral("开单单价:"), m_xsdj_dd);
-    m_panel->hide();
+    m_face = new PartFaceFields(this);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("配件编码:"), m_pjbm);
@@ -68,7 +52,7 @@ TForm_wxgl_wxll_edit::TForm_wxgl_wxll_edit(QWidget *parent) : QDialog(parent)
     fields->addRow(m_th_bs);
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
-    top->addWidget(m_panel);
+    top->addWidget(m_face);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_save);
@@ -100,7 +84,10 @@ bool TForm_wxgl_wxll_edit::setLine(qint64 id)
     m_lly->setEditText(m_line.lly);
     const bool replacement = m_line.dd_bs == kPartReplacement;
     m_th_bs->setChecked(replacement);
-    showFace(m_line.face, replacement);
+    if (replacement)
+        m_face->showFace(m_line.face);
+    else
+        m_face->clear();
     return true;
 }
 
@@ -114,46 +101,23 @@ void TForm_wxgl_wxll_edit::showEvent(QShowEvent *e)
 void TForm_wxgl_wxll_edit::FormShow()
 {
     RunAction([this] {
-        for (QComboBox *c : {m_cx, m_cx_dd})
-            FillComboFromTable(c, ComboSource::valueList(QStringLiteral("车型")));
-        for (QComboBox *c : {m_cd, m_cd_dd})
-            FillComboFromTable(c, ComboSource::valueList(QStringLiteral("产地")));
+        FillComboFromTable(m_cx, ComboSource::valueList(QStringLiteral("车型")));
+        FillComboFromTable(m_cd, ComboSource::valueList(QStringLiteral("产地")));
+        m_face->fillLists();
         FillComboFromTable(m_lly, ComboSource::staffWithRole(QStringLiteral("领料员")));
     });
     m_sl->setFocus();
 }
 
-void TForm_wxgl_wxll_edit::showFace(const PartFace &face, bool shown)
-{
-    m_pjbm_dd->setText(face.pjbm);
-    m_pjmc_dd->setText(face.pjmc);
-    m_cx_dd->setEditText(face.cx);
-    m_cd_dd->setEditText(face.cd);
-    if (shown) {
-        m_sl_dd->setValue(face.sl);
-        m_xsdj_dd->setValue(face.xsdj);
-        m_splb_dd->setCurrentText(face.splb);
-    } else {
-        m_sl_dd->clear();
-        m_xsdj_dd->clear();
-        m_splb_dd->setCurrentIndex(-1);
-    }
-    m_panel->setVisible(shown);
-}
-
 void TForm_wxgl_wxll_edit::th_bsClick()
 {
-    if (!m_th_bs->isChecked()) {
-        showFace(PartFace{}, false);
-        return;
-    }
-    if (m_line.dd_bs == kPartReplacement) {
-        showFace(m_line.face, true);
-        return;
-    }
-    showFace(PartFace{m_pjbm->text(), m_pjmc->text(), m_cx->currentText(), m_cd->currentText(), m_splb->currentText(),
-                      m_sl->valueOrZero(), m_xsdj->valueOrZero()},
-             true);
+    if (!m_th_bs->isChecked())
+        m_face->clear();
+    else if (m_line.dd_bs == kPartReplacement)
+        m_face->showFace(m_line.face);
+    else
+        m_face->showFace(PartFace{m_pjbm->text(), m_pjmc->text(), m_cx->currentText(), m_cd->currentText(),
+                                  m_splb->currentText(), m_sl->valueOrZero(), m_xsdj->valueOrZero()});
 }
 
 void TForm_wxgl_wxll_edit::Btn_1Click()
@@ -185,25 +149,8 @@ void TForm_wxgl_wxll_edit::Btn_1Click()
             return;
         }
         v.replacement = m_th_bs->isChecked();
-        if (v.replacement) {
-            if (m_pjmc_dd->text().trimmed().isEmpty()) {
-                ShowMessageBox(QStringLiteral("请输入您要保存的[开单名称]!"));
-                m_pjmc_dd->setFocus();
-                return;
-            }
-            v.face.splb = m_splb_dd->currentText().trimmed();
-            if (v.face.splb.isEmpty()) {
-                ShowMessageBox(QStringLiteral("请输入您要保存的[开单索赔]!"));
-                return;
-            }
-            if (!readAmount(m_sl_dd, QStringLiteral("开单数量"), v.face.sl)
-                || !readAmount(m_xsdj_dd, QStringLiteral("开单单价"), v.face.xsdj))
-                return;
-            v.face.pjbm = m_pjbm_dd->text();
-            v.face.pjmc = m_pjmc_dd->text();
-            v.face.cx = m_cx_dd->currentText();
-            v.face.cd = m_cd_dd->currentText();
-        }
+        if (v.replacement && !m_face->read(v.face))
+            return;
         v.cx = m_cx->currentText();
         v.cd = m_cd->currentText();
         v.lly = m_lly->currentText();

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class CurrencyEdit;
+class PartFaceFields;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -33,15 +34,14 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void showFace(const PartFace &face, bool shown);
 
     RepairOrderView *m_view = nullptr;
     StoredPartLine m_line;
 
-    QLineEdit *m_pjbm, *m_pjmc, *m_pjbm_dd, *m_pjmc_dd;
-    QComboBox *m_cx, *m_cd, *m_splb, *m_lly, *m_cx_dd, *m_cd_dd, *m_splb_dd;
-    CurrencyEdit *m_sl, *m_xsdj, *m_sl_dd, *m_xsdj_dd;
+    QLineEdit *m_pjbm, *m_pjmc;
+    QComboBox *m_cx, *m_cd, *m_splb, *m_lly;
+    CurrencyEdit *m_sl, *m_xsdj;
     QCheckBox *m_th_bs;
-    QWidget *m_panel;
+    PartFaceFields *m_face;
     QPushButton *m_save, *m_close;
 };
