@@ -47,6 +47,16 @@ QVariantList withKey(QVariantList values, const OrderKey &key)
 
 QVariant money(const Decimal &d) { return d.toVariant(); }
 
+// The lines store empty texts as empty, never NULL (an empty box gives a
+// null string).
+QVariantList stored(QVariantList values)
+{
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return values;
+}
+
 // A line update or delete by id that found no row: the line was deleted on
 // another workstation.
 void requireLine(int rowsAffected)
@@ -91,11 +101,11 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
     Sql::exec(QStringLiteral("INSERT INTO WXGL002 (glxm_id, xz_bs, xm_add, ywdh, xmbh, xmmc, xmmc_jm, gz, bzgs, bzdj, kddj,"
                              " nbgs, nbdj, splb, khjs, bxjs, sbjs, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {v.glxm_id, v.faceOnly ? kLabourFaceOnly : kLabourReal,
+              stored({v.glxm_id, v.faceOnly ? kLabourFaceOnly : kLabourReal,
                opener == RepairOpener::Completion ? QStringLiteral("1") : QStringLiteral("0"), key.ywdh, v.xmbh, v.xmmc,
                PinyinInitials(v.xmmc), v.gz, money(v.bzgs), money(v.bzdj), money(v.kddj), money(v.nbgs), money(v.nbdj), v.splb,
                money(s.khjs), money(s.bxjs), money(s.sbjs), QStringLiteral("未派工"), key.shop, c.OperatorCode,
-               c.OperatorName});
+               c.OperatorName}));
     const QString state = moveHead(key, opener == RepairOpener::QuickOrder, shownState);
     tx.commit();
     return state;
@@ -107,8 +117,8 @@ void RepairLineOps::updateLabourLine(const OrderKey &key, qint64 id, const Labou
     requireLine(Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmbh = ?, xmmc = ?, xmmc_jm = ?, gz = ?, bzgs = ?, bzdj = ?, kddj = ?,"
                                          " nbgs = ?, nbdj = ?, splb = ?, khjs = ?, bxjs = ?, sbjs = ? WHERE id = ? AND")
                               + kKey,
-                          withKey({v.xmbh, v.xmmc, PinyinInitials(v.xmmc), v.gz, money(v.bzgs), money(v.bzdj), money(v.kddj),
-                                   money(v.nbgs), money(v.nbdj), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), id},
+                          withKey(stored({v.xmbh, v.xmmc, PinyinInitials(v.xmmc), v.gz, money(v.bzgs), money(v.bzdj), money(v.kddj),
+                                   money(v.nbgs), money(v.nbdj), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), id}),
                                   key)));
 }
 
@@ -128,9 +138,9 @@ QString RepairLineOps::saveFeeLine(const OrderKey &key, RepairOpener opener, con
     if (id == 0) {
         Sql::exec(QStringLiteral("INSERT INTO WXGL004 (fj_add, ywdh, fymc, fymc_jm, je, splb, khjs, bxjs, sbjs, SOFT_ZFDMC,"
                                  " sys_Code, sys_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {opener == RepairOpener::Completion ? QStringLiteral("1") : QStringLiteral("0"), key.ywdh, v.fymc,
-                   PinyinInitials(v.fymc), money(v.je), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), key.shop,
-                   c.OperatorCode, c.OperatorName});
+                  stored({opener == RepairOpener::Completion ? QStringLiteral("1") : QStringLiteral("0"), key.ywdh, v.fymc,
+                          PinyinInitials(v.fymc), money(v.je), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), key.shop,
+                          c.OperatorCode, c.OperatorName}));
     } else {
         requireLine(Sql::exec(QStringLiteral("UPDATE WXGL004 SET fymc = ?, fymc_jm = ?, je = ?, splb = ?, khjs = ?, bxjs = ?,"
                                              " sbjs = ? WHERE id = ? AND")
@@ -198,7 +208,7 @@ qint64 RepairLineOps::addPartLine(const OrderKey &key, const StockPick &pick, co
                        " xsdj_dd, splb_dd, khjs_dd, bxjs_dd, sbjs_dd, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                        " VALUES (?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                        " ?, ?, ?, ?, ?) RETURNING id"),
-        values);
+        stored(values));
 }
 
 std::optional<StoredPartLine> RepairLineOps::loadPartLine(const OrderKey &key, qint64 id)
@@ -243,7 +253,7 @@ void RepairLineOps::updatePartLine(const OrderKey &key, qint64 id, const PartLin
                        " pjmc_wbjm_dd = ?, cx_dd = ?, cd_dd = ?, sl_dd = ?, xsdj_dd = ?, splb_dd = ?, khjs_dd = ?, bxjs_dd = ?,"
                        " sbjs_dd = ?, lly = ? WHERE id = ? AND")
             + kKey,
-        withKey(values, key)));
+        withKey(stored(values), key)));
 }
 
 qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues &v)
@@ -257,15 +267,15 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues 
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj, xsdj, ck, hw,"
                        " splb, khjs, bxjs, sbjs, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {kPartUrgent, key.ywdh, v.pjbm, v.pjmc, jm, wbjm, v.cx, v.cd, v.dw, money(v.sl), money(v.jhdj), money(v.xsdj),
+        stored({kPartUrgent, key.ywdh, v.pjbm, v.pjmc, jm, wbjm, v.cx, v.cd, v.dw, money(v.sl), money(v.jhdj), money(v.xsdj),
          QStringLiteral("急件库"), QStringLiteral("*JJ*"), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), v.nhr,
-         QStringLiteral("己领料"), key.shop, c.OperatorCode, c.OperatorName});
+         QStringLiteral("己领料"), key.shop, c.OperatorCode, c.OperatorName}));
     Sql::exec(QStringLiteral("INSERT INTO XSGL003 (ywdh, nhrq, nhsj, nhr, fkfs, bz, gysmc, gysmc_jm, gysmc_wbjm, pjbm, pjmc,"
                              " pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, sl_nh, jhdj, sl, xsdj, SOFT_ZFDMC, sys_Code, sys_Name)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {key.ywdh, v.nhrq, Clock::now().toString(QStringLiteral("hh:mm:ss")), v.nhr, v.fkfs, v.bz, v.gysmc,
+              stored({key.ywdh, v.nhrq, Clock::now().toString(QStringLiteral("hh:mm:ss")), v.nhr, v.fkfs, v.bz, v.gysmc,
                PinyinInitials(v.gysmc), WubiInitials(v.gysmc), v.pjbm, v.pjmc, jm, wbjm, v.cx, PinyinInitials(v.cx), v.cd, v.dw,
-               money(v.sl_nh), money(v.jhdj), money(v.sl), money(v.xsdj), key.shop, c.OperatorCode, c.OperatorName});
+               money(v.sl_nh), money(v.jhdj), money(v.sl), money(v.xsdj), key.shop, c.OperatorCode, c.OperatorName}));
     tx.commit();
     return id;
 }

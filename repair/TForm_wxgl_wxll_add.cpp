@@ -1,5 +1,6 @@
 #include "repair/TForm_wxgl_wxll_add.h"
 
+#include "repair/PickerKit.h"
 #include "repair/RepairLineForms.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_lld_jj.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -53,10 +53,6 @@ TForm_wxgl_wxll_add::TForm_wxgl_wxll_add(QWidget *parent) : QDialog(parent)
     m_cd = RepairLineForms::listBox(this, "cd_c");
     m_ck = new QComboBox(this);
     m_ck->setObjectName(QStringLiteral("ck"));
-    m_search = MakeButton(this, QStringLiteral("LbB_qc"), QStringLiteral("速查[F1]"));
-    m_search->setToolTip(QStringLiteral("快捷键:F1"));
-    m_cancel = MakeButton(this, QStringLiteral("LbButton1"), QStringLiteral("取消[&C]"));
-    m_cancel->setToolTip(QStringLiteral("快捷键:Alt+C"));
     m_urgent = MakeButton(this, QStringLiteral("LBut_1"), QStringLiteral("急件[&J]"));
     m_scdj = new QLabel(this);
     m_scdj->setObjectName(QStringLiteral("L_scdj"));
@@ -92,18 +88,16 @@ TForm_wxgl_wxll_add::TForm_wxgl_wxll_add(QWidget *parent) : QDialog(parent)
     });
     m_grid->installEventFilter(this);
 
-    auto *boxes = new QHBoxLayout;
-    const std::pair<const char *, QWidget *> captions[] = {{"配件名称[A]:", m_pjmc}, {"配件编码[D]:", m_pjbm},
-                                                           {"车型[Z]:", m_cx},        {"产地[X]:", m_cd},
-                                                           {"仓 库[K]:", m_ck}};
-    for (const auto &[caption, box] : captions) {
-        auto *label = new QLabel(QString::fromUtf8(caption), this);
-        label->setBuddy(box);
-        boxes->addWidget(label);
-        boxes->addWidget(box);
-    }
-    boxes->addWidget(m_search);
-    boxes->addWidget(m_cancel);
+    auto *kit = new PickerKit(this, m_grid,
+                              {{QStringLiteral("配件名称[A]:"), m_pjmc},
+                               {QStringLiteral("配件编码[D]:"), m_pjbm},
+                               {QStringLiteral("车型[Z]:"), m_cx},
+                               {QStringLiteral("产地[X]:"), m_cd},
+                               {QStringLiteral("仓 库[K]:"), m_ck}},
+                              {m_pjmc, m_pjbm});
+    m_search = kit->search();
+    m_cancel = kit->cancel();
+    QHBoxLayout *boxes = kit->row();
     boxes->addWidget(m_urgent);
     auto *prices = new QHBoxLayout;
     prices->addStretch();
@@ -121,18 +115,12 @@ TForm_wxgl_wxll_add::TForm_wxgl_wxll_add(QWidget *parent) : QDialog(parent)
     connect(m_cx, &QComboBox::textActivated, this, [this](const QString &t) { narrow(Box::Model, t); });
     connect(m_cd->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { narrow(Box::Origin, t); });
     connect(m_cd, &QComboBox::textActivated, this, [this](const QString &t) { narrow(Box::Origin, t); });
-    m_pjmc->installEventFilter(this);
-    m_pjbm->installEventFilter(this);
     connect(m_ck, &QComboBox::activated, this, [this] { narrowByWarehouse(); });
     connect(m_search, &QPushButton::clicked, this, [this] { LbB_qcClick(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { LbButton1Click(); });
     connect(m_urgent, &QPushButton::clicked, this, [this] { LBut_1Click(); });
     connect(m_grid, &ListGrid::currentRowChanged, this, [this] { rowChanged(); });
     connect(m_grid, &ListGrid::rowActivated, this, [this] { chooseRow(); });
-    auto *quick = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(quick, &QShortcut::activated, this, [this] { LbB_qcClick(); });
-    auto *toGrid = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    connect(toGrid, &QShortcut::activated, m_grid, [this] { m_grid->setFocus(); });
     KeyNavigator::install(this, m_search);
 }
 
@@ -315,20 +303,10 @@ void TForm_wxgl_wxll_add::toggleCost()
 
 bool TForm_wxgl_wxll_add::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (watched == m_grid) {
-            if (k->key() == Qt::Key_Space) {
-                toggleCost();
-                return true;
-            }
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        } else if (k->key() == Qt::Key_Down && (watched == m_pjmc || watched == m_pjbm) && m_grid->isOpen()
-                   && !m_grid->isEmpty()) {
-            m_grid->setFocus();
-            return true;
-        }
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        toggleCost();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -9,11 +9,8 @@
 
 #include <QDialog>
 
-class CurrencyEdit;
-class PartFaceFields;
+class PartLineFields;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 class TForm_wxgl_wxll_add_add : public QDialog {
@@ -28,23 +25,16 @@ public:
 
     void FormShow();
     void Btn_saveClick(); // 添加[&S]
-    void th_bsClick();
-    void xz_bsClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void clear();
-    PartFace shownAsFace() const; // the line's fields as face values
 
     RepairOrderView *m_view = nullptr;
     StockPick m_pick;
-
-    QLineEdit *m_pjbm, *m_pjmc;
-    QComboBox *m_cx, *m_cd, *m_lly, *m_splb;
-    CurrencyEdit *m_sl, *m_xsdj;
-    QCheckBox *m_th_bs, *m_xz_bs;
-    PartFaceFields *m_face;
+    PartLineFields *m_fields;
+    QCheckBox *m_xz_bs;
     QPushButton *m_save, *m_exit;
 };

@@ -10,11 +10,7 @@
 
 #include <QDialog>
 
-class CurrencyEdit;
-class PartFaceFields;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
+class PartLineFields;
 class QPushButton;
 
 class TForm_wxgl_wxll_edit : public QDialog {
@@ -28,20 +24,13 @@ public:
 
     void FormShow();
     void Btn_1Click(); // 保存[&S]
-    void th_bsClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-
     RepairOrderView *m_view = nullptr;
-    StoredPartLine m_line;
-
-    QLineEdit *m_pjbm, *m_pjmc;
-    QComboBox *m_cx, *m_cd, *m_splb, *m_lly;
-    CurrencyEdit *m_sl, *m_xsdj;
-    QCheckBox *m_th_bs;
-    PartFaceFields *m_face;
+    qint64 m_id = 0;
+    PartLineFields *m_fields;
     QPushButton *m_save, *m_close;
 };

@@ -1,5 +1,6 @@
 #include "repair/TForm_wxgl_wxxm_add.h"
 
+#include "repair/PickerKit.h"
 #include "repair/RepairLineForms.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_wxxm_add_add.h"
@@ -15,11 +16,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -45,10 +44,6 @@ TForm_wxgl_wxxm_add::TForm_wxgl_wxxm_add(QWidget *parent) : QDialog(parent)
     m_xmmc = RepairLineForms::lineBox(this, "xmmc");
     m_xmbh = RepairLineForms::lineBox(this, "xmbh");
     m_wxcxfl = RepairLineForms::listBox(this, "wxcxfl");
-    m_search = MakeButton(this, QStringLiteral("LbB_qc"), QStringLiteral("速查[F1]"));
-    m_search->setToolTip(QStringLiteral("快捷键:F1"));
-    m_cancel = MakeButton(this, QStringLiteral("LbButton1"), QStringLiteral("取消[&C]"));
-    m_cancel->setToolTip(QStringLiteral("快捷键:Alt+C"));
     m_newItem = MakeButton(this, QStringLiteral("LbSpeedButton1"), QStringLiteral("新增项目[&N]"));
     m_scxmdj = new QLabel(this);
     m_scxmdj->setObjectName(QStringLiteral("L_scxmdj"));
@@ -67,19 +62,15 @@ TForm_wxgl_wxxm_add::TForm_wxgl_wxxm_add(QWidget *parent) : QDialog(parent)
         GridColumn::text(QStringLiteral("wxcxfl"), QStringLiteral("车型分类"), 90).unsortable(),
         GridColumn::text(QStringLiteral("bz"), QStringLiteral("备注"), 160),
     });
-    m_grid->installEventFilter(this);
 
-    auto *boxes = new QHBoxLayout;
-    const std::pair<const char *, QWidget *> captions[] = {
-        {"项目名称[A]:", m_xmmc}, {"项目编号[D]:", m_xmbh}, {"车型分类:", m_wxcxfl}};
-    for (const auto &[caption, box] : captions) {
-        auto *label = new QLabel(QString::fromUtf8(caption), this);
-        label->setBuddy(box);
-        boxes->addWidget(label);
-        boxes->addWidget(box);
-    }
-    boxes->addWidget(m_search);
-    boxes->addWidget(m_cancel);
+    auto *kit = new PickerKit(this, m_grid,
+                              {{QStringLiteral("项目名称[A]:"), m_xmmc},
+                               {QStringLiteral("项目编号[D]:"), m_xmbh},
+                               {QStringLiteral("车型分类:"), m_wxcxfl}},
+                              {m_xmmc, m_xmbh});
+    m_search = kit->search();
+    m_cancel = kit->cancel();
+    QHBoxLayout *boxes = kit->row();
     boxes->addWidget(m_newItem);
     boxes->addWidget(m_scxmdj);
     auto *l = new QVBoxLayout(this);
@@ -89,17 +80,11 @@ TForm_wxgl_wxxm_add::TForm_wxgl_wxxm_add(QWidget *parent) : QDialog(parent)
 
     connect(m_xmmc, &QLineEdit::textEdited, this, [this](const QString &t) { byName(t); });
     connect(m_xmbh, &QLineEdit::textEdited, this, [this](const QString &t) { byCode(t); });
-    m_xmmc->installEventFilter(this);
-    m_xmbh->installEventFilter(this);
     connect(m_search, &QPushButton::clicked, this, [this] { LbB_qcClick(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { LbButton1Click(); });
     connect(m_newItem, &QPushButton::clicked, this, [this] { LbSpeedButton1Click(); });
     connect(m_grid, &ListGrid::currentRowChanged, this, [this] { rowChanged(); });
     connect(m_grid, &ListGrid::rowActivated, this, [this] { chooseRow(); });
-    auto *quick = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(quick, &QShortcut::activated, this, [this] { LbB_qcClick(); });
-    auto *toGrid = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    connect(toGrid, &QShortcut::activated, m_grid, [this] { m_grid->setFocus(); });
     KeyNavigator::install(this, m_search);
 }
 
@@ -224,19 +209,4 @@ void TForm_wxgl_wxxm_add::chooseRow()
     dlg.setItem(item);
     Seams::execModal(&dlg);
     m_xmmc->setFocus();
-}
-
-bool TForm_wxgl_wxxm_add::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (watched == m_grid) {
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        } else if (k->key() == Qt::Key_Down && m_grid->isOpen() && !m_grid->isEmpty()) {
-            m_grid->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

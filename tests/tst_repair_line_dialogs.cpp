@@ -424,6 +424,43 @@ private slots:
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001")), dec("1"));
     }
 
+    // A replacement line shows its own face values; unticking the box saves
+    // a normal line with empty face columns and zero face shares. A
+    // face-only line keeps its kind.
+    void editorReplacementAndKinds()
+    {
+        const qint64 row = addStock("机油", "10", "10", "12");
+        const qint64 replacement = Sql::insertReturningId(
+            "INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjmc, sl, xsdj, splb, pjmc_dd, sl_dd, xsdj_dd, splb_dd, bxjs_dd, SOFT_ZFDMC)"
+            " VALUES (?, '1', ?, '机油', 1, 12, '客付', '全合成机油', 1, 20, '保险', 20, ?) RETURNING id",
+            {kNumber, row, kShop});
+        const qint64 faceOnly = Sql::insertReturningId(
+            "INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjmc, sl, xsdj, splb, SOFT_ZFDMC) VALUES (?, '2', ?, '机油', 50, 1, '客付', ?)"
+            " RETURNING id",
+            {kNumber, row, kShop});
+        FakeOrder order;
+        MessageSpy messages;
+        {
+            TForm_wxgl_wxll_edit dlg;
+            dlg.setOrder(&order);
+            QVERIFY(dlg.setLine(replacement));
+            QVERIFY(child<QCheckBox>(&dlg, "th_bs")->isChecked());
+            QCOMPARE(child<QLineEdit>(&dlg, "pjmc_dd")->text(), QString("全合成机油"));
+            child<QCheckBox>(&dlg, "th_bs")->click();
+            click(&dlg, "Btn_1");
+        }
+        {
+            TForm_wxgl_wxll_edit dlg;
+            dlg.setOrder(&order);
+            QVERIFY(dlg.setLine(faceOnly));
+            child<CurrencyEdit>(&dlg, "xsdj")->setText("2");
+            click(&dlg, "Btn_1"); // 50 of 10 at a price under cost: a face-only line is not checked
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(count("WXGL003", QString("id = %1 AND dd_bs = '0' AND pjmc_dd = '' AND sl_dd = 0 AND bxjs_dd = 0").arg(replacement)), 1);
+        QCOMPARE(count("WXGL003", QString("id = %1 AND dd_bs = '2' AND xsdj = 2").arg(faceOnly)), 1);
+    }
+
     // Each issue-date dialog issues its opener's order with the chosen date
     // and tells the opener to reopen its part lines.
     void issueDateDialogs_data()
