@@ -139,7 +139,7 @@ private slots:
     void cleanupTestCase() { m_db.reset(); }
     void init()
     {
-        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "XSGL003", "SJWH005", "KHGL003"})
+        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "XSGL003", "SJWH005", "KHGL003", "WXGL021", "WXGL023"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -218,6 +218,28 @@ private slots:
         RepairLineOps::issueParts(kKey, "2024-03-15");
         RepairLineOps::issueParts(kKey, "2024-03-15");
         QCOMPARE(stock(), QString("8;9;10"));
+    }
+
+    // The statistics views give each part line with its order: the head's
+    // state and plate, the line's own issue state as ll_rk_bs; archived
+    // lines with archived heads; both together.
+    void partLineViews()
+    {
+        addHead("5");
+        addLines("0,-,2,2,1", addStock());
+        Sql::exec("INSERT INTO WXGL021 (id, ywdh, rk_bs, cphm, jsrq, SOFT_ZFDMC) VALUES (900, 'WX-OLD', '5', '京B1', '2023-01-02', ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL023 (id, ywdh, pjmc, sl, rk_bs, SOFT_ZFDMC) VALUES (901, 'WX-OLD', '滤芯', 3, '1', ?)", {kShop});
+        SqlQuery q;
+        q.run("SELECT rk_bs, ll_rk_bs, cphm, pjmc, sl FROM VIEW_WXGL001_JOIN_WXGL003 WHERE SOFT_ZFDMC = ?", {kShop});
+        QVERIFY(q.next());
+        QCOMPARE(q.text(0), QString("5"));
+        QCOMPARE(q.text(1), QString("1"));
+        QCOMPARE(q.text(2), QString("京A12345"));
+        QCOMPARE(q.dec(4), dec("2"));
+        QVERIFY(!q.next());
+        QCOMPARE(Sql::scalar("SELECT cphm FROM VIEW_WXGL001_JOIN_WXGL023 WHERE pjmc = '滤芯'").toString(), QString("京B1"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM VIEW_WXGL001_WXGL003_ALL_WXGL021_WXGL023 WHERE rk_bs = '5'").toInt(), 2);
     }
 
     // The face settlement's issue registers the plate with its owner in the
