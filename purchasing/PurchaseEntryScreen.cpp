@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -843,6 +844,19 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (k->key() == Qt::Key_Delete)
             return true;
+    }
+    // Leaving the supplier box, or the part code and name boxes, hides their
+    // popup unless the popup took the focus.
+    if (event->type() == QEvent::FocusOut
+        && (watched == gysmc || watched == pjbm || watched == pjmc || watched == GridEh_gys || watched == GridEh_cxkc)) {
+        const bool supplier = watched == gysmc || watched == GridEh_gys;
+        ListGrid *popup = supplier ? GridEh_gys : GridEh_cxkc;
+        QTimer::singleShot(0, this, [this, popup, supplier, watched] {
+            QWidget *now = QApplication::focusWidget();
+            const bool stays = now == popup || (watched == popup && (supplier ? now == gysmc : now == pjbm || now == pjmc));
+            if (now && !stays)
+                popup->hide();
+        });
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);

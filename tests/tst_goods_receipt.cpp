@@ -554,6 +554,14 @@ private slots:
         QTest::keyClick(child<QWidget>(&w, "gysmc"), Qt::Key_Escape);
         QVERIFY(!child<ListGrid>(&w, "GridEh_gys")->isVisible());
         QVERIFY(w.isVisible());
+        // Leaving the box hides the popup; going into the popup does not.
+        setText(&w, "gysmc", "HT");
+        QTest::keyClick(child<QWidget>(&w, "gysmc"), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QVERIFY(child<ListGrid>(&w, "GridEh_gys")->isVisible());
+        child<QWidget>(&w, "bz")->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!child<ListGrid>(&w, "GridEh_gys")->isVisible());
         // The pick-only lists take no typing.
         auto *fkfs = child<QComboBox>(&w, "fkfs");
         fkfs->setFocus();
