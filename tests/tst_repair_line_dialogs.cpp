@@ -573,6 +573,31 @@ private slots:
         }
     }
 
+    // "新增项目[&N]" stores a new catalogue item and lists it at once, with the
+    // focus in the list so Enter chooses it.
+    void labourPickerNewItem()
+    {
+        FakeOrder order;
+        TForm_wxgl_wxxm_add picker;
+        picker.setOrder(&order);
+        picker.show();
+        ModalSpy modal;
+        MessageSpy messages;
+        modal.script << [](QWidget *w) {
+            child<QLineEdit>(w, "xmmc")->setText("四轮定位");
+            child<QLineEdit>(w, "bzdj")->setText("80");
+            click(w, "RzBitBtn1");
+            return int(QDialog::Accepted);
+        };
+        click(&picker, "LbSpeedButton1");
+        QCOMPARE(modal.shown, QStringList{"TForm_wxgl_wxxmdy_jdb_add"});
+        QCOMPARE(child<QLineEdit>(&picker, "xmmc")->text(), QString("四轮定位"));
+        auto *grid = child<ListGrid>(&picker, "GridEh_wxxm");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->dec("bzdj"), dec("80"));
+        QCOMPARE(picker.focusWidget(), static_cast<QWidget *>(grid));
+    }
+
     // A fee chosen from the list brings its default amount; a new fee keeps
     // the dialog open and empty, a changed fee closes it.
     void feeDialog()

@@ -331,6 +331,24 @@ private slots:
         QCOMPARE(count("SJWH005", "ms LIKE '%配件名称为[机油]的材料'"), 3);
     }
 
+    // Deleting a labour or fee line logs its name; a line of another shop
+    // or one deleted already is not touched.
+    void deleteLabourAndFeeLines()
+    {
+        addHead("1");
+        const qint64 labourLine = Sql::insertReturningId(
+            "INSERT INTO WXGL002 (ywdh, xmmc, SOFT_ZFDMC) VALUES (?, '换机油', ?) RETURNING id", {kNumber, kShop});
+        const qint64 fee = Sql::insertReturningId(
+            "INSERT INTO WXGL004 (ywdh, fymc, SOFT_ZFDMC) VALUES (?, '拖车费', ?) RETURNING id", {kNumber, kShop});
+        QVERIFY(!RepairLineOps::deleteLabourLine({kOther, kNumber}, labourLine));
+        QVERIFY(RepairLineOps::deleteLabourLine(kKey, labourLine));
+        QVERIFY(!RepairLineOps::deleteLabourLine(kKey, labourLine));
+        QVERIFY(RepairLineOps::deleteFeeLine(kKey, fee));
+        QCOMPARE(count("WXGL002") + count("WXGL004"), 0);
+        QCOMPARE(count("SJWH005", QString("ms = '删除单据中[%1]的项目名称为[换机油]的工时' AND cz = '删除'").arg(kNumber)), 1);
+        QCOMPARE(count("SJWH005", QString("ms = '删除单据中[%1]的附加费用为[拖车费]的费用'").arg(kNumber)), 1);
+    }
+
     // A void gives back exactly the issued quantities, also of two lines on
     // one row, deletes head, lines and checklist, keeps the urgent register.
     void voidGivesBackIssuedQuantities()
