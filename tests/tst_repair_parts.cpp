@@ -414,88 +414,72 @@ private slots:
         QCOMPARE(int(PriceCheck(dec(price), dec("10.00"), ckjgsz)), expected);
     }
 
-    // Adding a labour line: from the quick order the head goes to "1" from
-    // the state the screen read (also a recalled settled order); a state
-    // changed elsewhere meanwhile refuses and writes nothing; other openers
-    // leave the head alone.
-    void labourLineState_data()
+    // Adding a labour line and saving a fee move the head to "1" from the
+    // state the screen read (also on a recalled settled order) where the
+    // opener calls for it; a state changed elsewhere meanwhile refuses and
+    // writes nothing. Lines added at completion are marked so.
+    void lineHeadState_data()
     {
+        QTest::addColumn<bool>("fee");
         QTest::addColumn<int>("opener");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("quick order, new") << int(RepairOpener::QuickOrder) << "0" << "0" << "1" << false;
-        QTest::newRow("quick order, recalled settled") << int(RepairOpener::QuickOrder) << "5" << "5" << "1" << false;
-        QTest::newRow("quick order, changed elsewhere") << int(RepairOpener::QuickOrder) << "2" << "1" << "2" << true;
-        QTest::newRow("reception leaves the state") << int(RepairOpener::Reception) << "1" << "1" << "1" << false;
-        QTest::newRow("completion leaves the state") << int(RepairOpener::Completion) << "4" << "4" << "4" << false;
+        const int quick = int(RepairOpener::QuickOrder), reception = int(RepairOpener::Reception),
+                  completion = int(RepairOpener::Completion);
+        QTest::newRow("labour, quick order, new") << false << quick << "0" << "0" << "1" << false;
+        QTest::newRow("labour, quick order, recalled settled") << false << quick << "5" << "5" << "1" << false;
+        QTest::newRow("labour, quick order, changed elsewhere") << false << quick << "2" << "1" << "2" << true;
+        QTest::newRow("labour, reception leaves the state") << false << reception << "1" << "1" << "1" << false;
+        QTest::newRow("labour, completion leaves the state") << false << completion << "4" << "4" << "4" << false;
+        QTest::newRow("fee, quick order, recalled settled") << true << quick << "5" << "5" << "1" << false;
+        QTest::newRow("fee, reception") << true << reception << "0" << "0" << "1" << false;
+        QTest::newRow("fee, reception, changed elsewhere") << true << reception << "2" << "1" << "2" << true;
+        QTest::newRow("fee, completion leaves the state") << true << completion << "4" << "4" << "4" << false;
     }
-    void labourLineState()
+    void lineHeadState()
     {
+        QFETCH(bool, fee);
         QFETCH(int, opener);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QString, after);
         QFETCH(bool, refused);
         addHead(stored);
+        const RepairOpener from = RepairOpener(opener);
+        const FeeLineValues fees{"拖车费", dec("30"), "客付"};
+        const auto save = [&] {
+            return fee ? RepairLineOps::saveFeeLine(kKey, from, shown, 0, fees)
+                       : RepairLineOps::addLabourLine(kKey, from, shown, labour());
+        };
+        const QString table = fee ? "WXGL004" : "WXGL002";
         if (refused) {
-            QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere,
-                                     RepairLineOps::addLabourLine(kKey, RepairOpener(opener), shown, labour()));
-            QCOMPARE(count("WXGL002"), 0);
-        } else {
-            QCOMPARE(RepairLineOps::addLabourLine(kKey, RepairOpener(opener), shown, labour()), after);
-            SqlQuery q;
-            q.run("SELECT xm_add, xmjd, bxjs, khjs, xmmc_jm FROM WXGL002");
-            QVERIFY(q.next());
-            QCOMPARE(q.text(0), RepairOpener(opener) == RepairOpener::Completion ? QString("1") : QString("0"));
-            QCOMPARE(q.text(1), QString("未派工"));
-            QCOMPARE(q.dec(2), dec("5.01"));
-            QCOMPARE(q.dec(3), dec("5.00"));
-            QCOMPARE(q.text(4), QString("HJY"));
-        }
-        QCOMPARE(RepairOrderOps::headState(kKey), after);
-    }
-
-    // Saving a fee from the quick order or the reception sheet sets "1",
-    // new or changed; from the completion screen the head stays and the
-    // line is marked as added at completion.
-    void feeLineState_data()
-    {
-        QTest::addColumn<int>("opener");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("quick order, recalled settled") << int(RepairOpener::QuickOrder) << "5" << "5" << "1" << false;
-        QTest::newRow("reception") << int(RepairOpener::Reception) << "0" << "0" << "1" << false;
-        QTest::newRow("reception, changed elsewhere") << int(RepairOpener::Reception) << "2" << "1" << "2" << true;
-        QTest::newRow("completion") << int(RepairOpener::Completion) << "4" << "4" << "4" << false;
-    }
-    void feeLineState()
-    {
-        QFETCH(int, opener);
-        QFETCH(QString, stored);
-        QFETCH(QString, shown);
-        QFETCH(QString, after);
-        QFETCH(bool, refused);
-        addHead(stored);
-        const FeeLineValues fee{"拖车费", dec("30"), "客付"};
-        if (refused) {
-            QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, RepairLineOps::saveFeeLine(kKey, RepairOpener(opener), shown, 0, fee));
-            QCOMPARE(count("WXGL004"), 0);
+            QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, save());
+            QCOMPARE(count(table), 0);
             QCOMPARE(RepairOrderOps::headState(kKey), after);
             return;
         }
-        QCOMPARE(RepairLineOps::saveFeeLine(kKey, RepairOpener(opener), shown, 0, fee), after);
-        const qint64 id = Sql::scalar("SELECT id FROM WXGL004").toLongLong();
-        QCOMPARE(Sql::scalar("SELECT fj_add FROM WXGL004").toString(),
-                 RepairOpener(opener) == RepairOpener::Completion ? QString("1") : QString("0"));
-        // A change keeps the class and recomputes the shares from the new amount.
-        QCOMPARE(RepairLineOps::saveFeeLine(kKey, RepairOpener(opener), after, id, {"拖车费", dec("45.5"), "客付"}), after);
-        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs FROM WXGL004")), dec("45.5"));
+        QCOMPARE(save(), after);
         QCOMPARE(RepairOrderOps::headState(kKey), after);
-        QCOMPARE(count("WXGL004"), 1);
+        const QString added = from == RepairOpener::Completion ? "1" : "0";
+        if (fee) {
+            QCOMPARE(Sql::scalar("SELECT fj_add FROM WXGL004").toString(), added);
+            // A change keeps the class and recomputes the shares from the new amount.
+            const qint64 id = Sql::scalar("SELECT id FROM WXGL004").toLongLong();
+            QCOMPARE(RepairLineOps::saveFeeLine(kKey, from, after, id, {"拖车费", dec("45.5"), "客付"}), after);
+            QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs FROM WXGL004")), dec("45.5"));
+            QCOMPARE(count("WXGL004"), 1);
+            return;
+        }
+        SqlQuery q;
+        q.run("SELECT xm_add, xmjd, bxjs, khjs, xmmc_jm FROM WXGL002");
+        QVERIFY(q.next());
+        QCOMPARE(q.text(0), added);
+        QCOMPARE(q.text(1), QString("未派工"));
+        QCOMPARE(q.dec(2), dec("5.01"));
+        QCOMPARE(q.dec(3), dec("5.00"));
+        QCOMPARE(q.text(4), QString("HJY"));
     }
 
     // The urgent line and its register row are written together.
