@@ -4,16 +4,11 @@
 #include "core/common/Messages.h"
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
+#include "masterdata/PartyOps.h"
 
 namespace {
 
 constexpr int kCatalogueLock = 727119;
-
-SupplierRegistrar &registrar()
-{
-    static SupplierRegistrar r;
-    return r;
-}
 
 // Bound text is never NULL: the matching compares columns with "=".
 QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
@@ -41,8 +36,6 @@ const QString kLinesTotal = QStringLiteral(
     "(SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
 
 } // namespace
-
-void SetSupplierRegistrar(SupplierRegistrar r) { registrar() = std::move(r); }
 
 PurchaseDocumentRef PurchaseDocumentRef::current(const QString &number)
 {
@@ -208,8 +201,8 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
     }
     Sql::exec(QStringLiteral("UPDATE JHGL002 SET zzsl = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
               {head.taxRate.toVariant(), doc.shop, doc.number}, doc.conn);
-    if (registrar() && (family.stock != PurchaseFamily::StockEffect::None || s.forApproval))
-        registrar()(head.gysmc, doc.conn);
+    if (family.stock != PurchaseFamily::StockEffect::None || s.forApproval)
+        PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
     tx.commit();
     return posted;
 }

@@ -16,7 +16,6 @@
 #include "stock/StockPosting.h"
 
 #include <QString>
-#include <functional>
 
 // Which document, for whom, on which connection.
 struct PurchaseDocumentRef {
@@ -61,12 +60,6 @@ struct PurchasePostingRules {
     static PurchasePostingRules fromParameters(); // rkjgbz, rkppbz of the loaded parameters
 };
 
-// Registers the supplier name of a settled purchase document in the supplier
-// table (PR_KHGL002_RK), on the connection given, inside the settlement's
-// transaction. The master data installs it at start-up.
-using SupplierRegistrar = std::function<void(const QString &name, const QString &conn)>;
-void SetSupplierRegistrar(SupplierRegistrar registrar);
-
 namespace PurchaseDocumentOps {
 
 // Texts of the refusals.
@@ -103,7 +96,8 @@ void closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, con
 // Settles: writes the head with the settlement values and state "2" (or
 // "3" for approval), sets the lines' zzsl to the tax rate, posts the lines
 // into stock when the family moves goods in and the document is not sent
-// for approval, and registers the supplier. All or nothing; a document no
+// for approval, and registers the supplier (PR_KHGL002_RK with the head's
+// name and initials). All or nothing; a document no
 // longer in "0", "1" or "3" is refused, so a retry never posts twice.
 PostingResult settle(const PurchaseDocumentRef &doc, const PurchaseFamily &family, const PurchaseHead &head,
                      const PurchaseSettlement &settlement, const PurchasePostingRules &rules);

@@ -8,6 +8,8 @@
 #include "core/common/ShortCodes.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jhgl_rkd_pjcx.h"
+#include "masterdata/TForm_khgl_gysda.h"
+#include "masterdata/TForm_khgl_gysda_add.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
@@ -309,7 +311,7 @@ void PurchaseEntryScreen::build()
     connect(gysmc, &QLineEdit::textEdited, this, [this](const QString &text) {
         // A typed name that is not the picked supplier drops the pick.
         if (text != m_pick.mc)
-            m_pick = SupplierPick{};
+            m_pick = PartyPick{};
         RunAction([this] { searchSuppliers(); });
     });
     connect(GridEh_gys, &ListGrid::rowActivated, this, [this] { pickSupplier(); });
@@ -345,11 +347,10 @@ void PurchaseEntryScreen::gateButtons()
         Btn_4->setEnabled(false);
     if (!c.recall)
         Btn_6->setEnabled(false);
-    if (!c.supplierArchive)
-        Btn_8->setEnabled(false);
     if (!c.partHistory)
         Btn_10->setEnabled(false);
-    if (!c.addSupplier)
+    // The supplier dialog writes back into the receipt, transfer in and order.
+    if (m_family.supplierKind.isEmpty())
         But_add->setEnabled(false);
 }
 
@@ -586,7 +587,7 @@ void PurchaseEntryScreen::startNewDocument()
     gysmc->clear();
     ywy->setEditText(QString());
     bz->clear();
-    m_pick = SupplierPick{};
+    m_pick = PartyPick{};
     Btn_6->setText(QStringLiteral("旧单转入"));
     loadLists(true);
     GridEh_rkd->close();
@@ -611,7 +612,7 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
         }))
         return false;
     ywdh->setText(number);
-    m_pick = SupplierPick{q.text(3), q.text(0), q.text(1), q.text(2), q.text(4), q.text(5)};
+    m_pick = PartyPick{q.text(3), q.text(0), q.text(1), q.text(2), q.text(4), q.text(5)};
     gysmc->setText(q.text(0));
     fkfs->setCurrentIndex(fkfs->findText(q.text(6)));
     fplx->setCurrentIndex(fplx->findText(q.text(7)));
@@ -685,8 +686,8 @@ void PurchaseEntryScreen::exportLines()
 
 void PurchaseEntryScreen::supplierArchive()
 {
-    if (PurchaseCompanions::installed().supplierArchive)
-        PurchaseCompanions::installed().supplierArchive(this);
+    TForm_khgl_gysda archive(this);
+    Seams::execModal(&archive);
 }
 
 void PurchaseEntryScreen::valueLists()
@@ -714,16 +715,19 @@ void PurchaseEntryScreen::history()
 
 void PurchaseEntryScreen::addSupplier()
 {
-    SupplierPick s;
-    if (PurchaseCompanions::installed().addSupplier && PurchaseCompanions::installed().addSupplier(this, m_family, s))
-        takeSupplier(s);
+    using Opener = TForm_khgl_gysda_add::Opener;
+    const Opener opener = m_family.supplierKind == QLatin1String("RD")   ? Opener::TransferIn
+                        : m_family.supplierKind == QLatin1String("DH") ? Opener::PurchaseOrder
+                                                                       : Opener::GoodsReceipt;
+    TForm_khgl_gysda_add dialog(this);
+    dialog.setOpener(opener, this); // a saved supplier comes back through receiveSupplier
+    Seams::execModal(&dialog);
 }
 
-void PurchaseEntryScreen::takeSupplier(const SupplierPick &s)
+void PurchaseEntryScreen::takeSupplier(const PartyPick &s)
 {
     m_pick = s;
-    gysmc->setText(s.mc);
-    GridEh_gys->hide();
+    WritePartyIntoScreen(this, QStringLiteral("gysmc"), QStringLiteral("GridEh_gys"), s);
     gysmc->setFocus();
 }
 
@@ -749,7 +753,7 @@ void PurchaseEntryScreen::pickSupplier()
 {
     if (!GridEh_gys->isOpen() || GridEh_gys->isEmpty())
         return;
-    SupplierPick s;
+    PartyPick s;
     s.bm = GridEh_gys->text(QStringLiteral("bm"));
     s.mc = GridEh_gys->text(QStringLiteral("mc"));
     s.mc_jm = GridEh_gys->text(QStringLiteral("mc_jm"));

@@ -11,6 +11,7 @@
 
 #include "core/common/Decimal.h"
 #include "masterdata/PartNameTarget.h"
+#include "masterdata/PartyTarget.h"
 #include "masterdata/ValueListConsumer.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/PurchaseDocumentOps.h"
@@ -28,7 +29,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget {
+class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget, public SupplierTarget {
     Q_OBJECT
 public:
     PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent = nullptr);
@@ -64,7 +65,8 @@ public:
     bool loadDocument(const QString &number);
     // Writes a supplier into the box and the held values (popup pick, the
     // supplier dialog).
-    void takeSupplier(const SupplierPick &s);
+    void takeSupplier(const PartyPick &s);
+    void receiveSupplier(const PartyPick &supplier) override { takeSupplier(supplier); }
 
     QLineEdit *partNameEdit() override;
     void hideStockMatchGrid() override;
@@ -115,7 +117,7 @@ private:
 
     const PurchaseFamily &m_family;
     DocumentSession m_session;
-    SupplierPick m_pick;
+    PartyPick m_pick;
     QString m_paymentFlag;
     Decimal m_taxRate;
     Decimal m_sumJe;

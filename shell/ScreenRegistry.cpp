@@ -1,8 +1,18 @@
 #include "shell/ScreenRegistry.h"
+#include "accounts/TForm_tjbb_zjlsz.h"
+#include "accounts/TForm_zwgl_fykz.h"
+#include "accounts/TForm_zwgl_gdzc_zcjscx.h"
+#include "accounts/TForm_zwgl_gdzc_zclb.h"
+#include "accounts/TForm_zwgl_gzhs_gzzfcx.h"
+#include "accounts/TForm_zwgl_gzhs_zfgz.h"
+#include "accounts/TForm_zwgl_qtsr.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
+#include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_ygzldy.h"
+#include "masterdata/TForm_khgl_gysda.h"
+#include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
-#include "purchasing/PurchaseCompanions.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
@@ -27,15 +37,6 @@
 #include <stdexcept>
 
 namespace {
-// The screens of other modules the purchase entry screens open, for those
-// that are built.
-void installPurchaseCompanions(ScreenRegistry &r)
-{
-    PurchaseCompanions &c = PurchaseCompanions::installed();
-    if (r.has(QStringLiteral("TForm_khgl_gysda")))
-        c.supplierArchive = [](QWidget *) { ScreenRegistry::instance().open(QStringLiteral("TForm_khgl_gysda")); };
-}
-
 // The screens built so far. A screen whose line is missing here leaves its
 // menu items present and disabled.
 void registerBuiltScreens(ScreenRegistry &r)
@@ -54,11 +55,21 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_pjmcdy>();
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
+    r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_ygzldy>();
+    r.add<TForm_khgl_khda>();
+    r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
+    r.add<TForm_zwgl_gzhs_zfgz>();
+    r.add<TForm_zwgl_gzhs_gzzfcx>();
+    r.add<TForm_zwgl_gdzc_zclb>();
+    r.add<TForm_zwgl_gdzc_zcjscx>();
+    r.add<TForm_zwgl_fykz>();
+    r.add<TForm_zwgl_qtsr>();
+    r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
-    installPurchaseCompanions(r);
 }
 
 int halfToEven(int n)

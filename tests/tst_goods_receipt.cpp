@@ -155,9 +155,10 @@ private slots:
         QCOMPARE(child<QComboBox>(&w, "ck")->findText("残次库"), -1); // special stores are not offered
         QVERIFY(!child<QPushButton>(&w, "Btn_11")->isVisible());
         // Companions not built yet: their buttons stay disabled.
-        for (const char *name : {"Btn_4", "Btn_6", "Btn_8", "Btn_10", "But_add"})
+        for (const char *name : {"Btn_4", "Btn_6", "Btn_10"})
             QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
-        QVERIFY(child<QPushButton>(&w, "Btn_9")->isEnabled());
+        for (const char *name : {"Btn_8", "Btn_9", "But_add"})
+            QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
         // Closing without lines leaves no head and no lock behind.
         w.close();
         QCOMPARE(headState(number), QString("none"));
@@ -638,8 +639,6 @@ private slots:
     void settleForApproval()
     {
         setParameter("rksfsh", "1");
-        QStringList registered;
-        SetSupplierRegistrar([&](const QString &name, const QString &) { registered << name; });
         ModalSpy modal;
         TForm_jhgl_rkd w;
         w.show();
@@ -663,14 +662,14 @@ private slots:
         };
         click(&w, "Btn_kd");
         setParameter("rksfsh", "0");
-        SetSupplierRegistrar({});
         QVERIFY(checked);
         QCOMPARE(headState(number), QString("3"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE rk_bs = '0'").toInt(), 1);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001").toInt(), 0);
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {number})), Decimal(105));
         QCOMPARE(Sql::scalar("SELECT fkfs_bs FROM JHGL001 WHERE ywdh = ?", {number}).toString(), QString("0"));
-        QCOMPARE(registered, QStringList{"新供应商"});
+        // The new supplier is registered with the initials of its name.
+        QCOMPARE(Sql::scalar("SELECT mc || '|' || mc_jm FROM KHGL002").toString(), QString("新供应商|XGYS"));
         QVERIFY(w.number() != number);
     }
 
@@ -737,6 +736,34 @@ private slots:
         QCOMPARE(fkfs->currentText(), QString("挂帐"));
         QCOMPARE(w.paymentFlag(), QString("0"));
         Sql::exec("DELETE FROM JCDA002 WHERE mc = '转帐'");
+    }
+
+    // The "+" button adds a supplier in the supplier dialog, which hands it
+    // back: box and held values filled, the popup hidden. "供应商档案"
+    // shows the supplier list.
+    void supplierDialogAndArchive()
+    {
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        modal.script << [](QWidget *d) {
+            d->show();
+            setText(d, "mc", "京华");
+            setText(d, "bm", "G9");
+            setText(d, "dh", "777");
+            click(d, "RzBitBtn1");
+            return 1;
+        };
+        click(&w, "But_add");
+        QCOMPARE(modal.shown, QStringList{"TForm_khgl_gysda_add"});
+        QCOMPARE(child<QLineEdit>(&w, "gysmc")->text(), QString("京华"));
+        QCOMPARE(w.head().gysdm, QString("G9"));
+        QCOMPARE(w.head().lxdh, QString("777"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '京华'").toInt(), 1);
+        modal.script << [](QWidget *) { return 0; };
+        click(&w, "Btn_8");
+        QCOMPARE(modal.shown.last(), QString("TForm_khgl_gysda"));
     }
 
 private:

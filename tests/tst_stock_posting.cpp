@@ -118,16 +118,11 @@ private slots:
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
     }
-    void cleanupTestCase()
-    {
-        SetSupplierRegistrar({});
-        m_db.reset();
-    }
+    void cleanupTestCase() { m_db.reset(); }
     void init()
     {
-        for (const char *table : {"KCGL001", "JHGL001", "JHGL002", "JCDA001", "SJWH005"})
+        for (const char *table : {"KCGL001", "JHGL001", "JHGL002", "JCDA001", "SJWH005", "KHGL002"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        SetSupplierRegistrar({});
     }
 
     void matchRuleFromParameter_data()
@@ -291,8 +286,7 @@ private slots:
         addStock("P1,机油,主库,10,5");
         addHead("RK-001");
         addLines("RK-001", "P1,机油,主库,10,6;P2,坏件,主库,1,1");
-        int registered = 0;
-        SetSupplierRegistrar([&](const QString &, const QString &) { ++registered; });
+        auto registered = [] { return Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '华通配件'").toInt(); };
         const bool pg = onPostgres();
         if (pg) {
             Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
@@ -317,6 +311,7 @@ private slots:
         QCOMPARE(unpostedLines("RK-001"), 2);
         QCOMPARE(PurchaseDocumentOps::state(doc), QString("1"));
         QCOMPARE(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = 'RK-001'").toInt(), 0);
+        QCOMPARE(registered(), 0);
 
         Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
         if (pg)
@@ -324,11 +319,11 @@ private slots:
         PurchaseDocumentOps::settle(doc, PurchaseFamily::receipt(), head(), s, rules("JJRK", kNameWarehouse));
         QCOMPARE(stock(), normalised("P1,机油,主库,20,5.5;P2,坏件,主库,1,1"));
         QCOMPARE(PurchaseDocumentOps::state(doc), QString("2"));
-        QCOMPARE(registered, 1);
+        QCOMPARE(registered(), 1);
         QVERIFY_THROWS_EXCEPTION(DbError, PurchaseDocumentOps::settle(doc, PurchaseFamily::receipt(), head(), s,
                                                                       rules("JJRK", kNameWarehouse)));
         QCOMPARE(stock(), normalised("P1,机油,主库,20,5.5;P2,坏件,主库,1,1"));
-        QCOMPARE(registered, 1);
+        QCOMPARE(registered(), 1);
     }
 
     // Settlement writes the head's money and marks the lines; for approval

@@ -32,14 +32,9 @@ ReportControl cell(const QString &name, double x, double w, double h, const QStr
 ReportControl label(const QString &name, double w, double y, double h, const QString &text, double size, bool bold,
                     const QString &align)
 {
-    ReportControl c;
-    c.kind = ReportControl::Kind::Text;
-    c.name = name;
+    ReportControl c = cell(name, 0, w, h, text, align);
+    c.border.clear();
     c.y = y;
-    c.w = w;
-    c.h = h;
-    c.text = text;
-    c.align = align;
     c.font.size = size;
     c.font.bold = bold;
     return c;
