@@ -90,8 +90,12 @@ PartyRegistration registerName(PartyKind kind, const QString &MC, const QString 
     takeLock(connection, kind == PartyKind::Customer ? kCustomerLock : kSupplierLock);
     const QVariant found = Sql::scalar(QStringLiteral("SELECT id FROM %1 WHERE SOFT_ZFDMC = ? AND mc = ? LIMIT 1").arg(table),
                                        {SOFT_ZFDMC, MC}, connection);
-    if (found.isValid())
+    if (found.isValid()) {
+        // Ends the guard cleanly: inside a caller's transaction (a
+        // settlement) an early return must not mark it for rollback.
+        tx.commit();
         return PartyRegistration::AlreadyThere;
+    }
     Sql::exec(QStringLiteral("INSERT INTO %1 (mc, mc_jm, mc_wbjm, SOFT_ZFDMC, sys_Code, sys_Name) VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(table),
               {MC, MC_JM, MC_WBJM, SOFT_ZFDMC, sys_Code, sys_Name}, connection);

@@ -17,6 +17,7 @@
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
+#include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
@@ -76,6 +77,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_fykz>();
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
+    r.add<TForm_jhgl_rkd>();
 }
 
 int halfToEven(int n)
