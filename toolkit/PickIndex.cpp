@@ -17,8 +17,11 @@ constexpr char kEnd = '\x1E';
 
 void appendFolded(QByteArray &out, QByteArrayView text)
 {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *p = out.data() + at;
     for (const char c : text)
-        out += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        *p++ = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
 int compareBytes(QByteArrayView a, QByteArrayView b)
@@ -28,6 +31,19 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
     if (c != 0)
         return c;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// The first eight bytes of a text from `from` on, big-endian and padded with
+// zero bytes, so comparing two keys as numbers compares those bytes in
+// order. Texts hold no zero bytes, so a shorter text sorts first.
+quint64 prefixKey(QByteArrayView t, qsizetype from)
+{
+    quint64 k = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const qsizetype at = from + i;
+        k = (k << 8) | (at < t.size() ? quint8(t[at]) : 0u);
+    }
+    return k;
 }
 
 } // namespace
@@ -47,37 +63,67 @@ void PickIndex::load(const PickSource &source)
     const RowSet rows = RowSet::read(Db::kConn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> ''").arg(columns, table, f), {});
     const int n = rows.rowCount();
     const int nf = rows.fieldCount();
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        for (int c = 0; c < nf; ++c) {
-            const int r = compareBytes(rows.utf8(a, c), rows.utf8(b, c));
-            if (r != 0)
-                return r < 0;
+
+    // The sort works on keys held side by side: the first sixteen bytes of
+    // each value as two numbers and its row. Only values that agree in
+    // those bytes are compared further, from the seventeenth byte on.
+    struct Key {
+        quint64 k0, k1;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(n));
+    qsizetype textBytes = 0;
+    for (int r = 0; r < n; ++r) {
+        const QByteArrayView v = rows.utf8(r, 0);
+        if (v.isEmpty())
+            continue;
+        keys.push_back({prefixKey(v, 0), prefixKey(v, 8), r});
+        for (int c = 0; c < nf; ++c)
+            textBytes += rows.utf8(r, c).size() + 1;
+    }
+    std::sort(keys.begin(), keys.end(), [&rows](const Key &a, const Key &b) {
+        if (a.k0 != b.k0)
+            return a.k0 < b.k0;
+        if (a.k1 != b.k1)
+            return a.k1 < b.k1;
+        const QByteArrayView x = rows.utf8(a.row, 0);
+        const QByteArrayView y = rows.utf8(b.row, 0);
+        if (x.size() > 16 || y.size() > 16) {
+            const int c = compareBytes(x.sliced(qMin<qsizetype>(16, x.size())), y.sliced(qMin<qsizetype>(16, y.size())));
+            if (c != 0)
+                return c < 0;
         }
-        return false;
+        return a.row < b.row;
     });
 
     m_raw.clear();
     m_values.clear();
     m_folded.clear();
     m_starts.clear();
-    m_values.reserve(size_t(n));
-    m_starts.reserve(size_t(n) + 1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        const int r = order[i];
+    m_values.reserve(keys.size());
+    m_starts.reserve(keys.size() + 1);
+    m_raw.reserve(textBytes);
+    m_folded.reserve(textBytes + qsizetype(keys.size()) + 1);
+    size_t groupStart = 0; // first key of the current value
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int r = keys[i].row;
         const QByteArrayView value = rows.utf8(r, 0);
-        if (value.isEmpty())
-            continue;
-        const bool sameValue = i > 0 && compareBytes(rows.utf8(order[i - 1], 0), value) == 0;
+        const bool sameValue = i > 0 && keys[i].k0 == keys[i - 1].k0 && keys[i].k1 == keys[i - 1].k1
+            && compareBytes(rows.utf8(keys[i - 1].row, 0), value) == 0;
         if (sameValue) {
             // Another row of the value: only initials not seen yet are added.
-            bool sameInitials = true;
-            for (int c = 1; c < nf; ++c)
-                sameInitials = sameInitials && compareBytes(rows.utf8(order[i - 1], c), rows.utf8(r, c)) == 0;
-            if (sameInitials)
+            bool seen = false;
+            for (size_t j = groupStart; j < i && !seen; ++j) {
+                bool same = true;
+                for (int c = 1; c < nf && same; ++c)
+                    same = compareBytes(rows.utf8(keys[j].row, c), rows.utf8(r, c)) == 0;
+                seen = same;
+            }
+            if (seen)
                 continue;
         } else {
+            groupStart = i;
             if (!m_values.empty())
                 m_folded += kEnd;
             m_starts.push_back(m_folded.size());

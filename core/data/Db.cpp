@@ -182,9 +182,13 @@ void Db::createDatabase(const Locator &loc)
         QSqlDatabase::removeDatabase(tmp);
         return;
     }
+    // Text is ordered by its bytes (the order of the characters' code
+    // points), as on SQLite, whatever locale the server was set up with:
+    // lists sort alike on both engines and document numbers compare in the
+    // order the numbering expects.
     Maintenance m(loc);
     SqlQuery(m.db).run(QStringLiteral("CREATE DATABASE ") + Dialect::quoteIdentifier(loc.database)
-                       + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+                       + QStringLiteral(" ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0"));
 }
 
 void Db::dropDatabase(const Locator &loc)
