@@ -124,6 +124,16 @@ void Db::close(const QString &connectionName)
     if (QSqlDatabase::contains(connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            // SQLite keeps no statistics by itself: the tables this
+            // connection searched are measured now when they have none or
+            // have grown, so its planner knows, for example, that a shop
+            // code does not narrow a one-shop database (PostgreSQL gathers
+            // its statistics by itself). A sample of each index suffices.
+            if (db.isOpen() && Dialect::of(db).isSqlite()) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
+                q.exec(QStringLiteral("PRAGMA optimize"));
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
