@@ -60,81 +60,97 @@ void PickIndex::load(const PickSource &source)
     // Every row is read and the distinct values are found here: sorting the
     // UTF-8 texts in memory is quicker than DISTINCT ... ORDER BY on either
     // engine, and gives the same order on both.
-    const RowSet rows = RowSet::read(Db::kConn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> ''").arg(columns, table, f), {});
+    auto read = std::make_shared<RowSet>(RowSet::read(Db::kConn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> ''").arg(columns, table, f), {}));
+    m_rows = read;
+    const RowSet &rows = *read;
     const int n = rows.rowCount();
     const int nf = rows.fieldCount();
 
-    // The sort works on keys held side by side: the first sixteen bytes of
-    // each value as two numbers and its row. Only values that agree in
-    // those bytes are compared further, from the seventeenth byte on.
+    // Each row's matching text (its value folded, then each of its
+    // initials after a field mark) is written in the order of the rows,
+    // reading the set from start to end. The sort then works on keys held
+    // side by side: the first sixteen bytes of each value as two numbers,
+    // the value itself and where the row's text lies. Only values that agree
+    // in those bytes are compared further, and the texts are gathered in
+    // sorted order from the compact buffer.
     struct Key {
         quint64 k0, k1;
-        int row;
+        const char *value;
+        quint32 valueSize;
+        quint32 textSize; // of the row's text in `texts`
+        qsizetype text;   // where it starts
     };
     std::vector<Key> keys;
     keys.reserve(size_t(n));
-    qsizetype textBytes = 0;
-    for (int r = 0; r < n; ++r) {
-        const QByteArrayView v = rows.utf8(r, 0);
-        if (v.isEmpty())
-            continue;
-        keys.push_back({prefixKey(v, 0), prefixKey(v, 8), r});
-        for (int c = 0; c < nf; ++c)
-            textBytes += rows.utf8(r, c).size() + 1;
+    QByteArray texts;
+    for (int pass = 0; pass < 2; ++pass) {
+        qsizetype size = 0;
+        for (int r = 0; r < n; ++r) {
+            const QByteArrayView v = rows.utf8(r, 0);
+            if (v.isEmpty())
+                continue;
+            if (pass == 0) {
+                for (int c = 0; c < nf; ++c)
+                    size += rows.utf8(r, c).size() + 1;
+                continue;
+            }
+            const qsizetype at = texts.size();
+            appendFolded(texts, v);
+            for (int c = 1; c < nf; ++c) {
+                texts += kField;
+                appendFolded(texts, rows.utf8(r, c));
+            }
+            keys.push_back({prefixKey(v, 0), prefixKey(v, 8), v.data(), quint32(v.size()), quint32(texts.size() - at), at});
+        }
+        if (pass == 0)
+            texts.reserve(size);
     }
-    std::sort(keys.begin(), keys.end(), [&rows](const Key &a, const Key &b) {
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.k0 != b.k0)
             return a.k0 < b.k0;
         if (a.k1 != b.k1)
             return a.k1 < b.k1;
-        const QByteArrayView x = rows.utf8(a.row, 0);
-        const QByteArrayView y = rows.utf8(b.row, 0);
-        if (x.size() > 16 || y.size() > 16) {
-            const int c = compareBytes(x.sliced(qMin<qsizetype>(16, x.size())), y.sliced(qMin<qsizetype>(16, y.size())));
+        if (a.valueSize > 16 || b.valueSize > 16) {
+            const int c = compareBytes(QByteArrayView(a.value, a.valueSize).sliced(qMin<qsizetype>(16, a.valueSize)),
+                                       QByteArrayView(b.value, b.valueSize).sliced(qMin<qsizetype>(16, b.valueSize)));
             if (c != 0)
                 return c < 0;
         }
-        return a.row < b.row;
+        return a.text < b.text; // rows in the order read
     });
 
-    m_raw.clear();
     m_values.clear();
     m_folded.clear();
     m_starts.clear();
     m_values.reserve(keys.size());
     m_starts.reserve(keys.size() + 1);
-    m_raw.reserve(textBytes);
-    m_folded.reserve(textBytes + qsizetype(keys.size()) + 1);
+    m_folded.reserve(texts.size() + qsizetype(keys.size()) + 1);
+    auto initialsOf = [&texts](const Key &k) {
+        return QByteArrayView(texts.constData() + k.text + k.valueSize, k.textSize - k.valueSize);
+    };
     size_t groupStart = 0; // first key of the current value
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < keys.size(); ++i) {
-        const int r = keys[i].row;
-        const QByteArrayView value = rows.utf8(r, 0);
-        const bool sameValue = i > 0 && keys[i].k0 == keys[i - 1].k0 && keys[i].k1 == keys[i - 1].k1
-            && compareBytes(rows.utf8(keys[i - 1].row, 0), value) == 0;
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(texts.constData() + keys[i + kAhead].text);
+        const Key &k = keys[i];
+        const bool sameValue = i > 0 && k.k0 == keys[i - 1].k0 && k.k1 == keys[i - 1].k1
+            && compareBytes(QByteArrayView(keys[i - 1].value, keys[i - 1].valueSize), QByteArrayView(k.value, k.valueSize)) == 0;
         if (sameValue) {
             // Another row of the value: only initials not seen yet are added.
             bool seen = false;
-            for (size_t j = groupStart; j < i && !seen; ++j) {
-                bool same = true;
-                for (int c = 1; c < nf && same; ++c)
-                    same = compareBytes(rows.utf8(keys[j].row, c), rows.utf8(r, c)) == 0;
-                seen = same;
-            }
-            if (seen)
-                continue;
-        } else {
-            groupStart = i;
-            if (!m_values.empty())
-                m_folded += kEnd;
-            m_starts.push_back(m_folded.size());
-            m_values.push_back({m_raw.size(), value.size()});
-            m_raw.append(value.data(), value.size());
-            appendFolded(m_folded, value);
+            for (size_t j = groupStart; j < i && !seen; ++j)
+                seen = compareBytes(initialsOf(keys[j]), initialsOf(k)) == 0;
+            if (!seen)
+                m_folded.append(initialsOf(k));
+            continue;
         }
-        for (int c = 1; c < nf; ++c) {
-            m_folded += kField;
-            appendFolded(m_folded, rows.utf8(r, c));
-        }
+        groupStart = i;
+        if (!m_values.empty())
+            m_folded += kEnd;
+        m_starts.push_back(m_folded.size());
+        m_values.push_back({k.value, qsizetype(k.valueSize)});
+        m_folded.append(texts.constData() + k.text, k.textSize);
     }
     m_folded += kEnd;
     m_starts.push_back(m_folded.size());
@@ -160,7 +176,7 @@ QStringList PickIndex::match(const QString &typed, int limit) const
         const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
         const size_t entry = size_t(it - m_starts.begin()) - 1;
         const Value &v = m_values[entry];
-        out << QString::fromUtf8(m_raw.constData() + v.offset, v.size);
+        out << QString::fromUtf8(v.data, v.size);
         pos = m_starts[entry + 1];
     }
     return out;

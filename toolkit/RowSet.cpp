@@ -64,12 +64,24 @@ QVariant RowSet::value(int row, int field) const
     return {};
 }
 
-RowSet::Cell &RowSet::appendCell()
+void RowSet::startRows()
 {
-    const size_t perBlock = size_t(1) << kCellBits;
-    if (m_cellCount == m_cellBlocks.size() * perBlock)
-        m_cellBlocks.push_back(std::make_unique<Cell[]>(perBlock));
-    return cellAt(m_cellCount++);
+    // About 16,384 cells a block, whole rows.
+    const size_t n = qMax<size_t>(1, fieldCountU());
+    size_t bits = 14;
+    while (bits > 0 && (size_t(1) << (14 - bits)) < n)
+        --bits;
+    m_rowBits = bits;
+}
+
+RowSet::Cell *RowSet::newRow()
+{
+    const size_t perBlock = size_t(1) << m_rowBits;
+    const size_t row = size_t(m_rows);
+    if (row == m_cellBlocks.size() * perBlock)
+        m_cellBlocks.push_back(std::make_unique<Cell[]>(perBlock * qMax<size_t>(1, fieldCountU())));
+    ++m_rows;
+    return &m_cellBlocks.back()[(row & (perBlock - 1)) * fieldCountU()];
 }
 
 const char *RowSet::storeText(const char *data, qsizetype size)
@@ -96,28 +108,6 @@ const char *RowSet::storeText(const char *data, qsizetype size)
     return at;
 }
 
-void RowSet::appendText(const char *data, qsizetype size)
-{
-    Cell &c = appendCell();
-    c.type = Type::Text;
-    c.size = quint32(size);
-    c.text = storeText(data, size);
-}
-
-void RowSet::appendInt(qint64 v)
-{
-    Cell &c = appendCell();
-    c.type = Type::Int;
-    c.i = v;
-}
-
-void RowSet::appendReal(double v)
-{
-    Cell &c = appendCell();
-    c.type = Type::Real;
-    c.d = v;
-}
-
 void RowSet::setValue(int row, int field, const QVariant &v)
 {
     Cell c;
@@ -131,9 +121,7 @@ void RowSet::setValue(int row, int field, const QVariant &v)
         c.d = v.toDouble();
     } else {
         const QByteArray u = v.toString().toUtf8();
-        c.type = Type::Text;
-        c.size = quint32(u.size());
-        c.text = storeText(u.constData(), u.size());
+        setText(c, u.constData(), u.size());
     }
     cell(row, field) = c;
 }
@@ -198,25 +186,26 @@ RowSet RowSet::readSqlite(void *h, const QString &sql, const QVariantList &value
     const int n = sqlite3_column_count(st.stmt);
     for (int i = 0; i < n; ++i)
         r.m_fields << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    r.startRows();
     for (;;) {
         const int rc = sqlite3_step(st.stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw sqliteError(db);
+        Cell *cells = r.newRow();
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st.stmt, i)) {
-            case SQLITE_INTEGER: r.appendInt(sqlite3_column_int64(st.stmt, i)); break;
-            case SQLITE_FLOAT: r.appendReal(sqlite3_column_double(st.stmt, i)); break;
-            case SQLITE_NULL: r.appendNull(); break;
+            case SQLITE_INTEGER: setInt(cells[i], sqlite3_column_int64(st.stmt, i)); break;
+            case SQLITE_FLOAT: setReal(cells[i], sqlite3_column_double(st.stmt, i)); break;
+            case SQLITE_NULL: break;
             default: {
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
-                r.appendText(p ? p : "", sqlite3_column_bytes(st.stmt, i));
+                r.setText(cells[i], p ? p : "", sqlite3_column_bytes(st.stmt, i));
                 break;
             }
             }
         }
-        ++r.m_rows;
     }
     return r;
 }
@@ -359,25 +348,24 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
                     default: break;
                     }
                 }
+                r.startRows();
             }
             const int rows = PQntuples(res);
             for (int row = 0; row < rows; ++row) {
+                Cell *cells = r.newRow();
                 for (int i = 0; i < n; ++i) {
-                    if (PQgetisnull(res, row, i)) {
-                        r.appendNull();
+                    if (PQgetisnull(res, row, i))
                         continue;
-                    }
                     const char *p = PQgetvalue(res, row, i);
                     const int len = PQgetlength(res, row, i);
                     switch (kind[size_t(i)]) {
-                    case 1: r.appendInt(QByteArrayView(p, len).toLongLong()); break;
-                    case 2: r.appendReal(QByteArrayView(p, len).toDouble()); break;
-                    case 3: r.appendInt(p[0] == 't' ? 1 : 0); break;
-                    default: r.appendText(p, len); break;
+                    case 1: setInt(cells[i], QByteArrayView(p, len).toLongLong()); break;
+                    case 2: setReal(cells[i], QByteArrayView(p, len).toDouble()); break;
+                    case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
+                    default: r.setText(cells[i], p, len); break;
                     }
                 }
             }
-            r.m_rows += rows;
             if (rows < kFetchRows)
                 break;
         }
@@ -406,12 +394,11 @@ RowSet RowSet::readGeneric(const QString &connection, const QString &sql, const 
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
         r.m_fields << rec.fieldName(i);
+    r.startRows();
     while (q.next()) {
+        r.newRow();
         for (int i = 0; i < n; ++i)
-            r.appendCell();
-        for (int i = 0; i < n; ++i)
-            r.setValue(r.m_rows, i, q.value(i));
-        ++r.m_rows;
+            r.setValue(r.m_rows - 1, i, q.value(i));
     }
     return r;
 }

@@ -38,6 +38,17 @@ public:
     qint64 integer(int row, int field) const { return cell(row, field).i; }
     double real(int row, int field) const { return cell(row, field).d; }
     QByteArrayView utf8(int row, int field) const;
+    // Asks the processor to fetch the row's cells (step 1) or the texts
+    // they point to (step 2) ahead of a walk through rows in another order.
+    void prefetchCells(int row) const { __builtin_prefetch(&cell(row, 0)); }
+    void prefetchTexts(int row) const
+    {
+        for (int f = 0; f < fieldCount(); ++f) {
+            const Cell &c = cell(row, f);
+            if (c.type == Type::Text)
+                __builtin_prefetch(c.text);
+        }
+    }
     QString text(int row, int field) const; // any type as text
     QVariant value(int row, int field) const;
     // Changes a value in memory only.
@@ -54,19 +65,31 @@ private:
         };
         Cell() : i(0) {}
     };
-    // Cells and texts live in blocks of fixed size that are never moved.
-    static constexpr size_t kCellBits = 14; // 16,384 cells a block
+    // Cells and texts live in blocks that are never moved: a cell block
+    // holds 2^m_rowBits whole rows, a text block kTextBlock bytes.
     static constexpr size_t kTextBlock = size_t(1) << 20;
-    const Cell &cellAt(size_t i) const { return m_cellBlocks[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)]; }
-    Cell &cellAt(size_t i) { return m_cellBlocks[i >> kCellBits][i & ((size_t(1) << kCellBits) - 1)]; }
-    const Cell &cell(int row, int field) const { return cellAt(size_t(row) * size_t(m_fields.size()) + size_t(field)); }
-    Cell &cell(int row, int field) { return cellAt(size_t(row) * size_t(m_fields.size()) + size_t(field)); }
-    Cell &appendCell();
+    size_t fieldCountU() const { return size_t(m_fields.size()); }
+    const Cell &cell(int row, int field) const
+    {
+        return m_cellBlocks[size_t(row) >> m_rowBits][(size_t(row) & ((size_t(1) << m_rowBits) - 1)) * fieldCountU() + size_t(field)];
+    }
+    Cell &cell(int row, int field)
+    {
+        return m_cellBlocks[size_t(row) >> m_rowBits][(size_t(row) & ((size_t(1) << m_rowBits) - 1)) * fieldCountU() + size_t(field)];
+    }
+    // Call once the fields are known, before the first row.
+    void startRows();
+    // The cells of a new row, all empty (Null).
+    Cell *newRow();
     const char *storeText(const char *data, qsizetype size);
-    void appendText(const char *data, qsizetype size);
-    void appendNull() { appendCell(); }
-    void appendInt(qint64 v);
-    void appendReal(double v);
+    void setText(Cell &c, const char *data, qsizetype size)
+    {
+        c.type = Type::Text;
+        c.size = quint32(size);
+        c.text = storeText(data, size);
+    }
+    static void setInt(Cell &c, qint64 v) { c.type = Type::Int; c.i = v; }
+    static void setReal(Cell &c, double v) { c.type = Type::Real; c.d = v; }
 
     static RowSet readSqlite(void *handle, const QString &sql, const QVariantList &values);
     static RowSet readPostgres(const QString &connection, const QString &sql, const QVariantList &values);
@@ -74,7 +97,7 @@ private:
 
     QStringList m_fields;
     std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
-    size_t m_cellCount = 0;
+    size_t m_rowBits = 12;
     std::vector<std::unique_ptr<char[]>> m_textBlocks;
     char *m_textAt = nullptr;
     size_t m_textLeft = 0;
