@@ -191,6 +191,24 @@ private slots:
         QVERIFY2(!readsWholeTable(plan), qPrintable(sql + QStringLiteral("\n") + plan));
     }
 
+    // On PostgreSQL a "contains" filter of three characters or more over a
+    // large table is served by the trigram indexes, and finds the same rows.
+    void containsUsesTrigramsOnPostgres()
+    {
+        if (!onPostgres())
+            QSKIP("SQLite reads the table for a contains filter");
+        const SqlCondition c = TextFilter(QStringLiteral("pjmc"), QStringLiteral("c299"), false, Initials::PinyinAndWubi);
+        const Stmt s = listStatement(QStringLiteral("JCDA003"), c, false);
+        const QString plan = planOf(s.sql, s.values);
+        for (const char *index : {"ix_jcda003_pjmc_trgm", "ix_jcda003_pjmc_jm_trgm", "ix_jcda003_pjmc_wbjm_trgm"})
+            QVERIFY2(plan.contains(QLatin1String(index)), qPrintable(plan));
+        QVERIFY2(!readsWholeTable(plan), qPrintable(plan));
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT COUNT(*) FROM JCDA003 WHERE ") + c.text(), c.values());
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), qint64(11)); // MC299, MC2990..MC2999
+    }
+
     // The picker's statement still finds what it should with the index:
     // beginnings only, any case, typed wildcards as themselves.
     void pickerResultsThroughTheIndex_data()
