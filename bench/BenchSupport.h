@@ -100,23 +100,6 @@ struct BareResult {
     qint64 changed = 0;
 };
 
-namespace detail {
-inline QByteArray dollarMarks(const QString &sql)
-{
-    QString out;
-    int n = 0;
-    bool quoted = false;
-    for (const QChar ch : sql) {
-        if (ch == QLatin1Char('\''))
-            quoted = !quoted;
-        if (ch == QLatin1Char('?') && !quoted)
-            out += QLatin1Char('$') + QString::number(++n);
-        else
-            out += ch;
-    }
-    return out.toUtf8();
-}
-} // namespace detail
 
 // Runs one statement through the engine's C interface on the connection's
 // own handle: values bound as text (numbers as numbers on SQLite), every
@@ -178,7 +161,7 @@ inline BareResult bareRun(const QString &sql, const QVariantList &values = {}, c
             params.push_back(text.back().constData());
         }
     }
-    const QByteArray q = detail::dollarMarks(sql);
+    const QByteArray q = Sql::numberedMarks(sql).toUtf8();
     PGresult *res = PQexecParams(c, q.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)

@@ -97,7 +97,7 @@ bool bareReserve(const QString &connection, const DocumentNumbers::Request &r)
                 keep.push_back(v.toString().toUtf8());
                 params.push_back(keep.back().constData());
             }
-            PGresult *res = PQexecParams(c, Bench::detail::dollarMarks(st.sql).constData(), int(params.size()), nullptr,
+            PGresult *res = PQexecParams(c, Sql::numberedMarks(st.sql).toUtf8().constData(), int(params.size()), nullptr,
                                          params.data(), nullptr, nullptr, 0);
             if (PQresultStatus(res) != PGRES_TUPLES_OK)
                 qFatal("bare: %s", PQresultErrorMessage(res));

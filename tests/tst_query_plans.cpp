@@ -49,17 +49,7 @@ QString planOf(const QString &sql, const QVariantList &values)
             lines << q.text(3);
         return lines.join(QLatin1Char('\n'));
     }
-    QString numbered;
-    int n = 0;
-    bool quoted = false;
-    for (const QChar ch : sql) {
-        if (ch == QLatin1Char('\''))
-            quoted = !quoted;
-        if (ch == QLatin1Char('?') && !quoted)
-            numbered += QLatin1Char('$') + QString::number(++n);
-        else
-            numbered += ch;
-    }
+    const QString numbered = Sql::numberedMarks(sql);
     QStringList args;
     for (const QVariant &v : values)
         args << literal(v);

@@ -212,29 +212,6 @@ RowSet RowSet::readSqlite(void *h, const QString &sql, const QVariantList &value
 
 namespace {
 
-// The statement with its "?" marks numbered as PostgreSQL wants them ($1,
-// $2, ...); marks inside quoted text or names are left alone.
-QByteArray numberedMarks(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
-    int n = 0;
-    for (const QChar ch : sql) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            continue;
-        }
-        out += ch;
-    }
-    return out.toUtf8();
-}
-
 // A bound value as PostgreSQL reads it from text; the server infers its
 // type from where it stands, as for a quoted literal.
 struct PgValues {
@@ -321,7 +298,7 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
     bool declared = false;
     try {
         const PgValues params(values);
-        const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + numberedMarks(sql);
+        const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
         {
             PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
                                     params.lengths.data(), params.formats.data(), 0));

@@ -60,6 +60,9 @@ int exec(const QString &sql, const QVariantList &values = {}, const QString &con
 QVariant scalar(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
 // Runs "INSERT ... RETURNING id" and returns the new id.
 qint64 insertReturningId(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
+// The statement with its "?" marks numbered as PostgreSQL's own interface
+// wants them ($1, $2, ...); marks inside quoted text or names stay.
+QString numberedMarks(const QString &sql);
 // Escapes % and _ (and the escape character) for LIKE ... ESCAPE '\'.
 QString likeEscape(const QString &text);
 }
