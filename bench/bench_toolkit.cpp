@@ -54,21 +54,32 @@ QString initials(const QString &name, int shift)
 
 void insertRows(const QString &table, const QStringList &columns, const std::function<QVariantList(int)> &row)
 {
-    const int per = 200;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     const QString one = QLatin1Char('(') + marks.join(',') + QLatin1Char(')');
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(','));
     Transaction tx;
-    for (int start = 0; start < kRows; start += per) {
-        const int n = qMin(per, kRows - start);
-        QStringList tuples;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            tuples << one;
-            values += row(start + i);
+    if (Dialect::of(Db::database()).isSqlite()) {
+        // One prepared row at a time: SQLite finds a bound value's place by
+        // a walk through all of them, so long statements cost more per row.
+        SqlQuery q;
+        q.prepare(insert + one);
+        for (int i = 0; i < kRows; ++i)
+            q.bindAll(row(i)).exec();
+    } else {
+        // A round trip per 200 rows.
+        const int per = 200;
+        for (int start = 0; start < kRows; start += per) {
+            const int n = qMin(per, kRows - start);
+            QStringList tuples;
+            QVariantList values;
+            for (int i = 0; i < n; ++i) {
+                tuples << one;
+                values += row(start + i);
+            }
+            Sql::exec(insert + tuples.join(','), values);
         }
-        Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(','), tuples.join(',')), values);
     }
     tx.commit();
 }

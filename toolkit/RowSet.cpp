@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
 #include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -273,13 +274,17 @@ void pgCommand(PGconn *conn, const char *sql)
         throw pgError(conn, r.res);
 }
 
-constexpr int kFetchRows = 10000;
+// Rows a FETCH asks for: few at first, so a short list costs one batch,
+// then more, so a long one costs few round trips; a batch stays small
+// beside the set.
+constexpr int kFirstFetch = 2000;
+constexpr int kMostFetch = 64000;
 
 } // namespace
 
 RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values)
 {
-    // The select runs as a cursor read kFetchRows rows at a time; each batch
+    // The select runs as a cursor read in batches of rows; each batch
     // is copied into the set and freed, so the rows are never held twice
     // (the driver's own reading keeps the whole result until it is done).
     // The cursor needs a transaction: the caller's, or one of its own that
@@ -306,9 +311,9 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
                 throw pgError(conn, d.res);
         }
         declared = true;
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kFetchRows) + " FROM tarn_rowset";
         std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
-        for (;;) {
+        for (int batch = kFirstFetch;; batch = qMin(batch * 2, kMostFetch)) {
+            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(batch) + " FROM tarn_rowset";
             PgResult b(PQexec(conn, fetch.constData()));
             if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
                 throw pgError(conn, b.res);
@@ -336,14 +341,26 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
                     const char *p = PQgetvalue(res, row, i);
                     const int len = PQgetlength(res, row, i);
                     switch (kind[size_t(i)]) {
-                    case 1: setInt(cells[i], QByteArrayView(p, len).toLongLong()); break;
-                    case 2: setReal(cells[i], QByteArrayView(p, len).toDouble()); break;
+                    case 1: {
+                        qint64 v = 0;
+                        std::from_chars(p, p + len, v);
+                        setInt(cells[i], v);
+                        break;
+                    }
+                    case 2: {
+                        // "NaN" and "Infinity" of float columns are read by Qt.
+                        double v = 0;
+                        if (std::from_chars(p, p + len, v).ec != std::errc())
+                            v = QByteArrayView(p, len).toDouble();
+                        setReal(cells[i], v);
+                        break;
+                    }
                     case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
                     default: r.setText(cells[i], p, len); break;
                     }
                 }
             }
-            if (rows < kFetchRows)
+            if (rows < batch)
                 break;
         }
         pgCommand(conn, "CLOSE tarn_rowset");
