@@ -83,27 +83,18 @@ void PickIndex::load(const PickSource &source)
     std::vector<Key> keys;
     keys.reserve(size_t(n));
     QByteArray texts;
-    for (int pass = 0; pass < 2; ++pass) {
-        qsizetype size = 0;
-        for (int r = 0; r < n; ++r) {
-            const QByteArrayView v = rows.utf8(r, 0);
-            if (v.isEmpty())
-                continue;
-            if (pass == 0) {
-                for (int c = 0; c < nf; ++c)
-                    size += rows.utf8(r, c).size() + 1;
-                continue;
-            }
-            const qsizetype at = texts.size();
-            appendFolded(texts, v);
-            for (int c = 1; c < nf; ++c) {
-                texts += kField;
-                appendFolded(texts, rows.utf8(r, c));
-            }
-            keys.push_back({prefixKey(v, 0), prefixKey(v, 8), v.data(), quint32(v.size()), quint32(texts.size() - at), at});
+    texts.reserve(rows.textBytes() + qsizetype(n) * nf);
+    for (int r = 0; r < n; ++r) {
+        const QByteArrayView v = rows.utf8(r, 0);
+        if (v.isEmpty())
+            continue;
+        const qsizetype at = texts.size();
+        appendFolded(texts, v);
+        for (int c = 1; c < nf; ++c) {
+            texts += kField;
+            appendFolded(texts, rows.utf8(r, c));
         }
-        if (pass == 0)
-            texts.reserve(size);
+        keys.push_back({prefixKey(v, 0), prefixKey(v, 8), v.data(), quint32(v.size()), quint32(texts.size() - at), at});
     }
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.k0 != b.k0)

@@ -90,6 +90,7 @@ const char *RowSet::storeText(const char *data, qsizetype size)
     static const char empty[1] = {0};
     if (size <= 0)
         return empty;
+    m_textBytes += size;
     if (size_t(size) > m_textLeft) {
         // A text larger than a block gets a block of its own; the rest of
         // the current block is then still used for the texts after it.

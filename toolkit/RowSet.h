@@ -29,6 +29,8 @@ public:
     static RowSet read(const QString &connection, const QString &sql, const QVariantList &values);
 
     int rowCount() const { return m_rows; }
+    // Bytes of all the texts held.
+    qint64 textBytes() const { return m_textBytes; }
     int fieldCount() const { return int(m_fields.size()); }
     const QStringList &fields() const { return m_fields; }
     // Index of a field by name (any case); -1 when there is none.
@@ -102,4 +104,5 @@ private:
     char *m_textAt = nullptr;
     size_t m_textLeft = 0;
     int m_rows = 0;
+    qint64 m_textBytes = 0;
 };

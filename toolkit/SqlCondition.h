@@ -52,7 +52,8 @@ public:
     static QString containsPattern(const QString &text);
     static QString startsWithPattern(const QString &text);
     static QString endsWithPattern(const QString &text);
-    // "UPPER(col) LIKE UPPER(?) ESCAPE '\'" for a checked column.
+    // "col LIKE ? ESCAPE '\'" for a checked column, in the case-insensitive
+    // form of the business database's engine (Dialect::textLike).
     static QString likeText(const QString &column);
 
 private:

@@ -129,6 +129,7 @@ void Db::close(const QString &connectionName)
             // have grown, so its planner knows, for example, that a shop
             // code does not narrow a one-shop database (PostgreSQL gathers
             // its statistics by itself). A sample of each index suffices.
+            // A failure here costs speed only, so it is not reported.
             if (db.isOpen() && Dialect::of(db).isSqlite()) {
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
