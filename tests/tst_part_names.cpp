@@ -403,6 +403,27 @@ private slots:
         QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"轮毂", "轮胎"}));
     }
 
+    // A short beginning that many names share lists the first ones by name;
+    // typing more narrows the list.
+    void pickerListsAtMostItsLimit()
+    {
+        Sql::exec(QStringLiteral("INSERT INTO JCDA003 (pjmc, pjmc_jm, pjmc_wbjm, SOFT_ZFDMC) "
+                                 "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1600) "
+                                 "SELECT '机油' || i, 'JY' || i, '', 'MORVIX' FROM n"));
+        TForm_jhgl_rkd_pjcx picker;
+        picker.show();
+        auto *grid = child<ListGrid>(&picker, "GridEh_pjmc");
+        child<QLineEdit>(&picker, "pjmc")->setText("jy");
+        QTRY_VERIFY(!picker.searchPending());
+        const QStringList listed = gridColumn(grid, "pjmc");
+        QCOMPARE(listed.size(), PartNameOps::kPickerMaxNames);
+        QCOMPARE(listed.first(), QString("机油1000"));
+        QCOMPARE(listed.last(), QString("机油1499"));
+        child<QLineEdit>(&picker, "pjmc")->setText("jy16");
+        QTRY_VERIFY(!picker.searchPending());
+        QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"机油1600"}));
+    }
+
     // The opener shows the picker only when its part-name edit is empty.
     void pickerOnlyForAnEmptyEdit()
     {

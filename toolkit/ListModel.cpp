@@ -120,6 +120,11 @@ void ListModel::close()
 void ListModel::load()
 {
     const int keepSortColumn = m_sortColumn;
+    // The rows shown are let go before the new ones are read, so a list
+    // read again never holds its rows twice (the model is being reset).
+    m_set = RowSet();
+    m_order.clear();
+    m_rows = 0;
     m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values());
     const int rows = m_set.rowCount();
     m_rows = rows;
