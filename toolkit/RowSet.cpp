@@ -302,6 +302,7 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
         pgCommand(conn, "BEGIN READ ONLY");
     RowSet r;
     bool declared = false;
+    bool inFlight = false;
     try {
         const PgValues params(values);
         const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
@@ -313,12 +314,30 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
         }
         declared = true;
         std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
-        for (int batch = kFirstFetch;; batch = qMin(batch * 2, kMostFetch)) {
-            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(batch) + " FROM tarn_rowset";
-            PgResult b(PQexec(conn, fetch.constData()));
+        // The next batch is asked for before the one received is copied,
+        // so the server reads on while the rows are stored here.
+        auto sendFetch = [conn](int rows) {
+            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_rowset";
+            if (!PQsendQuery(conn, fetch.constData()))
+                throw pgError(conn, nullptr);
+        };
+        int batch = kFirstFetch;
+        sendFetch(batch);
+        inFlight = true;
+        for (;;) {
+            PgResult b(PQgetResult(conn));
+            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
+                PQclear(rest);
+            inFlight = false;
             if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
                 throw pgError(conn, b.res);
             const PGresult *res = b.res;
+            const bool more = PQntuples(res) == batch;
+            if (more) {
+                batch = qMin(batch * 2, kMostFetch);
+                sendFetch(batch);
+                inFlight = true;
+            }
             const int n = PQnfields(res);
             if (kind.empty() && n > 0) {
                 kind.assign(size_t(n), 0);
@@ -361,7 +380,7 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
                     }
                 }
             }
-            if (rows < batch)
+            if (!more)
                 break;
         }
         pgCommand(conn, "CLOSE tarn_rowset");
@@ -369,6 +388,11 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
         if (own)
             pgCommand(conn, "COMMIT");
     } catch (...) {
+        // A batch still on its way is read and dropped first.
+        if (inFlight) {
+            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
+                PQclear(rest);
+        }
         if (own) {
             PQclear(PQexec(conn, "ROLLBACK"));
         } else if (declared && PQtransactionStatus(conn) == PQTRANS_INTRANS) {
