@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,27 @@ private:
     bool m_created = false;
     QString m_connection = Db::kConn;
 };
+
+// Opens the scratch database, lets `prepare` make the data and register the
+// benchmarks, runs them and drops the database; the exit code of main.
+inline int runOnScratchDatabase(const std::function<void(ScratchDatabase &)> &prepare)
+{
+    int rc = 0;
+    {
+        ScratchDatabase db;
+        if (!db.open())
+            return 1;
+        try {
+            prepare(db);
+            benchmark::RunSpecifiedBenchmarks();
+        } catch (const DbError &e) {
+            fprintf(stderr, "%s\n", qPrintable(e.text()));
+            rc = 1;
+        }
+    }
+    benchmark::Shutdown();
+    return rc;
+}
 
 // Rows a benchmark makes: TARN_BENCH_ROWS, else `fallback`.
 inline int rowsWanted(int fallback)

@@ -183,28 +183,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_docs = Bench::rowsWanted(1000000);
-    int rc = 0;
-    {
-        Bench::ScratchDatabase db;
-        if (!db.open())
-            return 1;
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
         g_loc = db.locator();
-        try {
-            createDocuments(db.isPostgres());
-            const std::string e = db.engine().toStdString();
-            const std::string n = QStringLiteral("/%1docs").arg(g_docs).toStdString();
-            benchmark::RegisterBenchmark((e + "/BareReserve" + n).c_str(), bareReserveOne)->Unit(benchmark::kMillisecond)->Iterations(300);
-            benchmark::RegisterBenchmark((e + "/Reserve" + n).c_str(), reserveOne)->Unit(benchmark::kMillisecond)->Iterations(300);
-            benchmark::RegisterBenchmark((e + "/BareEightWorkstations" + n).c_str(), eightWorkstations<true>)
-                ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-            benchmark::RegisterBenchmark((e + "/EightWorkstations" + n).c_str(), eightWorkstations<false>)
-                ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-            benchmark::RunSpecifiedBenchmarks();
-        } catch (const DbError &e) {
-            fprintf(stderr, "%s\n", qPrintable(e.text()));
-            rc = 1;
-        }
-    }
-    benchmark::Shutdown();
-    return rc;
+        createDocuments(db.isPostgres());
+        const std::string e = db.engine().toStdString();
+        const std::string n = QStringLiteral("/%1docs").arg(g_docs).toStdString();
+        benchmark::RegisterBenchmark((e + "/BareReserve" + n).c_str(), bareReserveOne)->Unit(benchmark::kMillisecond)->Iterations(300);
+        benchmark::RegisterBenchmark((e + "/Reserve" + n).c_str(), reserveOne)->Unit(benchmark::kMillisecond)->Iterations(300);
+        benchmark::RegisterBenchmark((e + "/BareEightWorkstations" + n).c_str(), eightWorkstations<true>)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+        benchmark::RegisterBenchmark((e + "/EightWorkstations" + n).c_str(), eightWorkstations<false>)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    });
 }

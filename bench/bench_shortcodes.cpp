@@ -84,15 +84,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    {
-        Bench::ScratchDatabase db;
-        if (!db.open())
-            return 1;
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
         fillWubiTable();
         InvalidateWubiCache();
         fprintf(stderr, "engine: %s\n", qPrintable(db.engine()));
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -302,21 +302,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     LoginContext().ShopCode = QStringLiteral("MORVIX");
     kRows = Bench::rowsWanted(100000);
-    int rc = 0;
-    {
-        Bench::ScratchDatabase db;
-        if (!db.open())
-            return 1;
-        try {
-            createData();
-            Sql::exec(QStringLiteral("ANALYZE"));
-            registerAll(db.engine());
-            benchmark::RunSpecifiedBenchmarks();
-        } catch (const DbError &e) {
-            fprintf(stderr, "%s\n", qPrintable(e.text()));
-            rc = 1;
-        }
-    }
-    benchmark::Shutdown();
-    return rc;
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
+        createData();
+        Sql::exec(QStringLiteral("ANALYZE"));
+        registerAll(db.engine());
+    });
 }
