@@ -27,6 +27,10 @@
 #include "shell/TForm_help_gywm.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
+#include "services/TForm_xcmr_fk.h"
+#include "services/TForm_xcmr_jfdy.h"
+#include "services/TForm_xcmr_klxdy.h"
+#include "services/TForm_xcmr_mrxmdy.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 
@@ -68,6 +72,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_fykz>();
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
+    r.add<TForm_xcmr_fk>();
+    r.add<TForm_xcmr_mrxmdy>();
+    r.add<TForm_xcmr_klxdy>();
+    r.add<TForm_xcmr_jfdy>();
 }
 
 int halfToEven(int n)
