@@ -5,21 +5,11 @@
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
 #include "masterdata/VehicleOps.h"
+#include "services/RemoveLogged.h"
 
 namespace {
 
 QVariant optionalDecimal(const std::optional<Decimal> &d) { return d ? d->toVariant() : QVariant(); }
-
-// Deletes one row and writes the log in one transaction.
-bool removeLogged(const QString &table, qint64 id, const QString &description)
-{
-    Transaction tx;
-    if (Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id}) != 1)
-        return false;
-    WriteSystemLog(description, QStringLiteral("删除"));
-    tx.commit();
-    return true;
-}
 
 } // namespace
 
@@ -52,7 +42,7 @@ bool MemberCardOps::changeCardType(qint64 id, const QString &klx, const std::opt
 bool MemberCardOps::removeCardType(qint64 id)
 {
     const QString klx = Sql::scalar(QStringLiteral("SELECT klx FROM XCMR002 WHERE id = ?"), {id}).toString();
-    return removeLogged(QStringLiteral("XCMR002"), id, QStringLiteral("删除卡类型为[%1]的记录").arg(klx));
+    return RemoveLogged(QStringLiteral("XCMR002"), id, QStringLiteral("删除卡类型为[%1]的记录").arg(klx));
 }
 
 Decimal MemberCardOps::multiplierOf(const QString &klx)
@@ -110,7 +100,7 @@ BeautyItem MemberCardOps::loadItem(qint64 id)
 bool MemberCardOps::removeItem(qint64 id)
 {
     const QString name = Sql::scalar(QStringLiteral("SELECT xmmc FROM XCMR005 WHERE id = ?"), {id}).toString();
-    return removeLogged(QStringLiteral("XCMR005"), id, QStringLiteral("删除美容项目中项目名称为[%1]的记录").arg(name));
+    return RemoveLogged(QStringLiteral("XCMR005"), id, QStringLiteral("删除美容项目中项目名称为[%1]的记录").arg(name));
 }
 
 MemberCardOps::AddItemOutcome MemberCardOps::addCardItem(CardItem &item)
@@ -145,7 +135,7 @@ bool MemberCardOps::removeCardItem(qint64 id)
     q.run(QStringLiteral("SELECT kh, xmmc FROM XCMR008 WHERE id = ?"), {id});
     if (!q.next())
         return false;
-    return removeLogged(QStringLiteral("XCMR008"), id,
+    return RemoveLogged(QStringLiteral("XCMR008"), id,
                         QStringLiteral("删除卡号为[%1]的次卡项目[%2]").arg(q.text(0), q.text(1)));
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// "充值历史查询": the top-up log across cards by card number and date;
+// deleting a record changes no balance.
+
+#include <QDialog>
+
+class DateRangeFilter;
+class ListGrid;
+class MatchModeFilter;
+class QLineEdit;
+class QPushButton;
+
+class TForm_xcmr_cz_czls : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_xcmr_cz_czls(QWidget *parent = nullptr);
+
+    void FormShow();
+    void Btn_cxClick();
+    void Btn_qcClick();
+    void BtnNoteClick(); // 删除
+    ListGrid *grid() const { return DBGridEh1; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool hasRows() const;
+
+    QLineEdit *kh;
+    MatchModeFilter *m_mode;
+    DateRangeFilter *m_dates;
+    QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
+    ListGrid *DBGridEh1;
+    bool m_shown = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// "洗车美容历史[明细查询]": settled consumption lines across cards by card
+// number, plate, item, date and payment kind.
+
+#include <QDialog>
+
+class DateRangeFilter;
+class ListGrid;
+class MatchModeFilter;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TForm_search_grid;
+
+class TForm_xcmr_xcmrls_mx : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_xcmr_xcmrls_mx(QWidget *parent = nullptr);
+
+    void FormShow();
+    void Btn_cxClick();
+    void Btn_qcClick();
+    void BtnNoteClick();
+    ListGrid *grid() const { return DBGridEh2; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool hasRows() const;
+
+    QLineEdit *kh1, *kh2, *cph, *xmmc;
+    DateRangeFilter *m_dates;
+    MatchModeFilter *m_mode;
+    QRadioButton *R_yk, *R_wk, *R_all;
+    QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
+    ListGrid *DBGridEh2;
+    TForm_search_grid *m_pick;
+    bool m_shown = false;
+};
