@@ -18,10 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : QDialog(parent)
+TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_cz_czls"));
     setWindowTitle(QStringLiteral("充值历史查询"));
@@ -62,28 +61,13 @@ TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : QDialog(parent)
     l->addWidget(DBGridEh1, 1);
     resize(820, 520);
     KeyNavigator::install(this, Btn_cx);
+    wireListButtons(BtnXls, BtnPrint, DBGridEh1, QStringLiteral("充值历史查询"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });
-    connect(BtnXls, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            ExportGridToFile(DBGridEh1);
-    });
-    connect(BtnPrint, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            PrintGrid(DBGridEh1, QStringLiteral("充值历史查询"));
-    });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm_xcmr_cz_czls::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_cz_czls::FormShow()
 {

@@ -2,7 +2,7 @@
 // "充值历史查询": the top-up log across cards by card number and date;
 // deleting a record changes no balance.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class DateRangeFilter;
 class ListGrid;
@@ -10,19 +10,17 @@ class MatchModeFilter;
 class QLineEdit;
 class QPushButton;
 
-class TForm_xcmr_cz_czls : public QDialog {
+class TForm_xcmr_cz_czls : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_cz_czls(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNoteClick(); // 删除
     ListGrid *grid() const { return DBGridEh1; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -32,5 +30,4 @@ private:
     DateRangeFilter *m_dates;
     QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
     ListGrid *DBGridEh1;
-    bool m_shown = false;
 };

@@ -26,14 +26,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 }
 
-TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : QDialog(parent)
+TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_cz_ks"));
     setWindowTitle(QStringLiteral("快速充值"));
@@ -104,6 +103,7 @@ TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : QDialog(parent)
     resize(1000, 560);
     KeyNavigator::install(this, Btn_cx);
 
+    wireListButtons(BtnXls, nullptr, DBGridEh1, QString());
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNew, &QPushButton::clicked, this, [this] { BtnNewClick(); });
@@ -111,22 +111,10 @@ TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : QDialog(parent)
     connect(BtnNote1, &QPushButton::clicked, this, [this] { BtnNote1Click(); });
     connect(BtnCascade, &QPushButton::clicked, this, [this] { BtnCascadeClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
-    connect(BtnXls, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            ExportGridToFile(DBGridEh1);
-    });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm_xcmr_cz_ks::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_cz_ks::FormShow()
 {

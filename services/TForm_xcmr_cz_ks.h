@@ -3,7 +3,7 @@
 // value card at once, or uses of a counted card's item); opens a card's
 // top-up log and items, deletes cards, exports and prints the list.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class ListGrid;
 class MatchModeFilter;
@@ -12,12 +12,12 @@ class QPushButton;
 class QRadioButton;
 class TForm_search_grid;
 
-class TForm_xcmr_cz_ks : public QDialog {
+class TForm_xcmr_cz_ks : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_cz_ks(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNewClick();     // 单个充值
@@ -28,8 +28,6 @@ public:
     void BtnPrintClick();
     ListGrid *grid() const { return DBGridEh1; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -41,5 +39,4 @@ private:
     QPushButton *Btn_cx, *Btn_qc, *BtnNew, *BtnNote, *BtnNote1, *BtnCascade, *BtnCancel, *BtnXls, *BtnPrint, *BtnExit;
     ListGrid *DBGridEh1;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

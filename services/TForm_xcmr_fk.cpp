@@ -23,10 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_fk::TForm_xcmr_fk(QWidget *parent) : QDialog(parent)
+TForm_xcmr_fk::TForm_xcmr_fk(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_fk"));
     setWindowTitle(QStringLiteral("发卡"));
@@ -117,14 +116,6 @@ TForm_xcmr_fk::TForm_xcmr_fk(QWidget *parent) : QDialog(parent)
     connect(m_plates, &PlateDropList::picked, this, [this] { takePlate(); });
 }
 
-void TForm_xcmr_fk::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_fk::keyPressEvent(QKeyEvent *e)
 {

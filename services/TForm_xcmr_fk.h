@@ -4,7 +4,7 @@
 // under the typed number as they are added; the number box stays locked
 // while the number has items, so the card is issued under that number.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class CurrencyEdit;
 class ListGrid;
@@ -16,12 +16,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm_xcmr_fk : public QDialog {
+class TForm_xcmr_fk : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_fk(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void khExit();
     void klxChange();
     void ckClick();
@@ -33,7 +33,6 @@ public:
     void refreshItems();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -50,5 +49,4 @@ private:
     ListGrid *GridEh_xm;
     QPushButton *btn1, *btn2, *btn3, *Btn_ok, *Btn_exit;
     PlateDropList *m_plates;
-    bool m_shown = false;
 };

@@ -10,7 +10,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 TForm_xcmr_fk_xc::TForm_xcmr_fk_xc(QWidget *parent)
     : WashCardDialog(QStringLiteral("TForm_xcmr_fk_xc"), QStringLiteral("发卡(洗车卡)"), QStringLiteral("确定[&S]"), parent)
@@ -18,14 +17,6 @@ TForm_xcmr_fk_xc::TForm_xcmr_fk_xc(QWidget *parent)
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
 }
 
-void TForm_xcmr_fk_xc::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_fk_xc::FormShow()
 {

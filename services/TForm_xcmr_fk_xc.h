@@ -8,12 +8,9 @@ class TForm_xcmr_fk_xc : public WashCardDialog {
 public:
     explicit TForm_xcmr_fk_xc(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_okClick();
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
-    bool m_shown = false;
 };

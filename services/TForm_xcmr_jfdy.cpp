@@ -9,9 +9,8 @@
 
 #include <QFormLayout>
 #include <QPushButton>
-#include <QShowEvent>
 
-TForm_xcmr_jfdy::TForm_xcmr_jfdy(QWidget *parent) : QDialog(parent)
+TForm_xcmr_jfdy::TForm_xcmr_jfdy(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_jfdy"));
     setWindowTitle(QStringLiteral("积分定义"));
@@ -26,14 +25,6 @@ TForm_xcmr_jfdy::TForm_xcmr_jfdy(QWidget *parent) : QDialog(parent)
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
 }
 
-void TForm_xcmr_jfdy::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_jfdy::FormShow()
 {

@@ -13,10 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_klxdy::TForm_xcmr_klxdy(QWidget *parent) : QDialog(parent)
+TForm_xcmr_klxdy::TForm_xcmr_klxdy(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_klxdy"));
     setWindowTitle(QStringLiteral("卡类型定义"));
@@ -56,14 +55,6 @@ TForm_xcmr_klxdy::TForm_xcmr_klxdy(QWidget *parent) : QDialog(parent)
     connect(DBGrid1, &ListGrid::rowActivated, this, [this] { DBGrid1DblClick(); });
 }
 
-void TForm_xcmr_klxdy::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_klxdy::FormShow() { refresh(); }
 

@@ -3,7 +3,7 @@
 // "保存" adds a type, "修改" changes the type last double-clicked, "删除"
 // removes the current one.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 #include <optional>
 
 #include "core/common/Decimal.h"
@@ -11,19 +11,17 @@ class ListGrid;
 class QLineEdit;
 class QPushButton;
 
-class TForm_xcmr_klxdy : public QDialog {
+class TForm_xcmr_klxdy : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_klxdy(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_okClick();
     void RzBitBtn1Click();
     void RzBitBtn2Click();
     void DBGrid1DblClick();
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void refresh();
@@ -35,5 +33,4 @@ private:
     ListGrid *DBGrid1;
     QPushButton *Btn_ok, *RzBitBtn1, *RzBitBtn2;
     qint64 m_id = 0; // the row last double-clicked
-    bool m_shown = false;
 };

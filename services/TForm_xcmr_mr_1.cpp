@@ -5,7 +5,6 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "services/CardLedger.h"
-#include "services/ConsumptionNumber.h"
 #include "services/ConsumptionOps.h"
 #include "services/TForm_xcmr_mr_1_add_add.h"
 #include "services/TForm_xcmr_mrxm_add.h"
@@ -24,14 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_mr_1::TForm_xcmr_mr_1(QWidget *parent) : QDialog(parent)
+TForm_xcmr_mr_1::TForm_xcmr_mr_1(QWidget *parent) : ConsumptionScreen(QStringLiteral("TForm_xcmr_mr_1"), QStringLiteral("正常消费"), parent)
 {
-    setObjectName(QStringLiteral("TForm_xcmr_mr_1"));
-    setWindowTitle(QStringLiteral("正常消费"));
-    ywdh = MakeLineEdit(this, QStringLiteral("ywdh"));
     kh = MakeLineEdit(this, QStringLiteral("kh"));
     cph = MakeLineEdit(this, QStringLiteral("cph"));
     L_k = new QLabel(QStringLiteral("无卡消费"), this);
@@ -58,7 +53,6 @@ TForm_xcmr_mr_1::TForm_xcmr_mr_1(QWidget *parent) : QDialog(parent)
     });
     m_pick = new TForm_search_grid(this);
     m_pick->attach(cph, PickSource{QStringLiteral("KHGL003"), QStringLiteral("cphm")});
-    m_number = std::make_unique<ConsumptionNumber>(ywdh);
 
     auto *form = new QGridLayout;
     auto row = [&](int r, int c, const QString &caption, QWidget *w) {
@@ -93,27 +87,12 @@ TForm_xcmr_mr_1::TForm_xcmr_mr_1(QWidget *parent) : QDialog(parent)
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
     connect(GridEh_xm, &ListGrid::rowActivated, this, [this] { RzBitBtn1Click(); });
-    m_number->renew();
+    renewNumber();
 }
 
-TForm_xcmr_mr_1::~TForm_xcmr_mr_1() { m_number->release(); }
 
-QString TForm_xcmr_mr_1::number() const { return m_number->number(); }
 
-void TForm_xcmr_mr_1::done(int r)
-{
-    m_number->release();
-    QDialog::done(r);
-}
 
-void TForm_xcmr_mr_1::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_mr_1::FormShow()
 {
@@ -186,7 +165,7 @@ void TForm_xcmr_mr_1::refreshLines()
 
 void TForm_xcmr_mr_1::RzBitBtn2Click()
 {
-    if (!m_number->held())
+    if (!numberHeld())
         return;
     TForm_xcmr_mrxm_add picker(TForm_xcmr_mrxm_add::Mode::Consumption, this);
     picker.setCardNumber(kh->text());
@@ -242,7 +221,7 @@ void TForm_xcmr_mr_1::RzBitBtn3Click()
 
 void TForm_xcmr_mr_1::RzBitBtn4Click()
 {
-    if (!hasLines() || !m_number->held())
+    if (!hasLines() || !numberHeld())
         return;
     if (cph->text().isEmpty()) {
         ShowMessageBox(QStringLiteral("车牌号不能为空!"));
@@ -281,7 +260,7 @@ void TForm_xcmr_mr_1::RzBitBtn4Click()
     case ConsumptionOps::SettleOutcome::NoLines: ShowMessageBox(QStringLiteral("您还没有选择消费项目!")); return;
     }
     ShowMessageBox(QStringLiteral("消费成功!"));
-    m_number->renew();
+    renewNumber();
     kh->clear();
     klx->setEditText(QString());
     zk->clear();

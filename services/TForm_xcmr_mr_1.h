@@ -2,13 +2,12 @@
 // "正常消费": beauty items billed at their price, paid at the counter or
 // from the balance of a value card at the card's discount.
 
-#include <QDialog>
+#include "services/ConsumptionScreen.h"
 #include <memory>
 #include <optional>
 
 #include "core/common/Decimal.h"
 
-class ConsumptionNumber;
 class CurrencyEdit;
 class ListGrid;
 class QComboBox;
@@ -18,13 +17,12 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_mr_1 : public QDialog {
+class TForm_xcmr_mr_1 : public ConsumptionScreen {
     Q_OBJECT
 public:
     explicit TForm_xcmr_mr_1(QWidget *parent = nullptr);
-    ~TForm_xcmr_mr_1() override;
 
-    void FormShow();
+    void FormShow() override;
     void khChange();
     void khExit();
     void zkChange();
@@ -33,17 +31,13 @@ public:
     void RzBitBtn3Click(); // 删除项目
     void RzBitBtn4Click(); // 结款[F1]
     void refreshLines();
-    QString number() const;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void done(int r) override;
 
 private:
     bool hasLines() const;
     std::optional<Decimal> multiplier() const;
 
-    QLineEdit *ywdh, *kh, *cph;
+    QLineEdit *kh, *cph;
     QLabel *L_k, *L_kye;
     QComboBox *klx;
     CurrencyEdit *zk, *je, *ss;
@@ -51,7 +45,5 @@ private:
     ListGrid *GridEh_xm;
     QPushButton *RzBitBtn1, *RzBitBtn2, *RzBitBtn3, *RzBitBtn4;
     TForm_search_grid *m_pick;
-    std::unique_ptr<ConsumptionNumber> m_number;
     bool m_cardFound = false;
-    bool m_shown = false;
 };

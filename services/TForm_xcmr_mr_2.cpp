@@ -4,7 +4,6 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "services/CardLedger.h"
-#include "services/ConsumptionNumber.h"
 #include "services/ConsumptionOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
@@ -22,14 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_mr_2::TForm_xcmr_mr_2(QWidget *parent) : QDialog(parent)
+TForm_xcmr_mr_2::TForm_xcmr_mr_2(QWidget *parent) : ConsumptionScreen(QStringLiteral("TForm_xcmr_mr_2"), QStringLiteral("次卡消费"), parent)
 {
-    setObjectName(QStringLiteral("TForm_xcmr_mr_2"));
-    setWindowTitle(QStringLiteral("次卡消费"));
-    ywdh = MakeLineEdit(this, QStringLiteral("ywdh"));
     kh = MakeLineEdit(this, QStringLiteral("kh"));
     cph = MakeLineEdit(this, QStringLiteral("cph"));
     klx = MakeEditableCombo(this, QStringLiteral("klx"));
@@ -49,7 +44,6 @@ TForm_xcmr_mr_2::TForm_xcmr_mr_2(QWidget *parent) : QDialog(parent)
     });
     m_pick = new TForm_search_grid(this);
     m_pick->attach(cph, PickSource{QStringLiteral("KHGL003"), QStringLiteral("cphm")});
-    m_number = std::make_unique<ConsumptionNumber>(ywdh);
 
     auto *form = new QGridLayout;
     auto row = [&](int r, int c, const QString &caption, QWidget *w) {
@@ -77,27 +71,12 @@ TForm_xcmr_mr_2::TForm_xcmr_mr_2(QWidget *parent) : QDialog(parent)
     connect(RzBitBtn4, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
     connect(GridEh_xm->listModel(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &from) { tickChanged(from.row()); });
-    m_number->renew();
+    renewNumber();
 }
 
-TForm_xcmr_mr_2::~TForm_xcmr_mr_2() { m_number->release(); }
 
-QString TForm_xcmr_mr_2::number() const { return m_number->number(); }
 
-void TForm_xcmr_mr_2::done(int r)
-{
-    m_number->release();
-    QDialog::done(r);
-}
 
-void TForm_xcmr_mr_2::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_mr_2::FormShow()
 {
@@ -161,7 +140,7 @@ void TForm_xcmr_mr_2::RzBitBtn4Click()
         cph->setFocus();
         return;
     }
-    if (!GridEh_xm->isOpen() || GridEh_xm->isEmpty() || !m_number->held())
+    if (!GridEh_xm->isOpen() || GridEh_xm->isEmpty() || !numberHeld())
         return;
     ConsumptionOps::CountedSettlement s;
     s.ywdh = number();
@@ -191,7 +170,7 @@ void TForm_xcmr_mr_2::RzBitBtn4Click()
         return;
     }
     ShowMessageBox(QStringLiteral("消费成功!"));
-    m_number->renew();
+    renewNumber();
     kh->clear();
     klx->setEditText(QString());
     zk->clear();

@@ -3,10 +3,9 @@
 // ticks belong to this screen alone; the settlement spends every ticked use
 // in one transaction, all or nothing.
 
-#include <QDialog>
+#include "services/ConsumptionScreen.h"
 #include <memory>
 
-class ConsumptionNumber;
 class CurrencyEdit;
 class ListGrid;
 class QComboBox;
@@ -15,33 +14,26 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_mr_2 : public QDialog {
+class TForm_xcmr_mr_2 : public ConsumptionScreen {
     Q_OBJECT
 public:
     explicit TForm_xcmr_mr_2(QWidget *parent = nullptr);
-    ~TForm_xcmr_mr_2() override;
 
-    void FormShow();
+    void FormShow() override;
     void khChange();
     void khExit();
     void RzBitBtn4Click(); // 结款[F1]
-    QString number() const;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void done(int r) override;
 
 private:
     void tickChanged(int row);
 
-    QLineEdit *ywdh, *kh, *cph;
+    QLineEdit *kh, *cph;
     QComboBox *klx;
     CurrencyEdit *zk;
     QDateEdit *ywrq;
     ListGrid *GridEh_xm;
     QPushButton *RzBitBtn4;
     TForm_search_grid *m_pick;
-    std::unique_ptr<ConsumptionNumber> m_number;
-    bool m_shown = false;
     bool m_undoingTick = false;
 };

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +31,7 @@ ListSource items(const SqlCondition &cond, const QString &order)
 }
 } // namespace
 
-TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
+TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : ServiceDialog(parent), m_mode(mode)
 {
     setObjectName(mode == Mode::CardIssue ? QStringLiteral("TForm_xcmr_mrxm_add") : QStringLiteral("TForm_xcmr_mr_1_add"));
     setWindowTitle(QStringLiteral("添加[美容项目]"));
@@ -85,14 +84,6 @@ TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : QDialog(p
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { chooseCurrent(); });
 }
 
-void TForm_xcmr_mrxm_add::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_mrxm_add::FormShow()
 {

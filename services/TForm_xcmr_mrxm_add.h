@@ -8,7 +8,7 @@
 
 #include "services/MemberCardOps.h"
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 #include <functional>
 
 class ListGrid;
@@ -16,7 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class TForm_xcmr_mrxm_add : public QDialog {
+class TForm_xcmr_mrxm_add : public ServiceDialog {
     Q_OBJECT
 public:
     enum class Mode { CardIssue, Consumption };
@@ -28,7 +28,7 @@ public:
     // Consumption: what a double click or Enter on an item does.
     void setChooser(std::function<void(const BeautyItem &)> chooser) { m_chooser = std::move(chooser); }
 
-    void FormShow();
+    void FormShow() override;
     void LbB_qcClick(); // 速查
     void chooseCurrent();
     void LbSpeedButton1Click(); // 新增项目
@@ -37,8 +37,6 @@ signals:
     // An item was put on the card (card-issue mode).
     void itemAdded();
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void nameChanged(const QString &text);
@@ -51,5 +49,4 @@ private:
     QComboBox *cxfl;
     ListGrid *GridEh_wxxm;
     QPushButton *LbB_qc, *LbButton1, *LbSpeedButton1;
-    bool m_shown = false;
 };

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +31,7 @@ ListSource items(const SqlCondition &cond)
 }
 } // namespace
 
-TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : QDialog(parent)
+TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_mrxmdy"));
     setWindowTitle(QStringLiteral("美容项目定义"));
@@ -74,14 +73,6 @@ TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : QDialog(parent)
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { Btn_2Click(); });
 }
 
-void TForm_xcmr_mrxmdy::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_mrxmdy::FormShow()
 {

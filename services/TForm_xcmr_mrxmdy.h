@@ -2,7 +2,7 @@
 // "美容项目定义": the list of beauty items, newest first; find by name
 // (or its initials) and code, add, change and delete items.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class ListGrid;
 class MatchModeFilter;
@@ -10,12 +10,12 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_mrxmdy : public QDialog {
+class TForm_xcmr_mrxmdy : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_mrxmdy(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_cxClick();
     void Btn_1Click();
     void Btn_2Click();
@@ -23,8 +23,6 @@ public:
     // Reopens the list at the same row, or every item newest first.
     void refresh();
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -35,5 +33,4 @@ private:
     QPushButton *Btn_cx, *Btn_1, *Btn_2, *Btn_3;
     ListGrid *GridEh_wxxm;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

@@ -16,10 +16,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_xc::TForm_xcmr_xc(QWidget *parent) : QDialog(parent)
+TForm_xcmr_xc::TForm_xcmr_xc(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_xc"));
     setWindowTitle(QStringLiteral("洗车"));
@@ -57,14 +56,6 @@ TForm_xcmr_xc::TForm_xcmr_xc(QWidget *parent) : QDialog(parent)
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
 }
 
-void TForm_xcmr_xc::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_xc::FormShow()
 {

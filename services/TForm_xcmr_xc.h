@@ -4,7 +4,7 @@
 
 #include "services/WashCardOps.h"
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class CurrencyEdit;
 class QCheckBox;
@@ -16,17 +16,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TForm_xcmr_xc : public QDialog {
+class TForm_xcmr_xc : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_xc(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void khChange();
     void Btn_okClick();
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     // The refusal of the card as the screen read it, in the order the
@@ -43,5 +41,4 @@ private:
     QLabel *L_1, *L_2, *L_3, *L_4, *L_5;
     QPushButton *Btn_ok, *RzBitBtn1;
     std::optional<WashCard> m_card;
-    bool m_shown = false;
 };

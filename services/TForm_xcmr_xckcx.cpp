@@ -27,10 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : QDialog(parent)
+TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_xckcx"));
     setWindowTitle(QStringLiteral("洗车卡查询"));
@@ -92,20 +91,13 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : QDialog(parent)
     resize(1000, 560);
     KeyNavigator::install(this, Btn_ok);
 
+    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("洗车卡查询"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(RzBitBtn7, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RzBitBtn2Click(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
-    connect(RzBitBtn4, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            PrintGrid(DBGridEh1, QStringLiteral("洗车卡查询"));
-    });
-    connect(RzBitBtn5, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            ExportGridToFile(DBGridEh1);
-    });
     connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });
     // A double click or Enter tops up, for those who may top up.
     connect(DBGridEh1, &ListGrid::rowActivated, this, [this] {
@@ -114,14 +106,6 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : QDialog(parent)
     });
 }
 
-void TForm_xcmr_xckcx::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_xckcx::FormShow()
 {

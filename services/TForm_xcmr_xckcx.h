@@ -2,7 +2,7 @@
 // "洗车卡查询": the wash cards, with top-up, top-up history, edit, delete,
 // print and export.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class DateRangeFilter;
 class ListGrid;
@@ -12,12 +12,12 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_xckcx : public QDialog {
+class TForm_xcmr_xckcx : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_xckcx(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_okClick();    // 查询
     void RzBitBtn1Click(); // 充值
     void RzBitBtn7Click(); // 充值历史
@@ -26,8 +26,6 @@ public:
     void RzBitBtn6Click(); // 清除
     ListGrid *grid() const { return DBGridEh1; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -40,5 +38,4 @@ private:
     QPushButton *Btn_ok, *RzBitBtn1, *RzBitBtn7, *RzBitBtn2, *RzBitBtn3, *RzBitBtn4, *RzBitBtn5, *RzBitBtn6;
     ListGrid *DBGridEh1;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

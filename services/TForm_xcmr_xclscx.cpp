@@ -19,10 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : QDialog(parent)
+TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_xclscx"));
     setWindowTitle(QStringLiteral("洗车历史查询"));
@@ -65,28 +64,13 @@ TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : QDialog(parent)
     l->addWidget(DBGridEh1, 1);
     resize(900, 520);
     KeyNavigator::install(this, Btn_ok);
+    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("洗车历史查询"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
-    connect(RzBitBtn4, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            PrintGrid(DBGridEh1, QStringLiteral("洗车历史查询"));
-    });
-    connect(RzBitBtn5, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            ExportGridToFile(DBGridEh1);
-    });
     connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });
 }
 
-void TForm_xcmr_xclscx::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_xclscx::FormShow()
 {

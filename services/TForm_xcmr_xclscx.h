@@ -2,7 +2,7 @@
 // "洗车历史查询": the washes by card number, plate and date; deleting a
 // wash does not credit the card back.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class DateRangeFilter;
 class ListGrid;
@@ -11,19 +11,17 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_xclscx : public QDialog {
+class TForm_xcmr_xclscx : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_xclscx(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_okClick();
     void RzBitBtn3Click(); // 删除
     void RzBitBtn6Click(); // 清除
     ListGrid *grid() const { return DBGridEh1; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -34,5 +32,4 @@ private:
     QPushButton *Btn_ok, *RzBitBtn3, *RzBitBtn4, *RzBitBtn5, *RzBitBtn6;
     ListGrid *DBGridEh1;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +51,7 @@ ListSource settledLines(const QString &column, const QString &value)
 }
 } // namespace
 
-TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : QDialog(parent)
+TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_xcmrls"));
     setWindowTitle(QStringLiteral("洗车美容历史[卡号查询]"));
@@ -111,6 +110,7 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : QDialog(parent)
     resize(960, 620);
     KeyNavigator::install(this, Btn_cx);
 
+    wireListButtons(BtnXls, nullptr, DBGridEh2, QString());
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNew, &QPushButton::clicked, this, [this] { BtnNewClick(); });
@@ -118,10 +118,6 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : QDialog(parent)
     connect(BtnInsertImage, &QPushButton::clicked, this, [this] { BtnInsertImageClick(); });
     connect(BtnViewIcons, &QPushButton::clicked, this, [this] { BtnViewIconsClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });
-    connect(BtnXls, &QPushButton::clicked, this, [this] {
-        if (hasLines())
-            ExportGridToFile(DBGridEh2);
-    });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     connect(BtnPrint1, &QPushButton::clicked, this, [this] { BtnPrint1Click(); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -129,14 +125,6 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : QDialog(parent)
     connect(DBGridEh1, &ListGrid::currentRowChanged, this, [this] { showLines(); });
 }
 
-void TForm_xcmr_xcmrls::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_xcmrls::FormShow()
 {

@@ -3,7 +3,7 @@
 // settled consumption lines; points, type change, top-up log, counted
 // items, deletion of lines, export and print.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class ListGrid;
 class MatchModeFilter;
@@ -11,12 +11,12 @@ class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
 
-class TForm_xcmr_xcmrls : public QDialog {
+class TForm_xcmr_xcmrls : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_xcmrls(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNewClick();         // 充值历史
@@ -29,8 +29,6 @@ public:
     ListGrid *cards() const { return DBGridEh1; }
     ListGrid *lines() const { return DBGridEh2; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasCards() const;
@@ -44,5 +42,4 @@ private:
         *BtnPrint1, *BtnExit;
     ListGrid *DBGridEh1, *DBGridEh2;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

@@ -23,10 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : QDialog(parent)
+TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_xcmrls_mx"));
     setWindowTitle(QStringLiteral("洗车美容历史[明细查询]"));
@@ -93,28 +92,13 @@ TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : QDialog(parent)
     resize(960, 560);
     KeyNavigator::install(this, Btn_cx);
 
+    wireListButtons(BtnXls, BtnPrint, DBGridEh2, QStringLiteral("洗车美容历史"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });
-    connect(BtnXls, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            ExportGridToFile(DBGridEh2);
-    });
-    connect(BtnPrint, &QPushButton::clicked, this, [this] {
-        if (hasRows())
-            PrintGrid(DBGridEh2, QStringLiteral("洗车美容历史"));
-    });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm_xcmr_xcmrls_mx::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_xcmrls_mx::FormShow()
 {

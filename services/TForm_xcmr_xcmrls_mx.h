@@ -2,7 +2,7 @@
 // "洗车美容历史[明细查询]": settled consumption lines across cards by card
 // number, plate, item, date and payment kind.
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class DateRangeFilter;
 class ListGrid;
@@ -12,19 +12,17 @@ class QPushButton;
 class QRadioButton;
 class TForm_search_grid;
 
-class TForm_xcmr_xcmrls_mx : public QDialog {
+class TForm_xcmr_xcmrls_mx : public ServiceDialog {
     Q_OBJECT
 public:
     explicit TForm_xcmr_xcmrls_mx(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNoteClick();
     ListGrid *grid() const { return DBGridEh2; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool hasRows() const;
@@ -36,5 +34,4 @@ private:
     QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
     ListGrid *DBGridEh2;
     TForm_search_grid *m_pick;
-    bool m_shown = false;
 };

@@ -11,9 +11,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
-TForm_xcmr_zk::TForm_xcmr_zk(QWidget *parent) : QDialog(parent)
+TForm_xcmr_zk::TForm_xcmr_zk(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_zk"));
     setWindowTitle(QStringLiteral("转卡"));
@@ -36,14 +35,6 @@ void TForm_xcmr_zk::setCard(qint64 cardId, const QString &kh)
     Label1->setText(QStringLiteral("卡号: ") + kh);
 }
 
-void TForm_xcmr_zk::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_zk::FormShow()
 {

@@ -12,10 +12,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TForm_xcmr_zsxmdy::TForm_xcmr_zsxmdy(QWidget *parent) : QDialog(parent)
+TForm_xcmr_zsxmdy::TForm_xcmr_zsxmdy(QWidget *parent) : ServiceDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_xcmr_zsxmdy"));
     setWindowTitle(QStringLiteral("赠送项目定义"));
@@ -42,14 +41,6 @@ TForm_xcmr_zsxmdy::TForm_xcmr_zsxmdy(QWidget *parent) : QDialog(parent)
     connect(DBGrid1, &ListGrid::rowActivated, this, [this] { DBGrid1DblClick(); });
 }
 
-void TForm_xcmr_zsxmdy::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TForm_xcmr_zsxmdy::FormShow() { refresh(); }
 

@@ -17,7 +17,7 @@
 #include <QPushButton>
 
 WashCardDialog::WashCardDialog(const QString &objectName, const QString &caption, const QString &okCaption, QWidget *parent)
-    : QDialog(parent)
+    : ServiceDialog(parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);

@@ -5,7 +5,7 @@
 
 #include "services/WashCardOps.h"
 
-#include <QDialog>
+#include "services/ServiceDialog.h"
 
 class CurrencyEdit;
 class DateCheckEdit;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class WashCardDialog : public QDialog {
+class WashCardDialog : public ServiceDialog {
     Q_OBJECT
 protected:
     WashCardDialog(const QString &objectName, const QString &caption, const QString &okCaption, QWidget *parent);
