@@ -68,7 +68,6 @@ TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : ServiceDialog(parent)
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-
 void TForm_xcmr_cz_czls::FormShow()
 {
     GateToolButton(BtnNote, QStringLiteral("qx975"));

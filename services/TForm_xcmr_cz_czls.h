@@ -21,7 +21,6 @@ public:
     void BtnNoteClick(); // 删除
     ListGrid *grid() const { return DBGridEh1; }
 
-
 private:
     bool hasRows() const;
 

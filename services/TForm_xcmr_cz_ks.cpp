@@ -115,7 +115,6 @@ TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : ServiceDialog(parent)
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-
 void TForm_xcmr_cz_ks::FormShow()
 {
     GateToolButton(BtnNew, QStringLiteral("qx982"));

@@ -28,7 +28,6 @@ public:
     void BtnPrintClick();
     ListGrid *grid() const { return DBGridEh1; }
 
-
 private:
     bool hasRows() const;
     void refresh();

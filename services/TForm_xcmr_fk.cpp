@@ -116,7 +116,6 @@ TForm_xcmr_fk::TForm_xcmr_fk(QWidget *parent) : ServiceDialog(parent)
     connect(m_plates, &PlateDropList::picked, this, [this] { takePlate(); });
 }
 
-
 void TForm_xcmr_fk::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && m_plates->isShown()) {

@@ -17,7 +17,6 @@ TForm_xcmr_fk_xc::TForm_xcmr_fk_xc(QWidget *parent)
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
 }
 
-
 void TForm_xcmr_fk_xc::FormShow()
 {
     fillTypes(true);

@@ -11,6 +11,5 @@ public:
     void FormShow() override;
     void Btn_okClick();
 
-
 private:
 };

@@ -25,7 +25,6 @@ TForm_xcmr_jfdy::TForm_xcmr_jfdy(QWidget *parent) : ServiceDialog(parent)
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
 }
 
-
 void TForm_xcmr_jfdy::FormShow()
 {
     RunAction([this] {

@@ -15,7 +15,6 @@ public:
     void FormShow() override;
     void RzBitBtn1Click();
 
-
 private:
     CurrencyEdit *je, *jf;
     QPushButton *RzBitBtn1, *RzBitBtn2;

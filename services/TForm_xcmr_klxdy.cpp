@@ -55,7 +55,6 @@ TForm_xcmr_klxdy::TForm_xcmr_klxdy(QWidget *parent) : ServiceDialog(parent)
     connect(DBGrid1, &ListGrid::rowActivated, this, [this] { DBGrid1DblClick(); });
 }
 
-
 void TForm_xcmr_klxdy::FormShow() { refresh(); }
 
 void TForm_xcmr_klxdy::refresh()

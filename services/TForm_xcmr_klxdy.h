@@ -22,7 +22,6 @@ public:
     void RzBitBtn2Click();
     void DBGrid1DblClick();
 
-
 private:
     void refresh();
     // The typed name and multiplier, or false after telling the user why not.

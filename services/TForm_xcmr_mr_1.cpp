@@ -90,10 +90,6 @@ TForm_xcmr_mr_1::TForm_xcmr_mr_1(QWidget *parent) : ConsumptionScreen(QStringLit
     renewNumber();
 }
 
-
-
-
-
 void TForm_xcmr_mr_1::FormShow()
 {
     kh->setFocus();

@@ -32,7 +32,6 @@ public:
     void RzBitBtn4Click(); // 结款[F1]
     void refreshLines();
 
-
 private:
     bool hasLines() const;
     std::optional<Decimal> multiplier() const;

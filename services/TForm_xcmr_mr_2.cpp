@@ -74,10 +74,6 @@ TForm_xcmr_mr_2::TForm_xcmr_mr_2(QWidget *parent) : ConsumptionScreen(QStringLit
     renewNumber();
 }
 
-
-
-
-
 void TForm_xcmr_mr_2::FormShow()
 {
     kh->setFocus();

@@ -24,7 +24,6 @@ public:
     void khExit();
     void RzBitBtn4Click(); // 结款[F1]
 
-
 private:
     void tickChanged(int row);
 

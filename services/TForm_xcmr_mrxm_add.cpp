@@ -84,7 +84,6 @@ TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : ServiceDi
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { chooseCurrent(); });
 }
 
-
 void TForm_xcmr_mrxm_add::FormShow()
 {
     RunAction([this] {

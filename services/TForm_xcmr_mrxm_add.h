@@ -37,7 +37,6 @@ signals:
     // An item was put on the card (card-issue mode).
     void itemAdded();
 
-
 private:
     void nameChanged(const QString &text);
     void codeChanged(const QString &text);

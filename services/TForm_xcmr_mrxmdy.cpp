@@ -73,7 +73,6 @@ TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : ServiceDialog(parent)
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { Btn_2Click(); });
 }
 
-
 void TForm_xcmr_mrxmdy::FormShow()
 {
     RunAction([this] { GridEh_wxxm->open(items({})); });

@@ -23,7 +23,6 @@ public:
     // Reopens the list at the same row, or every item newest first.
     void refresh();
 
-
 private:
     bool hasRows() const;
     void openDialog(qint64 id);

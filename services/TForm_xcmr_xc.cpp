@@ -56,7 +56,6 @@ TForm_xcmr_xc::TForm_xcmr_xc(QWidget *parent) : ServiceDialog(parent)
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
 }
 
-
 void TForm_xcmr_xc::FormShow()
 {
     xcrq->setDate(Clock::today());

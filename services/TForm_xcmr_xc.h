@@ -25,7 +25,6 @@ public:
     void khChange();
     void Btn_okClick();
 
-
 private:
     // The refusal of the card as the screen read it, in the order the
     // counter checks it; empty when the card may be charged.

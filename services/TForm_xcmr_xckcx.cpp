@@ -106,7 +106,6 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
     });
 }
 
-
 void TForm_xcmr_xckcx::FormShow()
 {
     GateButton(RzBitBtn1, QStringLiteral("qx982"));

@@ -26,7 +26,6 @@ public:
     void RzBitBtn6Click(); // 清除
     ListGrid *grid() const { return DBGridEh1; }
 
-
 private:
     bool hasRows() const;
     void reload();

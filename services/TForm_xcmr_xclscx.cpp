@@ -71,7 +71,6 @@ TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : ServiceDialog(parent)
     connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });
 }
 
-
 void TForm_xcmr_xclscx::FormShow()
 {
     GateButton(RzBitBtn3, QStringLiteral("qx990"));

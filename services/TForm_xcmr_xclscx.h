@@ -22,7 +22,6 @@ public:
     void RzBitBtn6Click(); // 清除
     ListGrid *grid() const { return DBGridEh1; }
 
-
 private:
     bool hasRows() const;
 

@@ -125,7 +125,6 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
     connect(DBGridEh1, &ListGrid::currentRowChanged, this, [this] { showLines(); });
 }
 
-
 void TForm_xcmr_xcmrls::FormShow()
 {
     GateToolButton(BtnNew, QStringLiteral("qx994"));

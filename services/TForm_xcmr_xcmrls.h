@@ -29,7 +29,6 @@ public:
     ListGrid *cards() const { return DBGridEh1; }
     ListGrid *lines() const { return DBGridEh2; }
 
-
 private:
     bool hasCards() const;
     bool hasLines() const;

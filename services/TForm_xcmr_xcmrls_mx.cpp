@@ -99,7 +99,6 @@ TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : ServiceDialog(pare
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-
 void TForm_xcmr_xcmrls_mx::FormShow()
 {
     GateToolButton(BtnNote, QStringLiteral("qx975"));

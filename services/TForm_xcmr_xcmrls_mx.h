@@ -23,7 +23,6 @@ public:
     void BtnNoteClick();
     ListGrid *grid() const { return DBGridEh2; }
 
-
 private:
     bool hasRows() const;
 

@@ -35,7 +35,6 @@ void TForm_xcmr_zk::setCard(qint64 cardId, const QString &kh)
     Label1->setText(QStringLiteral("卡号: ") + kh);
 }
 
-
 void TForm_xcmr_zk::FormShow()
 {
     RunAction([this] {

@@ -22,7 +22,6 @@ public:
 signals:
     void changed();
 
-
 private:
     QLabel *Label1;
     QComboBox *klx;

@@ -41,7 +41,6 @@ TForm_xcmr_zsxmdy::TForm_xcmr_zsxmdy(QWidget *parent) : ServiceDialog(parent)
     connect(DBGrid1, &ListGrid::rowActivated, this, [this] { DBGrid1DblClick(); });
 }
 
-
 void TForm_xcmr_zsxmdy::FormShow() { refresh(); }
 
 void TForm_xcmr_zsxmdy::refresh()

@@ -18,7 +18,6 @@ public:
     void RzBitBtn2Click(); // 删除
     void DBGrid1DblClick();
 
-
 private:
     bool readName(QString &name);
     void refresh();
