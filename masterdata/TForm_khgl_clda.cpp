@@ -256,16 +256,11 @@ void TForm_khgl_clda::BtnPrClick()
 {
     if (!hasRows())
         return;
-    const CompanyInfoData &company = CompanyInfo();
     const ListSource &shown = GridEh_clda->listModel()->source();
     RunAction([&] {
         Report r(QStringLiteral("wx_clda.grf"));
         r.setParameter(QStringLiteral("printisnot"), QStringLiteral("车辆档案清单"));
-        r.setParameter(QStringLiteral("gsmc"), company.dwmc);
-        r.setParameter(QStringLiteral("gsdz"), company.dwdz);
-        r.setParameter(QStringLiteral("gsdh"), company.dh);
-        r.setParameter(QStringLiteral("gscz"), company.cz);
-        r.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+        r.setCompanyParameters();
         // The rows of the current search: its statement with its bound values.
         r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
         ReportPrinter::output(r);

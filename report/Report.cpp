@@ -2,6 +2,7 @@
 #include "report/ReportError.h"
 #include "report/ReportRenderer.h"
 
+#include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
 
 #include <QSqlRecord>
@@ -47,6 +48,16 @@ Report Report::fromTemplate(const ReportTemplate &layout, const QString &display
 const ReportTemplate &Report::layout() const { return m_layout ? *m_layout : emptyTemplate(); }
 
 void Report::setParameter(const QString &name, const QString &value) { m_params.insert(name, value); }
+
+void Report::setCompanyParameters()
+{
+    const CompanyInfoData &company = CompanyInfo();
+    setParameter(QStringLiteral("gsmc"), company.dwmc);
+    setParameter(QStringLiteral("gsdz"), company.dwdz);
+    setParameter(QStringLiteral("gsdh"), company.dh);
+    setParameter(QStringLiteral("gscz"), company.cz);
+    setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+}
 
 QString Report::parameter(const QString &name) const
 {

@@ -55,6 +55,9 @@ public:
     const ReportTemplate &layout() const;
 
     void setParameter(const QString &name, const QString &value);
+    // The company block of list printouts: gsmc, gsdz, gsdh, gscz from the
+    // company data and zjxx as "***" + footer text + "***".
+    void setCompanyParameters();
     // The value set, else the template's default, else empty.
     QString parameter(const QString &name) const;
 

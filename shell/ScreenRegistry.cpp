@@ -4,6 +4,10 @@
 #include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "services/TForm_bxgl_bxxzdy.h"
+#include "services/TForm_gjgl_gjdj.h"
+#include "services/TForm_gjgl_gjjy.h"
+#include "services/TF_bxmain.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -42,6 +46,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_gjgl_gjdj>();
+    r.add<TForm_gjgl_gjjy>();
+    r.add<TForm_bxgl_bxxzdy>();
+    r.add<TF_bxmain>();
 }
 
 int halfToEven(int n)
