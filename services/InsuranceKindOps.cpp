@@ -96,14 +96,6 @@ InsuranceKindOps::Result InsuranceKindOps::change(qint64 id, const QString &name
 
 bool InsuranceKindOps::remove(qint64 id)
 {
-    Transaction tx;
-    const QVariant name = Sql::scalar(QStringLiteral("SELECT mc FROM BXGL003 WHERE id = ?"), {id});
-    if (!name.isValid())
-        return false;
-    WriteSystemLog(QStringLiteral("删除保险险种定义中险种为[") + name.toString() + QStringLiteral("]的项"),
-                   QStringLiteral("删除"));
-    if (Sql::exec(QStringLiteral("DELETE FROM BXGL003 WHERE id = ?"), {id}) != 1)
-        return false;
-    tx.commit();
-    return true;
+    return DeleteAndLog(QStringLiteral("BXGL003"), id, QStringLiteral("mc"), QStringLiteral("删除保险险种定义中险种为["),
+                        QStringLiteral("]的项"));
 }

@@ -18,8 +18,7 @@ NameIndexScreen::NameIndexScreen(PolicyOps::NameList list, const QString &object
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = MakeLineEdit(this, QStringLiteral("Edit1"));
     btnadd = MakeButton(this, QStringLiteral("btnadd"), QStringLiteral("新增"));
     btnmod = MakeButton(this, QStringLiteral("btnmod"), QStringLiteral("修改"));
     btndel = MakeButton(this, QStringLiteral("btndel"), QStringLiteral("删除"));

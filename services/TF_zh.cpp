@@ -38,20 +38,15 @@ TF_zh::TF_zh(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("综合查询"));
     setWindowState(Qt::WindowMaximized);
 
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     auto radio = [this](const QString &caption, const char *name) {
         auto *r = new QRadioButton(caption, this);
         r->setObjectName(QString::fromLatin1(name));
         return r;
     };
-    sybxdh = line("sybxdh");
-    ch = line("ch");
-    jqxdh = line("jqxdh");
-    bbxr = line("bbxr");
+    sybxdh = MakeLineEdit(this, QStringLiteral("sybxdh"));
+    ch = MakeLineEdit(this, QStringLiteral("ch"));
+    jqxdh = MakeLineEdit(this, QStringLiteral("jqxdh"));
+    bbxr = MakeLineEdit(this, QStringLiteral("bbxr"));
     fkfs_1 = radio(QStringLiteral("己付"), "fkfs_1");
     fkfs_0 = radio(QStringLiteral("未付"), "fkfs_0");
     fkfs_all = radio(QStringLiteral("全部"), "fkfs_all");

@@ -28,8 +28,7 @@ TForm_bxgl_bxxzdy::TForm_bxgl_bxxzdy(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_bxgl_bxxzdy"));
     setWindowTitle(QStringLiteral("保险险种定义"));
 
-    mc = new QLineEdit(this);
-    mc->setObjectName(QStringLiteral("mc"));
+    mc = MakeLineEdit(this, QStringLiteral("mc"));
     bxje = new CurrencyEdit(QStringLiteral("bxje"), this);
     bxje->setValue(Decimal());
     GridEh_bxxz = new ListGrid(QStringLiteral("GridEh_bxxz"), this);

@@ -19,13 +19,8 @@ TForm_fk::TForm_fk(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_fk"));
     setWindowTitle(QStringLiteral("结款"));
-    fksj = new QDateEdit(this);
-    fksj->setObjectName(QStringLiteral("fksj"));
-    fksj->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    fksj->setCalendarPopup(true);
-    fksj->setDate(Clock::today());
-    skr = new QLineEdit(this);
-    skr->setObjectName(QStringLiteral("skr"));
+    fksj = MakeDateEdit(this, QStringLiteral("fksj"));
+    skr = MakeLineEdit(this, QStringLiteral("skr"));
     BitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("结款"));
     BitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("退出"));
     auto *form = new QGridLayout;

@@ -39,13 +39,8 @@ TForm_gjgl_gjdj_add::TForm_gjgl_gjdj_add(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_gjgl_gjdj_add"));
     setWindowTitle(QStringLiteral("工具登记"));
 
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    bh = line("bh");
-    mc = line("mc");
+    bh = MakeLineEdit(this, QStringLiteral("bh"));
+    mc = MakeLineEdit(this, QStringLiteral("mc"));
     zt = new QComboBox(this);
     zt->setObjectName(QStringLiteral("zt"));
     zt->addItems(ToolOps::states()); // chosen from the list only, never typed
@@ -53,14 +48,11 @@ TForm_gjgl_gjdj_add::TForm_gjgl_gjdj_add(QWidget *parent) : QDialog(parent)
     sl = new CurrencyEdit(QStringLiteral("sl"), this);
     jz = new CurrencyEdit(QStringLiteral("jz"), this);
     gzrq = new DateCheckEdit(QStringLiteral("gzrq"), this);
-    bxq = digitsOnly(line("bxq"));
-    ghs = line("ghs");
-    bgy = new QComboBox(this);
-    bgy->setObjectName(QStringLiteral("bgy"));
-    bgy->setEditable(true);
-    bgy->setInsertPolicy(QComboBox::NoInsert);
+    bxq = digitsOnly(MakeLineEdit(this, QStringLiteral("bxq")));
+    ghs = MakeLineEdit(this, QStringLiteral("ghs"));
+    bgy = MakeTypedCombo(this, QStringLiteral("bgy"));
     zjjc = new DateCheckEdit(QStringLiteral("zjjc"), this);
-    jczq = digitsOnly(line("jczq"));
+    jczq = digitsOnly(MakeLineEdit(this, QStringLiteral("jczq")));
     bz = new QPlainTextEdit(this);
     bz->setObjectName(QStringLiteral("bz"));
     bz->setTabChangesFocus(true);

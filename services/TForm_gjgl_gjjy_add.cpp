@@ -25,27 +25,12 @@ TForm_gjgl_gjjy_add::TForm_gjgl_gjjy_add(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_gjgl_gjjy_add"));
     setWindowTitle(QStringLiteral("工具借用"));
 
-    auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto staff = [this](const char *name) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-    mc = line("mc");
-    bh = line("bh");
-    rq = new QDateEdit(this);
-    rq->setObjectName(QStringLiteral("rq"));
-    rq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    rq->setCalendarPopup(true);
-    jyr = staff("jyr");
-    jyts = line("jyts");
-    jbr = staff("jbr");
+    mc = MakeLineEdit(this, QStringLiteral("mc"));
+    bh = MakeLineEdit(this, QStringLiteral("bh"));
+    rq = MakeDateEdit(this, QStringLiteral("rq"));
+    jyr = MakeTypedCombo(this, QStringLiteral("jyr"));
+    jyts = MakeLineEdit(this, QStringLiteral("jyts"));
+    jbr = MakeTypedCombo(this, QStringLiteral("jbr"));
     bz = new QPlainTextEdit(this);
     bz->setObjectName(QStringLiteral("bz"));
     bz->setTabChangesFocus(true);

@@ -22,10 +22,8 @@ TForm_gjgl_gjjy_ghls::TForm_gjgl_gjjy_ghls(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_gjgl_gjjy_ghls"));
     setWindowTitle(QStringLiteral("归还历史"));
 
-    mc = new QLineEdit(this);
-    mc->setObjectName(QStringLiteral("mc"));
-    bh = new QLineEdit(this);
-    bh->setObjectName(QStringLiteral("bh"));
+    mc = MakeLineEdit(this, QStringLiteral("mc"));
+    bh = MakeLineEdit(this, QStringLiteral("bh"));
     m_dates = new DateRangeFilter(this, QStringLiteral("归还日期:"), QStringLiteral("日期至:"));
     m_mode = new MatchModeFilter(this);
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));

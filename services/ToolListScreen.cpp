@@ -42,10 +42,8 @@ ToolListScreen::ToolListScreen(const Setup &setup, QWidget *parent) : QDialog(pa
         toolbar->addWidget(b);
     toolbar->addStretch();
 
-    mc = new QLineEdit(this);
-    mc->setObjectName(QStringLiteral("mc"));
-    bh = new QLineEdit(this);
-    bh->setObjectName(QStringLiteral("bh"));
+    mc = MakeLineEdit(this, QStringLiteral("mc"));
+    bh = MakeLineEdit(this, QStringLiteral("bh"));
     m_mode = new MatchModeFilter(this);
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     Btn_qc = MakeButton(this, QStringLiteral("Btn_qc"), QStringLiteral("清除[&C]"));

@@ -88,16 +88,8 @@ ToolOps::Tool ToolOps::load(qint64 id)
 
 bool ToolOps::removeTool(qint64 id)
 {
-    Transaction tx;
-    const QVariant name = Sql::scalar(QStringLiteral("SELECT mc FROM GJGL001 WHERE id = ?"), {id});
-    if (!name.isValid())
-        return false;
-    WriteSystemLog(QStringLiteral("删除工具登记中工具名称为[") + name.toString() + QStringLiteral("]的工具"),
-                   QStringLiteral("删除"));
-    if (Sql::exec(QStringLiteral("DELETE FROM GJGL001 WHERE id = ?"), {id}) != 1)
-        return false; // deleted meanwhile: the guard takes the log entry back
-    tx.commit();
-    return true;
+    return DeleteAndLog(QStringLiteral("GJGL001"), id, QStringLiteral("mc"), QStringLiteral("删除工具登记中工具名称为["),
+                        QStringLiteral("]的工具"));
 }
 
 SqlCondition ToolOps::searchCondition(bool exact, const QString &name, const QString &code)

@@ -35,9 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <latch>
-#include <thread>
-#include <zip.h>
 
 using namespace TestSupport;
 
@@ -132,24 +129,6 @@ TF_zh *queryAll(TF_zh &w)
     return &w;
 }
 
-QByteArray zipEntry(const QString &path, const char *name)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 } // namespace
 
@@ -216,27 +195,10 @@ private slots:
     void concurrentKindAdds()
     {
         constexpr int kThreads = 6;
-        const Locator loc = *Locator::parse(m_db->locator());
         std::vector<int> results(kThreads, -1);
-        std::vector<QString> errors(kThreads);
-        std::latch start(kThreads);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                const QString conn = QStringLiteral("workstation_%1").arg(t);
-                try {
-                    QSqlDatabase db = Db::openRaw(conn, loc);
-                    start.arrive_and_wait();
-                    results[t] = int(InsuranceKindOps::add("盗抢险", *Decimal::parse("100"), nullptr, conn));
-                    db.close();
-                } catch (const DbError &e) {
-                    errors[t] = e.text();
-                }
-                QSqlDatabase::removeDatabase(conn);
-            });
-        }
-        for (auto &th : threads)
-            th.join();
+        const auto errors = RunOnWorkstations(m_db->locator(), kThreads, [&](int t, const QString &conn) {
+            results[size_t(t)] = int(InsuranceKindOps::add("盗抢险", *Decimal::parse("100"), nullptr, conn));
+        });
         for (const QString &e : errors)
             QVERIFY2(e.isEmpty(), qPrintable(e));
         QCOMPARE(std::count(results.begin(), results.end(), int(InsuranceKindOps::Result::Done)), 1);
@@ -565,8 +527,8 @@ private slots:
         click(&w, "Button3");
         QVERIFY(QFile::exists(opened));
         QVERIFY(opened.endsWith(".xlsx"));
-        QVERIFY(QString::fromUtf8(zipEntry(opened, "xl/workbook.xml")).contains("name=\"保险单资料\""));
-        QVERIFY(QString::fromUtf8(zipEntry(opened, "xl/worksheets/sheet1.xml")).contains("京A1"));
+        QVERIFY(QString::fromUtf8(ZipEntry(opened, "xl/workbook.xml")).contains("name=\"保险单资料\""));
+        QVERIFY(QString::fromUtf8(ZipEntry(opened, "xl/worksheets/sheet1.xml")).contains("京A1"));
         QCOMPARE(msgs.shown.size(), 0);
         QFile::remove(opened);
 

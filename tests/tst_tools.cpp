@@ -30,8 +30,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <latch>
-#include <thread>
 
 using namespace TestSupport;
 
@@ -238,27 +236,10 @@ private slots:
         const qint64 tool = addTool("B1", "扳手", "空闲");
         WubiInitials("扳手"); // the Wubi table is read once, here, not by the workstations
         constexpr int kThreads = 6;
-        const Locator loc = *Locator::parse(m_db->locator());
         std::vector<int> results(kThreads, -1);
-        std::vector<QString> errors(kThreads);
-        std::latch start(kThreads);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                const QString conn = QStringLiteral("workstation_%1").arg(t);
-                try {
-                    QSqlDatabase db = Db::openRaw(conn, loc);
-                    start.arrive_and_wait();
-                    results[t] = int(ToolOps::lend(lending(tool, "扳手", QStringLiteral("借用人%1").arg(t)), nullptr, conn));
-                    db.close();
-                } catch (const DbError &e) {
-                    errors[t] = e.text();
-                }
-                QSqlDatabase::removeDatabase(conn);
-            });
-        }
-        for (auto &th : threads)
-            th.join();
+        const auto errors = RunOnWorkstations(m_db->locator(), kThreads, [&](int t, const QString &conn) {
+            results[size_t(t)] = int(ToolOps::lend(lending(tool, "扳手", QStringLiteral("借用人%1").arg(t)), nullptr, conn));
+        });
         for (const QString &e : errors)
             QVERIFY2(e.isEmpty(), qPrintable(e));
         QCOMPARE(std::count(results.begin(), results.end(), int(ToolOps::LendResult::Lent)), 1);

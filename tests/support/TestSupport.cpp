@@ -8,10 +8,14 @@
 #include "core/data/TData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
+#include <latch>
+#include <thread>
+#include <zip.h>
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
@@ -176,3 +180,53 @@ TestSupport::FileSpy::FileSpy()
     });
 }
 TestSupport::FileSpy::~FileSpy() { Seams::setFileHandler({}); }
+
+std::vector<QString> TestSupport::RunOnWorkstations(const QString &locator, int count,
+                                                    const std::function<void(int, const QString &)> &work)
+{
+    const Locator loc = *Locator::parse(locator);
+    std::vector<QString> errors(static_cast<size_t>(count));
+    std::latch start(count);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back([&, t] {
+            const QString conn = QStringLiteral("workstation_%1").arg(t);
+            bool waited = false;
+            try {
+                QSqlDatabase db = Db::openRaw(conn, loc);
+                start.arrive_and_wait();
+                waited = true;
+                work(t, conn);
+                db.close();
+            } catch (const DbError &e) {
+                errors[size_t(t)] = e.text();
+            }
+            if (!waited)
+                start.count_down();
+            QSqlDatabase::removeDatabase(conn);
+        });
+    }
+    for (auto &th : threads)
+        th.join();
+    return errors;
+}
+
+QByteArray TestSupport::ZipEntry(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, name, 0)) {
+            out.resize(qsizetype(st.size));
+            const zip_int64_t n = zip_fread(f, out.data(), st.size);
+            out.resize(n < 0 ? 0 : qsizetype(n));
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TestSupport {
 
@@ -96,6 +97,17 @@ public:
     QStringList filterAnswers; // file type chosen in the next save dialogs that offer several
     QList<Seams::FileRequest> requests;
 };
+
+// Runs `work` on `count` threads at once, each as a workstation with its own
+// connection `conn` to the database of `locator` (opened before they start
+// together, removed afterwards). Returns the database error text of each
+// thread, empty where it had none.
+std::vector<QString> RunOnWorkstations(const QString &locator, int count,
+                                       const std::function<void(int index, const QString &conn)> &work);
+
+// The bytes of one member of a zip file (a workbook's XML parts); empty when
+// the file or the member is missing.
+QByteArray ZipEntry(const QString &path, const char *name);
 
 // Finds a child by object name or fails the test.
 template <typename T>
