@@ -74,10 +74,7 @@ PolicyDialog::PolicyDialog(const QString &objectName, const QString &caption, co
     paid->addWidget(fkfs_0);
     paid->addStretch();
     form->addLayout(paid, 6, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnsave);
-    buttons->addWidget(exit);
+    auto *buttons = MakeButtonRow({btnsave, exit});
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);

@@ -28,10 +28,7 @@ TForm_fk::TForm_fk(QWidget *parent) : QDialog(parent)
     form->addWidget(fksj, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("收 款 人:"), this), 1, 0, Qt::AlignRight);
     form->addWidget(skr, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = MakeButtonRow({BitBtn1, BitBtn2});
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);

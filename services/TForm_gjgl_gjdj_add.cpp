@@ -79,10 +79,7 @@ TForm_gjgl_gjdj_add::TForm_gjgl_gjdj_add(QWidget *parent) : QDialog(parent)
     put(5, 0, QStringLiteral("检测周期:"), jczq, QStringLiteral("(天)"));
     form->addWidget(new QLabel(QStringLiteral("备    注:"), this), 6, 0, Qt::AlignRight | Qt::AlignTop);
     form->addWidget(bz, 6, 1, 1, 5);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_cx);
-    buttons->addWidget(RzBitBtn1);
+    auto *buttons = MakeButtonRow({Btn_cx, RzBitBtn1});
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);

@@ -59,10 +59,7 @@ TForm_gjgl_gjjy_add::TForm_gjgl_gjjy_add(QWidget *parent) : QDialog(parent)
     put(6, QStringLiteral("经 办 人:"), jbr);
     form->addWidget(new QLabel(QStringLiteral("备    注:"), this), 7, 0, Qt::AlignRight | Qt::AlignTop);
     form->addWidget(bz, 7, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_cx);
-    buttons->addWidget(RzBitBtn1);
+    auto *buttons = MakeButtonRow({Btn_cx, RzBitBtn1});
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);

@@ -17,10 +17,7 @@ TForm_xzxz::TForm_xzxz(QWidget *parent) : QDialog(parent)
     xzname->setObjectName(QStringLiteral("xzname"));
     BitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("选择"));
     BitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("退出"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *buttons = MakeButtonRow({BitBtn1, BitBtn2});
     auto *l = new QVBoxLayout(this);
     l->addWidget(xzname, 1);
     l->addLayout(buttons);

@@ -11,6 +11,7 @@
 class ListGrid;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -102,3 +103,5 @@ QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QStrin
 QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName);
 QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName);
 QComboBox *MakeTypedCombo(QWidget *parent, const QString &objectName);
+// The row of a dialog's buttons, pushed to the right.
+QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons);
