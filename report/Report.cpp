@@ -49,16 +49,6 @@ const ReportTemplate &Report::layout() const { return m_layout ? *m_layout : emp
 
 void Report::setParameter(const QString &name, const QString &value) { m_params.insert(name, value); }
 
-void Report::setCompanyParameters()
-{
-    const CompanyInfoData &company = CompanyInfo();
-    setParameter(QStringLiteral("gsmc"), company.dwmc);
-    setParameter(QStringLiteral("gsdz"), company.dwdz);
-    setParameter(QStringLiteral("gsdh"), company.dh);
-    setParameter(QStringLiteral("gscz"), company.cz);
-    setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
-}
-
 QString Report::parameter(const QString &name) const
 {
     const auto it = m_params.constFind(name);
@@ -166,3 +156,13 @@ bool Report::bandVisible(int bandIndex) const
 }
 
 RenderedReport Report::render() const { return ReportRenderer::render(*this); }
+
+void SetCompanyParameters(Report &report)
+{
+    const CompanyInfoData &company = CompanyInfo();
+    report.setParameter(QStringLiteral("gsmc"), company.dwmc);
+    report.setParameter(QStringLiteral("gsdz"), company.dwdz);
+    report.setParameter(QStringLiteral("gsdh"), company.dh);
+    report.setParameter(QStringLiteral("gscz"), company.cz);
+    report.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+}

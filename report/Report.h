@@ -55,9 +55,6 @@ public:
     const ReportTemplate &layout() const;
 
     void setParameter(const QString &name, const QString &value);
-    // The company block of list printouts: gsmc, gsdz, gsdh, gscz from the
-    // company data and zjxx as "***" + footer text + "***".
-    void setCompanyParameters();
     // The value set, else the template's default, else empty.
     QString parameter(const QString &name) const;
 
@@ -102,3 +99,7 @@ private:
     QHash<QString, bool> m_bandHoldingVisible;
     QHash<int, bool> m_footerVisible;
 };
+
+// The company header and footer of the list prints: gsmc, gsdz, gsdh, gscz
+// from CompanyInfo and zjxx as "***" + footer text + "***".
+void SetCompanyParameters(Report &report);

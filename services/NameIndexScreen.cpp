@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"

@@ -4,6 +4,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
@@ -27,8 +28,8 @@ PolicyDialog::PolicyDialog(const QString &objectName, const QString &caption, co
 
     bbxr = MakeLineEdit(this, QStringLiteral("bbxr"));
     ch = MakeLineEdit(this, QStringLiteral("ch"));
-    bxrq = MakeDateEdit(this, QStringLiteral("bxrq"));
-    cx = MakeTypedCombo(this, QStringLiteral("cx"));
+    bxrq = MakeDateEdit(this, QStringLiteral("bxrq"), Clock::today());
+    cx = MakeEditableCombo(this, QStringLiteral("cx"));
     sybxdh = MakeLineEdit(this, QStringLiteral("sybxdh"));
     sybxje = new CurrencyEdit(QStringLiteral("sybxje"), this);
     jqbxdh = MakeLineEdit(this, QStringLiteral("jqbxdh"));

@@ -9,6 +9,7 @@
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"

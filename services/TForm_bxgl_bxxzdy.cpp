@@ -6,6 +6,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "toolkit/CurrencyEdit.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"

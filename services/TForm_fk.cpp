@@ -4,6 +4,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
@@ -19,7 +20,7 @@ TForm_fk::TForm_fk(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_fk"));
     setWindowTitle(QStringLiteral("结款"));
-    fksj = MakeDateEdit(this, QStringLiteral("fksj"));
+    fksj = MakeDateEdit(this, QStringLiteral("fksj"), Clock::today());
     skr = MakeLineEdit(this, QStringLiteral("skr"));
     BitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("结款"));
     BitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("退出"));

@@ -5,8 +5,10 @@
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/NumberKeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,14 +17,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
 
 QLineEdit *digitsOnly(QLineEdit *e)
 {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    new NumberKeys(e, true);
     return e;
 }
 
@@ -50,7 +51,7 @@ TForm_gjgl_gjdj_add::TForm_gjgl_gjdj_add(QWidget *parent) : QDialog(parent)
     gzrq = new DateCheckEdit(QStringLiteral("gzrq"), this);
     bxq = digitsOnly(MakeLineEdit(this, QStringLiteral("bxq")));
     ghs = MakeLineEdit(this, QStringLiteral("ghs"));
-    bgy = MakeTypedCombo(this, QStringLiteral("bgy"));
+    bgy = MakeEditableCombo(this, QStringLiteral("bgy"));
     zjjc = new DateCheckEdit(QStringLiteral("zjjc"), this);
     jczq = digitsOnly(MakeLineEdit(this, QStringLiteral("jczq")));
     bz = new QPlainTextEdit(this);
@@ -124,8 +125,6 @@ ToolOps::Tool TForm_gjgl_gjdj_add::toolFromBoxes() const
     t.bh = bh->text();
     t.mc = mc->text();
     t.zt = zt->currentText();
-    t.sl = sl->valueOrZero();
-    t.jz = jz->valueOrZero();
     t.gzrq = gzrq->limit();
     t.bxq = bxq->text();
     t.ghs = ghs->text();
@@ -139,15 +138,16 @@ ToolOps::Tool TForm_gjgl_gjdj_add::toolFromBoxes() const
 void TForm_gjgl_gjdj_add::Btn_cxClick()
 {
     ToolOps::Tool t = toolFromBoxes();
-    const bool isNew = t.id == 0;
-    ToolOps::SaveResult result = ToolOps::SaveResult::Saved;
-    if (!RunAction([&] { result = ToolOps::save(t); }))
-        return;
-    if (result == ToolOps::SaveResult::EmptyName) {
+    if (t.mc.trimmed().isEmpty()) {
         ShowMessageBox(ToolOps::emptyNameMessage(), QStringLiteral("1"), QStringLiteral("1"));
         mc->setFocus();
         return;
     }
+    if (!ReadAmountOrRefuse(sl, QStringLiteral("数量"), t.sl) || !ReadAmountOrRefuse(jz, QStringLiteral("总价值"), t.jz))
+        return;
+    const bool isNew = t.id == 0;
+    if (!RunAction([&] { ToolOps::save(t); }))
+        return;
     emit saved();
     if (!isNew) {
         accept();

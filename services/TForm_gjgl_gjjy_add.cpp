@@ -4,6 +4,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -27,10 +28,10 @@ TForm_gjgl_gjjy_add::TForm_gjgl_gjjy_add(QWidget *parent) : QDialog(parent)
 
     mc = MakeLineEdit(this, QStringLiteral("mc"));
     bh = MakeLineEdit(this, QStringLiteral("bh"));
-    rq = MakeDateEdit(this, QStringLiteral("rq"));
-    jyr = MakeTypedCombo(this, QStringLiteral("jyr"));
+    rq = MakeDateEdit(this, QStringLiteral("rq"), Clock::today());
+    jyr = MakeEditableCombo(this, QStringLiteral("jyr"));
     jyts = MakeLineEdit(this, QStringLiteral("jyts"));
-    jbr = MakeTypedCombo(this, QStringLiteral("jbr"));
+    jbr = MakeEditableCombo(this, QStringLiteral("jbr"));
     bz = new QPlainTextEdit(this);
     bz->setObjectName(QStringLiteral("bz"));
     bz->setTabChangesFocus(true);

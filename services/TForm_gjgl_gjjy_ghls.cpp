@@ -6,6 +6,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"

@@ -1,13 +1,13 @@
 #include "services/ToolListScreen.h"
 
+#include "masterdata/ListPrint.h"
 #include "services/TForm_gjgl_gjjy_ghls.h"
 #include "services/ToolOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "report/Report.h"
-#include "report/ReportPrinter.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -151,11 +151,5 @@ void ToolListScreen::BtnPrClick()
     if (!BtnPr->isEnabled() || !hasRows())
         return;
     // The rows of the list as it was last read, with the user's filter.
-    const ListSource &shown = m_grid->listModel()->source();
-    RunAction([&] {
-        Report r(m_setup.reportTemplate);
-        r.setCompanyParameters();
-        r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
-        ReportPrinter::output(r);
-    });
+    RunAction([this] { PrintShownList(m_grid, m_setup.reportTemplate); });
 }

@@ -140,9 +140,7 @@ private slots:
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
         setParameter("jqmhsz", "J");
-        Sql::exec("DELETE FROM ChinaWbM");
-        Sql::exec("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES ('扳', 'RWRC'), ('手', 'RTGH')");
-        InvalidateWubiCache();
+        useWubiCodes({{"扳", "RWRC"}, {"手", "RTGH"}});
         for (const char *name : {"王五", "李四"})
             Sql::exec("INSERT INTO WXGL009 (xm, lb, SOFT_ZFDMC) VALUES (?, '修理工', 'MORVIX')", {QString::fromUtf8(name)});
     }

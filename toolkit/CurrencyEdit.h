@@ -30,3 +30,8 @@ private:
     std::optional<Decimal> m_set; // the value setValue put in the box
     QString m_setText;            // and the text it showed for it
 };
+
+// The amount of a box for a save: an empty box is 0; a text that is no
+// number is refused with "[caption]只能输入数字!", the focus goes to the box
+// and false comes back (`out` unchanged).
+bool ReadAmountOrRefuse(CurrencyEdit *box, const QString &caption, Decimal &out);

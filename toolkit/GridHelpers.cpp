@@ -182,32 +182,6 @@ QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QStrin
     return b;
 }
 
-QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    return e;
-}
-
-QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(objectName);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    d->setDate(Clock::today());
-    return d;
-}
-
-QComboBox *MakeTypedCombo(QWidget *parent, const QString &objectName)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(objectName);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons)
 {
     auto *row = new QHBoxLayout;

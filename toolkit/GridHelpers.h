@@ -10,9 +10,7 @@
 
 class ListGrid;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 class TXSpaceMutiSelectComboBox;
@@ -98,10 +96,5 @@ QString WeekdayName(const QDate &date = QDate());
 // A screen's push button with its object name; Enter on another control never
 // presses it by accident (the keys of a screen move the focus instead).
 QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QString &caption);
-// A screen's text box, its date box ("yyyy-MM-dd" with a calendar, today)
-// and its drop-down that also takes typed text, with their object names.
-QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName);
-QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName);
-QComboBox *MakeTypedCombo(QWidget *parent, const QString &objectName);
 // The row of a dialog's buttons, pushed to the right.
 QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons);

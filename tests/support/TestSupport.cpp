@@ -3,6 +3,7 @@
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
+#include "core/common/ShortCodes.h"
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
@@ -181,29 +182,45 @@ TestSupport::FileSpy::FileSpy()
 }
 TestSupport::FileSpy::~FileSpy() { Seams::setFileHandler({}); }
 
+TestSupport::Workstation::Workstation(const QString &name, const QString &locator) : m_name(name)
+{
+    m_db = Db::openRaw(m_name, *Locator::parse(locator));
+}
+
+TestSupport::Workstation::~Workstation()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void TestSupport::useWubiCodes(const QList<QPair<QString, QString>> &codes)
+{
+    Sql::exec(QStringLiteral("DELETE FROM ChinaWbM"));
+    for (const auto &[character, code] : codes)
+        Sql::exec(QStringLiteral("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)"), {character, code});
+    InvalidateWubiCache();
+}
+
 std::vector<QString> TestSupport::RunOnWorkstations(const QString &locator, int count,
                                                     const std::function<void(int, const QString &)> &work)
 {
-    const Locator loc = *Locator::parse(locator);
     std::vector<QString> errors(static_cast<size_t>(count));
     std::latch start(count);
     std::vector<std::thread> threads;
     for (int t = 0; t < count; ++t) {
         threads.emplace_back([&, t] {
-            const QString conn = QStringLiteral("workstation_%1").arg(t);
             bool waited = false;
             try {
-                QSqlDatabase db = Db::openRaw(conn, loc);
+                const Workstation station(QStringLiteral("workstation_%1").arg(t), locator);
                 start.arrive_and_wait();
                 waited = true;
-                work(t, conn);
-                db.close();
+                work(t, station.name());
             } catch (const DbError &e) {
                 errors[size_t(t)] = e.text();
             }
             if (!waited)
                 start.count_down();
-            QSqlDatabase::removeDatabase(conn);
         });
     }
     for (auto &th : threads)

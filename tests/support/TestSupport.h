@@ -98,6 +98,25 @@ public:
     QList<Seams::FileRequest> requests;
 };
 
+// A second workstation: its own connection, named `name`, to the database
+// of `locator`; removed again by the destructor. Use it on the thread that
+// made it.
+class Workstation {
+public:
+    Workstation(const QString &name, const QString &locator);
+    ~Workstation();
+    QString name() const { return m_name; }
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// Replaces the Wubi table ChinaWbM with these (character, code) pairs, so
+// that stored Wubi initials are known, and drops the cached table.
+void useWubiCodes(const QList<QPair<QString, QString>> &codes);
+
 // Runs `work` on `count` threads at once, each as a workstation with its own
 // connection `conn` to the database of `locator` (opened before they start
 // together, removed afterwards). Returns the database error text of each
