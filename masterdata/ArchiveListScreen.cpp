@@ -1,4 +1,5 @@
 #include "masterdata/ArchiveListScreen.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "masterdata/ChosenRow.h"
 #include "masterdata/ListPrint.h"
@@ -48,10 +49,7 @@ ArchiveListScreen::ArchiveListScreen(const ArchiveListSetup &setup, QWidget *par
     connect(m_print, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     // A double click edits, for those who may edit.
-    connect(m_grid, &ListGrid::rowActivated, this, [this] {
-        if (m_edit->isEnabled())
-            BtnEditClick();
-    });
+    RouteToButton(m_grid, m_edit);
 }
 
 void ArchiveListScreen::finish()

@@ -6,6 +6,7 @@
 #include "services/TF_zh.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
+#include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
@@ -117,6 +118,6 @@ void TF_bxmain::Btn_4Click()
 
 void TF_bxmain::entryKey()
 {
-    if (HasPermission(kEntryRight))
-        openModal<TF_bxdlr>(this);
+    // Through 保单录入 and its right.
+    PressThrough(Btn_1);
 }

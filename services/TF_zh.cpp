@@ -6,6 +6,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "toolkit/ButtonRoute.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
@@ -118,7 +119,7 @@ TF_zh::TF_zh(QWidget *parent) : QDialog(parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh1, &ListGrid::rowActivated, this, [this] { BitBtn1Click(); });
+    RouteToButton(DBGridEh1, BitBtn1); // a double click edits, as 修改 does
     KeyNavigator::install(this, BitBtn_search);
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
+#include "toolkit/ButtonRoute.h"
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
@@ -78,12 +79,8 @@ ToolListScreen::ToolListScreen(const Setup &setup, QWidget *parent) : QDialog(pa
     connect(BtnXls, &QPushButton::clicked, this, [this] { BtnXlsClick(); });
     connect(BtnPr, &QPushButton::clicked, this, [this] { BtnPrClick(); });
     connect(BtnE, &QPushButton::clicked, this, &QDialog::reject);
-    // A double click (or Enter) on a row does what 修改 / 归还 does, for
-    // those who hold that button's right.
-    connect(m_grid, &ListGrid::rowActivated, this, [this] {
-        if (HasPermission(m_setup.editRight))
-            BtnEditClick();
-    });
+    // A double click (or Enter) on a row presses 修改 / 归还, under its right.
+    RouteToButton(m_grid, BtnEdit);
     KeyNavigator::install(this, Btn_cx);
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "toolkit/InputLimits.h"
 
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
@@ -25,6 +26,7 @@ bool g_pg = false;
 
 void TestSupport::initEnvironment()
 {
+    InputLimits::install();
     g_dir = std::make_unique<QTemporaryDir>();
     g_dir->setAutoRemove(true);
     const QString ini = g_dir->filePath(QStringLiteral("TARN.ini"));
