@@ -6,6 +6,7 @@
 //   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_toolkit
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_toolkit
 
+#include "BenchDatabase.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
 #include "core/data/Dialect.h"
@@ -230,39 +231,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     LoginContext().ShopCode = QStringLiteral("MORVIX");
 
-    QTemporaryDir dir;
-    const QString target = qEnvironmentVariable("TARN_BENCH_DB", QStringLiteral("sqlite"));
-    std::optional<Locator> loc = target == QLatin1String("sqlite")
-        ? Locator::parse(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db")))
-        : Locator::parse(target);
-    if (!loc) {
-        fprintf(stderr, "TARN_BENCH_DB is neither \"sqlite\" nor a PostgreSQL locator\n");
-        return 1;
-    }
-    const bool pg = !loc->isSqlite();
-    if (pg)
-        loc->database = QStringLiteral("tarn_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    int rc = 0;
-    try {
-        if (pg)
-            Db::createDatabase(*loc);
-        Db::openRaw(Db::kConn, *loc);
+    return RunOnBenchDatabase(false, [](const QString &engine) {
         createData();
-        registerAll(pg ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const DbError &e) {
-        fprintf(stderr, "%s\n", qPrintable(e.text()));
-        rc = 1;
-    }
-    QSqlDatabase::database(Db::kConn, false).close();
-    QSqlDatabase::removeDatabase(Db::kConn);
-    if (pg) {
-        try {
-            Db::dropDatabase(*loc);
-        } catch (const DbError &e) {
-            fprintf(stderr, "drop: %s\n", qPrintable(e.text()));
-        }
-    }
-    benchmark::Shutdown();
-    return rc;
+        registerAll(engine);
+    });
 }

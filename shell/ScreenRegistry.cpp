@@ -9,10 +9,15 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_qckcdj.h"
+#include "masterdata/TForm_jcda_qcsjcsh.h"
+#include "masterdata/TForm_jcda_qcyfkdj.h"
+#include "masterdata/TForm_jcda_qcyskdj.h"
 #include "masterdata/TForm_jcda_ygzldy.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
+#include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
@@ -59,6 +64,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
     r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_qckcdj>();
+    r.add<TForm_jcda_qcyskdj>();
+    r.add<TForm_jcda_qcyfkdj>();
+    r.add<TForm_jcda_qcsjcsh>();
     r.add<TForm_jcda_ygzldy>();
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();
@@ -76,6 +85,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_fykz>();
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
+    r.add<TForm_jhgl_rkd>();
 }
 
 int halfToEven(int n)

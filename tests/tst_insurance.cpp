@@ -52,8 +52,6 @@ namespace {
 const QString kRights = QStringLiteral("*qx849@,*qx850@,*qx851@,*qx852@,*qx853@,*qx854@,*qx855@,*qx856@");
 const QDate kToday(2024, 3, 15);
 
-void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
-void setText(QWidget *w, const QString &name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
 int count(const QString &sql, const QVariantList &values = {}) { return Sql::scalar(sql, values).toInt(); }
 
 QStringList column(const ListGrid *grid, const QString &field)
@@ -125,7 +123,7 @@ QString row(qint64 id)
 TF_zh *queryAll(TF_zh &w)
 {
     w.show();
-    click(&w, "BitBtn_search");
+    clickButton(&w, "BitBtn_search");
     return &w;
 }
 
@@ -219,13 +217,13 @@ private slots:
         for (const char *n : {"车损险", "三者险", "玻璃险"}) {
             name->setText(QString::fromUtf8(n));
             amount->setText("300");
-            click(&w, "Btn_1");
+            clickButton(&w, "Btn_1");
         }
         QCOMPARE(column(w.grid(), "mc"), QStringList({"车损险", "三者险", "玻璃险"}));
         QCOMPARE(name->text(), QString());
         QCOMPARE(amount->text(), QString("0.00"));
         name->setText("三者险");
-        click(&w, "Btn_1");
+        clickButton(&w, "Btn_1");
         QCOMPARE(msgs.lastText(), QString("数据库中己存在相同的险种名称,请重新输入!"));
 
         emit w.grid()->rowActivated(0);
@@ -234,18 +232,18 @@ private slots:
         w.grid()->setCurrentRow(2); // the cursor moves on: 玻璃险 is chosen now
         name->setText("玻璃破碎险");
         amount->setText("450.5");
-        click(&w, "Btn_2");
+        clickButton(&w, "Btn_2");
         QCOMPARE(kinds(), QStringList({"车损险|300.00|300.00", "三者险|300.00|300.00", "玻璃破碎险|450.50|450.50"}));
         QCOMPARE(w.grid()->currentRow(), 2); // still chosen after the list was read again
         name->setText("三者险");
-        click(&w, "Btn_2");
+        clickButton(&w, "Btn_2");
         QCOMPARE(msgs.lastText(), QString("数据库中己存在相同的险种名称,请重新输入!"));
         name->setText(" ");
-        click(&w, "Btn_2");
+        clickButton(&w, "Btn_2");
         QCOMPARE(msgs.lastText(), QString("请双击选择您要修改的[险种名称]!"));
 
         msgs.shown.clear();
-        click(&w, "Btn_3");
+        clickButton(&w, "Btn_3");
         QCOMPARE(msgs.texts(), QStringList({"您确定要删除此条记录吗？"}));
         QCOMPARE(column(w.grid(), "mc"), QStringList({"车损险", "三者险"}));
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005").toString(), QString("删除保险险种定义中险种为[玻璃破碎险]的项"));
@@ -279,17 +277,17 @@ private slots:
         QCOMPARE(model->currentText(), QString());
         QVERIFY(child<QRadioButton>(&w, "fkfs_0")->isChecked());
         QCOMPARE(child<QDateEdit>(&w, "bxrq")->date(), kToday);
-        setText(&w, "bbxr", "张三");
-        setText(&w, "ch", "京A1");
+        setInput(&w, "bbxr", "张三");
+        setInput(&w, "ch", "京A1");
         model->setCurrentIndex(1);
-        setText(&w, "sybxdh", "SY1");
+        setInput(&w, "sybxdh", "SY1");
         child<CurrencyEdit>(&w, "sybxje")->setText("1234.56");
-        setText(&w, "jqbxdh", "JQ1");
-        setText(&w, "rykh", "K-7");
+        setInput(&w, "jqbxdh", "JQ1");
+        setInput(&w, "rykh", "K-7");
         child<CurrencyEdit>(&w, "kje")->setText("88");
         child<QRadioButton>(&w, "fkfs_1")->setChecked(true);
         child<QPlainTextEdit>(&w, "tbxz")->setPlainText("车损险");
-        click(&w, "btnsave");
+        clickButton(&w, "btnsave");
         QCOMPARE(msgs.texts(), QStringList({"数据保存成功！"}));
         const qint64 id = Sql::scalar("SELECT id FROM bxmain").toLongLong();
         QCOMPARE(row(id), QString("张三|2024-03-15|京A1|货车|SY1|1234.56|JQ1|0|车损险|K-7|88|己付||"));
@@ -303,7 +301,7 @@ private slots:
         QCOMPARE(child<CurrencyEdit>(&w, "kje")->text(), QString("88"));
         QVERIFY(child<QRadioButton>(&w, "fkfs_1")->isChecked());
         // Nothing is checked: an empty policy is stored too, amounts as 0.
-        click(&w, "btnsave");
+        clickButton(&w, "btnsave");
         QCOMPARE(count("SELECT COUNT(*) FROM bxmain WHERE bbxr = '' AND sybxje = 0"), 1);
     }
 
@@ -329,7 +327,7 @@ private slots:
             w->show();
             shownPremium = child<CurrencyEdit>(w, "sybxje")->text();
             shownModel = child<QComboBox>(w, "cx")->currentText();
-            click(w, "btnsave");
+            clickButton(w, "btnsave");
             return 0;
         };
         TF_zh w;
@@ -337,7 +335,7 @@ private slots:
         if (byDoubleClick)
             emit w.grid()->rowActivated(0);
         else
-            click(&w, "BitBtn1");
+            clickButton(&w, "BitBtn1");
         QCOMPARE(modal.shown, QStringList({"TF_bxdxg"}));
         QCOMPARE(shownPremium, QString("1234.56"));
         QCOMPARE(shownModel, QString("停产车型"));
@@ -354,14 +352,14 @@ private slots:
             w->show();
             // Another workstation collects the premium meanwhile.
             CHECK(PolicyOps::collect(id, "李会计", QDate(2024, 3, 14)));
-            setText(w, "bbxr", "张三丰");
+            setInput(w, "bbxr", "张三丰");
             child<CurrencyEdit>(w, "jqbxje")->setText("1000.1");
-            click(w, "btnsave");
+            clickButton(w, "btnsave");
             return 0;
         };
         TF_zh w;
         queryAll(w);
-        click(&w, "BitBtn1");
+        clickButton(&w, "BitBtn1");
         QCOMPARE(row(id), QString("张三丰|2024-03-01|京A1|轿车|SY-京A1|1000|JQ-京A1|1000.1|车损险,三者险|K-7|200.5|己付|李会计|2024-03-14"));
         // The grid shows the new values at once.
         QCOMPARE(column(w.grid(), "bbxr"), QStringList({"张三丰"}));
@@ -391,22 +389,22 @@ private slots:
         queryAll(w);
         QCOMPARE(column(w.grid(), "bbxr"), QStringList({"李四", "张三"}));
         w.grid()->setCurrentRow(0);
-        click(&w, "Button4");
+        clickButton(&w, "Button4");
         QCOMPARE(modal.shown, QStringList());
         QString askedPlate;
         modal.script << [&](QWidget *d) {
             CHECK_EQ(child<QDateEdit>(d, "fksj")->date(), kToday);
             child<QDateEdit>(d, "fksj")->setDate(QDate(2024, 3, 16));
-            setText(d, "skr", "王出纳");
+            setInput(d, "skr", "王出纳");
             msgs.answers << false;
-            click(d, "BitBtn1"); // No: stays open, nothing written
+            clickButton(d, "BitBtn1"); // No: stays open, nothing written
             if (row(unpaid).section('|', 11) != "未付||")
                 qFatal("No must not collect");
-            click(d, "BitBtn1");
+            clickButton(d, "BitBtn1");
             return 0;
         };
         w.grid()->setCurrentRow(1);
-        click(&w, "Button4");
+        clickButton(&w, "Button4");
         QCOMPARE(msgs.texts(), QStringList({"确定要收车牌号码为 京A1 的保险费吗？", "确定要收车牌号码为 京A1 的保险费吗？"}));
         QCOMPARE(msgs.shown.first().icon, Seams::MessageIcon::Warning);
         QCOMPARE(row(unpaid).section('|', 11), QString("己付|王出纳|2024-03-16"));
@@ -417,7 +415,7 @@ private slots:
         TForm_fk fk;
         fk.setPolicy(third, "京C3");
         QVERIFY(PolicyOps::collect(third, "别处", QDate(2024, 3, 10)));
-        setText(&fk, "skr", "王出纳");
+        setInput(&fk, "skr", "王出纳");
         fk.BitBtn1Click();
         QCOMPARE(row(third).section('|', 11), QString("己付|别处|2024-03-10"));
     }
@@ -430,9 +428,9 @@ private slots:
         msgs.answers << false << true;
         TF_zh w;
         queryAll(w);
-        click(&w, "Button1");
+        clickButton(&w, "Button1");
         QCOMPARE(count("SELECT COUNT(*) FROM bxmain"), 2);
-        click(&w, "Button1");
+        clickButton(&w, "Button1");
         QCOMPARE(msgs.texts(), QStringList({"删除后不能恢复，确定要删除吗？", "删除后不能恢复，确定要删除吗？"}));
         QCOMPARE(row(b), QString("(gone)"));
         QVERIFY(row(a) != "(gone)");
@@ -475,8 +473,8 @@ private slots:
         auto *second = child<DateCheckEdit>(&w, "dateto");
         QCOMPARE(first->date(), kToday.addDays(-3));
         QVERIFY(!first->isChecked() && !second->isChecked());
-        setText(&w, "ch", plate);
-        setText(&w, "bbxr", insured);
+        setInput(&w, "ch", plate);
+        setInput(&w, "bbxr", insured);
         child<QRadioButton>(&w, payment)->setChecked(true);
         if (from.isValid()) {
             first->setDate(from);
@@ -486,10 +484,10 @@ private slots:
             second->setDate(to);
             second->setChecked(true);
         }
-        click(&w, "BitBtn_search");
+        clickButton(&w, "BitBtn_search");
         QTEST(column(w.grid(), "bbxr"), "found");
         // 清空 empties the boxes and resets the dates, keeping the ticks.
-        click(&w, "BitBtn2");
+        clickButton(&w, "BitBtn2");
         QCOMPARE(child<QLineEdit>(&w, "ch")->text(), QString());
         QCOMPARE(second->date(), kToday);
         QCOMPARE(first->isChecked(), from.isValid());
@@ -524,7 +522,7 @@ private slots:
         MessageSpy msgs;
         TF_zh w;
         queryAll(w);
-        click(&w, "Button3");
+        clickButton(&w, "Button3");
         QVERIFY(QFile::exists(opened));
         QVERIFY(opened.endsWith(".xlsx"));
         QVERIFY(QString::fromUtf8(ZipEntry(opened, "xl/workbook.xml")).contains("name=\"保险单资料\""));
@@ -536,7 +534,7 @@ private slots:
             QFile::remove(path);
             return false;
         });
-        click(&w, "Button3");
+        clickButton(&w, "Button3");
         QCOMPARE(msgs.texts(), QStringList({"您的系统未安装Excel,请先安装!!!"}));
         QCOMPARE(msgs.shown.first().icon, Seams::MessageIcon::Warning);
         Seams::setOpenUrlHandler({});
@@ -580,29 +578,29 @@ private slots:
                     tickedAtFirst << list->item(i)->text();
             }
             list->item(1)->setCheckState(Qt::Checked);
-            click(w, "BitBtn1");
+            clickButton(w, "BitBtn1");
             return static_cast<QDialog *>(w)->result();
         };
-        click(&entry, "SpeedButton1");
+        clickButton(&entry, "SpeedButton1");
         QCOMPARE(code, QString("XZ_LR"));
         QCOMPARE(tickedAtFirst, QStringList({"车损险", "玻璃险"}));
         QCOMPARE(memo->toPlainText(), QString("车损险,三者险,玻璃险"));
 
         modal.script << [&](QWidget *w) {
-            click(w, "BitBtn2");
+            clickButton(w, "BitBtn2");
             return static_cast<QDialog *>(w)->result();
         };
-        click(&entry, "SpeedButton1");
+        clickButton(&entry, "SpeedButton1");
         QCOMPARE(memo->toPlainText(), QString("车损险,三者险,玻璃险"));
 
         modal.script << [&](QWidget *w) {
             auto *list = child<QListWidget>(w, "xzname");
             for (int i = 0; i < list->count(); ++i)
                 list->item(i)->setCheckState(Qt::Unchecked);
-            click(w, "BitBtn1");
+            clickButton(w, "BitBtn1");
             return static_cast<QDialog *>(w)->result();
         };
-        click(&entry, "SpeedButton1");
+        clickButton(&entry, "SpeedButton1");
         QCOMPARE(memo->toPlainText(), QString());
     }
 
@@ -617,15 +615,15 @@ private slots:
         auto *box = child<QLineEdit>(&w, "Edit1");
         for (const char *m : {"轿车", "货车", "轿车"}) {
             box->setText(QString::fromUtf8(m));
-            click(&w, "btnadd");
+            clickButton(&w, "btnadd");
         }
         QCOMPARE(column(w.grid(), "cxname"), QStringList({"轿车", "货车", "轿车"}));
         w.grid()->setCurrentRow(1);
         QCOMPARE(box->text(), QString("货车"));
         box->setText("客车");
-        click(&w, "btnmod");
+        clickButton(&w, "btnmod");
         w.grid()->setCurrentRow(0);
-        click(&w, "btndel");
+        clickButton(&w, "btndel");
         QCOMPARE(msgs.texts(), QStringList({"删除后不能恢复，确定要删除吗？"}));
         QCOMPARE(column(w.grid(), "cxname"), QStringList({"客车", "轿车"}));
         QCOMPARE(count("SELECT COUNT(*) FROM cxindex"), 2);
@@ -634,7 +632,7 @@ private slots:
         TForm_xzlr kinds;
         kinds.show();
         child<QLineEdit>(&kinds, "Edit1")->setText("车损险");
-        click(&kinds, "btnadd");
+        clickButton(&kinds, "btnadd");
         QCOMPARE(column(kinds.grid(), "xzname"), QStringList({"车损险"}));
         QCOMPARE(count("SELECT COUNT(*) FROM xzindex"), 1);
     }

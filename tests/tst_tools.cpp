@@ -48,8 +48,6 @@ const QString kAllRights = QStringLiteral("*qx857@,*qx858@,*qx859@,*qx860@,*qx86
                                           "*qx866@,*qx867@,*qx868@");
 const QDate kToday(2024, 3, 15);
 
-void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
-void setText(QWidget *w, const QString &name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
 
 qint64 addTool(const QString &bh, const QString &mc, const QString &zt, const QString &shop = QStringLiteral("MORVIX"))
 {
@@ -297,7 +295,7 @@ private slots:
         TForm_gjgl_gjjy w;
         w.show();
         QCOMPARE(column(w.grid(), "mc"), QStringList({"扳手"}));
-        click(&w, "BtnDel");
+        clickButton(&w, "BtnDel");
         QCOMPARE(msgs.texts(), QStringList({"您确定要删除此条记录吗？"}));
         QCOMPARE(toolState(tool), QString("空闲||"));
         QCOMPARE(count("SELECT COUNT(*) FROM GJGL002 WHERE id = ?", {id}), 0);
@@ -315,7 +313,7 @@ private slots:
         msgs.answers << false;
         TForm_gjgl_gjjy w;
         w.show();
-        click(&w, "BtnDel");
+        clickButton(&w, "BtnDel");
         QCOMPARE(toolState(tool), QString("借出|李四|2024-03-10"));
         QCOMPARE(count("SELECT COUNT(*) FROM GJGL002"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM SJWH005"), 0);
@@ -368,7 +366,7 @@ private slots:
             // An exact name typed but no tool chosen: refused.
             typeText(name, "扳手");
             child<QComboBox>(w, "jyr")->setEditText("李四");
-            click(w, "Btn_cx");
+            clickButton(w, "Btn_cx");
             name->setFocus();
             name->clear();
             QTest::keyClicks(name, "bs");
@@ -387,10 +385,10 @@ private slots:
             typeText(name, "子");
             child<QLineEdit>(w, "jyts")->setText("2");
             child<QComboBox>(w, "jbr")->setEditText("王五");
-            click(w, "Btn_cx");
+            clickButton(w, "Btn_cx");
             return 0;
         };
-        click(&list, "BtnNew");
+        clickButton(&list, "BtnNew");
         QCOMPARE(found, QStringList({"扳手", "扳手大"}));
         QVERIFY(refusedStayed);
         QCOMPARE(chosenName, QString("扳手"));
@@ -437,8 +435,8 @@ private slots:
         w.show();
         QCOMPARE(column(w.grid(), "mc"), QStringList({"锤子", "扳手"}));
         QVERIFY(!w.history()->isOpen() || w.history()->rowCount() == 0);
-        click(&w, "BtnEdit");
-        click(&w, "BtnEdit");
+        clickButton(&w, "BtnEdit");
+        clickButton(&w, "BtnEdit");
         QCOMPARE(column(w.grid(), "mc"), QStringList({"扳手"}));
         QCOMPARE(toolState(b), QString("空闲|李四|2024-03-10"));
         QCOMPARE(toolState(a), QString("借出|李四|2024-03-10"));
@@ -446,7 +444,7 @@ private slots:
 
         // The same tool lent again: the earlier return shows below it.
         lendOrFail(b, "锤子");
-        click(&w, "Btn_cx");
+        clickButton(&w, "Btn_cx");
         w.grid()->setCurrentRow(column(w.grid(), "mc").indexOf("锤子"));
         QCOMPARE(column(w.history(), "ghrq"), QStringList({"2024-03-15"}));
         w.grid()->setCurrentRow(column(w.grid(), "mc").indexOf("扳手"));
@@ -498,24 +496,24 @@ private slots:
             CHECK_EQ(child<QComboBox>(w, "bgy")->count(), 2);
             CHECK_EQ(child<QComboBox>(w, "zt")->count(), 7);
             CHECK(!child<DateCheckEdit>(w, "gzrq")->isChecked());
-            setText(w, "mc", "   ");
-            click(w, "Btn_cx"); // refused
-            setText(w, "bh", "G-01");
-            setText(w, "mc", "扳手");
+            setInput(w, "mc", "   ");
+            clickButton(w, "Btn_cx"); // refused
+            setInput(w, "bh", "G-01");
+            setInput(w, "mc", "扳手");
             child<CurrencyEdit>(w, "sl")->setText("2");
             child<CurrencyEdit>(w, "jz")->setText("1234.56");
             child<DateCheckEdit>(w, "gzrq")->setDate(QDate(2023, 1, 2));
             child<DateCheckEdit>(w, "gzrq")->setChecked(true);
-            setText(w, "bxq", "12");
+            setInput(w, "bxq", "12");
             child<QComboBox>(w, "bgy")->setEditText("王五");
-            click(w, "Btn_cx");
+            clickButton(w, "Btn_cx");
             clearedAndOpen = w->isVisible() && child<QLineEdit>(w, "mc")->text().isEmpty()
                           && !child<DateCheckEdit>(w, "gzrq")->isChecked() && child<QComboBox>(w, "zt")->currentText().isEmpty();
-            setText(w, "mc", "锤子");
-            click(w, "Btn_cx");
+            setInput(w, "mc", "锤子");
+            clickButton(w, "Btn_cx");
             return 0;
         };
-        click(&list, "BtnNew");
+        clickButton(&list, "BtnNew");
         QVERIFY(clearedAndOpen);
         QCOMPARE(msgs.texts(), QStringList({"[名称]不能为空!"}));
         QCOMPARE(column(list.grid(), "mc"), QStringList({"锤子", "扳手"}));
@@ -557,7 +555,7 @@ private slots:
             CHECK(child<DateCheckEdit>(w, "gzrq")->isChecked());
             CHECK(!child<DateCheckEdit>(w, "zjjc")->isChecked());
             child<QComboBox>(w, "zt")->setCurrentText("维修");
-            click(w, "Btn_cx");
+            clickButton(w, "Btn_cx");
             closed = !w->isVisible();
             return 0;
         };
@@ -601,11 +599,11 @@ private slots:
         w.show();
         QVERIFY(child<QRadioButton>(&w, "R_jq")->isChecked());
         child<QRadioButton>(&w, exact ? "R_jq" : "R_mh")->setChecked(true);
-        setText(&w, "mc", name);
-        setText(&w, "bh", code);
-        click(&w, "Btn_cx");
+        setInput(&w, "mc", name);
+        setInput(&w, "bh", code);
+        clickButton(&w, "Btn_cx");
         QTEST(column(w.grid(), "mc"), "found");
-        click(&w, "Btn_qc");
+        clickButton(&w, "Btn_qc");
         QCOMPARE(child<QLineEdit>(&w, "mc")->text(), QString());
     }
 
@@ -634,13 +632,13 @@ private slots:
             CHECK_EQ(from->date(), kToday.addDays(2).addMonths(-1));
             from->setDate(kToday);
             from->setChecked(true);
-            click(w, "Btn_cx");
+            clickButton(w, "Btn_cx");
             oneDay = column(h->grid(), "ghrq");
             h->RzBitBtn1Click();
             afterDelete = h->grid()->rowCount();
             return 0;
         };
-        click(&list, "RzToolButton1");
+        clickButton(&list, "RzToolButton1");
         QCOMPARE(firstQuery, QStringList({"2024-03-17", "2024-03-15"}));
         QCOMPARE(oneDay, QStringList({"2024-03-15"}));
         QCOMPARE(afterDelete, 0);
@@ -677,9 +675,9 @@ private slots:
         else
             w = std::make_unique<TForm_gjgl_gjdj>();
         w->show();
-        setText(w.get(), "mc", "锤子");
-        click(w.get(), "Btn_cx");
-        click(w.get(), "BtnPr");
+        setInput(w.get(), "mc", "锤子");
+        clickButton(w.get(), "Btn_cx");
+        clickButton(w.get(), "BtnPr");
         QVERIFY(printed.contains("锤子"));
         QVERIFY(!printed.contains("扳手"));
         QVERIFY(printed.contains(lending ? "好修车行工具借用清单" : "好修车行工具登记清单"));

@@ -63,3 +63,9 @@ bool DeleteAndLog(const QString &table, qint64 id, const QString &nameColumn, co
         *name = found.toString();
     return true;
 }
+
+void ShowSaveFailed(const QString &databaseText)
+{
+    ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + databaseText,
+                   QStringLiteral("3"));
+}

@@ -9,8 +9,12 @@
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUuid>
@@ -248,4 +252,25 @@ QByteArray TestSupport::ZipEntry(const QString &path, const char *name)
     }
     zip_close(z);
     return out;
+}
+
+QString TestSupport::inputText(QWidget *form, const QString &name)
+{
+    if (auto *c = form->findChild<QComboBox *>(name))
+        return c->currentText();
+    return child<QLineEdit>(form, name)->text();
+}
+
+void TestSupport::setInput(QWidget *form, const QString &name, const QString &text)
+{
+    if (auto *c = form->findChild<QComboBox *>(name)) {
+        c->setEditText(text);
+        return;
+    }
+    child<QLineEdit>(form, name)->setText(text);
+}
+
+void TestSupport::clickButton(QWidget *form, const QString &name)
+{
+    QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
 }

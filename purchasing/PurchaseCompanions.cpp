@@ -1,0 +1,7 @@
+#include "purchasing/PurchaseCompanions.h"
+
+PurchaseCompanions &PurchaseCompanions::installed()
+{
+    static PurchaseCompanions c;
+    return c;
+}

@@ -1,0 +1,208 @@
+#include "purchasing/PurchaseDocumentOps.h"
+
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
+#include "masterdata/PartyOps.h"
+
+namespace {
+
+constexpr int kCatalogueLock = 727119;
+
+// Bound text is never NULL: the matching compares columns with "=".
+QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
+
+const QString kChangeable = QStringLiteral("rk_bs IN ('0', '1', '3')");
+
+// After an UPDATE or DELETE guarded by the changeable states found no row:
+// tell approved (or settled) from gone.
+[[noreturn]] void refuse(const PurchaseDocumentRef &doc)
+{
+    if (PurchaseDocumentOps::state(doc).isEmpty())
+        throw DbError(PurchaseDocumentOps::missingText(doc.number));
+    throw DbError(PurchaseDocumentOps::approvedText());
+}
+
+QVariantList headValues(const PurchaseHead &h)
+{
+    return {t(h.ywrq), t(h.gysmc), t(h.gysmc_jm), t(h.gysmc_wbjm), t(h.gysdm), t(h.lxr), t(h.lxdh),
+            t(h.fkfs), t(h.fplx), h.taxRate.toVariant(), t(h.fkfs_bs), t(h.zdy), t(h.ywy), t(h.bz)};
+}
+const QString kHeadSet = QStringLiteral(
+    "ywrq = ?, gysmc = ?, gysmc_jm = ?, gysmc_wbjm = ?, gysdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fplx = ?, sl = ?,"
+    " fkfs_bs = ?, zdy = ?, ywy = ?, bz = ?");
+const QString kLinesTotal = QStringLiteral(
+    "(SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+
+} // namespace
+
+PurchaseDocumentRef PurchaseDocumentRef::current(const QString &number)
+{
+    const LoginContextData &c = LoginContext();
+    return PurchaseDocumentRef{c.ShopCode, number, c.OperatorCode, c.OperatorName, Db::kConn};
+}
+
+PurchasePostingRules PurchasePostingRules::fromParameters()
+{
+    return PurchasePostingRules{CostingModeFromParameter(SystemParameters().rkjgbz),
+                                StockMatchRule::fromParameter(SystemParameters().rkppbz)};
+}
+
+QString PurchaseDocumentOps::approvedText() { return QStringLiteral("此单据己被审核,不能再修改!"); }
+
+QString PurchaseDocumentOps::missingText(const QString &number)
+{
+    return QStringLiteral("业务单号为【") + number + QStringLiteral("】的单据己不存在!");
+}
+
+QString PurchaseDocumentOps::state(const PurchaseDocumentRef &doc)
+{
+    const QVariant v = Sql::scalar(QStringLiteral("SELECT rk_bs FROM JHGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                                   {doc.shop, doc.number}, doc.conn);
+    return v.isValid() ? v.toString() : QString();
+}
+
+Decimal PurchaseDocumentOps::linesTotal(const PurchaseDocumentRef &doc)
+{
+    return Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                                            {doc.shop, doc.number}, doc.conn));
+}
+
+int PurchaseDocumentOps::lineCount(const PurchaseDocumentRef &doc)
+{
+    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                       {doc.shop, doc.number}, doc.conn).toInt();
+}
+
+void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time)
+{
+    Transaction tx(doc.conn);
+    QVariantList v = headValues(head);
+    QString sql = QStringLiteral("UPDATE JHGL001 SET rk_bs = CASE WHEN rk_bs = '3' THEN '3' ELSE '1' END, ") + kHeadSet
+                + QStringLiteral(", zjje = ") + kLinesTotal;
+    v << doc.shop << doc.number;
+    if (!time.isNull()) {
+        sql += QStringLiteral(", ywsj = ?");
+        v << time;
+    }
+    sql += QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable;
+    v << doc.shop << doc.number;
+    if (Sql::exec(sql, v, doc.conn) != 1)
+        refuse(doc);
+    tx.commit();
+}
+
+qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &l,
+                                    bool completeCatalogue, const StockMatchRule &rule)
+{
+    Transaction tx(doc.conn);
+    // The head first: it locks the document row and refuses a document that
+    // was settled or approved meanwhile before anything is written.
+    if (state(doc).isEmpty())
+        throw DbError(missingText(doc.number));
+    const qint64 id = Sql::insertReturningId(
+        QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+                       " ck, hw, kcsx, kcxx, sl, sl_yk, sl_kt, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {doc.number, t(l.pjbm), t(l.pjmc), t(l.pjmc_jm), t(l.pjmc_wbjm), t(l.cx), t(l.cx_jm), t(l.tycx), t(l.cd), t(l.dw),
+         t(l.pjfl), t(l.gg), t(l.ycbm), t(l.hhm), t(l.ck), t(l.hw), l.kcsx.toVariant(), l.kcxx.toVariant(),
+         l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.jhdj.toVariant(), l.xsdj.toVariant(), l.ycdj.toVariant(),
+         l.pfdj.toVariant(), l.dbdj.toVariant(), l.wbdj.toVariant(), t(l.pjbz), doc.shop, doc.operatorCode, doc.operatorName},
+        doc.conn);
+    if (completeCatalogue) {
+        const QString lock = Dialect::of(Db::database(doc.conn)).transactionLock(kCatalogueLock);
+        if (!lock.isEmpty())
+            Sql::exec(lock, {}, doc.conn);
+        // The catalogue knows no warehouse.
+        const QString same = rule.condition(QStringLiteral("b"), QStringLiteral("l"), false);
+        Sql::exec(QStringLiteral("INSERT INTO JCDA001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
+                                 " ckjj, cksj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
+                                 " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
+                                 " jhdj, xsdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name FROM JHGL002 l"
+                                 " WHERE l.id = ? AND NOT EXISTS (SELECT 1 FROM JCDA001 b WHERE ")
+                      + same + QStringLiteral(")"),
+                  {id}, doc.conn);
+    }
+    saveHead(doc, head);
+    tx.commit();
+    return id;
+}
+
+void PurchaseDocumentOps::deleteLine(const PurchaseDocumentRef &doc, qint64 lineId, const QString &partName)
+{
+    Transaction tx(doc.conn);
+    // Lock and check the head: lines of a settled document stay.
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
+                  {doc.shop, doc.number}, doc.conn) != 1)
+        refuse(doc);
+    if (Sql::exec(QStringLiteral("DELETE FROM JHGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"),
+                  {lineId, doc.shop, doc.number}, doc.conn) != 1)
+        throw DbError(QStringLiteral("此配件己被其它用户删除或入库!"));
+    WriteSystemLog(QStringLiteral("删除单据中[") + doc.number + QStringLiteral("]的配件名称为[") + partName
+                       + QStringLiteral("]的配件"),
+                   QStringLiteral("删除"));
+    tx.commit();
+}
+
+void PurchaseDocumentOps::voidDocument(const PurchaseDocumentRef &doc, const PurchaseFamily &family)
+{
+    Transaction tx(doc.conn);
+    if (Sql::exec(QStringLiteral("DELETE FROM JHGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
+                  {doc.shop, doc.number}, doc.conn) != 1)
+        refuse(doc);
+    Sql::exec(QStringLiteral("DELETE FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {doc.shop, doc.number}, doc.conn);
+    WriteSystemLog(QStringLiteral("作废单号为[") + doc.number + QStringLiteral("]的") + family.logName,
+                   QStringLiteral("作废"));
+    tx.commit();
+}
+
+void PurchaseDocumentOps::closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time)
+{
+    Transaction tx(doc.conn);
+    const QString s = state(doc);
+    if (s == QLatin1String("0") || s == QLatin1String("1") || s == QLatin1String("3")) {
+        if (lineCount(doc) > 0)
+            saveHead(doc, head, time);
+        else
+            Sql::exec(QStringLiteral("DELETE FROM JHGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"),
+                      {doc.shop, doc.number}, doc.conn);
+    }
+    tx.commit();
+}
+
+PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const PurchaseFamily &family,
+                                          const PurchaseHead &head, const PurchaseSettlement &s,
+                                          const PurchasePostingRules &rules)
+{
+    Transaction tx(doc.conn);
+    QVariantList v;
+    v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
+    v << headValues(head);
+    v << doc.shop << doc.number;
+    v << s.freight.toVariant() << s.payment.toVariant() << s.payment.toVariant() << s.writeOff.toVariant()
+      << t(s.time) << doc.operatorCode << doc.operatorName << doc.shop << doc.number;
+    // The head first: its state decides, and the row stays locked until the
+    // end, so the same document cannot be settled twice.
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + kHeadSet + QStringLiteral(", zjje = ") + kLinesTotal
+                      + QStringLiteral(", yfyf = ?, sfje = ?, dsfke = ?, hxje = ?, ywsj = ?, sys_Code = ?, sys_Name = ?"
+                                       " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
+                      + kChangeable,
+                  v, doc.conn) != 1)
+        refuse(doc);
+
+    PostingResult posted;
+    if (!s.forApproval) {
+        if (family.stock == PurchaseFamily::StockEffect::Into)
+            posted = StockPosting::postReceipt(
+                ReceiptPostingRequest{doc.shop, doc.number, head.taxRate, rules.mode, rules.rule}, doc.conn);
+        else if (family.stock == PurchaseFamily::StockEffect::OutOf)
+            throw DbError(QStringLiteral("退货单的出库过帐尚未开放"));
+    }
+    Sql::exec(QStringLiteral("UPDATE JHGL002 SET zzsl = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+              {head.taxRate.toVariant(), doc.shop, doc.number}, doc.conn);
+    if (family.stock != PurchaseFamily::StockEffect::None || s.forApproval)
+        PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
+    tx.commit();
+    return posted;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Operations on one purchase document (head JHGL001, lines JHGL002), shared
+// by the four kinds RK, RD, DH and RT. Each runs in one transaction on the
+// document's connection and raises DbError with the database's text, or
+// with the refusal the user is to see.
+//
+// Heads are written only from the states a screen may still change: "0"
+// (reserved), "1" (parked) and "3" (awaiting approval). The state is part of
+// every UPDATE's WHERE and the row count is checked, so a document that
+// another workstation settled or approved meanwhile is refused with
+// "此单据己被审核..." and never turned back into a parked one.
+
+#include "core/common/Decimal.h"
+#include "core/data/Sql.h"
+#include "purchasing/PurchaseFamily.h"
+#include "stock/StockPosting.h"
+
+#include <QString>
+
+// Which document, for whom, on which connection.
+struct PurchaseDocumentRef {
+    QString shop;
+    QString number;
+    QString operatorCode;
+    QString operatorName;
+    QString conn = Db::kConn;
+    // The document `number` of the logged-in user's shop on Conn.
+    static PurchaseDocumentRef current(const QString &number);
+};
+
+// The head fields every save writes.
+struct PurchaseHead {
+    QString ywrq;                                       // yyyy-MM-dd
+    QString gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh; // supplier and its picked values
+    QString fkfs, fkfs_bs, fplx;
+    Decimal taxRate;                                    // head sl: rate of the invoice type in percent
+    QString zdy, ywy, bz;
+};
+
+// One line as the entry screen collects it.
+struct PurchaseLine {
+    QString pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, pjbz;
+    Decimal kcsx = Decimal(50), kcxx = Decimal(1);
+    Decimal sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj;
+};
+
+// What the settlement dialog hands over.
+struct PurchaseSettlement {
+    Decimal freight;    // yfyf
+    Decimal payment;    // sfje and dsfke
+    Decimal writeOff;   // hxje
+    bool forApproval = false; // state "3" instead of "2"; no stock moves
+    QString time;       // ywsj, hh:mm:ss
+};
+
+// The parameters a posting reads.
+struct PurchasePostingRules {
+    CostingMode mode = CostingMode::MovingAverage;
+    StockMatchRule rule;
+    static PurchasePostingRules fromParameters(); // rkjgbz, rkppbz of the loaded parameters
+};
+
+namespace PurchaseDocumentOps {
+
+// Texts of the refusals.
+QString approvedText();   // "此单据己被审核,不能再修改!"
+QString missingText(const QString &number);
+
+// Head state rk_bs, empty when the head does not exist.
+QString state(const PurchaseDocumentRef &doc);
+// Sum of jhje over the lines (the document total).
+Decimal linesTotal(const PurchaseDocumentRef &doc);
+int lineCount(const PurchaseDocumentRef &doc);
+
+// Writes the head fields and zjje = the lines' total; the state becomes "1"
+// ("3" stays "3"). `time`, when given, is written to ywsj (park, close).
+void saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time = QString());
+
+// Adds a line and saves the head in one transaction. With `completeCatalogue`
+// a part the catalogue JCDA001 lacks (compared by name and the code, model
+// and origin the rule names) is added to it. Returns the line's id.
+qint64 addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &line,
+               bool completeCatalogue, const StockMatchRule &rule);
+
+// Deletes one line of the document (and writes the system log). The head
+// must still be changeable.
+void deleteLine(const PurchaseDocumentRef &doc, qint64 lineId, const QString &partName);
+
+// Deletes the head (only from "0", "1" or "3") and all its lines, and logs.
+void voidDocument(const PurchaseDocumentRef &doc, const PurchaseFamily &family);
+
+// Closing a screen: with lines the head is saved with the time; a head still
+// in state "0" is deleted. A document settled elsewhere meanwhile is left alone.
+void closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time);
+
+// Settles: writes the head with the settlement values and state "2" (or
+// "3" for approval), sets the lines' zzsl to the tax rate, posts the lines
+// into stock when the family moves goods in and the document is not sent
+// for approval, and registers the supplier (PR_KHGL002_RK with the head's
+// name and initials). All or nothing; a document no
+// longer in "0", "1" or "3" is refused, so a retry never posts twice.
+PostingResult settle(const PurchaseDocumentRef &doc, const PurchaseFamily &family, const PurchaseHead &head,
+                     const PurchaseSettlement &settlement, const PurchasePostingRules &rules);
+
+} // namespace PurchaseDocumentOps

@@ -1,0 +1,942 @@
+#include "purchasing/PurchaseEntryScreen.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
+#include "core/common/ShortCodes.h"
+#include "masterdata/TForm_jcda_jbxxsz.h"
+#include "masterdata/TForm_jhgl_rkd_pjcx.h"
+#include "masterdata/TForm_khgl_gysda.h"
+#include "masterdata/TForm_khgl_gysda_add.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/Export.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/ListGrid.h"
+#include "toolkit/SearchClause.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString nowTime() { return Clock::now().toString(QStringLiteral("hh:mm:ss")); }
+
+// The line boxes in the order of the form; numbers are CurrencyEdits.
+const char *const kTextBoxes[] = {"tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_wbjm", "pjbz", "kcsx", "kcxx"};
+const char *const kListBoxes[] = {"cx", "cd", "dw", "pjfl", "hw"};
+const char *const kAmounts[] = {"sl", "jhdj", "xsdj", "ycdj", "pfdj", "dbdj", "wbdj"};
+
+// Invoice types and payment methods carry their flag (bs) as item data. A
+// new document takes the default entry (mc_mr "1", the last one read), else
+// the first; a reload keeps the choice while it is still there. Warehouses
+// are those of kind "0"; without a default none is chosen.
+void fillFlaggedList(QComboBox *box, const QString &kind, bool warehouses, bool selectDefaults)
+{
+    const QString keep = box->currentText();
+    QSignalBlocker block(box);
+    box->clear();
+    SqlQuery q;
+    QString sql = QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ?");
+    if (warehouses)
+        sql += QStringLiteral(" AND ck_bs = '0'");
+    q.run(sql + QStringLiteral(" ORDER BY id"), {LoginContext().ShopCode, kind});
+    int def = -1;
+    while (q.next()) {
+        box->addItem(q.text(0), q.text(1));
+        if (q.text(2) == QLatin1String("1"))
+            def = box->count() - 1;
+    }
+    const int kept = box->findText(keep);
+    if (!selectDefaults && kept >= 0)
+        box->setCurrentIndex(kept);
+    else if (def >= 0)
+        box->setCurrentIndex(def);
+    else
+        box->setCurrentIndex(warehouses || box->count() == 0 ? -1 : 0);
+    if (warehouses && !selectDefaults && kept < 0)
+        box->setEditText(keep);
+}
+
+} // namespace
+
+PurchaseEntryScreen::PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent)
+    : QDialog(parent), m_family(family), m_session(DocumentNumbers::HeadTable::JHGL001, family.prefix)
+{
+    setObjectName(family.screen);
+    setWindowTitle(family.caption);
+    build();
+    // Opening: the first number is reserved and locked.
+    RunAction([this] {
+        if (m_session.openFirst())
+            ywdh->setText(m_session.number());
+    });
+    qApp->installEventFilter(this);
+}
+
+PurchaseEntryScreen::~PurchaseEntryScreen()
+{
+    qApp->removeEventFilter(this);
+    // Freed without being closed: the closing steps still run.
+    if (!m_closed)
+        closeDocumentAndRelease();
+}
+
+void PurchaseEntryScreen::closeDocumentAndRelease()
+{
+    m_closed = true;
+    // Save first, release the lock last: no other workstation can open the
+    // document while it is still being written.
+    if (m_session.hasNumber())
+        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
+    RunAction([this] { m_session.release(); });
+}
+
+QLineEdit *PurchaseEntryScreen::edit(const char *name)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    m_boxes.insert(e->objectName(), e);
+    return e;
+}
+
+QComboBox *PurchaseEntryScreen::combo(const char *name, bool editable)
+{
+    auto *c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    m_boxes.insert(c->objectName(), c);
+    return c;
+}
+
+CurrencyEdit *PurchaseEntryScreen::amount(const char *name)
+{
+    auto *e = new CurrencyEdit(QString::fromLatin1(name), this);
+    m_boxes.insert(e->objectName(), e);
+    return e;
+}
+
+void PurchaseEntryScreen::build()
+{
+    auto *root = new QVBoxLayout(this);
+
+    // Head.
+    auto *headBox = new QGridLayout;
+    gysmc = edit("gysmc");
+    But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
+    fkfs = combo("fkfs", false);
+    fplx = combo("fplx", false);
+    zdy = edit("zdy");
+    zdy->setEnabled(false);
+    ywy = combo("ywy", true);
+    ywdh = edit("ywdh");
+    ywdh->setReadOnly(true);
+    ywrq = new QDateEdit(this);
+    ywrq->setObjectName(QStringLiteral("ywrq"));
+    ywrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ywrq->setCalendarPopup(true);
+    bz = edit("bz");
+    auto label = [this](const QString &t) { return new QLabel(t, this); };
+    headBox->addWidget(label(QStringLiteral("供应商名称:")), 0, 0);
+    headBox->addWidget(gysmc, 0, 1);
+    headBox->addWidget(But_add, 0, 2);
+    headBox->addWidget(label(QStringLiteral("付款方式:")), 0, 3);
+    headBox->addWidget(fkfs, 0, 4);
+    headBox->addWidget(label(QStringLiteral("发票类型:")), 0, 5);
+    headBox->addWidget(fplx, 0, 6);
+    headBox->addWidget(label(QStringLiteral("业务单号:")), 0, 7);
+    headBox->addWidget(ywdh, 0, 8);
+    headBox->addWidget(label(QStringLiteral("制单员:")), 1, 0);
+    headBox->addWidget(zdy, 1, 1);
+    headBox->addWidget(label(QStringLiteral("业务员:")), 1, 3);
+    headBox->addWidget(ywy, 1, 4);
+    headBox->addWidget(label(QStringLiteral("业务日期:")), 1, 5);
+    headBox->addWidget(ywrq, 1, 6);
+    headBox->addWidget(label(QStringLiteral("备注:")), 1, 7);
+    headBox->addWidget(bz, 1, 8);
+    root->addLayout(headBox);
+
+    GridEh_gys = new ListGrid(QStringLiteral("GridEh_gys"), this);
+    GridEh_gys->setColumns({GridColumn::text(QStringLiteral("mc"), QStringLiteral("供应商名称"), 220),
+                            GridColumn::text(QStringLiteral("bm"), QStringLiteral("供应商编码"), 100)});
+    GridEh_gys->setFixedHeight(120);
+    GridEh_gys->hide();
+    root->addWidget(GridEh_gys);
+
+    // Line boxes.
+    auto *lineBox = new QGridLayout;
+    pjbm = edit("pjbm");
+    pjmc = edit("pjmc");
+    ck = combo("ck", true);
+    for (const char *n : kListBoxes)
+        combo(n, true);
+    for (const char *n : kTextBoxes)
+        edit(n);
+    for (const char *n : kAmounts)
+        amount(n);
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("kcsx")))->setValidator(digits);
+    static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("kcxx")))->setValidator(digits);
+    const QList<QPair<QString, QString>> lineFields = {
+        {QStringLiteral("pjbm"), QStringLiteral("配件编码")}, {QStringLiteral("pjmc"), QStringLiteral("配件名称")},
+        {QStringLiteral("cx"), QStringLiteral("车型")},       {QStringLiteral("tycx"), QStringLiteral("通用车型")},
+        {QStringLiteral("cd"), QStringLiteral("产地")},       {QStringLiteral("dw"), QStringLiteral("单位")},
+        {QStringLiteral("pjfl"), QStringLiteral("配件分类")}, {QStringLiteral("gg"), QStringLiteral("规格")},
+        {QStringLiteral("ycbm"), QStringLiteral("原厂编码")}, {QStringLiteral("hhm"), QStringLiteral("互换码")},
+        {QStringLiteral("ck"), QStringLiteral("仓库")},       {QStringLiteral("hw"), QStringLiteral("货位")},
+        {QStringLiteral("kcsx"), QStringLiteral("库存上限")}, {QStringLiteral("kcxx"), QStringLiteral("库存下限")},
+        {QStringLiteral("pjmc_jm"), QStringLiteral("拼音码")}, {QStringLiteral("pjmc_wbjm"), QStringLiteral("五笔码")},
+        {QStringLiteral("sl"), QStringLiteral("数量")},       {QStringLiteral("jhdj"), QStringLiteral("进货单价")},
+        {QStringLiteral("xsdj"), QStringLiteral("销售单价")}, {QStringLiteral("ycdj"), QStringLiteral("原厂单价")},
+        {QStringLiteral("pfdj"), QStringLiteral("批发单价")}, {QStringLiteral("dbdj"), QStringLiteral("调拨单价")},
+        {QStringLiteral("wbdj"), QStringLiteral("外币单价")}, {QStringLiteral("pjbz"), QStringLiteral("备注")},
+    };
+    for (int i = 0; i < lineFields.size(); ++i) {
+        lineBox->addWidget(label(lineFields[i].second + QStringLiteral(":")), i / 6, (i % 6) * 2);
+        lineBox->addWidget(m_boxes.value(lineFields[i].first), i / 6, (i % 6) * 2 + 1);
+    }
+    root->addLayout(lineBox);
+
+    GridEh_cxkc = new ListGrid(QStringLiteral("GridEh_cxkc"), this);
+    GridEh_cxkc->setColumns({
+        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
+        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
+        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
+        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
+        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")),
+        GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价")),
+        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")),
+        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
+        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
+    });
+    GridEh_cxkc->setStyleSheet(QStringLiteral("QHeaderView::section { color: white; background-color: #004e98; }"));
+    GridEh_cxkc->setFixedHeight(200);
+    GridEh_cxkc->hide();
+    root->addWidget(GridEh_cxkc);
+
+    // Buttons.
+    auto *buttons = new QHBoxLayout;
+    Btn_save = MakeButton(this, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"));
+    Btn_clear = MakeButton(this, QStringLiteral("Btn_clear"), QStringLiteral("清除[&C]"));
+    Btn_kd = MakeButton(this, QStringLiteral("Btn_kd"), QStringLiteral("开单[F1]"));
+    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("新建"));
+    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("暂存"));
+    Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("作废"));
+    Btn_3->setToolTip(QStringLiteral("快捷键:Shift+D"));
+    Btn_4 = MakeButton(this, QStringLiteral("Btn_4"), QStringLiteral("修改配件"));
+    Btn_5 = MakeButton(this, QStringLiteral("Btn_5"), QStringLiteral("删除配件"));
+    Btn_6 = MakeButton(this, QStringLiteral("Btn_6"), QStringLiteral("旧单转入"));
+    Btn_7 = MakeButton(this, QStringLiteral("Btn_7"), QStringLiteral("导出"));
+    Btn_8 = MakeButton(this, QStringLiteral("Btn_8"), QStringLiteral("供应商档案"));
+    Btn_9 = MakeButton(this, QStringLiteral("Btn_9"), QStringLiteral("数据字典"));
+    Btn_10 = MakeButton(this, QStringLiteral("Btn_10"), QStringLiteral("入库历史"));
+    Btn_11 = MakeButton(this, QStringLiteral("Btn_11"), QStringLiteral("打印"));
+    Btn_11->setVisible(false); // never shown; does nothing
+    for (QPushButton *b : {Btn_save, Btn_clear, Btn_kd, Btn_1, Btn_2, Btn_3, Btn_4, Btn_5, Btn_6, Btn_7, Btn_8, Btn_9, Btn_10})
+        buttons->addWidget(b);
+    root->addLayout(buttons);
+
+    GridEh_rkd = new ListGrid(QStringLiteral("GridEh_rkd"), this);
+    GridEh_rkd->setColumns({
+        GridColumn::rowNumber(),
+        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
+        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
+        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
+        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
+        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
+        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
+        GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价")),
+        GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额")).footer(GridFooter::sum()),
+        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")).colored(Qt::blue),
+        GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额")),
+        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
+        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
+        GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注")),
+    });
+    root->addWidget(GridEh_rkd, 1);
+
+    // Keys: each runs its button, and only while the button is enabled.
+    m_keys = {
+        {QKeySequence(Qt::Key_F1), Btn_kd},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), Btn_1},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Btn_2},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), Btn_3},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), Btn_4},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), Btn_5},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), Btn_6},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), Btn_7},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), Btn_8},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), Btn_9},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), Btn_10},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), But_add},
+        {QKeySequence(Qt::ALT | Qt::Key_S), Btn_save},
+        {QKeySequence(Qt::ALT | Qt::Key_C), Btn_clear},
+    };
+
+    auto act = [this](QPushButton *b, void (PurchaseEntryScreen::*fn)()) {
+        connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
+    };
+    act(Btn_save, &PurchaseEntryScreen::addLine);
+    connect(Btn_clear, &QPushButton::clicked, this, [this] { clearLineBoxes(); });
+    act(Btn_kd, &PurchaseEntryScreen::settle);
+    act(Btn_1, &PurchaseEntryScreen::newDocument);
+    act(Btn_2, &PurchaseEntryScreen::park);
+    act(Btn_3, &PurchaseEntryScreen::voidDocument);
+    act(Btn_4, &PurchaseEntryScreen::editLine);
+    act(Btn_5, &PurchaseEntryScreen::deleteLine);
+    act(Btn_6, &PurchaseEntryScreen::recall);
+    act(Btn_7, &PurchaseEntryScreen::exportLines);
+    act(Btn_8, &PurchaseEntryScreen::supplierArchive);
+    act(Btn_9, &PurchaseEntryScreen::valueLists);
+    act(Btn_10, &PurchaseEntryScreen::history);
+    act(But_add, &PurchaseEntryScreen::addSupplier);
+    connect(GridEh_rkd, &ListGrid::rowActivated, this, [this] {
+        if (Btn_4->isEnabled())
+            Btn_4->click();
+    });
+
+    connect(gysmc, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // A typed name that is not the picked supplier drops the pick.
+        if (text != m_pick.mc)
+            m_pick = PartyPick{};
+        RunAction([this] { searchSuppliers(); });
+    });
+    connect(GridEh_gys, &ListGrid::rowActivated, this, [this] { pickSupplier(); });
+    connect(pjbm, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjbm); }); });
+    connect(pjmc, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjmc); }); });
+    connect(pjmc, &QLineEdit::textChanged, this, [this](const QString &t) {
+        static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("pjmc_jm")))->setText(PinyinInitials(t));
+        static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("pjmc_wbjm")))->setText(WubiInitials(t));
+    });
+    connect(GridEh_cxkc, &ListGrid::rowActivated, this, [this] { pickPart(true); });
+    connect(static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("jhdj"))), &QLineEdit::textEdited, this,
+            [this] { priceChanged(); });
+    connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
+    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
+}
+
+void PurchaseEntryScreen::gateButtons()
+{
+    const PurchaseCompanions &c = PurchaseCompanions::installed();
+    GateButton(Btn_kd, m_family.settleCode);
+    GateButton(Btn_3, m_family.voidCode);
+    GateButton(Btn_4, m_family.editCode);
+    GateButton(Btn_5, m_family.deleteCode);
+    GateButton(Btn_6, m_family.recallCode);
+    GateButton(Btn_7, m_family.exportCode);
+    GateButton(Btn_11, m_family.printCode);
+    GateButton(Btn_8, m_family.supplierArchiveCode);
+    GateButton(Btn_9, m_family.valueListCode);
+    if (!m_family.historyCode.isEmpty())
+        GateButton(Btn_10, m_family.historyCode);
+    // Companions not built yet leave their buttons disabled.
+    if (!c.editLine)
+        Btn_4->setEnabled(false);
+    if (!c.recall)
+        Btn_6->setEnabled(false);
+    if (!c.partHistory)
+        Btn_10->setEnabled(false);
+    // The supplier dialog writes back into the receipt, transfer in and order.
+    if (m_family.supplierKind.isEmpty())
+        But_add->setEnabled(false);
+}
+
+void PurchaseEntryScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    gateButtons();
+    zdy->setText(LoginContext().OperatorName);
+    ywrq->setDate(Clock::today());
+    RunAction([this] {
+        loadLists(true);
+        FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
+    });
+    focusFirstBox();
+}
+
+void PurchaseEntryScreen::focusFirstBox()
+{
+    const QString m = SystemParameters().rkmrjdsz;
+    if (m == QLatin1String("B"))
+        pjbm->setFocus();
+    else if (m == QLatin1String("M"))
+        pjmc->setFocus();
+    else
+        gysmc->setFocus();
+}
+
+void PurchaseEntryScreen::refreshValueLists() { loadLists(false); }
+
+void PurchaseEntryScreen::loadLists(bool selectDefaults)
+{
+    const QList<QPair<const char *, const char *>> lists = {
+        {"cx", "车型"}, {"cd", "产地"}, {"dw", "单位"}, {"pjfl", "配件分类"}, {"hw", "货位"}};
+    for (const auto &l : lists)
+        FillComboFromTable(static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(l.first))),
+                           ComboSource::valueList(QString::fromUtf8(l.second)));
+    fillFlaggedList(fplx, QStringLiteral("发票类型"), false, selectDefaults);
+    fillFlaggedList(fkfs, QStringLiteral("付款方式"), false, selectDefaults);
+    fillFlaggedList(ck, QStringLiteral("仓库"), true, selectDefaults);
+    invoiceTypeChanged();
+    paymentMethodChanged();
+}
+
+void PurchaseEntryScreen::invoiceTypeChanged() { m_taxRate = Decimal::fromString(fplx->currentData().toString()); }
+
+void PurchaseEntryScreen::paymentMethodChanged() { m_paymentFlag = fkfs->currentData().toString(); }
+
+void PurchaseEntryScreen::priceChanged()
+{
+    const Decimal price = static_cast<CurrencyEdit *>(m_boxes.value(QStringLiteral("jhdj")))->valueOrZero();
+    const SystemParametersData &p = SystemParameters();
+    const QList<QPair<const char *, Decimal>> ratios = {
+        {"xsdj", p.bl_xsdj}, {"ycdj", p.bl_ycdj}, {"pfdj", p.bl_pfdj}, {"dbdj", p.bl_dbdj}, {"wbdj", p.bl_wbdj}};
+    for (const auto &r : ratios)
+        static_cast<CurrencyEdit *>(m_boxes.value(QString::fromLatin1(r.first)))->setValue(price * r.second);
+}
+
+PurchaseDocumentRef PurchaseEntryScreen::ref() const { return PurchaseDocumentRef::current(m_session.number()); }
+
+PurchaseHead PurchaseEntryScreen::head() const
+{
+    PurchaseHead h;
+    h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.gysmc = gysmc->text();
+    const bool picked = !m_pick.mc.isEmpty() && m_pick.mc == gysmc->text();
+    h.gysmc_jm = picked ? m_pick.mc_jm : PinyinInitials(gysmc->text());
+    h.gysmc_wbjm = picked ? m_pick.mc_wbjm : WubiInitials(gysmc->text());
+    h.gysdm = picked ? m_pick.bm : QString();
+    h.lxr = picked ? m_pick.xm : QString();
+    h.lxdh = picked ? m_pick.dh : QString();
+    h.fkfs = fkfs->currentText();
+    h.fkfs_bs = m_paymentFlag;
+    h.fplx = fplx->currentText();
+    h.taxRate = m_taxRate;
+    h.zdy = zdy->text();
+    h.ywy = ywy->currentText();
+    h.bz = bz->text();
+    return h;
+}
+
+PurchaseLine PurchaseEntryScreen::line() const
+{
+    auto text = [this](const char *n) {
+        QWidget *w = m_boxes.value(QString::fromLatin1(n));
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText().trimmed();
+        return static_cast<QLineEdit *>(w)->text().trimmed();
+    };
+    auto num = [this](const char *n) { return static_cast<CurrencyEdit *>(m_boxes.value(QString::fromLatin1(n)))->valueOrZero(); };
+    PurchaseLine l;
+    l.pjbm = text("pjbm");
+    l.pjmc = text("pjmc");
+    l.pjmc_jm = text("pjmc_jm");
+    l.pjmc_wbjm = text("pjmc_wbjm");
+    l.cx = text("cx");
+    l.cx_jm = PinyinInitials(l.cx);
+    l.tycx = text("tycx");
+    l.cd = text("cd");
+    l.dw = text("dw");
+    l.pjfl = text("pjfl");
+    l.gg = text("gg");
+    l.ycbm = text("ycbm");
+    l.hhm = text("hhm");
+    l.ck = text("ck");
+    l.hw = text("hw");
+    l.pjbz = text("pjbz");
+    l.kcsx = text("kcsx").isEmpty() ? Decimal(50) : Decimal::fromString(text("kcsx"));
+    l.kcxx = text("kcxx").isEmpty() ? Decimal(1) : Decimal::fromString(text("kcxx"));
+    l.sl = num("sl");
+    l.jhdj = num("jhdj");
+    l.xsdj = num("xsdj");
+    l.ycdj = num("ycdj");
+    l.pfdj = num("pfdj");
+    l.dbdj = num("dbdj");
+    l.wbdj = num("wbdj");
+    return l;
+}
+
+bool PurchaseEntryScreen::hasLines() const { return GridEh_rkd->isOpen() && !GridEh_rkd->isEmpty(); }
+
+void PurchaseEntryScreen::reloadLines()
+{
+    ListSource src;
+    src.from = QStringLiteral("JHGL002");
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+             && SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
+    src.orderBy = QStringLiteral("id ASC");
+    if (GridEh_rkd->isOpen() && !GridEh_rkd->isEmpty())
+        GridEh_rkd->reload();
+    else
+        GridEh_rkd->open(src);
+    Decimal sum;
+    for (int r = 0; r < GridEh_rkd->rowCount(); ++r)
+        sum += GridEh_rkd->listModel()->dec(r, QStringLiteral("jhje"));
+    m_sumJe = sum;
+}
+
+void PurchaseEntryScreen::clearLineBoxes()
+{
+    for (const char *n : {"pjbm", "pjmc", "tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_wbjm", "pjbz", "kcsx", "kcxx"})
+        static_cast<QLineEdit *>(m_boxes.value(QString::fromLatin1(n)))->clear();
+    for (const char *n : kListBoxes)
+        static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(n)))->setEditText(QString());
+    for (const char *n : kAmounts)
+        static_cast<QLineEdit *>(m_boxes.value(QString::fromLatin1(n)))->clear();
+    GridEh_cxkc->hide();
+    if (SystemParameters().rkmrjdsz == QLatin1String("B"))
+        pjbm->setFocus();
+    else
+        pjmc->setFocus();
+}
+
+void PurchaseEntryScreen::addLine()
+{
+    const PurchaseLine l = line();
+    if (l.pjmc.isEmpty()) {
+        ShowMessageBox(QStringLiteral("[配件名称]不能为空!"));
+        pjmc->setFocus();
+        return;
+    }
+    if (l.ck.isEmpty()) {
+        ShowMessageBox(QStringLiteral("[仓库]不能为空!"));
+        ck->setFocus();
+        return;
+    }
+    if (!m_session.hasNumber())
+        throw DbError(QStringLiteral("没有业务单号,不能保存配件!"));
+    try {
+        PurchaseDocumentOps::addLine(ref(), head(), l, true, PurchasePostingRules::fromParameters().rule);
+    } catch (const DbError &e) {
+        // The save-failed message, then the screen closes; what was written stays.
+        ShowMessageBox(QStringLiteral("0"));
+        ShowMessageBox(e.text(), QStringLiteral("3"));
+        close();
+        return;
+    }
+    reloadLines();
+    clearLineBoxes();
+}
+
+void PurchaseEntryScreen::settle()
+{
+    if (!hasLines())
+        return;
+    if (gysmc->text().trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("[供应商名称]不能为空!"));
+        gysmc->setFocus();
+        return;
+    }
+    if (fkfs->currentText().isEmpty()) {
+        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
+        fkfs->setFocus();
+        return;
+    }
+    if (fplx->currentText().isEmpty()) {
+        ShowMessageBox(QStringLiteral("[发票类型]不能为空!"));
+        fplx->setFocus();
+        return;
+    }
+    openSettlement();
+}
+
+void PurchaseEntryScreen::park()
+{
+    if (!hasLines())
+        return;
+    PurchaseDocumentOps::saveHead(ref(), head(), nowTime());
+    ShowMessageBox(QStringLiteral("业务单据【") + m_session.number() + QStringLiteral("】暂存成功!"));
+}
+
+void PurchaseEntryScreen::newDocument()
+{
+    if (!hasLines())
+        return;
+    if (!ShowMessageBox(QStringLiteral("业务单号为【") + m_session.number()
+                            + QStringLiteral("】将被暂存,您可以在[旧单转入]中调出继续编辑,确认您的操作吗?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    PurchaseDocumentOps::saveHead(ref(), head(), nowTime());
+    startNewDocument();
+    clearLineBoxes();
+}
+
+void PurchaseEntryScreen::releaseLock() { m_session.release(); }
+
+void PurchaseEntryScreen::startNewDocument()
+{
+    m_session.startNew();
+    ywdh->setText(m_session.number());
+    ywrq->setDate(Clock::today());
+    gysmc->clear();
+    ywy->setEditText(QString());
+    bz->clear();
+    m_pick = PartyPick{};
+    Btn_6->setText(QStringLiteral("旧单转入"));
+    loadLists(true);
+    GridEh_rkd->close();
+    m_sumJe = Decimal();
+    pjbm->setFocus();
+}
+
+bool PurchaseEntryScreen::loadDocument(const QString &number)
+{
+    const QString shop = LoginContext().ShopCode;
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq FROM JHGL001"
+                         " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
+          {shop, number});
+    if (!q.next())
+        throw DbError(PurchaseDocumentOps::missingText(number));
+    const PurchaseDocumentRef shown = ref();
+    const PurchaseHead shownHead = head();
+    if (!m_session.takeOver(number, QStringLiteral("供应商名称:"), q.text(0), [&] {
+            if (!shown.number.isEmpty())
+                PurchaseDocumentOps::closeDocument(shown, shownHead, nowTime());
+        }))
+        return false;
+    ywdh->setText(number);
+    m_pick = PartyPick{q.text(3), q.text(0), q.text(1), q.text(2), q.text(4), q.text(5)};
+    gysmc->setText(q.text(0));
+    fkfs->setCurrentIndex(fkfs->findText(q.text(6)));
+    fplx->setCurrentIndex(fplx->findText(q.text(7)));
+    invoiceTypeChanged();
+    paymentMethodChanged();
+    ywy->setEditText(q.text(8));
+    bz->setText(q.text(9));
+    ywrq->setDate(QDate::fromString(q.text(10), QStringLiteral("yyyy-MM-dd")));
+    GridEh_rkd->close();
+    reloadLines();
+    Btn_6->setText(QStringLiteral("取消转入"));
+    return true;
+}
+
+void PurchaseEntryScreen::afterSettlement()
+{
+    RunAction([this] {
+        startNewDocument();
+        clearLineBoxes();
+    });
+}
+
+void PurchaseEntryScreen::voidDocument()
+{
+    if (!hasLines())
+        return;
+    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + m_session.number() + QStringLiteral("】的单据?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    PurchaseDocumentOps::voidDocument(ref(), m_family);
+    startNewDocument();
+    clearLineBoxes();
+}
+
+void PurchaseEntryScreen::editLine()
+{
+    if (!hasLines() || !PurchaseCompanions::installed().editLine)
+        return;
+    if (PurchaseCompanions::installed().editLine(this, m_family, GridEh_rkd->value(QStringLiteral("id")).toLongLong())) {
+        reloadLines();
+        PurchaseDocumentOps::saveHead(ref(), head());
+    }
+}
+
+void PurchaseEntryScreen::deleteLine()
+{
+    if (!hasLines())
+        return;
+    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    PurchaseDocumentOps::deleteLine(ref(), GridEh_rkd->value(QStringLiteral("id")).toLongLong(),
+                                    GridEh_rkd->text(QStringLiteral("pjmc")));
+    reloadLines();
+}
+
+void PurchaseEntryScreen::recall()
+{
+    if (Btn_6->text() == QLatin1String("旧单转入")) {
+        if (PurchaseCompanions::installed().recall)
+            PurchaseCompanions::installed().recall(this, m_family);
+        return;
+    }
+    startNewDocument();
+}
+
+void PurchaseEntryScreen::exportLines()
+{
+    if (GridEh_rkd->isOpen())
+        ExportGridToFile(GridEh_rkd);
+}
+
+void PurchaseEntryScreen::supplierArchive()
+{
+    TForm_khgl_gysda archive(this);
+    Seams::execModal(&archive);
+}
+
+void PurchaseEntryScreen::valueLists()
+{
+    TForm_jcda_jbxxsz lists(this);
+    lists.setOpenMode(m_family.valueListKind, this);
+    Seams::execModal(&lists);
+}
+
+void PurchaseEntryScreen::history()
+{
+    if (!PurchaseCompanions::installed().partHistory || (GridEh_rkd->isOpen() && GridEh_rkd->isEmpty()))
+        return;
+    PartHistoryRequest r;
+    if (hasLines()) {
+        r.partCode = GridEh_rkd->text(QStringLiteral("pjbm"));
+        r.partName = GridEh_rkd->text(QStringLiteral("pjmc"));
+        r.model = GridEh_rkd->text(QStringLiteral("cx"));
+        r.origin = GridEh_rkd->text(QStringLiteral("cd"));
+        r.warehouse = GridEh_rkd->text(QStringLiteral("ck"));
+    }
+    r.supplier = gysmc->text();
+    PurchaseCompanions::installed().partHistory(this, r);
+}
+
+void PurchaseEntryScreen::addSupplier()
+{
+    using Opener = TForm_khgl_gysda_add::Opener;
+    const Opener opener = m_family.supplierKind == QLatin1String("RD")   ? Opener::TransferIn
+                        : m_family.supplierKind == QLatin1String("DH") ? Opener::PurchaseOrder
+                                                                       : Opener::GoodsReceipt;
+    TForm_khgl_gysda_add dialog(this);
+    dialog.setOpener(opener, this); // a saved supplier comes back through receiveSupplier
+    Seams::execModal(&dialog);
+}
+
+void PurchaseEntryScreen::takeSupplier(const PartyPick &s)
+{
+    m_pick = s;
+    WritePartyIntoScreen(this, QStringLiteral("gysmc"), QStringLiteral("GridEh_gys"), s);
+    gysmc->setFocus();
+}
+
+void PurchaseEntryScreen::searchSuppliers()
+{
+    const QString typed = gysmc->text().trimmed();
+    if (typed.isEmpty()) {
+        GridEh_gys->hide();
+        return;
+    }
+    ListSource src;
+    src.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh");
+    src.from = QStringLiteral("KHGL002");
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+             && (SqlCondition::contains(QStringLiteral("mc"), typed) || SqlCondition::contains(QStringLiteral("mc_jm"), typed)
+                 || SqlCondition::contains(QStringLiteral("bm"), typed));
+    src.orderBy = QStringLiteral("mc");
+    GridEh_gys->open(src);
+    GridEh_gys->setVisible(!GridEh_gys->isEmpty());
+}
+
+void PurchaseEntryScreen::pickSupplier()
+{
+    if (!GridEh_gys->isOpen() || GridEh_gys->isEmpty())
+        return;
+    PartyPick s;
+    s.bm = GridEh_gys->text(QStringLiteral("bm"));
+    s.mc = GridEh_gys->text(QStringLiteral("mc"));
+    s.mc_jm = GridEh_gys->text(QStringLiteral("mc_jm"));
+    s.mc_wbjm = GridEh_gys->text(QStringLiteral("mc_wbjm"));
+    s.xm = GridEh_gys->text(QStringLiteral("xm"));
+    s.dh = GridEh_gys->text(QStringLiteral("dh"));
+    takeSupplier(s);
+}
+
+void PurchaseEntryScreen::searchParts(QLineEdit *from)
+{
+    const QString typed = from->text().trimmed();
+    if (typed.isEmpty()) {
+        GridEh_cxkc->hide();
+        return;
+    }
+    const SqlCondition cond = BuildSearchClause(from == pjbm ? SearchKind::PartCode : SearchKind::PartName, typed);
+    ListSource src;
+    m_partsFromCatalogue = SystemParameters().rk_kcsxsz == QLatin1String("SX");
+    if (m_partsFromCatalogue) {
+        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, ckjj AS jhdj,"
+                                    " cksj AS xsdj, ycdj, pfdj, dbdj, wbdj, kcsx, kcxx, bz");
+        src.from = QStringLiteral("JCDA001");
+        src.where = cond;
+    } else {
+        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, jhdj, xsdj, ycdj,"
+                                    " pfdj, dbdj, wbdj, kcsx, kcxx, bz");
+        src.from = QStringLiteral("KCGL001");
+        src.where = cond && SqlCondition::equals(QStringLiteral("ck_bs"), QStringLiteral("0"));
+    }
+    src.orderBy = from == pjbm ? QStringLiteral("pjbm ASC") : QStringLiteral("pjmc ASC");
+    GridEh_cxkc->open(src);
+    GridEh_cxkc->setVisible(!GridEh_cxkc->isEmpty());
+}
+
+void PurchaseEntryScreen::pickPart(bool byDoubleClick)
+{
+    if (!GridEh_cxkc->isOpen() || GridEh_cxkc->isEmpty())
+        return;
+    for (const char *n : {"cx", "cd", "dw", "pjfl", "hw"})
+        static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(n)))->setEditText(GridEh_cxkc->text(QString::fromLatin1(n)));
+    for (const char *n : {"tycx", "gg", "ycbm", "hhm"})
+        static_cast<QLineEdit *>(m_boxes.value(QString::fromLatin1(n)))->setText(GridEh_cxkc->text(QString::fromLatin1(n)));
+    for (const char *n : {"kcsx", "kcxx"})
+        static_cast<QLineEdit *>(m_boxes.value(QString::fromLatin1(n)))
+            ->setText(QString::number(GridEh_cxkc->dec(QString::fromLatin1(n)).wholePart()));
+    for (const char *n : {"jhdj", "xsdj", "ycdj", "pfdj", "dbdj", "wbdj"})
+        static_cast<CurrencyEdit *>(m_boxes.value(QString::fromLatin1(n)))->setValue(GridEh_cxkc->dec(QString::fromLatin1(n)));
+    static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("pjbz")))->setText(GridEh_cxkc->text(QStringLiteral("bz")));
+    if (byDoubleClick && m_partsFromCatalogue)
+        fillFlaggedList(ck, QStringLiteral("仓库"), true, true); // the default warehouse instead of the catalogue's
+    else
+        ck->setEditText(GridEh_cxkc->text(QStringLiteral("ck")));
+    pjbm->setText(GridEh_cxkc->text(QStringLiteral("pjbm")));
+    pjmc->setText(GridEh_cxkc->text(QStringLiteral("pjmc")));
+    GridEh_cxkc->hide();
+    m_boxes.value(QStringLiteral("sl"))->setFocus();
+}
+
+QLineEdit *PurchaseEntryScreen::partNameEdit() { return pjmc; }
+
+void PurchaseEntryScreen::hideStockMatchGrid() { GridEh_cxkc->hide(); }
+
+PurchasePrintRequest PurchaseEntryScreen::printRequest(const Decimal &freight, const Decimal &writeOff, bool vat) const
+{
+    const PurchaseHead h = head();
+    PurchasePrintRequest r;
+    r.shop = LoginContext().ShopCode;
+    r.number = m_session.number();
+    r.date = h.ywrq;
+    r.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
+    r.supplier = h.gysmc;
+    r.supplierPhone = h.lxdh;
+    r.paymentMethod = h.fkfs;
+    r.invoiceType = h.fplx;
+    r.salesman = h.ywy;
+    r.clerk = h.zdy;
+    r.remark = h.bz;
+    r.linesTotal = m_sumJe;
+    r.freight = freight;
+    r.writeOff = writeOff;
+    r.vat = vat;
+    return r;
+}
+
+bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pick-only lists swallow typed characters and Delete.
+    if ((watched == fkfs || watched == fplx) && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (!k->text().isEmpty() && k->text().at(0).isPrint())
+            return true;
+        if (k->key() == Qt::Key_Delete)
+            return true;
+    }
+    // Leaving the supplier box, or the part code and name boxes, hides their
+    // popup unless the popup took the focus.
+    if (event->type() == QEvent::FocusOut
+        && (watched == gysmc || watched == pjbm || watched == pjmc || watched == GridEh_gys || watched == GridEh_cxkc)) {
+        const bool supplier = watched == gysmc || watched == GridEh_gys;
+        ListGrid *popup = supplier ? GridEh_gys : GridEh_cxkc;
+        QTimer::singleShot(0, this, [this, popup, supplier, watched] {
+            QWidget *now = QApplication::focusWidget();
+            const bool stays = now == popup || (watched == popup && (supplier ? now == gysmc : now == pjbm || now == pjmc));
+            if (now && !stays)
+                popup->hide();
+        });
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    QWidget *focus = QApplication::focusWidget();
+    auto *w = static_cast<QWidget *>(watched);
+    if (!isActiveWindow() || (focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const auto &k : m_keys) {
+        if (k.first == pressed) {
+            if (k.second->isEnabled())
+                k.second->click();
+            return true;
+        }
+    }
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool inGrid = focus == GridEh_rkd || focus == GridEh_cxkc || focus == GridEh_gys;
+    if (inGrid && key->key() == Qt::Key_Delete && mods == Qt::ControlModifier)
+        return true;
+    if (mods != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (GridEh_gys->isVisible())
+            GridEh_gys->hide();
+        else if (GridEh_cxkc->isVisible())
+            GridEh_cxkc->hide();
+        else
+            close();
+        return true;
+    case Qt::Key_Home:
+        gysmc->setFocus();
+        return true;
+    case Qt::Key_PageUp:
+        pjbm->setFocus();
+        return true;
+    case Qt::Key_PageDown:
+        GridEh_rkd->setFocus();
+        return true;
+    case Qt::Key_Down:
+        if (focus == gysmc && GridEh_gys->isVisible()) {
+            GridEh_gys->setFocus();
+            return true;
+        }
+        if ((focus == pjbm || focus == pjmc) && GridEh_cxkc->isVisible() && !GridEh_cxkc->isEmpty()) {
+            GridEh_cxkc->setFocus();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focus == GridEh_gys) {
+            pickSupplier();
+            return true;
+        }
+        if (focus == GridEh_cxkc) {
+            pickPart(false);
+            return true;
+        }
+        if (focus == pjmc && pjmc->text().isEmpty() && !m_family.pickerMode.isEmpty()) {
+            TForm_jhgl_rkd_pjcx::openFor(m_family.pickerMode, this, this);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (HandleNavigationKey(this, key))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void PurchaseEntryScreen::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed)
+        closeDocumentAndRelease();
+    QDialog::closeEvent(event);
+}

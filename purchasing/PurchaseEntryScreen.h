@@ -1,0 +1,138 @@
+#pragma once
+// The purchase entry screen of the family (goods receipt, transfer in,
+// purchase order): a head, the lines grid, the part and supplier popups and
+// the buttons of the document pattern. The member differences (prefix,
+// captions, permission codes, dialog modes) come from its PurchaseFamily.
+//
+// The document pattern (docs/ARCHITECTURE.md, "how to add a document
+// screen"): the DocumentSession reserves the number and holds the lock; each
+// action calls one PurchaseDocumentOps operation; closing saves first and
+// releases the lock last.
+
+#include "core/common/Decimal.h"
+#include "masterdata/PartNameTarget.h"
+#include "masterdata/PartyTarget.h"
+#include "masterdata/ValueListConsumer.h"
+#include "purchasing/PurchaseCompanions.h"
+#include "purchasing/PurchaseDocumentOps.h"
+#include "purchasing/PurchaseFamily.h"
+#include "purchasing/PurchasePrint.h"
+#include "toolkit/DocumentSession.h"
+
+#include <QDialog>
+#include <QHash>
+
+class CurrencyEdit;
+class ListGrid;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget, public SupplierTarget {
+    Q_OBJECT
+public:
+    PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent = nullptr);
+    ~PurchaseEntryScreen() override;
+
+    const PurchaseFamily &family() const { return m_family; }
+    QString number() const { return m_session.number(); }
+    // The head as the boxes and the held supplier values show it.
+    PurchaseHead head() const;
+    // The lines' total (SumJe).
+    Decimal linesTotal() const { return m_sumJe; }
+    bool hasLines() const;
+    QString paymentFlag() const { return m_paymentFlag; }
+    Decimal taxRate() const { return m_taxRate; }
+    QString supplierPhone() const { return m_pick.dh; }
+    // The print request of the shown document with the settlement's values.
+    PurchasePrintRequest printRequest(const Decimal &freight, const Decimal &writeOff, bool vat) const;
+
+    // Public routines the companion dialogs call.
+    void refreshValueLists() override;     // rk_sjzd_fresh
+    void startNewDocument();               // rk_stock_new
+    void releaseLock();                    // rk_temptable_del
+    void reloadLines();
+    void clearLineBoxes();
+    // After settling: release the lock, new document, clear the line boxes,
+    // the recall button back to "旧单转入".
+    void afterSettlement();
+    // Reopens a parked (or, for approvers, an awaiting) document of the
+    // family for the recall dialogs: the shown document is closed as on
+    // closing the screen, the old number's lock is taken (refused when
+    // another workstation holds it: false, nothing changes on screen), the
+    // head and lines are shown and the recall button reads "取消转入".
+    bool loadDocument(const QString &number);
+    // Writes a supplier into the box and the held values (popup pick, the
+    // supplier dialog).
+    void takeSupplier(const PartyPick &s);
+    void receiveSupplier(const PartyPick &supplier) override { takeSupplier(supplier); }
+
+    QLineEdit *partNameEdit() override;
+    void hideStockMatchGrid() override;
+
+protected:
+    // Opens the settlement dialog of the family; the receipt's is
+    // TForm_jhgl_rkd_js.
+    virtual void openSettlement() = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    // Fills the drop-down lists; `selectDefaults` chooses the default
+    // invoice type, payment method and warehouse (a new document).
+    void loadLists(bool selectDefaults);
+    void gateButtons();
+    QLineEdit *edit(const char *name);
+    QComboBox *combo(const char *name, bool editable);
+    CurrencyEdit *amount(const char *name);
+    PurchaseLine line() const;
+    PurchaseDocumentRef ref() const;
+    void focusFirstBox();
+    void closeDocumentAndRelease();
+
+    void addLine();
+    void settle();
+    void newDocument();
+    void park();
+    void voidDocument();
+    void editLine();
+    void deleteLine();
+    void recall();
+    void exportLines();
+    void supplierArchive();
+    void valueLists();
+    void history();
+    void addSupplier();
+
+    void searchSuppliers();
+    void pickSupplier();
+    void searchParts(QLineEdit *from);
+    void pickPart(bool byDoubleClick);
+    void priceChanged();
+    void invoiceTypeChanged();
+    void paymentMethodChanged();
+
+    const PurchaseFamily &m_family;
+    DocumentSession m_session;
+    PartyPick m_pick;
+    QString m_paymentFlag;
+    Decimal m_taxRate;
+    Decimal m_sumJe;
+    bool m_firstShow = true;
+    bool m_closed = false;
+    QHash<QString, QWidget *> m_boxes;
+    QList<QPair<QKeySequence, QPushButton *>> m_keys;
+
+    QLineEdit *gysmc, *zdy, *ywdh, *bz;
+    QComboBox *fkfs, *fplx, *ywy;
+    QDateEdit *ywrq;
+    QLineEdit *pjbm, *pjmc;
+    QComboBox *ck;
+    ListGrid *GridEh_rkd, *GridEh_cxkc, *GridEh_gys;
+    bool m_partsFromCatalogue = false;
+    QPushButton *Btn_save, *Btn_clear, *Btn_kd, *Btn_1, *Btn_2, *Btn_3, *Btn_4, *Btn_5, *Btn_6, *Btn_7, *Btn_8,
+        *Btn_9, *Btn_10, *Btn_11, *But_add;
+};

@@ -1,0 +1,76 @@
+#include "purchasing/PurchasePrint.h"
+
+#include "core/common/LoginContext.h"
+#include "purchasing/PurchaseFamily.h"
+#include "report/ReportFormats.h"
+#include "report/ReportPrinter.h"
+
+#include <QLocale>
+
+ReportQuery PurchasePrint::linesQuery(const QString &shop, const QString &number)
+{
+    return ReportQuery{QStringLiteral("SELECT pjbm, pjmc, cx, cd, dw, sl, jhdj, jhje, se, zzsl / 100 AS zzsl, zzsl AS zzsl_tz, ck, hw"
+                                      " FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
+                       {shop, number}};
+}
+
+Report PurchasePrint::report(const PurchasePrintRequest &r)
+{
+    const CompanyInfoData &c = CompanyInfo();
+    Report rep(r.vat ? QStringLiteral("jhd_zzs.grf") : QStringLiteral("jhd.grf"));
+    const QString money = r.vat ? QStringLiteral("￥0.0000") : QStringLiteral("￥0.00");
+    rep.setParameter(QStringLiteral("gsmc"), c.dwmc);
+    rep.setParameter(QStringLiteral("gsdz"), c.dwdz);
+    rep.setParameter(QStringLiteral("gsdh"), c.dh);
+    rep.setParameter(QStringLiteral("gscz"), c.cz);
+    rep.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + c.zjxx + QStringLiteral("***"));
+    if (const PurchaseFamily *f = PurchaseFamily::ofNumber(r.number.left(2)))
+        rep.setParameter(QStringLiteral("xsdisnot"), f->printTitle);
+    rep.setParameter(QStringLiteral("khmc"), r.supplier);
+    rep.setParameter(QStringLiteral("lxdh"), r.supplierPhone);
+    rep.setParameter(QStringLiteral("ywdh"), r.number);
+    rep.setParameter(QStringLiteral("fkfs"), r.paymentMethod);
+    rep.setParameter(QStringLiteral("fplx"), r.invoiceType);
+    const QDate d = QDate::fromString(r.date, QStringLiteral("yyyy-MM-dd"));
+    rep.setParameter(QStringLiteral("ywrq"), (d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : r.date)
+                                                 + QStringLiteral(" ") + r.time);
+    rep.setParameter(QStringLiteral("bz"), r.remark);
+    rep.setParameter(QStringLiteral("ywy"), r.salesman);
+    rep.setParameter(QStringLiteral("zdy"), r.clerk);
+    rep.setParameter(QStringLiteral("yhje"), ReportFormats::formatNumber(r.writeOff, money));
+    rep.setParameter(QStringLiteral("yfyf"), ReportFormats::formatNumber(r.freight, money));
+    rep.setParameter(QStringLiteral("hjje"), ReportFormats::formatNumber(r.total(), money));
+    rep.setParameter(QStringLiteral("hjje_dx"), ReportFormats::amountInWords(r.total()));
+    rep.setReportFooterVisible(1, !r.writeOff.isZero() || !r.freight.isZero());
+    rep.setSection(QStringLiteral("detail"), linesQuery(r.shop, r.number));
+    return rep;
+}
+
+DocumentText PurchasePrint::text(const PurchasePrintRequest &r)
+{
+    DocumentText doc;
+    doc.layout = DocumentText::Layout::Purchase;
+    if (const PurchaseFamily *f = PurchaseFamily::ofNumber(r.number.left(2)))
+        doc.title = f->textTitle;
+    doc.partyName = r.supplier;
+    doc.partyPhone = r.supplierPhone;
+    doc.invoiceType = r.invoiceType;
+    doc.number = r.number;
+    doc.dateTime = r.date + QStringLiteral(" ") + r.time;
+    doc.paymentMethod = r.paymentMethod;
+    doc.salesman = r.salesman;
+    doc.vat = r.vat;
+    doc.lines = ReadDocumentTextLines(linesQuery(r.shop, r.number), QStringLiteral("jhdj"), QStringLiteral("jhje"));
+    doc.discount = r.writeOff;
+    doc.freight = r.freight;
+    doc.subtotal = r.linesTotal;
+    doc.total = r.total();
+    return doc;
+}
+
+bool PurchasePrint::print(const PurchasePrintRequest &r)
+{
+    if (SystemParameters().dysz == QLatin1String("BG"))
+        return ReportPrinter::output(report(r));
+    return PrintDocumentText(text(r));
+}

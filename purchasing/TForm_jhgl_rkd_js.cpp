@@ -1,0 +1,187 @@
+#include "purchasing/TForm_jhgl_rkd_js.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "purchasing/PurchaseEntryScreen.h"
+#include "purchasing/PurchasePrint.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/NumberFormat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_jhgl_rkd_js::TForm_jhgl_rkd_js(PurchaseEntryScreen *screen, QWidget *parent)
+    : QDialog(parent ? parent : screen), m_screen(screen)
+{
+    setObjectName(QStringLiteral("TForm_jhgl_rkd_js"));
+    setWindowTitle(QStringLiteral("入库开单"));
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    zjje = new CurrencyEdit(QStringLiteral("zjje"), this);
+    zjje->setReadOnly(true);
+    yfyf = new CurrencyEdit(QStringLiteral("yfyf"), this);
+    yfje = new CurrencyEdit(QStringLiteral("yfje"), this);
+    yfje->setReadOnly(true);
+    bcfk = new CurrencyEdit(QStringLiteral("bcfk"), this);
+    yhje = new CurrencyEdit(QStringLiteral("yhje"), this);
+    yhje->setVisible(false);
+    yhje->setValue(Decimal());
+    form->addRow(QStringLiteral("总金额:"), zjje);
+    form->addRow(QStringLiteral("运输费:"), yfyf);
+    form->addRow(QStringLiteral("应付金额:"), yfje);
+    form->addRow(QStringLiteral("本次付款:"), bcfk);
+    root->addLayout(form);
+    C_sfhx = new QCheckBox(QStringLiteral("是否核销"), this);
+    C_sfhx->setObjectName(QStringLiteral("C_sfhx"));
+    C_sfhx->setEnabled(false);
+    L_hxje = new QLabel(this);
+    L_hxje->setObjectName(QStringLiteral("L_hxje"));
+    L_hxje->setVisible(false);
+    C_dydj = new QCheckBox(QStringLiteral("打印单据"), this);
+    C_dydj->setObjectName(QStringLiteral("C_dydj"));
+    C_zzsp = new QCheckBox(QStringLiteral("增值税票"), this);
+    C_zzsp->setObjectName(QStringLiteral("C_zzsp"));
+    auto *ticks = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(C_sfhx), static_cast<QWidget *>(L_hxje), static_cast<QWidget *>(C_dydj),
+                       static_cast<QWidget *>(C_zzsp)})
+        ticks->addWidget(w);
+    root->addLayout(ticks);
+    auto *buttons = new QHBoxLayout;
+    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("配件入库[F1]"));
+    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("审核入库[F1]"));
+    Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("取消开单[Esc]"));
+    for (QPushButton *b : {Btn_1, Btn_2, Btn_3})
+        buttons->addWidget(b);
+    root->addLayout(buttons);
+
+    connect(yfyf, &QLineEdit::textChanged, this, [this] { freightChanged(); });
+    connect(yfje, &QLineEdit::textChanged, this, [this] { payableChanged(); });
+    connect(bcfk, &QLineEdit::textChanged, this, [this] { paymentChanged(); });
+    connect(C_sfhx, &QCheckBox::toggled, this, [this] { writeOffToggled(); });
+    connect(Btn_1, &QPushButton::clicked, this, [this] { settle(false); });
+    connect(Btn_2, &QPushButton::clicked, this, [this] { settle(true); });
+    connect(Btn_3, &QPushButton::clicked, this, &QDialog::reject);
+    qApp->installEventFilter(this);
+}
+
+TForm_jhgl_rkd_js::~TForm_jhgl_rkd_js() { qApp->removeEventFilter(this); }
+
+void TForm_jhgl_rkd_js::setTotal(const Decimal &total)
+{
+    zjje->setValue(total);
+    yfje->setValue(total);
+    if (m_screen->paymentFlag() == QLatin1String("1"))
+        bcfk->setValue(total);
+}
+
+Decimal TForm_jhgl_rkd_js::writeOff() const { return C_sfhx->isChecked() ? yhje->valueOrZero() : Decimal(); }
+
+void TForm_jhgl_rkd_js::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    const SystemParametersData &p = SystemParameters();
+    if (p.rksfsh == QLatin1String("0")) {
+        Btn_2->setEnabled(false);
+        Btn_1->setFocus();
+    } else if (p.rksfsh == QLatin1String("1")) {
+        Btn_1->setEnabled(false);
+        Btn_2->setFocus();
+    }
+    if (p.rk_dydj == QLatin1String("1"))
+        C_dydj->setChecked(true);
+    if (m_screen->taxRate() == Decimal(17))
+        C_zzsp->setChecked(true);
+}
+
+void TForm_jhgl_rkd_js::freightChanged() { yfje->setValue(zjje->valueOrZero() + yfyf->valueOrZero()); }
+
+void TForm_jhgl_rkd_js::payableChanged()
+{
+    if (m_screen->paymentFlag() == QLatin1String("1"))
+        bcfk->setValue(yfje->valueOrZero());
+}
+
+void TForm_jhgl_rkd_js::paymentChanged()
+{
+    const Decimal paid = bcfk->valueOrZero();
+    if (!paid.isZero() && paid != yfje->valueOrZero()) {
+        C_sfhx->setEnabled(true);
+    } else {
+        C_sfhx->setChecked(false);
+        C_sfhx->setEnabled(false);
+    }
+    writeOffToggled();
+}
+
+void TForm_jhgl_rkd_js::writeOffToggled()
+{
+    if (C_sfhx->isChecked()) {
+        const Decimal rest = yfje->valueOrZero() - bcfk->valueOrZero();
+        L_hxje->setText(QStringLiteral("核销金额为:") + FormatNumber(rest, QStringLiteral("￥,0.00;-￥,0.00")));
+        L_hxje->setVisible(true);
+        yhje->setValue(rest);
+    } else {
+        L_hxje->setVisible(false);
+        yhje->setValue(Decimal());
+    }
+}
+
+void TForm_jhgl_rkd_js::settle(bool forApproval)
+{
+    PurchaseSettlement s;
+    s.freight = yfyf->valueOrZero();
+    s.payment = bcfk->valueOrZero();
+    s.writeOff = C_sfhx->isChecked() ? yfje->valueOrZero() - bcfk->valueOrZero() : Decimal();
+    s.forApproval = forApproval;
+    s.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
+    // A failure leaves everything as it was: the dialog stays open and the
+    // document stays on the screen.
+    const bool ok = RunAction([&] {
+        PurchaseDocumentOps::settle(PurchaseDocumentRef::current(m_screen->number()), m_screen->family(), m_screen->head(), s,
+                                    PurchasePostingRules::fromParameters());
+    });
+    if (!ok)
+        return;
+    if (C_dydj->isChecked())
+        RunAction([&] { PurchasePrint::print(m_screen->printRequest(s.freight, s.writeOff, C_zzsp->isChecked())); });
+    m_screen->afterSettlement();
+    accept();
+}
+
+bool TForm_jhgl_rkd_js::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    QWidget *focus = QApplication::focusWidget();
+    auto *w = static_cast<QWidget *>(watched);
+    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_F1) {
+        if (!Btn_1->isEnabled() && Btn_2->isEnabled())
+            Btn_2->click();
+        else if (Btn_1->isEnabled())
+            Btn_1->click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (HandleNavigationKey(this, key))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,372 @@
+#include "stock/StockPosting.h"
+
+#include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
+
+#include <QMap>
+#include <QStringList>
+
+CostingMode CostingModeFromParameter(const QString &rkjgbz)
+{
+    const QString m = rkjgbz.trimmed().toUpper();
+    if (m == QLatin1String("JJRK"))
+        return CostingMode::MovingAverage;
+    if (m == QLatin1String("XRWZ"))
+        return CostingMode::FirstIn;
+    if (m == QLatin1String("HRWZ"))
+        return CostingMode::LastIn;
+    return CostingMode::ByCost;
+}
+
+StockMatchRule StockMatchRule::fromParameter(const QString &rkppbz)
+{
+    StockMatchRule r;
+    if (rkppbz.trimmed().isEmpty())
+        return r; // code and name
+    // The stored text names each compared column once ("a.pjbm=b.pjbm and ",
+    // ..., "a.ck=b.ck and"); only which columns appear is read from it.
+    r.pjbm = rkppbz.contains(QLatin1String("pjbm"), Qt::CaseInsensitive);
+    r.cx = rkppbz.contains(QLatin1String("a.cx"), Qt::CaseInsensitive);
+    r.cd = rkppbz.contains(QLatin1String("a.cd"), Qt::CaseInsensitive);
+    r.ck = rkppbz.contains(QLatin1String("a.ck"), Qt::CaseInsensitive);
+    return r;
+}
+
+QString StockMatchRule::condition(const QString &a, const QString &l, bool withWarehouse) const
+{
+    auto same = [&](const char *column) {
+        const QString c = QString::fromLatin1(column);
+        return a + QLatin1Char('.') + c + QStringLiteral(" = ") + l + QLatin1Char('.') + c;
+    };
+    QString c = same("SOFT_ZFDMC") + QStringLiteral(" AND ") + same("pjmc");
+    if (pjbm)
+        c += QStringLiteral(" AND ") + same("pjbm");
+    if (cx)
+        c += QStringLiteral(" AND ") + same("cx");
+    if (cd)
+        c += QStringLiteral(" AND ") + same("cd");
+    if (ck && withWarehouse)
+        c += QStringLiteral(" AND ") + same("ck");
+    return c;
+}
+
+namespace {
+
+constexpr int kChunk = 400; // rows per statement: well below every engine's limit of bound values
+
+struct Line {
+    qint64 id = 0;
+    Decimal quantity;
+    Decimal price;
+    Decimal value;
+    qint64 target = 0; // 0: no stock row matches
+};
+
+struct RowSum {
+    Decimal quantity;
+    Decimal value;
+    Decimal lastPrice; // price of the row's last line (highest id)
+};
+
+// The condition under which stock row `a` is the position of line `l`:
+// fixed pieces chosen by the rule, never text from the parameter.
+QString matchCondition(const StockMatchRule &rule, CostingMode mode)
+{
+    QString c = rule.condition(QStringLiteral("a"), QStringLiteral("l"));
+    if (mode == CostingMode::ByCost)
+        c += QStringLiteral(" AND a.jhdj = l.jhdj");
+    return c;
+}
+
+QString placeholders(int n)
+{
+    QStringList p;
+    p.reserve(n);
+    for (int i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
+// The cost column's new value for the rows of `v` (column2 received
+// quantity, column3 received value, column4 price), or empty to keep it.
+QString costExpression(CostingMode mode)
+{
+    switch (mode) {
+    case CostingMode::MovingAverage:
+        // With nothing or less on hand the old value means nothing: the
+        // received average price (column4) is the cost. When the quantities
+        // come to zero the divisor is zero: the cost stays.
+        return QStringLiteral("CASE WHEN KCGL001.sl <= 0 THEN COALESCE(v.column4, KCGL001.jhdj)"
+                              " WHEN KCGL001.sl + v.column2 = 0 THEN KCGL001.jhdj"
+                              " ELSE ROUND((KCGL001.jhje + v.column3) * 1.0 / (KCGL001.sl + v.column2), 2) END");
+    case CostingMode::LastIn:
+        return QStringLiteral("v.column4");
+    case CostingMode::FirstIn:
+    case CostingMode::ByCost:
+        break;
+    }
+    return QString();
+}
+
+void addToRows(const QMap<qint64, RowSum> &rows, CostingMode mode, const QString &conn)
+{
+    const QString cost = costExpression(mode);
+    const QString set = QStringLiteral("sl = ROUND(KCGL001.sl + v.column2, 4)")
+                      + (cost.isEmpty() ? QString() : QStringLiteral(", jhdj = ") + cost);
+    static const QString tuple = QStringLiteral(
+        "(CAST(? AS BIGINT), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC))");
+    auto it = rows.cbegin();
+    while (it != rows.cend()) {
+        QStringList tuples;
+        QVariantList values;
+        for (int n = 0; n < kChunk && it != rows.cend(); ++n, ++it) {
+            const RowSum &s = it.value();
+            QVariant price;
+            if (mode == CostingMode::LastIn)
+                price = s.lastPrice.toVariant();
+            else if (mode == CostingMode::MovingAverage && !s.quantity.isZero())
+                price = (s.value / s.quantity).rounded(2).toVariant();
+            tuples << tuple;
+            values << it.key() << s.quantity.toVariant() << s.value.toVariant() << price;
+        }
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE KCGL001 SET ") + set + QStringLiteral(" FROM (VALUES ")
+                  + tuples.join(QStringLiteral(", ")) + QStringLiteral(") AS v WHERE KCGL001.id = v.column1"),
+              values);
+        if (q.rowsAffected() != int(tuples.size()))
+            throw DbError(QStringLiteral("库存记录已被删除,入库未完成,请重新开单"));
+    }
+}
+
+// Runs `sqlHead` + "(?, ?, ...)" + `sqlTail` over the ids in chunks; returns
+// the rows changed.
+int forIds(const QList<qint64> &ids, const QString &sqlHead, const QString &sqlTail, const QVariantList &lead,
+           const QString &conn)
+{
+    int changed = 0;
+    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+        const QList<qint64> part = ids.mid(from, kChunk);
+        QVariantList values = lead;
+        for (qint64 id : part)
+            values << id;
+        SqlQuery q(conn);
+        q.run(sqlHead + QStringLiteral("(") + placeholders(int(part.size())) + QStringLiteral(")") + sqlTail, values);
+        changed += q.rowsAffected();
+    }
+    return changed;
+}
+
+} // namespace
+
+PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, const QString &conn)
+{
+    Transaction tx(conn);
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // Every unposted line with the one stock row it goes to.
+    QList<Line> lines;
+    {
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT l.id, l.sl, l.jhdj, l.jhje, (SELECT MIN(a.id) FROM KCGL001 a WHERE ")
+                  + matchCondition(request.rule, request.mode)
+                  + QStringLiteral(") FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' ORDER BY l.id"),
+              {request.shop, request.number});
+        while (q.next())
+            lines.append(Line{q.integer(0), q.dec(1), q.dec(2), q.dec(3), q.value(4).isNull() ? 0 : q.integer(4)});
+    }
+    PostingResult result;
+    if (lines.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+
+    QMap<qint64, RowSum> rows; // by stock row id, in id order
+    QList<qint64> unmatched, all;
+    for (const Line &l : lines) {
+        all << l.id;
+        if (l.target == 0) {
+            unmatched << l.id;
+            continue;
+        }
+        RowSum &s = rows[l.target];
+        s.quantity += l.quantity;
+        s.value += l.value;
+        s.lastPrice = l.price;
+    }
+
+    if (!rows.isEmpty())
+        addToRows(rows, request.mode, conn);
+    if (!unmatched.isEmpty())
+        result.rowsInserted = forIds(
+            unmatched,
+            QStringLiteral("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+                           " ck, hw, kcsx, kcxx, sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
+                           " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+                           " ck, hw, kcsx, kcxx, sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name"
+                           " FROM JHGL002 WHERE id IN "),
+            QStringLiteral(" ORDER BY id"), {}, conn);
+    const int marked = forIds(all, QStringLiteral("UPDATE JHGL002 SET rk_bs = '1', zzsl = ? WHERE rk_bs = '0' AND id IN "),
+                              QString(), {request.taxRate.toVariant()}, conn);
+    if (marked != int(all.size()))
+        throw DbError(QStringLiteral("单据配件已被其它用户入库,本次入库已撤销"));
+    if (result.rowsInserted != int(unmatched.size()))
+        throw DbError(QStringLiteral("新增库存记录失败,本次入库已撤销"));
+
+    result.linesPosted = marked;
+    result.rowsUpdated = int(rows.size());
+    tx.commit();
+    return result;
+}
+
+namespace {
+
+// Adds `deltas` (negative: takes away) to the quantities of stock rows of
+// the shop in set-based chunks. A row that is not there (deleted, or of
+// another shop) raises DbError naming the part, so the caller's transaction
+// rolls everything back.
+void changeRowQuantities(const QMap<qint64, Decimal> &deltas, const QString &shop, const QMap<qint64, QString> &partOfRow,
+                         const QString &what, const QString &conn)
+{
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
+    auto it = deltas.cbegin();
+    while (it != deltas.cend()) {
+        QStringList tuples;
+        QVariantList values;
+        QList<qint64> ids;
+        for (int n = 0; n < kChunk && it != deltas.cend(); ++n, ++it) {
+            tuples << tuple;
+            values << it.key() << it.value().toVariant();
+            ids << it.key();
+        }
+        values << shop;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE KCGL001 SET sl = ROUND(KCGL001.sl + v.column2, 4) FROM (VALUES ")
+                  + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE KCGL001.id = v.column1 AND KCGL001.SOFT_ZFDMC = ?"),
+              values);
+        if (q.rowsAffected() == int(ids.size()))
+            continue;
+        for (qint64 id : ids)
+            if (!Sql::scalar(QStringLiteral("SELECT id FROM KCGL001 WHERE id = ? AND SOFT_ZFDMC = ?"), {id, shop}, conn).isValid())
+                throw DbError(QStringLiteral("配件[") + partOfRow.value(id) + QStringLiteral("]的库存记录己不存在,不能") + what
+                              + QStringLiteral("!"));
+        throw DbError(QStringLiteral("库存记录己被其它用户修改,本次") + what + QStringLiteral("己撤销"));
+    }
+}
+
+// Line kinds that move stock: normal and replacement parts.
+bool movesStock(const QString &dd_bs)
+{
+    return dd_bs == QLatin1String("0") || dd_bs == QLatin1String("1");
+}
+
+} // namespace
+
+RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &request, const QString &conn)
+{
+    Transaction tx(conn);
+    const Dialect dialect = Dialect::of(Db::database(conn));
+    const QString lock = dialect.transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // The order's lines, locked and read once: every delta below comes from
+    // this one reading.
+    struct IssueLine {
+        qint64 id;
+        Decimal delta;
+    };
+    QList<IssueLine> lines;
+    QMap<qint64, Decimal> rows;
+    QMap<qint64, QString> partOfRow;
+    {
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT id, glkc_id, dd_bs, sl, sl_1, pjmc FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id")
+                  + (dialect.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+              {request.shop, request.number});
+        while (q.next()) {
+            const IssueLine l{q.integer(0), q.dec(3) - q.dec(4)};
+            lines << l;
+            if (movesStock(q.text(2)) && !q.value(1).isNull() && !l.delta.isZero()) {
+                rows[q.integer(1)] -= l.delta;
+                partOfRow.insert(q.integer(1), q.text(5));
+            }
+        }
+    }
+    RepairIssueResult result;
+    if (lines.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+    for (auto it = rows.begin(); it != rows.end();)
+        it = it.value().isZero() ? rows.erase(it) : std::next(it);
+    changeRowQuantities(rows, request.shop, partOfRow, QStringLiteral("出库"), conn);
+
+    const bool dated = !request.issueDate.isEmpty();
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
+    int marked = 0;
+    for (qsizetype from = 0; from < lines.size(); from += kChunk) {
+        QStringList tuples;
+        QVariantList values;
+        if (dated)
+            values << request.issueDate;
+        for (const IssueLine &l : lines.mid(from, kChunk)) {
+            tuples << tuple;
+            values << l.id << l.delta.toVariant();
+        }
+        values << request.shop << request.number;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE WXGL003 SET rk_bs = '1', sl_1 = ROUND(WXGL003.sl_1 + v.column2, 4)")
+                  + (dated ? QStringLiteral(", cksj = CASE WHEN COALESCE(WXGL003.cksj, '') = '' THEN ? ELSE WXGL003.cksj END")
+                           : QString())
+                  + QStringLiteral(" FROM (VALUES ") + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE WXGL003.id = v.column1 AND WXGL003.SOFT_ZFDMC = ? AND WXGL003.ywdh = ?"),
+              values);
+        marked += q.rowsAffected();
+    }
+    if (marked != int(lines.size()))
+        throw DbError(QStringLiteral("维修单的配件己被其它用户修改,本次出库己撤销"));
+    result.linesIssued = marked;
+    result.rowsMoved = int(rows.size());
+    tx.commit();
+    return result;
+}
+
+RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
+                                                   const QString &conn)
+{
+    Transaction tx(conn);
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // The rows this statement deleted, and only those, give back.
+    QMap<qint64, QString> deleted; // by line id
+    QMap<qint64, Decimal> rows;
+    QMap<qint64, QString> partOfRow;
+    {
+        QVariantList values{shop, number};
+        if (lineId != 0)
+            values << lineId;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("DELETE FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+                  + (lineId != 0 ? QStringLiteral(" AND id = ?") : QString())
+                  + QStringLiteral(" RETURNING id, glkc_id, dd_bs, rk_bs, sl_1, pjmc"),
+              values);
+        while (q.next()) {
+            deleted.insert(q.integer(0), q.text(5));
+            if (q.text(3) == QLatin1String("1") && movesStock(q.text(2)) && !q.value(1).isNull() && !q.dec(4).isZero()) {
+                rows[q.integer(1)] += q.dec(4);
+                partOfRow.insert(q.integer(1), q.text(5));
+            }
+        }
+    }
+    changeRowQuantities(rows, shop, partOfRow, QStringLiteral("退回库存"), conn);
+    RepairReturnResult result;
+    result.deletedParts = deleted.values();
+    result.rowsMoved = int(rows.size());
+    tx.commit();
+    return result;
+}

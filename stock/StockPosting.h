@@ -1,0 +1,117 @@
+#pragma once
+// The one stock posting: every movement of goods into or out of the stock
+// table KCGL001 goes through here (receipts and transfers in now; returns,
+// sales, repair issues, moves, write-offs and stocktaking as they are built).
+//
+// Rules every posting keeps:
+// - It runs inside the caller's Transaction on the caller's connection (a
+//   guard of its own joins the caller's) and takes the stock lock first, so
+//   postings of several workstations follow one another and never deadlock.
+// - Quantities and costs change inside the UPDATE (sl = sl + q), so a writer
+//   that does not take the lock still adds up.
+// - Each document line goes to exactly one stock row: the lowest id among
+//   the rows that match it. The lines are then summed per row, so duplicate
+//   stock rows never each receive the whole line and no quantity is lost.
+// - It takes only lines still in line state "0" and marks exactly those it
+//   posted; a second posting of the same document finds nothing to do.
+
+#include "core/common/Decimal.h"
+#include "core/data/Sql.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// How a receipt changes the cost jhdj of the stock row it adds to
+// (parameter rkjgbz).
+enum class CostingMode {
+    MovingAverage, // "JJRK": (value on hand + received value) / (quantity on hand + received), 2 places
+    FirstIn,       // "XRWZ": the cost stays
+    LastIn,        // "HRWZ": the received price
+    ByCost,        // "FJJRK" and any other value: only rows of the same cost match
+};
+CostingMode CostingModeFromParameter(const QString &rkjgbz);
+
+// Which attributes a document line and a stock row must share besides the
+// part name and the shop (parameter rkppbz). The stored parameter is the old
+// condition text; it is read as flags and never executed.
+struct StockMatchRule {
+    bool pjbm = true;
+    bool cx = false;
+    bool cd = false;
+    bool ck = false;
+    // Empty text (a new database): code and name.
+    static StockMatchRule fromParameter(const QString &rkppbz);
+    // The condition under which row `row` (a table alias written in code)
+    // is the same part as line `line`: the shop, the name and the flagged
+    // columns, the warehouse only when `withWarehouse`. Fixed text only.
+    QString condition(const QString &row, const QString &line, bool withWarehouse = true) const;
+    bool operator==(const StockMatchRule &) const = default;
+};
+
+struct ReceiptPostingRequest {
+    QString shop;          // SOFT_ZFDMC of the document and of the stock rows
+    QString number;        // ywdh of the receipt or transfer in
+    Decimal taxRate;       // written into zzsl of every posted line
+    CostingMode mode = CostingMode::MovingAverage;
+    StockMatchRule rule;
+};
+
+struct PostingResult {
+    int linesPosted = 0;   // lines taken from state "0" to "1"
+    int rowsUpdated = 0;   // stock rows that received lines
+    int rowsInserted = 0;  // stock rows made for lines without a match
+};
+
+// The issue of a repair order's part lines.
+struct RepairIssueRequest {
+    QString shop;      // SOFT_ZFDMC of the order, its lines and the stock rows
+    QString number;    // ywdh of the repair order
+    QString issueDate; // "yyyy-MM-dd" for lines without an issue date; empty: cksj untouched
+};
+
+struct RepairIssueResult {
+    int linesIssued = 0; // lines of the order marked issued
+    int rowsMoved = 0;   // stock rows whose quantity changed
+};
+
+struct RepairReturnResult {
+    QStringList deletedParts; // pjmc of every deleted line, in id order
+    int rowsMoved = 0;        // stock rows that received quantities back
+};
+
+namespace StockPosting {
+
+// Advisory lock key of the stock (PostgreSQL; SQLite write transactions are
+// serialised already).
+constexpr int kStockLock = 727118;
+
+// Posts the unposted lines (JHGL002, rk_bs "0") of a receipt or transfer in
+// into KCGL001: matched lines raise their row's quantity and set its cost by
+// the mode; each unmatched line becomes a row of its own with the line's
+// attributes, quantity, prices and remark. Every posted line gets line state
+// "1" and zzsl = the tax rate. Raises DbError; the caller's transaction
+// then rolls everything back.
+PostingResult postReceipt(const ReceiptPostingRequest &request, const QString &conn = Db::kConn);
+
+// Issues the part lines (WXGL003) of one repair order of the shop. The
+// order's lines are locked (after the stock lock) and read once; each line's
+// delta sl - sl_1 is computed once from that reading and is both taken from
+// its stock row (lines of kind "0" and "1" with a stock row of the shop;
+// lines sharing a row are summed, a negative delta gives back) and added to
+// the line's sl_1. Every line of the order, kinds "2" and "3" included, is
+// marked issued (rk_bs "1"); with an issue date, lines without one get it in
+// cksj. A second issue of the same order finds every delta 0 and moves
+// nothing. The stock is not checked: it may go below zero. A stock row that
+// is gone raises DbError, so nothing is half issued.
+RepairIssueResult postRepairIssue(const RepairIssueRequest &request, const QString &conn = Db::kConn);
+
+// Deletes part lines of a repair order of the shop (the line `lineId`, or
+// with 0 every line of the order) and, in the same transaction, gives back
+// to their stock rows exactly the quantity sl_1 the deleted rows had issued
+// (issued lines of kind "0" and "1" only). A line another workstation
+// deleted first is not found and gives nothing back.
+RepairReturnResult returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
+                                     const QString &conn = Db::kConn);
+
+} // namespace StockPosting

@@ -1,0 +1,77 @@
+#include "toolkit/DocumentSession.h"
+
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/data/DocumentLock.h"
+
+DocumentSession::DocumentSession(DocumentNumbers::HeadTable table, const QString &prefix, const QString &headFlag)
+    : m_table(table), m_prefix(prefix), m_headFlag(headFlag)
+{
+}
+
+QString DocumentSession::heldText(const QString &partyLabel, const QString &party, const QString &number)
+{
+    const QString cr2 = QStringLiteral("\r\r");
+    return partyLabel + party + cr2 + QStringLiteral("业务单号为:") + number + cr2
+         + QStringLiteral("的单据己经被用户打开,您不能再打开此单据!");
+}
+
+bool DocumentSession::lock(const QString &number)
+{
+    const LoginContextData &c = LoginContext();
+    return PR_TempTable_Out(number, c.ShopCode, c.ComputerIP) != 1;
+}
+
+bool DocumentSession::openFirst(const QString &partyLabel)
+{
+    QString n;
+    if (!ReserveDocumentNumber(m_table, m_prefix, m_headFlag, n))
+        return false;
+    m_number = n;
+    m_locked = lock(n);
+    if (!m_locked)
+        ShowMessageBox(heldText(partyLabel, QString(), n));
+    return true;
+}
+
+bool DocumentSession::startNew()
+{
+    release();
+    QString n;
+    if (!ReserveDocumentNumber(m_table, m_prefix, m_headFlag, n)) {
+        m_number.clear();
+        return false;
+    }
+    m_number = n;
+    return true;
+}
+
+bool DocumentSession::takeOver(const QString &number, const QString &partyLabel, const QString &party,
+                               const std::function<void()> &closeShown)
+{
+    if (number != m_number && !lock(number)) {
+        ShowMessageBox(heldText(partyLabel, party, number));
+        return false;
+    }
+    if (closeShown) {
+        try {
+            closeShown();
+        } catch (...) {
+            if (number != m_number)
+                PR_TempTable_Del(number, LoginContext().ShopCode);
+            throw;
+        }
+    }
+    if (number != m_number)
+        release();
+    m_number = number;
+    m_locked = true;
+    return true;
+}
+
+void DocumentSession::release()
+{
+    if (!m_number.isEmpty())
+        PR_TempTable_Del(m_number, LoginContext().ShopCode);
+    m_locked = false;
+}
