@@ -613,7 +613,7 @@ private slots:
                   " ('RK-OLD', ?, '1', '华通配件', '挂帐', '普通发票', '2024-03-01')",
                   {kShop});
         Sql::exec("INSERT INTO JHGL002 (ywdh, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-OLD', '机油', '主库', 2, 5, ?)", {kShop});
-        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip) VALUES ('RK-OLD', ?, '10.0.0.99')", {kShop});
+        holdLockElsewhere("RK-OLD", kShop);
         TForm_jhgl_rkd w;
         w.show();
         const QString fresh = w.number();
