@@ -421,8 +421,12 @@ private slots:
         MessageSpy msgs;
         TForm_khgl_clda list;
         list.FormShow();
-        click(&list, "BtnDel"); // no search yet: nothing happens
-        QVERIFY(msgs.shown.isEmpty());
+        click(&list, "BtnDel"); // no search yet: a choice is asked for, nothing deleted
+        click(&list, "BtnEdit");
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!", "请先选择您要修改的记录!"}));
+        QVERIFY(!msgs.shown.last().yesNo);
+        QCOMPARE(vehicleCount(), 3);
+        msgs.shown.clear();
         click(&list, "Btn_cx");
         list.grid()->setCurrentRow(0); // 张三丰, 沪B67890
         msgs.answers << false;

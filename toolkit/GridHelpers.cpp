@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
@@ -179,4 +180,13 @@ QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QStrin
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
+}
+
+bool RequireChosenRow(bool chosen, RowAction action)
+{
+    if (chosen)
+        return true;
+    ShowMessageBox(action == RowAction::Edit ? QStringLiteral("请先选择您要修改的记录!") : QStringLiteral("请先选择您要删除的记录!"),
+                   QStringLiteral("1"), QStringLiteral("1"));
+    return false;
 }

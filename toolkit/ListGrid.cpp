@@ -9,11 +9,34 @@ namespace {
 
 // The footer line between the rows and the horizontal scroll bar, with one
 // cell under each column, moved and sized with the column titles.
+// The scroll area lays out its viewport and scroll bars later than the grid
+// computes its geometry (a scroll bar that appears or goes away is placed by
+// a queued call), so the bar follows the viewport's own moves and resizes.
 class FooterBar : public QWidget {
 public:
-    explicit FooterBar(ListGrid *grid) : QWidget(grid), m_grid(grid) { setObjectName(QStringLiteral("footer")); }
+    explicit FooterBar(ListGrid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("footer"));
+        grid->viewport()->installEventFilter(this);
+    }
+
+    // Under the viewport, as wide as it, between the rows and the scroll bar.
+    void follow(int height)
+    {
+        m_height = height;
+        const QRect vp = m_grid->viewport()->geometry();
+        setGeometry(vp.left(), vp.bottom() + 1, vp.width(), m_height);
+    }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            && !isHidden())
+            follow(m_height);
+        return false;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -40,6 +63,7 @@ protected:
 
 private:
     ListGrid *m_grid;
+    int m_height = 0;
 };
 
 } // namespace
@@ -65,6 +89,8 @@ void ListGrid::init()
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Rows scroll by pixels, so the rows above the footer line reach the last one.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
@@ -194,20 +220,29 @@ void ListGrid::syncSortIndicator()
 
 void ListGrid::updateGeometries()
 {
-    if (m_inGeometry || !m_footer) {
+    // A margin change resizes the viewport, which asks for the geometry
+    // again from inside this call; like the table view itself, those inner
+    // calls are skipped, or they would take the footer's margin away again.
+    if (m_inGeometry)
+        return;
+    if (!m_footer) {
         QTableView::updateGeometries();
         return;
     }
     m_inGeometry = true;
-    QTableView::updateGeometries();
+    QTableView::updateGeometries(); // header margin, and ranges for a viewport without the footer
     const bool footer = m_model->hasFooters();
     const int fh = footer ? fontMetrics().height() + 8 : 0;
     const QMargins m = viewportMargins();
-    if (m.bottom() != fh)
+    if (m.bottom() != fh) {
         setViewportMargins(m.left(), m.top(), m.right(), fh);
+        // The rows now end above the footer: the last one must still scroll into view.
+        QScrollBar *rows = verticalScrollBar();
+        rows->setRange(0, qMax(0, verticalHeader()->length() - viewport()->height()));
+        rows->setPageStep(viewport()->height());
+    }
     if (footer) {
-        const QRect vp = viewport()->geometry();
-        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
+        static_cast<FooterBar *>(m_footer)->follow(fh);
         m_footer->show();
         m_footer->update();
     } else {

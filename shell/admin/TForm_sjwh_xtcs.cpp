@@ -6,6 +6,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/PasswordHash.h"
+#include "toolkit/KeyNavigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QRegularExpression kRatioInput(QStringLiteral("^-?\\d*\\.?\\d*$"));
+// The ratio boxes take digits, and "." or "-" only while the box holds no
+// "." yet; what is not a number ("1-2") is refused when the tab is saved.
+const QRegularExpression kRatioInput(QStringLiteral("^[\\d-]*(\\.\\d*)?$"));
 const QRegularExpression kDigits(QStringLiteral("^\\d*$"));
 } // namespace
 
@@ -42,6 +45,8 @@ TForm_sjwh_xtcs::TForm_sjwh_xtcs(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RzPageControl1);
     applyDefaults();
+    // Enter moves to the next control, Left to the previous one, Esc closes.
+    KeyNavigator::install(this);
 }
 
 void TForm_sjwh_xtcs::addButtons(Tab tab, QVBoxLayout *layout)
