@@ -1,10 +1,9 @@
 #include "masterdata/TForm_khgl_clda.h"
 
 #include "masterdata/TForm_khgl_clda_add.h"
+#include "masterdata/ListPrint.h"
 #include "masterdata/TForm_khgl_clda_k.h"
 #include "masterdata/VehicleOps.h"
-#include "report/Report.h"
-#include "report/ReportPrinter.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -256,18 +255,5 @@ void TForm_khgl_clda::BtnPrClick()
 {
     if (!hasRows())
         return;
-    const CompanyInfoData &company = CompanyInfo();
-    const ListSource &shown = GridEh_clda->listModel()->source();
-    RunAction([&] {
-        Report r(QStringLiteral("wx_clda.grf"));
-        r.setParameter(QStringLiteral("printisnot"), QStringLiteral("车辆档案清单"));
-        r.setParameter(QStringLiteral("gsmc"), company.dwmc);
-        r.setParameter(QStringLiteral("gsdz"), company.dwdz);
-        r.setParameter(QStringLiteral("gsdh"), company.dh);
-        r.setParameter(QStringLiteral("gscz"), company.cz);
-        r.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
-        // The rows of the current search: its statement with its bound values.
-        r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
-        ReportPrinter::output(r);
-    });
+    RunAction([this] { PrintShownList(GridEh_clda, QStringLiteral("wx_clda.grf"), QStringLiteral("车辆档案清单")); });
 }

@@ -6,6 +6,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/NumberKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,36 +26,6 @@ namespace {
 const QString kTable = QStringLiteral("WXGL006");
 const QString kOrder = QStringLiteral("id ASC");
 const QString kDefaultTitle = QStringLiteral("默认(1-默认  0-不默认)");
-
-// Keys an amount, ratio or rate box takes: digits, Backspace, and "." or
-// "-" while the box holds no "."; with digitsOnly, digits and Backspace.
-// Keys that type nothing (Enter, arrows, Esc) pass to the keyboard handling.
-class NumberKeys : public QObject {
-public:
-    NumberKeys(QLineEdit *box, bool digitsOnly) : QObject(box), m_digitsOnly(digitsOnly) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace)
-            return false;
-        const QString typed = key->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
-            return false;
-        if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128)
-            return false;
-        if (!m_digitsOnly && (typed == QLatin1String(".") || typed == QLatin1String("-"))
-            && !static_cast<QLineEdit *>(watched)->text().contains(QLatin1Char('.')))
-            return false;
-        return true; // dropped
-    }
-
-private:
-    bool m_digitsOnly;
-};
 
 // Sets a flag for the time of a reload, so the grid's row changes made by
 // the program are not taken for the user's choice.

@@ -2,6 +2,7 @@
 #include "report/ReportError.h"
 #include "report/ReportRenderer.h"
 
+#include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
 
 #include <QSqlRecord>
@@ -155,3 +156,13 @@ bool Report::bandVisible(int bandIndex) const
 }
 
 RenderedReport Report::render() const { return ReportRenderer::render(*this); }
+
+void SetCompanyParameters(Report &report)
+{
+    const CompanyInfoData &company = CompanyInfo();
+    report.setParameter(QStringLiteral("gsmc"), company.dwmc);
+    report.setParameter(QStringLiteral("gsdz"), company.dwdz);
+    report.setParameter(QStringLiteral("gsdh"), company.dh);
+    report.setParameter(QStringLiteral("gscz"), company.cz);
+    report.setParameter(QStringLiteral("zjxx"), QStringLiteral("***") + company.zjxx + QStringLiteral("***"));
+}

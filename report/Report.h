@@ -99,3 +99,7 @@ private:
     QHash<QString, bool> m_bandHoldingVisible;
     QHash<int, bool> m_footerVisible;
 };
+
+// The company header and footer of the list prints: gsmc, gsdz, gsdh, gscz
+// from CompanyInfo and zjxx as "***" + footer text + "***".
+void SetCompanyParameters(Report &report);

@@ -1,9 +1,22 @@
 #include "shell/ScreenRegistry.h"
+#include "accounts/TForm_tjbb_zjlsz.h"
+#include "accounts/TForm_zwgl_fykz.h"
+#include "accounts/TForm_zwgl_gdzc_zcjscx.h"
+#include "accounts/TForm_zwgl_gdzc_zclb.h"
+#include "accounts/TForm_zwgl_gzhs_gzzfcx.h"
+#include "accounts/TForm_zwgl_gzhs_zfgz.h"
+#include "accounts/TForm_zwgl_qtsr.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
+#include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_ygzldy.h"
+#include "masterdata/TForm_khgl_gysda.h"
+#include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "repair/TForm_wxgl_wxxmdy_jdb.h"
+#include "repair/TForm_wxgl_ygzldy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "shell/admin/TForm_sjwh_xgmm.h"
@@ -41,7 +54,20 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_pjmcdy>();
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
+    r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_ygzldy>();
+    r.add<TForm_khgl_khda>();
+    r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_wxgl_wxxmdy_jdb>();
+    r.add<TForm_wxgl_ygzldy>();
+    r.add<TForm_zwgl_gzhs_zfgz>();
+    r.add<TForm_zwgl_gzhs_gzzfcx>();
+    r.add<TForm_zwgl_gdzc_zclb>();
+    r.add<TForm_zwgl_gdzc_zcjscx>();
+    r.add<TForm_zwgl_fykz>();
+    r.add<TForm_zwgl_qtsr>();
+    r.add<TForm_tjbb_zjlsz>();
 }
 
 int halfToEven(int n)

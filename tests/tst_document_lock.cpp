@@ -20,25 +20,6 @@ using namespace TestSupport;
 namespace {
 const QString kShop = QStringLiteral("MORVIX");
 
-// A second workstation: its own connection to the same database.
-class Workstation {
-public:
-    Workstation(const QString &name, const QString &locator) : m_name(name)
-    {
-        m_db = Db::openRaw(m_name, *Locator::parse(locator));
-    }
-    ~Workstation()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 QString holderOf(const QString &number, const QString &shop = kShop)
 {

@@ -121,13 +121,7 @@ private slots:
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
         setParameter("jqmhsz", "J");
-        // A small Wubi table so the stored Wubi initials are known.
-        Sql::exec("DELETE FROM ChinaWbM");
-        const QString ins = "INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)";
-        Sql::exec(ins, {"张", "XTAY"});
-        Sql::exec(ins, {"三", "DGGG"});
-        Sql::exec(ins, {"京", "YIU"});
-        InvalidateWubiCache();
+        useWubiCodes({{"张", "XTAY"}, {"三", "DGGG"}, {"京", "YIU"}});
     }
     void cleanupTestCase()
     {

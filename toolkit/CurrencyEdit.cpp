@@ -1,5 +1,7 @@
 #include "toolkit/CurrencyEdit.h"
 
+#include "core/common/Messages.h"
+
 #include <QRegularExpressionValidator>
 
 CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent)
@@ -38,4 +40,20 @@ void CurrencyEdit::reformat()
 {
     if (const auto v = value())
         setText(v->toString(m_decimals));
+}
+
+bool ReadAmountOrRefuse(CurrencyEdit *box, const QString &caption, Decimal &out)
+{
+    if (box->text().trimmed().isEmpty()) {
+        out = Decimal();
+        return true;
+    }
+    const std::optional<Decimal> v = box->value();
+    if (!v) {
+        ShowMessageBox(QStringLiteral("[") + caption + QStringLiteral("]只能输入数字!"));
+        box->setFocus();
+        return false;
+    }
+    out = *v;
+    return true;
 }

@@ -26,3 +26,8 @@ private:
     void reformat();
     int m_decimals = 2;
 };
+
+// The amount of a box for a save: an empty box is 0; a text that is no
+// number is refused with "[caption]只能输入数字!", the focus goes to the box
+// and false comes back (`out` unchanged).
+bool ReadAmountOrRefuse(CurrencyEdit *box, const QString &caption, Decimal &out);

@@ -97,6 +97,25 @@ qint64 Sql::insertReturningId(const QString &sql, const QVariantList &values, co
     return q.integer(0);
 }
 
+qint64 Sql::insertRow(const QString &table, const QStringList &columns, const QVariantList &values, const QString &conn)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return insertReturningId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING id")
+                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                             values, conn);
+}
+
+int Sql::updateRow(const QString &table, const QStringList &columns, const QVariantList &values, qint64 id,
+                   const QString &conn)
+{
+    QVariantList binds = values;
+    binds << id;
+    return exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(table, columns.join(QStringLiteral(" = ?, "))), binds,
+                conn);
+}
+
 QString Sql::likeEscape(const QString &text)
 {
     QString r;

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -60,6 +61,13 @@ int exec(const QString &sql, const QVariantList &values = {}, const QString &con
 QVariant scalar(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
 // Runs "INSERT ... RETURNING id" and returns the new id.
 qint64 insertReturningId(const QString &sql, const QVariantList &values = {}, const QString &conn = Db::kConn);
+// INSERT INTO table (columns) VALUES (?, ...) RETURNING id, one value per
+// column; table and column names are fixed text from code. Returns the new id.
+qint64 insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                 const QString &conn = Db::kConn);
+// UPDATE table SET column = ?, ... WHERE id = ?; returns the number of rows changed.
+int updateRow(const QString &table, const QStringList &columns, const QVariantList &values, qint64 id,
+              const QString &conn = Db::kConn);
 // Escapes % and _ (and the escape character) for LIKE ... ESCAPE '\'.
 QString likeEscape(const QString &text);
 }

@@ -7,6 +7,7 @@
 #include "core/common/Messages.h"
 #include "core/common/PasswordHash.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/NumberKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,9 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The ratio boxes take digits, and "." or "-" only while the box holds no
-// "." yet; what is not a number ("1-2") is refused when the tab is saved.
-const QRegularExpression kRatioInput(QStringLiteral("^[\\d-]*(\\.\\d*)?$"));
 const QRegularExpression kDigits(QStringLiteral("^\\d*$"));
 } // namespace
 
@@ -121,7 +119,9 @@ QLineEdit *TForm_sjwh_xtcs::ratio(Tab tab, const QString &column, const QString 
 {
     auto *e = new QLineEdit;
     e->setObjectName(column);
-    e->setValidator(new QRegularExpressionValidator(kRatioInput, e));
+    // Digits, and "." or "-" while the box holds no "."; what is still no
+    // number ("1-2") is refused when the tab is saved.
+    new NumberKeys(e, false);
     m_ratios[tab].append({column, e, caption});
     return e;
 }

@@ -3,6 +3,7 @@
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
+#include "core/common/ShortCodes.h"
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
@@ -176,3 +177,23 @@ TestSupport::FileSpy::FileSpy()
     });
 }
 TestSupport::FileSpy::~FileSpy() { Seams::setFileHandler({}); }
+
+TestSupport::Workstation::Workstation(const QString &name, const QString &locator) : m_name(name)
+{
+    m_db = Db::openRaw(m_name, *Locator::parse(locator));
+}
+
+TestSupport::Workstation::~Workstation()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void TestSupport::useWubiCodes(const QList<QPair<QString, QString>> &codes)
+{
+    Sql::exec(QStringLiteral("DELETE FROM ChinaWbM"));
+    for (const auto &[character, code] : codes)
+        Sql::exec(QStringLiteral("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)"), {character, code});
+    InvalidateWubiCache();
+}

@@ -97,6 +97,25 @@ public:
     QList<Seams::FileRequest> requests;
 };
 
+// A second workstation: its own connection, named `name`, to the database
+// of `locator`; removed again by the destructor. Use it on the thread that
+// made it.
+class Workstation {
+public:
+    Workstation(const QString &name, const QString &locator);
+    ~Workstation();
+    QString name() const { return m_name; }
+    QSqlDatabase db() const { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// Replaces the Wubi table ChinaWbM with these (character, code) pairs, so
+// that stored Wubi initials are known, and drops the cached table.
+void useWubiCodes(const QList<QPair<QString, QString>> &codes);
+
 // Finds a child by object name or fails the test.
 template <typename T>
 T *child(QObject *parent, const QString &name);

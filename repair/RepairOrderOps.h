@@ -1,0 +1,75 @@
+#pragma once
+// The rules every repair order screen follows when it reads or writes an
+// order (see "Repair orders" in docs/ARCHITECTURE.md):
+// - every statement on the lines or the head names the shop and the number;
+// - an action that writes more than one statement runs in one transaction;
+// - a state change names the state(s) it expects; when the head is no longer
+//   in one of them the action fails with OrderChangedElsewhere, which rolls
+//   the surrounding transaction back, so nothing else of the action stays;
+// - a head still in state "0" is parked as "1" when the order has content,
+//   and deleted with its checklist rows when it has none.
+//
+// Each routine joins a Transaction the caller has open (a posting that
+// moves stock opens one, changes the state first, then posts), or opens its
+// own. All raise DbError on a database failure.
+
+#include "repair/RepairOrder.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+// The key of an order: numbers repeat across shops.
+struct OrderKey {
+    QString shop; // SOFT_ZFDMC
+    QString ywdh;
+    // The number in the login's shop.
+    static OrderKey ofLogin(const QString &ywdh);
+};
+
+// The head of the order was changed (or removed) by another workstation
+// since the screen read it: the action ends and its writes are rolled back.
+// RunAction shows the text.
+class OrderChangedElsewhere : public std::runtime_error {
+public:
+    explicit OrderChangedElsewhere(const QString &ywdh);
+    const QString &text() const { return m_text; }
+    // "业务单号为[number]的维修单己在其他工作站被修改,请重新调出后再操作!"
+    static QString messageFor(const QString &ywdh);
+
+private:
+    QString m_text;
+};
+
+namespace RepairOrderOps {
+
+// The sums of the order's labour, part and fee lines (three reads, one
+// per table), added up as exact decimals.
+RepairOrder::OrderTotals loadTotals(const OrderKey &key);
+
+// Whether the order has any labour, part or fee line or checklist row.
+bool hasContent(const OrderKey &key);
+
+// The head's state, empty when the shop holds no head of that number.
+QString headState(const OrderKey &key);
+
+// Sets rk_bs to `newState` when it is one of `expected`; otherwise (another
+// state, or no head) raises OrderChangedElsewhere. The expected states are
+// the whole guard: the statement is UPDATE ... WHERE rk_bs IN (expected).
+void changeState(const OrderKey &key, const QStringList &expected, const QString &newState);
+
+// A screen's own head update that changed no row is an error: raises
+// OrderChangedElsewhere unless `rowsAffected` is 1.
+void requireHeadChanged(int rowsAffected, const OrderKey &key);
+
+enum class CloseOutcome {
+    Kept,    // the head was saved before ("1" or later): left as it is
+    Parked,  // state "0" with content: now "1"
+    Deleted, // state "0" without content: head and checklist rows removed
+};
+// What closing a screen (or leaving an order for a new one) does to the
+// head after the screen saved what it shows. `typedContent`: the screen
+// holds typed head fields (a plate, a statement) that count as content even
+// without lines. Raises OrderChangedElsewhere when the head is gone.
+CloseOutcome closeHead(const OrderKey &key, bool typedContent);
+
+} // namespace RepairOrderOps

@@ -1,0 +1,64 @@
+#include "toolkit/FormParts.h"
+
+#include "core/common/Messages.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    return e;
+}
+
+QComboBox *MakeEditableCombo(QWidget *parent, const QString &objectName, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setEditText(QString());
+    return c;
+}
+
+QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName, const QDate &date)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(objectName);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    if (date.isValid())
+        d->setDate(date);
+    return d;
+}
+
+void LayOutEntryDialog(QDialog *dialog, QFormLayout *form, QPushButton *save, QPushButton *close)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto *l = new QVBoxLayout(dialog);
+    l->addLayout(form);
+    l->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    KeyNavigator::install(dialog, save);
+}
+
+void FinishEntrySave(QDialog *dialog, bool changing)
+{
+    ClearFormInputs(dialog);
+    if (changing)
+        dialog->accept();
+    ShowMessageBox(QStringLiteral("数据保存成功!"));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Inputs and the layout of the small entry dialogs (an amount, an asset, an
+// expense): named controls made in one line each, and the form with its
+// save and close buttons under it.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName);
+// An editable box offering `items`, its text empty.
+QComboBox *MakeEditableCombo(QWidget *parent, const QString &objectName, const QStringList &items = {});
+// A date shown as "yyyy-MM-dd" with a calendar to pick from.
+QDateEdit *MakeDateEdit(QWidget *parent, const QString &objectName, const QDate &date = QDate());
+// The form above a row of the two buttons (right-aligned); the close button
+// rejects the dialog; Enter moves through the inputs, F1 presses save.
+void LayOutEntryDialog(QDialog *dialog, QFormLayout *form, QPushButton *save, QPushButton *close);
+// After an entry was saved: the inputs are cleared for the next entry
+// (ClearFormInputs), a changed entry closes the dialog, and "数据保存成功!"
+// is shown either way.
+void FinishEntrySave(QDialog *dialog, bool changing);
