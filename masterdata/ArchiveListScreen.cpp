@@ -148,14 +148,14 @@ void ArchiveListScreen::BtnNewClick() { openDialog(0); }
 
 void ArchiveListScreen::BtnEditClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
+    if (!RequireChosenRow(hasRows() && m_chosen->id() != 0, RowAction::Edit))
         return;
     openDialog(m_chosen->id());
 }
 
 void ArchiveListScreen::BtnDeleteClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
+    if (!RequireChosenRow(hasRows() && m_chosen->id() != 0, RowAction::Delete))
         return;
     const qint64 id = m_chosen->id();
     if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
