@@ -173,28 +173,44 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);
     }
 
+    // A ratio is checked when its tab is saved, whether it was set past the
+    // box's own key filter or typed key by key ("1-2" stays "1-2" and is
+    // refused, never stored as 12).
     void ratiosMustBeNumbers_data()
     {
+        QTest::addColumn<bool>("byKeys");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("decimal") << "1.35" << true << "1.35";
-        QTest::newRow("negative") << "-0.5" << true << "-0.5";
-        QTest::newRow("empty") << "" << true << "0";
-        QTest::newRow("range") << "1-2" << false << "";
-        QTest::newRow("dashes") << "--" << false << "";
-        QTest::newRow("dot") << "." << false << "";
+        QTest::newRow("decimal") << false << "1.35" << "1.35" << true << "1.35";
+        QTest::newRow("negative") << false << "-0.5" << "-0.5" << true << "-0.5";
+        QTest::newRow("empty") << false << "" << "" << true << "0";
+        QTest::newRow("range") << false << "1-2" << "1-2" << false << "";
+        QTest::newRow("dashes") << false << "--" << "--" << false << "";
+        QTest::newRow("dot") << false << "." << "." << false << "";
+        QTest::newRow("range typed") << true << "1-2" << "1-2" << false << "";
+        QTest::newRow("minus after the point typed") << true << "1.5-" << "1.5" << true << "1.5";
+        QTest::newRow("second point typed") << true << "1.2.5" << "1.25" << true << "1.25";
+        QTest::newRow("negative typed") << true << "-0.5" << "-0.5" << true << "-0.5";
+        QTest::newRow("letters typed") << true << "a1b" << "1" << true << "1";
     }
     void ratiosMustBeNumbers()
     {
+        QFETCH(bool, byKeys);
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(bool, accepted);
         QFETCH(QString, stored);
         MessageSpy msgs;
         TForm_sjwh_xtcs s;
         s.FormShow();
-        // Set the text directly: the checks must hold even past the edit's own filter.
-        child<QLineEdit>(&s, "bl_xsdj")->setText(typed);
+        auto *edit = child<QLineEdit>(&s, "bl_xsdj");
+        if (byKeys)
+            QTest::keyClicks(edit, typed);
+        else
+            edit->setText(typed);
+        QCOMPARE(edit->text(), shown);
         QCOMPARE(s.saveTab(TForm_sjwh_xtcs::ReceiptTab), accepted);
         if (accepted) {
             QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT bl_xsdj FROM SJWH003")).toString(), stored);
@@ -385,41 +401,6 @@ private slots:
         QVERIFY(!child<QCheckBox>(&s, "cbjmm_bs")->isChecked());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(focusName(), QString("cbjmm_bs"));
-    }
-
-    // Typed key by key, the ratio boxes keep what the rule lets through; a
-    // text that is no number is refused on saving, never stored changed.
-    void typedRatios_data()
-    {
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("range") << "1-2" << "1-2" << false << "";
-        QTest::newRow("minus after the point") << "1.5-" << "1.5" << true << "1.5";
-        QTest::newRow("second point") << "1.2.5" << "1.25" << true << "1.25";
-        QTest::newRow("negative") << "-0.5" << "-0.5" << true << "-0.5";
-        QTest::newRow("letters") << "a1b" << "1" << true << "1";
-    }
-    void typedRatios()
-    {
-        QFETCH(QString, keys);
-        QFETCH(QString, shown);
-        QFETCH(bool, accepted);
-        QFETCH(QString, stored);
-        MessageSpy msgs;
-        TForm_sjwh_xtcs s;
-        s.FormShow();
-        auto *edit = child<QLineEdit>(&s, "bl_xsdj");
-        QTest::keyClicks(edit, keys);
-        QCOMPARE(edit->text(), shown);
-        QCOMPARE(s.saveTab(TForm_sjwh_xtcs::ReceiptTab), accepted);
-        if (accepted) {
-            QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT bl_xsdj FROM SJWH003")).toString(), stored);
-        } else {
-            QCOMPARE(msgs.lastText(), QString("【销售单价比率】必须是数字!"));
-            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 0);
-        }
     }
 
 private:
