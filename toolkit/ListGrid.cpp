@@ -9,34 +9,11 @@ namespace {
 
 // The footer line between the rows and the horizontal scroll bar, with one
 // cell under each column, moved and sized with the column titles.
-// The scroll area lays out its viewport and scroll bars later than the grid
-// computes its geometry (a scroll bar that appears or goes away is placed by
-// a queued call), so the bar follows the viewport's own moves and resizes.
 class FooterBar : public QWidget {
 public:
-    explicit FooterBar(ListGrid *grid) : QWidget(grid), m_grid(grid)
-    {
-        setObjectName(QStringLiteral("footer"));
-        grid->viewport()->installEventFilter(this);
-    }
-
-    // Under the viewport, as wide as it, between the rows and the scroll bar.
-    void follow(int height)
-    {
-        m_height = height;
-        const QRect vp = m_grid->viewport()->geometry();
-        setGeometry(vp.left(), vp.bottom() + 1, vp.width(), m_height);
-    }
+    explicit FooterBar(ListGrid *grid) : QWidget(grid), m_grid(grid) { setObjectName(QStringLiteral("footer")); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_grid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            && !isHidden())
-            follow(m_height);
-        return false;
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -63,7 +40,6 @@ protected:
 
 private:
     ListGrid *m_grid;
-    int m_height = 0;
 };
 
 } // namespace
@@ -242,7 +218,8 @@ void ListGrid::updateGeometries()
         rows->setPageStep(viewport()->height());
     }
     if (footer) {
-        static_cast<FooterBar *>(m_footer)->follow(fh);
+        const QRect vp = viewport()->geometry();
+        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
         m_footer->show();
         m_footer->update();
     } else {
