@@ -9,6 +9,10 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_qckcdj.h"
+#include "masterdata/TForm_jcda_qcsjcsh.h"
+#include "masterdata/TForm_jcda_qcyfkdj.h"
+#include "masterdata/TForm_jcda_qcyskdj.h"
 #include "masterdata/TForm_jcda_ygzldy.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
@@ -55,6 +59,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
     r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_qckcdj>();
+    r.add<TForm_jcda_qcyskdj>();
+    r.add<TForm_jcda_qcyfkdj>();
+    r.add<TForm_jcda_qcsjcsh>();
     r.add<TForm_jcda_ygzldy>();
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();

@@ -1,4 +1,5 @@
 #include "toolkit/RowSet.h"
+#include "core/data/Sql.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -109,8 +110,9 @@ void RowSet::setValue(int row, int field, const QVariant &v)
     cell(row, field) = c;
 }
 
-RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &values)
+RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &givenValues)
 {
+    const QVariantList values = Sql::boundValues(givenValues);
     QSqlDatabase db = Db::database(connection);
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未连接"));

@@ -96,6 +96,9 @@ QSqlDatabase Db::openRaw(const QString &connectionName, const Locator &loc)
 void Db::open(const QString &connectionName, const QString &locatorText)
 {
     const Locator loc = requireLocator(locatorText);
+    // A missing SQLite file is an error: opening it would make an empty one.
+    if (loc.isSqlite() && !QFileInfo::exists(loc.absolutePath()))
+        throw DbError(QStringLiteral("数据库文件不存在: %1").arg(loc.path));
     const QString tmp = scratchName();
     {
         QSqlDatabase db = openRaw(tmp, loc);
@@ -180,6 +183,7 @@ void Db::createDatabase(const Locator &loc)
             db.close();
         }
         QSqlDatabase::removeDatabase(tmp);
+        OwnerOnly(file);
         return;
     }
     Maintenance m(loc);

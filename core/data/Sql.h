@@ -70,4 +70,11 @@ int updateRow(const QString &table, const QStringList &columns, const QVariantLi
               const QString &conn = Db::kConn);
 // Escapes % and _ (and the escape character) for LIKE ... ESCAPE '\'.
 QString likeEscape(const QString &text);
+
+// A value as it reaches the database: text loses its NUL characters
+// (PostgreSQL refuses them and SQLite cuts the text at the first). Every
+// bound value passes through here. How long a text may be is the input
+// fields' matter (toolkit/InputLimits.h).
+QVariant boundValue(const QVariant &value);
+QVariantList boundValues(const QVariantList &values);
 }
