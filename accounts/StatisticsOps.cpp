@@ -342,20 +342,24 @@ ListSource StatisticsOps::customerRanking(bool repair, const DateSpan &dates)
 
 ListSource StatisticsOps::partsRanking(const PartsRankFilter &f)
 {
+    // The grid keeps its columns; a key left out is read as an empty text.
     QStringList keys{QStringLiteral("pjbm"), QStringLiteral("pjmc")};
-    if (f.byCx)
-        keys << QStringLiteral("cx");
-    if (f.byCd)
-        keys << QStringLiteral("cd");
-    if (f.byCk)
-        keys << QStringLiteral("ck");
+    QStringList shown = keys;
+    for (const auto &[on, key] : {std::pair{f.byCx, "cx"}, std::pair{f.byCd, "cd"}, std::pair{f.byCk, "ck"}}) {
+        if (on) {
+            keys << QString::fromLatin1(key);
+            shown << QString::fromLatin1(key);
+        } else {
+            shown << QStringLiteral("'' AS ") + QString::fromLatin1(key);
+        }
+    }
     SqlCondition w = shop() && dateCondition(QStringLiteral("jsrq"), f.dates);
     if (f.kind == PartsRankKind::Repair)
         w &= SqlCondition::contains(QStringLiteral("ywdh"), QStringLiteral("WX"));
     else if (f.kind == PartsRankKind::Sales)
         w &= !SqlCondition::contains(QStringLiteral("ywdh"), QStringLiteral("WX"));
     ListSource s;
-    s.select = keys.join(QStringLiteral(", ")) +
+    s.select = shown.join(QStringLiteral(", ")) +
                QStringLiteral(", SUM(sl) AS sl, ROUND(SUM(xsje) * 1.0 / SUM(sl), 2) AS xsdj, SUM(xsje) AS xsje, "
                               "ROUND(SUM(jhje) * 1.0 / SUM(sl), 2) AS jhdj, SUM(jhje) AS jhje, SUM(xsje) - SUM(jhje) AS lr");
     s.from = QStringLiteral("VIEW_WXGL001_WXGL003_ALL_XSGL001_XSGL002");
