@@ -37,6 +37,18 @@ void clearBox(QWidget *w)
 
 } // namespace
 
+QList<RepairLineScreenSpec::Box> RepairLineScreenSpec::labourBoxes()
+{
+    return {
+        {QStringLiteral("xmmc"), QStringLiteral("xmmc"), QStringLiteral("项目名称:"), std::nullopt},
+        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt},
+        {QStringLiteral("xmbh"), QStringLiteral("xmbh"), QStringLiteral("项目编码:"), std::nullopt},
+        {QStringLiteral("wxbz"), QStringLiteral("wxbz"), QStringLiteral("维修班组:"), ComboSource::repairList(QStringLiteral("维修班组"))},
+        {QStringLiteral("wxry"), QStringLiteral("zxr"), QStringLiteral("主修人:"), ComboSource::staffWithRole(QStringLiteral("修理工"))},
+        {QStringLiteral("sgdh"), QStringLiteral("sgdh"), QStringLiteral("手工单号:"), std::nullopt},
+    };
+}
+
 RepairLineScreen::RepairLineScreen(const RepairLineScreenSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
 {
     setObjectName(spec.objectName);

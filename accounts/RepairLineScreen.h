@@ -27,6 +27,9 @@ struct RepairLineScreenSpec {
     QList<Box> boxes;
     QStringList cleared;     // boxes 取消 empties (with the dates reset); none: 取消 does nothing
     QString dateLabel;
+
+    // The filter boxes of the labour and commission statistics.
+    static QList<Box> labourBoxes();
 };
 
 class RepairLineScreen : public QDialog {

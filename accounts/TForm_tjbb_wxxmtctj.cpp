@@ -12,14 +12,7 @@ RepairLineScreenSpec spec()
     s.countTemplate = QStringLiteral("记录数(%1)");
     s.sums = {QStringLiteral("nbje"), QStringLiteral("tcje")};
     s.hidden = {};
-    s.boxes = {
-        {QStringLiteral("xmmc"), QStringLiteral("xmmc"), QStringLiteral("项目名称:"), std::nullopt},
-        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt},
-        {QStringLiteral("xmbh"), QStringLiteral("xmbh"), QStringLiteral("项目编码:"), std::nullopt},
-        {QStringLiteral("wxbz"), QStringLiteral("wxbz"), QStringLiteral("维修班组:"), ComboSource::repairList(QStringLiteral("维修班组"))},
-        {QStringLiteral("wxry"), QStringLiteral("zxr"), QStringLiteral("主修人:"), ComboSource::staffWithRole(QStringLiteral("修理工"))},
-        {QStringLiteral("sgdh"), QStringLiteral("sgdh"), QStringLiteral("手工单号:"), std::nullopt},
-    };
+    s.boxes = RepairLineScreenSpec::labourBoxes();
     s.cleared = {QStringLiteral("xmmc"), QStringLiteral("xmbh"), QStringLiteral("wxbz"), QStringLiteral("wxry"), QStringLiteral("sgdh")};
     s.dateLabel = QStringLiteral("业务日期:");
     return s;
