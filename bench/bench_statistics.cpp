@@ -221,6 +221,20 @@ void run(benchmark::State &state, bool month)
     }
     const QString bare = c.bare.arg(where);
     const ListSource screen = c.screen(span);
+    // TARN_BENCH_EXPLAIN=1 prints the plans of both statements.
+    if (qEnvironmentVariableIsSet("TARN_BENCH_EXPLAIN")) {
+        for (const auto &[sql, vals] : {std::pair{screen.sql(), screen.where.values()}, std::pair{bare, values}}) {
+            // The plan of the statement with its values written in (the
+            // driver cannot prepare EXPLAIN); the values are the bench's own.
+            QString text = sql;
+            for (const QVariant &v : vals)
+                text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+            SqlQuery q;
+            q.run(QStringLiteral("EXPLAIN ") + text);
+            while (q.next())
+                qInfo("%s", qPrintable(q.text(0)));
+        }
+    }
     double screenTotal = 0, bareTotal = 0;
     qint64 rows = 0;
     for (auto _ : state) {
