@@ -1,4 +1,15 @@
 #include "shell/ScreenRegistry.h"
+#include "accounts/TForm_tjbb_crkdzd.h"
+#include "accounts/TForm_tjbb_fjfytjbb.h"
+#include "accounts/TForm_tjbb_khphb.h"
+#include "accounts/TForm_tjbb_kczzc.h"
+#include "accounts/TForm_tjbb_pjphb.h"
+#include "accounts/TForm_tjbb_rktjbb.h"
+#include "accounts/TForm_tjbb_wxcltjbb.h"
+#include "accounts/TForm_tjbb_wxtjbb.h"
+#include "accounts/TForm_tjbb_wxxmtctj.h"
+#include "accounts/TForm_tjbb_wxxmtjbb.h"
+#include "accounts/TForm_tjbb_xstjbb.h"
 #include "accounts/TForm_tjbb_zjlsz.h"
 #include "accounts/TForm_zwgl_fykz.h"
 #include "accounts/TForm_zwgl_gdzc_zcjscx.h"
@@ -116,6 +127,17 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xcmr_xc>();
     r.add<TForm_xcmr_xclscx>();
     r.add<TForm_xcmr_zsxmdy>();
+    r.add<TForm_tjbb_crkdzd>();
+    r.add<TForm_tjbb_fjfytjbb>();
+    r.add<TForm_tjbb_khphb>();
+    r.add<TForm_tjbb_kczzc>();
+    r.add<TForm_tjbb_pjphb>();
+    r.add<TForm_tjbb_rktjbb>();
+    r.add<TForm_tjbb_wxcltjbb>();
+    r.add<TForm_tjbb_wxtjbb>();
+    r.add<TForm_tjbb_wxxmtctj>();
+    r.add<TForm_tjbb_wxxmtjbb>();
+    r.add<TForm_tjbb_xstjbb>();
 }
 
 int halfToEven(int n)
