@@ -349,6 +349,9 @@ void PurchaseEntryScreen::gateButtons()
         Btn_6->setEnabled(false);
     if (!c.partHistory)
         Btn_10->setEnabled(false);
+    // The purchase order has no purchase history button.
+    if (m_family.stock == PurchaseFamily::StockEffect::None)
+        Btn_10->setVisible(false);
     // The supplier dialog writes back into the receipt, transfer in and order.
     if (m_family.supplierKind.isEmpty())
         But_add->setEnabled(false);
@@ -625,6 +628,37 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
     reloadLines();
     Btn_6->setText(QStringLiteral("取消转入"));
     return true;
+}
+
+void PurchaseEntryScreen::takeOrder(const OrderHeadValues &o)
+{
+    m_pick = PartyPick{o.gysdm, o.gysmc, o.gysmc_jm, o.gysmc_wbjm, o.lxr, o.lxdh};
+    gysmc->setText(o.gysmc);
+    // An invoice type or payment method no longer in the lists is shown as
+    // stored, with the order's flags.
+    for (QComboBox *box : {fkfs, fplx}) {
+        const QString want = box == fkfs ? o.fkfs : o.fplx;
+        const int i = box->findText(want);
+        if (i >= 0) {
+            box->setCurrentIndex(i);
+        } else {
+            box->addItem(want, box == fkfs ? o.fkfs_bs : o.taxRate.toString());
+            box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    invoiceTypeChanged();
+    paymentMethodChanged();
+    ywy->setEditText(o.ywy);
+    bz->setText(o.bz);
+    linesImported();
+}
+
+void PurchaseEntryScreen::linesImported()
+{
+    GridEh_rkd->close();
+    reloadLines();
+    GridEh_gys->hide();
+    Btn_6->setText(QStringLiteral("取消转入"));
 }
 
 void PurchaseEntryScreen::afterSettlement()
