@@ -704,7 +704,7 @@ void PurchaseEntryScreen::deleteLine()
 
 void PurchaseEntryScreen::recall()
 {
-    if (Btn_6->text() == QLatin1String("旧单转入")) {
+    if (Btn_6->text() == QStringLiteral("旧单转入")) {
         if (PurchaseCompanions::installed().recall)
             PurchaseCompanions::installed().recall(this, m_family);
         return;

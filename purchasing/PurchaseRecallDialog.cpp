@@ -285,7 +285,7 @@ void PurchaseRecallDialog::chooseFile()
 
 void PurchaseRecallDialog::uploadOrImport()
 {
-    if (Btn_sc_dr->text() == QLatin1String("上传"))
+    if (Btn_sc_dr->text() == QStringLiteral("上传"))
         upload();
     else
         import();

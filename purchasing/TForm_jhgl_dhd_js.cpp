@@ -39,6 +39,7 @@ TForm_jhgl_dhd_js::TForm_jhgl_dhd_js(PurchaseEntryScreen *screen, QWidget *paren
     yjdhrq->setObjectName(QStringLiteral("yjdhrq"));
     yjdhrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     yjdhrq->setCalendarPopup(true);
+    yjdhrq->setDate(Clock::today().addDays(3));
     dhdd = new QLineEdit(this);
     dhdd->setObjectName(QStringLiteral("dhdd"));
     // Never shown and never set: the order has no discount.
@@ -87,7 +88,6 @@ void TForm_jhgl_dhd_js::showEvent(QShowEvent *event)
     });
     ysfs->setEditText(QString());
     bzfs->setEditText(QString());
-    yjdhrq->setDate(Clock::today().addDays(3));
     const SystemParametersData &p = SystemParameters();
     if (p.rksfsh == QLatin1String("0")) {
         Btn_2->setEnabled(false);
