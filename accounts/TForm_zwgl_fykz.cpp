@@ -1,4 +1,5 @@
 #include "accounts/TForm_zwgl_fykz.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "accounts/MoneyBookOps.h"
 #include "accounts/TForm_zwgl_qtsr_add.h"
@@ -85,10 +86,8 @@ TForm_zwgl_fykz::TForm_zwgl_fykz(const MoneyBook &book, QWidget *parent) : QDial
     connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     connect(BtnXls, &QPushButton::clicked, this, [this] { BtnXlsClick(); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &ListGrid::rowActivated, this, [this] {
-        if (BtnEdit->isEnabled())
-            BtnEditClick();
-    });
+    // A double click or Enter edits through the edit button, with its right.
+    RouteToButton(m_grid, BtnEdit);
     KeyNavigator::install(this, Btn_cx);
 }
 

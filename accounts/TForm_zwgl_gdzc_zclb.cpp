@@ -1,4 +1,5 @@
 #include "accounts/TForm_zwgl_gdzc_zclb.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "accounts/FixedAssetOps.h"
 #include "accounts/TForm_zwgl_zcadd.h"
@@ -65,10 +66,7 @@ TForm_zwgl_gdzc_zclb::TForm_zwgl_gdzc_zclb(QWidget *parent) : QDialog(parent)
     connect(BtnXls, &QPushButton::clicked, this, [this] { BtnXlsClick(); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
     // A double click or Enter changes the asset for those who may change it.
-    connect(GridEh_zclb, &ListGrid::rowActivated, this, [this] {
-        if (BtnEdit->isEnabled())
-            BtnEditClick();
-    });
+    RouteToButton(GridEh_zclb, BtnEdit);
 }
 
 void TForm_zwgl_gdzc_zclb::showEvent(QShowEvent *e)

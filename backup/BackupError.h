@@ -25,6 +25,12 @@ public:
 
     Kind kind() const { return m_kind; }
     const QString &text() const { return m_text; }
+    // The text cut to what a message box shows well (a damaged file's
+    // check can list thousands of lines).
+    QString shortText(int maxChars = 300) const
+    {
+        return m_text.size() <= maxChars ? m_text : m_text.left(maxChars) + QStringLiteral("…");
+    }
 
 private:
     Kind m_kind;

@@ -1,6 +1,7 @@
 #include "backup/BackupFile.h"
 #include "backup/SchemaScript.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace BackupFormat {
@@ -117,22 +120,40 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Removes a temporary file (and SQLite's companions) unless released.
+// A temporary file of a backup or restore under way: created empty and held
+// under an advisory lock (flock) for as long as the work goes on, removed
+// with SQLite's companions unless released. A temporary file that nobody
+// holds is what a killed backup or restore left behind
+// (removeStaleTemporaryFiles).
 class TempFileGuard {
 public:
-    explicit TempFileGuard(QString path) : m_path(std::move(path)) {}
+    explicit TempFileGuard(QString path) : m_path(std::move(path))
+    {
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            throw BackupError(QStringLiteral("无法建立临时文件: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+    }
     ~TempFileGuard()
     {
-        if (m_path.isEmpty())
-            return;
-        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(m_path + QString::fromLatin1(suffix));
+        if (!m_path.isEmpty()) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(m_path + QString::fromLatin1(suffix));
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    TempFileGuard(const TempFileGuard &) = delete;
+    TempFileGuard &operator=(const TempFileGuard &) = delete;
     void release() { m_path.clear(); }
 
 private:
     QString m_path;
+    int m_fd = -1;
 };
+
+const QString kBackupTempMark = QStringLiteral(".part-");
+const QString kRestoreTempMark = QStringLiteral(".restore-");
 
 QString shortId()
 {
@@ -203,6 +224,82 @@ Header readHeader(const QString &path)
     h.pageCountValid = h.pageCount > 0 && be32(b, 24) == be32(b, 92);
     h.applicationId = be32(b, 68);
     return h;
+}
+
+// ---------------------------------------------------------------------------
+// The content checksum: SHA-256 over the file's structure (every table,
+// index and trigger with its SQL text, apart from the description table) and
+// every row of every table in key order, each value with its type. A file
+// whose rows or structure were changed after it was written no longer
+// matches the checksum its description carries.
+
+void hashValue(QCryptographicHash &h, sqlite3_stmt *st, int c)
+{
+    const int type = sqlite3_column_type(st, c);
+    const char tag = char('0' + type);
+    h.addData(QByteArrayView(&tag, 1));
+    switch (type) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, c);
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, c);
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        break;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void *p = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
+        const qint64 n = sqlite3_column_bytes(st, c);
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n));
+        if (n > 0)
+            h.addData(QByteArrayView(static_cast<const char *>(p), n));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void hashStatement(QCryptographicHash &h, RawSqlite &f, const QString &sql, const QString &bound = {})
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(f.handle(), text.constData(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        f.fail(rc);
+    const QByteArray b = bound.toUtf8();
+    if (!bound.isNull())
+        sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    const int n = sqlite3_column_count(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        h.addData(QByteArrayView("R", 1));
+        for (int c = 0; c < n; ++c)
+            hashValue(h, st, c);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        f.fail(rc);
+}
+
+QString contentChecksum(RawSqlite &f)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    hashStatement(h, f, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> ?1 "
+                                       "ORDER BY type, name"), kMetaTable);
+    const auto tables = f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> ?1 ORDER BY name"),
+                               {kMetaTable});
+    for (const QStringList &t : tables) {
+        h.addData(QByteArrayView("T", 1));
+        h.addData(t.first().toUtf8());
+        const bool withoutRowid = !f.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                                         "AND sql LIKE '%WITHOUT ROWID%'"), {t.first()}).isEmpty();
+        hashStatement(h, f, QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.first()),
+                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")));
+    }
+    return QString::fromLatin1(h.result().toHex());
 }
 
 // ---------------------------------------------------------------------------
@@ -283,6 +380,26 @@ struct PgTable {
     double estimatedRows = 0;
 };
 
+// Drops the indexes and triggers of a SQLite database under construction
+// and returns their CREATE statements, to be run again once the rows are in:
+// the load is faster without them, and no trigger fires on copied rows.
+QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d)
+{
+    QList<QPair<QString, QString>> deferred; // name, CREATE statement
+    QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                        "AND sql IS NOT NULL ORDER BY rowid"));
+    QStringList drops;
+    while (q.next()) {
+        deferred << qMakePair(q.value(1).toString(), q.value(2).toString());
+        drops << QStringLiteral("DROP %1 %2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                                                  quoteIdentifier(q.value(1).toString()));
+    }
+    q.finish();
+    for (const QString &drop : drops)
+        run(d, drop);
+    return deferred;
+}
+
 // PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
 // SQLite file built from the shipped schema files of the same versions.
 QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress)
@@ -320,20 +437,7 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
     // Indexes and triggers are made again once the rows are in: the load is
     // faster without them, and no trigger fires on copied rows.
-    QList<QPair<QString, QString>> deferred; // name, CREATE statement
-    {
-        QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
-                                            "AND sql IS NOT NULL ORDER BY rowid"));
-        QStringList drops;
-        while (q.next()) {
-            deferred << qMakePair(q.value(1).toString(), q.value(2).toString());
-            drops << QStringLiteral("DROP %1 %2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
-                                                      quoteIdentifier(q.value(1).toString()));
-        }
-        q.finish();
-        for (const QString &drop : drops)
-            run(d, drop);
-    }
+    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
     QMap<QString, QString> tables; // lower-case name -> name in the file
     QSet<QString> autoincrement;
     {
@@ -473,42 +577,18 @@ void finishFile(const QString &tmp, const Info &info)
         {QStringLiteral("source_engine"), info.sourceEngine},
         {QStringLiteral("database"), info.databaseName},
         {QStringLiteral("created_at"), info.createdAt},
+        {QStringLiteral("checksum"), contentChecksum(f)},
     };
     for (const auto &kv : values)
         f.rows(QStringLiteral("INSERT INTO ") + kMetaTable + QStringLiteral(" (key, value) VALUES (?, ?)"), {kv.first, kv.second});
     f.exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     f.exec(QStringLiteral("COMMIT"));
     f.close();
+    QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // ---------------------------------------------------------------------------
 // Restoring.
-
-void copyFile(const QString &from, const QString &to, const Progress &progress)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("无法读取备份文件: %1").arg(in.errorString()));
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
-    const qint64 total = in.size();
-    qint64 done = 0;
-    QByteArray buf(8 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buf.data(), buf.size());
-        if (n < 0)
-            throw BackupError(QStringLiteral("无法读取备份文件: %1").arg(in.errorString()));
-        if (n == 0)
-            break;
-        if (out.write(buf.constData(), n) != n)
-            throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
-        done += n;
-        report(progress, done, total);
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(out.errorString()));
-}
 
 // Puts the finished file in place of the target. An existing target must not
 // be open elsewhere: it is taken out of WAL mode (which needs every other
@@ -545,29 +625,124 @@ void replaceFile(const QString &tmp, const QString &target)
         throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-void restoreSqlite(const QString &path, const QString &targetPath, const Progress &progress)
+// Builds the restored database in `tmp`: the structure from the program's own
+// schema files of the backup's versions, then only the rows of the
+// program's tables. Whatever else the backup file holds (a trigger, an index,
+// a table of its own) does not come along.
+void buildSqliteFromBackup(const QString &path, const Info &info, const QString &tmp, const Progress &progress)
+{
+    ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
+    const QSqlDatabase d = dstConn.db();
+    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
+    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("ATTACH DATABASE ? AS bak"), {path});
+    run(d, QStringLiteral("BEGIN"));
+    SchemaScript::build(d, info.schemaVersions);
+    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
+
+    QMap<QString, QString> tables; // lower-case name -> name in the rebuilt schema
+    {
+        QSqlQuery q = run(d, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (q.next())
+            tables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    }
+    QMap<QString, QString> backupTables; // lower-case name -> name in the file
+    {
+        QSqlQuery q = run(d, QStringLiteral("SELECT name FROM bak.sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY name"),
+                          {kMetaTable});
+        while (q.next())
+            backupTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    }
+    // The seed rows of the schema files make way for the backup's own.
+    for (const QString &t : tables)
+        run(d, QStringLiteral("DELETE FROM main.") + quoteIdentifier(t));
+    const bool hasSequence = run(d, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'")).next();
+    if (hasSequence)
+        run(d, QStringLiteral("DELETE FROM main.sqlite_sequence"));
+
+    qint64 total = 0;
+    for (auto it = backupTables.cbegin(); it != backupTables.cend(); ++it) {
+        if (!tables.contains(it.key()))
+            continue;
+        QSqlQuery c = run(d, QStringLiteral("SELECT COUNT(*) FROM bak.") + quoteIdentifier(it.value()));
+        if (c.next())
+            total += c.value(0).toLongLong();
+    }
+    qint64 done = 0;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        const QString fileTable = backupTables.value(it.key());
+        if (fileTable.isEmpty())
+            continue;
+        QSet<QString> ours; // lower-case names of stored (not generated) columns
+        {
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM main.pragma_table_xinfo(?)"), {it.value()});
+            while (q.next()) {
+                if (q.value(1).toInt() == 0)
+                    ours.insert(q.value(0).toString().toLower());
+            }
+        }
+        QStringList cols;
+        {
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM bak.pragma_table_xinfo(?)"), {fileTable});
+            while (q.next()) {
+                if (q.value(1).toInt() != 0)
+                    continue; // generated: computed again
+                const QString name = q.value(0).toString();
+                if (!ours.contains(name.toLower()))
+                    throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
+                cols << quoteIdentifier(name);
+            }
+        }
+        if (cols.isEmpty())
+            continue;
+        const QString list = cols.join(QStringLiteral(", "));
+        QSqlQuery ins = run(d, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
+                                   .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
+        done += ins.numRowsAffected();
+        report(progress, done, total);
+    }
+    if (hasSequence && run(d, QStringLiteral("SELECT 1 FROM bak.sqlite_master WHERE name = 'sqlite_sequence'")).next()) {
+        QSqlQuery q = run(d, QStringLiteral("SELECT name, seq FROM bak.sqlite_sequence"));
+        QList<QPair<QString, qint64>> counters;
+        while (q.next()) {
+            const QString key = q.value(0).toString().toLower();
+            if (tables.contains(key))
+                counters << qMakePair(tables.value(key), q.value(1).toLongLong());
+        }
+        // The copied rows have set counters of their own; the backup's may be
+        // higher (keys deleted before the backup are not handed out again).
+        for (const auto &c : counters) {
+            QSqlQuery u = run(d, QStringLiteral("UPDATE main.sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {c.second, c.first});
+            if (u.numRowsAffected() == 0)
+                run(d, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {c.first, c.second});
+        }
+    }
+    for (const auto &stmt : deferred)
+        run(d, stmt.second);
+    run(d, QStringLiteral("COMMIT"));
+    run(d, QStringLiteral("DETACH DATABASE bak"));
+    run(d, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    dstConn.close();
+}
+
+void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress)
 {
     const QFileInfo ti(targetPath);
     if (!QDir().mkpath(ti.absolutePath()))
         throw BackupError(QStringLiteral("无法建立文件夹: %1").arg(ti.absolutePath()));
-    // What a restore into this target left behind when it was killed goes first.
-    const QString tmpPrefix = QStringLiteral(".") + ti.fileName() + QStringLiteral(".restore-");
+    // What a killed restore left behind in this folder goes first.
+    removeStaleTemporaryFiles(ti.absolutePath());
     const QDir dir(ti.absolutePath());
-    for (const QString &stale : dir.entryList({tmpPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(stale));
-    const QString tmp = dir.filePath(tmpPrefix + shortId());
+    const QString tmp = dir.filePath(QStringLiteral(".") + ti.fileName() + kRestoreTempMark + shortId());
     TempFileGuard guard(tmp);
-    copyFile(path, tmp, progress);
+    buildSqliteFromBackup(path, info, tmp, progress);
     {
         RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
         const QString check = f.scalar(QStringLiteral("PRAGMA quick_check"));
         if (check != QStringLiteral("ok"))
-            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份文件已损坏: %1").arg(check));
-        f.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        f.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        f.exec(QStringLiteral("DROP TABLE ") + kMetaTable);
-        f.exec(QStringLiteral("PRAGMA application_id = 0"));
-        f.exec(QStringLiteral("COMMIT"));
+            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("还原的数据库未通过检查: %1").arg(check.left(200)));
         f.close();
     }
     replaceFile(tmp, ti.absoluteFilePath());
@@ -643,6 +818,21 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
 
     ScopedConnection targetConn(target);
     const QSqlDatabase t = targetConn.db();
+    // Like a SQLite file, a database that another program is working on is
+    // not replaced under it.
+    // A session that was just closed leaves the server a moment later: a
+    // few seconds are allowed for that before the restore gives up.
+    for (int tries = 0;; ++tries) {
+        QSqlQuery others = run(t, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                 "AND pid <> pg_backend_pid()"));
+        const int count = others.next() ? others.value(0).toInt() : 0;
+        if (count == 0)
+            break;
+        if (tries >= 30)
+            throw BackupError(BackupError::Kind::InUse,
+                              QStringLiteral("数据库 %1 正在被其他程序使用(%2 个连接),请先关闭使用它的程序").arg(target.database).arg(count));
+        QThread::msleep(100);
+    }
     run(t, QStringLiteral("BEGIN"));
     // Another workstation still on the database holds locks: give up rather than wait.
     run(t, QStringLiteral("SET LOCAL lock_timeout = '15s'"));
@@ -658,9 +848,11 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         while (q.next())
             pgTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
     }
-    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
-        if (!pgTables.contains(it.key()))
-            throw BackupError(QStringLiteral("备份中的表 %1 不属于本程序的数据库结构").arg(it.value()));
+    // Only the rows of the program's own tables come along; a table of its
+    // own that a backed-up SQLite database held stays behind.
+    for (const QString &key : fileTables.keys()) {
+        if (!pgTables.contains(key))
+            fileTables.remove(key);
     }
 
     // Copied rows must not fire the schema's triggers, and the seed rows of
@@ -807,23 +999,55 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     analyze.exec(QStringLiteral("ANALYZE"));
 }
 
+const QString kRestoreDatabasePrefix = QStringLiteral("tarn_restore_");
+
+// Databases a killed restore was building (named kRestoreDatabasePrefix, the
+// time in seconds and an id) that are a minute old and have no session.
+void dropStaleRestoreDatabases(const DatabaseRef &target)
+{
+    ScopedConnection m(target.maintenance());
+    QSqlQuery q = run(m.db(), QStringLiteral("SELECT d.datname FROM pg_database d WHERE d.datname LIKE ? "
+                                             "AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.datname = d.datname)"),
+                      {kRestoreDatabasePrefix + QLatin1Char('%')});
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList stale;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const qint64 made = name.mid(kRestoreDatabasePrefix.size()).section(QLatin1Char('_'), 0, 0).toLongLong();
+        if (made > 0 && now - made >= 60)
+            stale << name;
+    }
+    for (const QString &name : stale) {
+        QSqlQuery drop(m.db());
+        drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteIdentifier(name)); // another restore may have taken it
+    }
+}
+
 void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
 {
     SchemaScript::requireShipped(info.schemaVersions);
-    bool created = false;
-    if (!databaseExists(target)) {
-        createPostgresDatabase(target);
-        created = true;
-    }
-    try {
+    dropStaleRestoreDatabases(target);
+    if (databaseExists(target)) {
+        // Rebuilt inside one transaction: a failure leaves it as it was.
         loadPostgres(path, info, target, progress);
+        return;
+    }
+    // A new database is built under a name of its own and takes the target's
+    // name only when complete: a killed restore never leaves an empty or
+    // half-filled database under the name the program opens.
+    DatabaseRef building = target;
+    building.database = kRestoreDatabasePrefix + QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('_')
+                      + shortId().toLower();
+    createPostgresDatabase(building);
+    try {
+        loadPostgres(path, info, building, progress);
+        ScopedConnection m(target.maintenance());
+        run(m.db(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)));
     } catch (...) {
-        if (created) {
-            try {
-                dropPostgresDatabase(target);
-            } catch (const BackupError &) {
-                // The load's own error is the one to report.
-            }
+        try {
+            dropPostgresDatabase(building);
+        } catch (const BackupError &) {
+            // The load's own error is the one to report.
         }
         throw;
     }
@@ -840,7 +1064,9 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
         throw BackupError(BackupError::Kind::Exists, QStringLiteral("备份文件已存在: %1").arg(target.fileName()));
     if (!target.dir().exists())
         throw BackupError(QStringLiteral("备份文件夹不存在: %1").arg(target.absolutePath()));
-    const QString tmp = target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part-") + shortId());
+    // What a killed backup or restore left in this folder goes first.
+    removeStaleTemporaryFiles(target.absolutePath());
+    const QString tmp = target.dir().filePath(QStringLiteral(".") + target.fileName() + kBackupTempMark + shortId());
     TempFileGuard guard(tmp);
 
     Info info;
@@ -897,7 +1123,62 @@ Info inspect(const QString &path)
     info.sourceEngine = meta.value(QStringLiteral("source_engine"));
     info.databaseName = meta.value(QStringLiteral("database"));
     info.createdAt = meta.value(QStringLiteral("created_at"));
+
+    // The content must be what was written: a file changed afterwards, by
+    // hand or by damage, is refused before anything is replaced.
+    const QString expected = meta.value(QStringLiteral("checksum"));
+    QString actual;
+    try {
+        RawSqlite f(path, SQLITE_OPEN_READONLY);
+        actual = contentChecksum(f);
+    } catch (const BackupError &) {
+        actual.clear();
+    }
+    if (expected.isEmpty() || actual != expected)
+        throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份文件的内容已被改动或已损坏,不能还原"));
     return info;
+}
+
+bool isServerDatabase(const QString &database)
+{
+    const QString d = database.trimmed().toLower();
+    return d == QStringLiteral("postgres") || d.startsWith(QStringLiteral("template"));
+}
+
+bool isTemporaryName(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && (fileName.contains(kBackupTempMark) || fileName.contains(kRestoreTempMark));
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isTemporaryName(name))
+            continue;
+        // SQLite's companions (-journal, -wal, -shm) go with their file.
+        QString main = name;
+        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+            if (main.endsWith(QLatin1String(suffix)))
+                main.chop(int(qstrlen(suffix)));
+        }
+        const QString path = dir.filePath(main);
+        if (QFileInfo::exists(path)) {
+            // A file whose writer is still at work is held under its lock.
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                ::close(fd);
+                if (!free)
+                    continue;
+            }
+            QFile::remove(path);
+        }
+        if (main != name)
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
@@ -906,8 +1187,10 @@ void restore(const QString &path, const DatabaseRef &target, const Progress &pro
     // A backup of a newer program's database structure is refused on either
     // engine: this program could not work with the restored database.
     SchemaScript::requireShipped(info.schemaVersions);
+    if (!target.isSqlite() && isServerDatabase(target.database))
+        throw BackupError(QStringLiteral("%1 是数据库服务器自己的数据库,不能还原到这里").arg(target.database));
     if (target.isSqlite())
-        restoreSqlite(path, target.sqlitePath, progress);
+        restoreSqlite(path, info, target.sqlitePath, progress);
     else
         restorePostgres(path, info, target, progress);
 }

@@ -8,15 +8,18 @@
 // transaction into tables built from the shipped schema files), its
 // autoincrement counters, and the table tarn_backup_meta naming the format,
 // its version, the schema versions the data was taken at, the source engine,
-// the database name and the time. The header's application id marks it as
+// the database name, the time and a SHA-256 checksum of its content (a file
+// changed afterwards is refused). The header's application id marks it as
 // ours. One file holds one snapshot; it is written under a temporary name in
 // the target folder and renamed only when complete, so a file under a
 // backup's name is always whole.
 //
 // A restore builds the target from the shipped schema files of the backup's
-// schema versions and loads the rows, all or nothing: a SQLite target is
-// written beside the old file and swapped in by a rename, a PostgreSQL target
-// is rebuilt inside one transaction.
+// schema versions and loads only the rows of the program's tables, all or
+// nothing: a SQLite target is built beside the old file and swapped in by a
+// rename, an existing PostgreSQL target is rebuilt inside one transaction and
+// a new one is built under a temporary name and renamed when complete. A
+// target that other programs have open is refused.
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupError.h"
@@ -58,5 +61,14 @@ Info inspect(const QString &path);
 // missing and replacing it when it exists. All or nothing: on any failure the
 // previous target is unchanged and a target this call created is removed.
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress = {});
+
+// The server's own databases ("postgres", the templates): never a target.
+bool isServerDatabase(const QString &database);
+// Whether a file name is that of a backup or restore under way (or killed):
+// such files are never listed as backups.
+bool isTemporaryName(const QString &fileName);
+// Removes from the folder the temporary files that killed backups or
+// restores left behind; a file whose writer is still at work stays.
+void removeStaleTemporaryFiles(const QString &folder);
 
 } // namespace BackupFormat

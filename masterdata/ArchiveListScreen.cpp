@@ -1,4 +1,5 @@
 #include "masterdata/ArchiveListScreen.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "masterdata/ChosenRow.h"
 #include "masterdata/ListPrint.h"
@@ -48,10 +49,7 @@ ArchiveListScreen::ArchiveListScreen(const ArchiveListSetup &setup, QWidget *par
     connect(m_print, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     // A double click edits, for those who may edit.
-    connect(m_grid, &ListGrid::rowActivated, this, [this] {
-        if (m_edit->isEnabled())
-            BtnEditClick();
-    });
+    RouteToButton(m_grid, m_edit);
 }
 
 void ArchiveListScreen::finish()
@@ -116,16 +114,11 @@ void ArchiveListScreen::Btn_cxClick()
     const SqlCondition where = searchCondition(m_mode->isExact());
     RunAction([&] {
         m_chosen->load([&] { m_grid->open(sourceFor(where, m_setup.searchOrder)); });
-        chooseFirstRowIfNone();
+        m_chosen->chooseFirstIfNone();
     });
 }
 
-void ArchiveListScreen::chooseFirstRowIfNone()
-{
-    // A freshly opened list starts on its first row, as the user sees it.
-    if (m_chosen->id() == 0 && m_grid->rowCount() > 0)
-        m_grid->setCurrentRow(0);
-}
+
 
 void ArchiveListScreen::Btn_qcClick() { ClearFormInputs(this); }
 
@@ -140,7 +133,7 @@ void ArchiveListScreen::refreshList()
             else
                 m_grid->open(sourceFor({}, QStringLiteral("id ASC")));
         });
-        chooseFirstRowIfNone();
+        m_chosen->chooseFirstIfNone();
     });
 }
 
@@ -155,16 +148,7 @@ void ArchiveListScreen::BtnEditClick()
 
 void ArchiveListScreen::BtnDeleteClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
-        return;
-    const qint64 id = m_chosen->id();
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    RunAction([&] {
-        if (!removeRecord(id))
-            ShowMessageBox(QStringLiteral("该记录已被删除!"));
-        m_chosen->load([this] { m_grid->reload(); });
-    });
+    m_chosen->deleteChosen([this](qint64 id) { return removeRecord(id) ? QString() : QStringLiteral("该记录已被删除!"); });
 }
 
 void ArchiveListScreen::BtnXlsClick() { ExportGridToFile(m_grid); }

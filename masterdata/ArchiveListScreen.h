@@ -83,7 +83,6 @@ protected:
 private:
     ListSource sourceFor(const SqlCondition &where, const QString &order) const;
     bool hasRows() const;
-    void chooseFirstRowIfNone();
 
     ArchiveListSetup m_setup;
     FormFields *m_filters;

@@ -1,5 +1,7 @@
 #include "masterdata/ChosenRow.h"
 
+#include "core/common/ErrorBoundary.h"
+#include "core/common/Messages.h"
 #include "toolkit/ListGrid.h"
 
 #include <QItemSelectionModel>
@@ -49,4 +51,25 @@ void ChosenRow::load(const std::function<void()> &load)
         m_grid->selectionModel()->clear();
     }
     m_loading = false;
+}
+
+void ChosenRow::chooseFirstIfNone()
+{
+    if (m_id == 0 && m_grid->isOpen() && m_grid->rowCount() > 0)
+        m_grid->setCurrentRow(0);
+}
+
+void ChosenRow::deleteChosen(const std::function<QString(qint64 id)> &remove)
+{
+    if (m_id == 0 || !m_grid->isOpen() || m_grid->rowCount() == 0)
+        return;
+    const qint64 id = m_id;
+    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    RunAction([&] {
+        const QString refused = remove(id);
+        if (!refused.isEmpty())
+            ShowMessageBox(refused);
+        load([this] { m_grid->reload(); });
+    });
 }

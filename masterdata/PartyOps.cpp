@@ -115,6 +115,19 @@ QString PartyOps::tableOf(PartyKind kind)
     return kind == PartyKind::Customer ? QStringLiteral("KHGL001") : QStringLiteral("KHGL002");
 }
 
+std::optional<PartyRow> PartyOps::findByName(PartyKind kind, const QString &name)
+{
+    const QVariant id = Sql::scalar(
+        QStringLiteral("SELECT id FROM %1 WHERE SOFT_ZFDMC = ? AND mc = ? ORDER BY id LIMIT 1").arg(tableOf(kind)),
+        {LoginContext().ShopCode, name});
+    if (!id.isValid())
+        return std::nullopt;
+    PartyRow p = load(kind, id.toLongLong());
+    if (p.id == 0)
+        return std::nullopt;
+    return p;
+}
+
 PartyRow PartyOps::load(PartyKind kind, qint64 id)
 {
     PartyRow p;
@@ -152,7 +165,7 @@ std::optional<Decimal> PartyOps::parseTopUp(const QString &answer)
 std::optional<Decimal> PartyOps::addPrepayment(qint64 id, const Decimal &amount)
 {
     Transaction tx;
-    if (Sql::exec(QStringLiteral("UPDATE KHGL001 SET yck = COALESCE(yck, 0) + ? WHERE id = ?"), {amount.toVariant(), id}) == 0)
+    if (Sql::exec(QStringLiteral("UPDATE KHGL001 SET yck = ROUND(COALESCE(yck, 0) + ?, 4) WHERE id = ?"), {amount.toVariant(), id}) == 0)
         return std::nullopt;
     const Decimal now = Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT yck FROM KHGL001 WHERE id = ?"), {id}));
     tx.commit();

@@ -40,6 +40,10 @@ QString tableOf(PartyKind kind);
 // The stored row; a row with id 0 when it is gone. Raises DbError.
 PartyRow load(PartyKind kind, qint64 id);
 
+// The party of the login's shop with exactly this name (the first stored);
+// nullopt when there is none. Raises DbError.
+std::optional<PartyRow> findByName(PartyKind kind, const QString &name);
+
 // Deletes the party of that id and logs "删除客户档案中客户名称为[name]的记录"
 // (suppliers: "删除供应商档案中供应商名称为[name]的记录") with the operation
 // "删除", in one transaction. Documents, vehicles and opening balances keep

@@ -124,16 +124,9 @@ void TForm_jcda_ygzldy_add::RzBitBtn1Click()
         if (!m_fields->readAmount(QString::fromLatin1(a.name), e.*(a.member)))
             return;
     }
-    EmployeeOps::SaveResult result;
-    try {
-        result = EmployeeOps::save(e);
-    } catch (const DbError &error) {
-        // Any other database failure: the standard save-failed message with
-        // the database's own text, and the dialog closes.
-        ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + error.text());
-        reject();
+    EmployeeOps::SaveResult result{};
+    if (!RunSaveOrClose(this, [&] { result = EmployeeOps::save(e); }))
         return;
-    }
     if (result != EmployeeOps::SaveResult::Saved) {
         ShowMessageBox(EmployeeOps::messageFor(result));
         m_fields->control(QStringLiteral("ygxm"))->setFocus();

@@ -1,4 +1,5 @@
 #include "masterdata/TForm_khgl_clda.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "masterdata/TForm_khgl_clda_add.h"
 #include "masterdata/ListPrint.h"
@@ -149,10 +150,7 @@ TForm_khgl_clda::TForm_khgl_clda(QWidget *parent) : QDialog(parent)
     connect(BtnPr, &QPushButton::clicked, this, [this] { BtnPrClick(); });
     connect(BtnE, &QPushButton::clicked, this, &QDialog::reject);
     // Double click or Enter edits the row for those who may edit.
-    connect(GridEh_clda, &ListGrid::rowActivated, this, [this] {
-        if (HasPermission(QStringLiteral("qx890")))
-            BtnEditClick();
-    });
+    RouteToButton(GridEh_clda, BtnEdit);
     KeyNavigator::install(this, Btn_cx);
 }
 

@@ -1,4 +1,5 @@
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "repair/LabourItemOps.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb_add.h"
@@ -73,7 +74,8 @@ TForm_wxgl_wxxmdy_jdb::TForm_wxgl_wxxmdy_jdb(QWidget *parent) : QDialog(parent)
     connect(Btn_1, &QPushButton::clicked, this, [this] { Btn_1Click(); });
     connect(Btn_2, &QPushButton::clicked, this, [this] { Btn_2Click(); });
     connect(Btn_3, &QPushButton::clicked, this, [this] { Btn_3Click(); });
-    connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { Btn_2Click(); });
+    // A double click or Enter changes the row through the change button.
+    RouteToButton(GridEh_wxxm, Btn_2);
     KeyNavigator::install(this, Btn_cx);
 }
 

@@ -1,4 +1,5 @@
 #include "repair/TForm_wxgl_ygzldy.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "repair/RepairDataOps.h"
 #include "repair/StaffOps.h"
@@ -95,10 +96,7 @@ TForm_wxgl_ygzldy::TForm_wxgl_ygzldy(QWidget *parent) : QDialog(parent)
     connect(BtnPr, &QPushButton::clicked, this, [this] { BtnPrClick(); });
     connect(BtnE, &QPushButton::clicked, this, &QDialog::reject);
     // A double click changes the row for those who may change rows.
-    connect(GridEh_ygzl, &ListGrid::rowActivated, this, [this] {
-        if (HasPermission(QStringLiteral("qx845")))
-            BtnEditClick();
-    });
+    RouteToButton(GridEh_ygzl, BtnEdit);
     KeyNavigator::install(this, Btn_cx);
 }
 

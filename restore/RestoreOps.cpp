@@ -20,6 +20,8 @@ QString nameProblem(const QString &name, const Settings &settings)
         return QStringLiteral("[还原数据库名]不能包含 / \\ 等路径符号!");
     if (settings.postgres && name.toLower().toUtf8().size() > 63)
         return QStringLiteral("[还原数据库名]太长!");
+    if (settings.postgres && BackupFormat::isServerDatabase(name))
+        return QStringLiteral("[还原数据库名]不能是数据库服务器自己的数据库!");
     return {};
 }
 

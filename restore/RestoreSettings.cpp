@@ -28,6 +28,7 @@ Settings Settings::load(const QString &iniPath)
 {
     const QSettings ini(iniPath.isEmpty() ? locateIni() : iniPath, QSettings::IniFormat);
     Settings s;
+    s.iniPath = ini.fileName();
     s.postgres = ini.value(QStringLiteral("Database/engine"), QStringLiteral("sqlite")).toString().toLower().startsWith(QStringLiteral("postgres"));
     s.server.host = ini.value(QStringLiteral("Database/host"), QStringLiteral("127.0.0.1")).toString();
     s.server.port = ini.value(QStringLiteral("Database/port"), 5432).toInt();
@@ -41,6 +42,13 @@ Settings Settings::load(const QString &iniPath)
         s.dataFolder = d + QStringLiteral("/TARN");
     }
     return s;
+}
+
+QString Settings::whereText() const
+{
+    const QString where = postgres ? QStringLiteral("PostgreSQL %1:%2").arg(server.host).arg(server.port)
+                                   : QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(QDir(dataFolder).filePath(QStringLiteral("Data"))));
+    return QStringLiteral("还原到: %1 (设置文件 %2)").arg(where, QDir::toNativeSeparators(iniPath));
 }
 
 } // namespace Restore

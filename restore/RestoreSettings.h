@@ -14,9 +14,13 @@ struct Settings {
     bool postgres = false;
     BackupFormat::ServerLogin server;
     QString dataFolder; // holds Data/ with the SQLite databases
+    QString iniPath;    // the settings file that was read
 
     // Reads `iniPath`, or the file found as described above when empty.
     static Settings load(const QString &iniPath = {});
+    // What the tool writes to, for its window: the engine and the folder or
+    // server, and the settings file ("SQLite: /home/x/.local/share/TARN/Data").
+    QString whereText() const;
 };
 
 } // namespace Restore

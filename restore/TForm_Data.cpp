@@ -50,12 +50,16 @@ TForm_Data::TForm_Data(const Restore::Settings &settings, QWidget *parent) : QDi
     grid->addWidget(data_2, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("还原数据库名为:"), this), 2, 0);
     grid->addWidget(data_3, 2, 1, 1, 2);
+    auto *where = new QLabel(m_settings.whereText(), this);
+    where->setObjectName(QStringLiteral("Label_target"));
+    where->setWordWrap(true);
+    grid->addWidget(where, 3, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_1);
     buttons->addWidget(Btn_2);
-    grid->addLayout(buttons, 3, 0, 1, 3);
-    setFixedSize(520, 170);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    setFixedSize(520, 210);
 
     connect(But_1, &QPushButton::clicked, this, [this] { But_1Click(); });
     connect(Btn_1, &QPushButton::clicked, this, [this] { Btn_1Click(); });
@@ -150,7 +154,7 @@ void TForm_Data::Btn_1Click()
                 progress.setValue(value);
         });
     } catch (const BackupFormat::BackupError &e) {
-        tell(kFailed + QStringLiteral("\n") + e.text());
+        tell(kFailed + QStringLiteral("\n") + e.shortText());
         return;
     }
     QCoreApplication::processEvents();

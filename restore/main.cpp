@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QFont>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // The databases this tool writes are its user's alone.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dbrestore"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane软件"));

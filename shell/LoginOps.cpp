@@ -63,7 +63,8 @@ std::optional<LoginUser> authenticateOn(const QString &conn, const QString &name
                          "WHERE yhmc = ? AND zhty = 'N' ORDER BY id"),
           {name});
     while (q.next()) {
-        if (!PasswordHash::verify(password, q.text(8)))
+        const QString stored = q.text(8);
+        if (!PasswordHash::verify(password, stored))
             continue;
         LoginUser u;
         u.id = q.integer(0);
@@ -74,6 +75,11 @@ std::optional<LoginUser> authenticateOn(const QString &conn, const QString &name
         u.zfdbs = q.text(5);
         u.nzgly = q.text(6);
         u.cldj = q.text(7);
+        // A hash of an older kind is replaced while the password is at hand;
+        // the row keeps its hash when another workstation changed it meanwhile.
+        if (PasswordHash::needsRehash(stored))
+            Sql::exec(QStringLiteral("UPDATE SJWH004 SET yhmm = ? WHERE id = ? AND yhmm = ?"),
+                      {PasswordHash::make(password), u.id, stored}, conn);
         return u;
     }
     return std::nullopt;
@@ -90,10 +96,12 @@ QList<AccountSet> LoginOps::listAccountSets()
         s.id = q.integer(0);
         s.ztm = q.text(1);
         s.sjk = q.text(2);
-        s.ljc = q.text(3);
         s.sj = q.text(4);
         s.bs = q.text(5);
         s.sfsy = q.text(6);
+        // The row keeps the database name; where it lives comes from the
+        // installation, so a restored or moved set opens where it now is.
+        s.ljc = TData::setLocator(s.sjk, s.bs, q.text(3));
         out << s;
     }
     return out;

@@ -9,6 +9,10 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_jcda_pjmcdy.h"
 #include "masterdata/TForm_jcda_pjzldy.h"
+#include "masterdata/TForm_jcda_qckcdj.h"
+#include "masterdata/TForm_jcda_qcsjcsh.h"
+#include "masterdata/TForm_jcda_qcyfkdj.h"
+#include "masterdata/TForm_jcda_qcyskdj.h"
 #include "masterdata/TForm_jcda_ygzldy.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
@@ -28,6 +32,21 @@
 #include "shell/TForm_help_gywm.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
+#include "services/TForm_xcmr_fk.h"
+#include "services/TForm_xcmr_jfdy.h"
+#include "services/TForm_xcmr_klxdy.h"
+#include "services/TForm_xcmr_mrxmdy.h"
+#include "services/TForm_xcmr_mr_1.h"
+#include "services/TForm_xcmr_mr_2.h"
+#include "services/TForm_xcmr_cz_ks.h"
+#include "services/TForm_xcmr_cz_czls.h"
+#include "services/TForm_xcmr_xcmrls.h"
+#include "services/TForm_xcmr_xcmrls_mx.h"
+#include "services/TForm_xcmr_fk_xc.h"
+#include "services/TForm_xcmr_xckcx.h"
+#include "services/TForm_xcmr_xc.h"
+#include "services/TForm_xcmr_xclscx.h"
+#include "services/TForm_xcmr_zsxmdy.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 
@@ -56,6 +75,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jcda_jbxxsz>();
     r.add<TForm_khgl_clda>();
     r.add<TForm_jcda_pjzldy>();
+    r.add<TForm_jcda_qckcdj>();
+    r.add<TForm_jcda_qcyskdj>();
+    r.add<TForm_jcda_qcyfkdj>();
+    r.add<TForm_jcda_qcsjcsh>();
     r.add<TForm_jcda_ygzldy>();
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();
@@ -70,6 +93,21 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_xcmr_fk>();
+    r.add<TForm_xcmr_mrxmdy>();
+    r.add<TForm_xcmr_klxdy>();
+    r.add<TForm_xcmr_jfdy>();
+    r.add<TForm_xcmr_mr_1>();
+    r.add<TForm_xcmr_mr_2>();
+    r.add<TForm_xcmr_cz_ks>();
+    r.add<TForm_xcmr_cz_czls>();
+    r.add<TForm_xcmr_xcmrls>();
+    r.add<TForm_xcmr_xcmrls_mx>();
+    r.add<TForm_xcmr_fk_xc>();
+    r.add<TForm_xcmr_xckcx>();
+    r.add<TForm_xcmr_xc>();
+    r.add<TForm_xcmr_xclscx>();
+    r.add<TForm_xcmr_zsxmdy>();
 }
 
 int halfToEven(int n)

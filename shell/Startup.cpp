@@ -8,6 +8,10 @@
 #include "core/common/Seams.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
+#include "core/data/DocumentLock.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 void tell(const QString &text)
@@ -24,9 +28,14 @@ bool Startup::prepareDatabase()
         tell(QStringLiteral("打开数据库失败！\n") + e.text());
         return false;
     }
+    // What a backup or restore killed earlier left behind goes now.
+    BackupFormat::removeStaleTemporaryFiles(BackupOps::defaultFolder());
+    BackupFormat::removeStaleTemporaryFiles(InstallSettings::instance().dataPath(QStringLiteral("Data")));
     try {
-        if (LoginOps::hasBuiltinAdministrator())
+        if (LoginOps::hasBuiltinAdministrator()) {
+            InstallSettings::instance().forgetInitialAdminPassword();
             return true;
+        }
         QString password = InstallSettings::instance().initialAdminPassword();
         while (password.isEmpty()) {
             QString first, second;
@@ -45,6 +54,8 @@ bool Startup::prepareDatabase()
             password = first;
         }
         LoginOps::createBuiltinAdministrator(password);
+        // The first-start password has done its work: it stays in no file.
+        InstallSettings::instance().forgetInitialAdminPassword();
         return true;
     } catch (const DbError &e) {
         tell(e.text());
@@ -54,6 +65,18 @@ bool Startup::prepareDatabase()
 
 void Startup::connectServices()
 {
+    // The program's sign of life, by which its document locks stay its own.
+    auto *beat = new QTimer(qApp);
+    QObject::connect(beat, &QTimer::timeout, [] {
+        try {
+            if (Db::database(Db::kConn).isOpen())
+                ProgramSession::keepAlive(Db::kConn);
+        } catch (const DbError &) {
+            // A missed beat is made up by the next one.
+        }
+    });
+    beat->start(ProgramSession::kTimeoutSeconds * 1000 / 4);
+
     // Yes to the exit question backs the current database up first, with a
     // progress window on long backups.
     TForm_main::setExitBackup([](QString *error) {

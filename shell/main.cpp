@@ -1,18 +1,26 @@
 #include "shell/Startup.h"
 #include "shell/TForm_xtzt.h"
 #include "core/common/LoginContext.h"
+#include "toolkit/InputLimits.h"
 
 #include <QApplication>
 #include <QFont>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // Databases, backups, the settings file and the data folder hold the
+    // shop's data and password hashes: whatever the program creates is its
+    // user's alone.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARN"));
     QApplication::setApplicationDisplayName(AppTitle());
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);
+    InputLimits::install();
 
     if (!Startup::prepareDatabase())
         return 1;

@@ -219,3 +219,154 @@ PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, co
     tx.commit();
     return result;
 }
+
+namespace {
+
+// Adds `deltas` (negative: takes away) to the quantities of stock rows of
+// the shop in set-based chunks. A row that is not there (deleted, or of
+// another shop) raises DbError naming the part, so the caller's transaction
+// rolls everything back.
+void changeRowQuantities(const QMap<qint64, Decimal> &deltas, const QString &shop, const QMap<qint64, QString> &partOfRow,
+                         const QString &what, const QString &conn)
+{
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
+    auto it = deltas.cbegin();
+    while (it != deltas.cend()) {
+        QStringList tuples;
+        QVariantList values;
+        QList<qint64> ids;
+        for (int n = 0; n < kChunk && it != deltas.cend(); ++n, ++it) {
+            tuples << tuple;
+            values << it.key() << it.value().toVariant();
+            ids << it.key();
+        }
+        values << shop;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE KCGL001 SET sl = ROUND(KCGL001.sl + v.column2, 4) FROM (VALUES ")
+                  + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE KCGL001.id = v.column1 AND KCGL001.SOFT_ZFDMC = ?"),
+              values);
+        if (q.rowsAffected() == int(ids.size()))
+            continue;
+        for (qint64 id : ids)
+            if (!Sql::scalar(QStringLiteral("SELECT id FROM KCGL001 WHERE id = ? AND SOFT_ZFDMC = ?"), {id, shop}, conn).isValid())
+                throw DbError(QStringLiteral("配件[") + partOfRow.value(id) + QStringLiteral("]的库存记录己不存在,不能") + what
+                              + QStringLiteral("!"));
+        throw DbError(QStringLiteral("库存记录己被其它用户修改,本次") + what + QStringLiteral("己撤销"));
+    }
+}
+
+// Line kinds that move stock: normal and replacement parts.
+bool movesStock(const QString &dd_bs)
+{
+    return dd_bs == QLatin1String("0") || dd_bs == QLatin1String("1");
+}
+
+} // namespace
+
+RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &request, const QString &conn)
+{
+    Transaction tx(conn);
+    const Dialect dialect = Dialect::of(Db::database(conn));
+    const QString lock = dialect.transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // The order's lines, locked and read once: every delta below comes from
+    // this one reading.
+    struct IssueLine {
+        qint64 id;
+        Decimal delta;
+    };
+    QList<IssueLine> lines;
+    QMap<qint64, Decimal> rows;
+    QMap<qint64, QString> partOfRow;
+    {
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT id, glkc_id, dd_bs, sl, sl_1, pjmc FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id")
+                  + (dialect.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+              {request.shop, request.number});
+        while (q.next()) {
+            const IssueLine l{q.integer(0), q.dec(3) - q.dec(4)};
+            lines << l;
+            if (movesStock(q.text(2)) && !q.value(1).isNull() && !l.delta.isZero()) {
+                rows[q.integer(1)] -= l.delta;
+                partOfRow.insert(q.integer(1), q.text(5));
+            }
+        }
+    }
+    RepairIssueResult result;
+    if (lines.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+    for (auto it = rows.begin(); it != rows.end();)
+        it = it.value().isZero() ? rows.erase(it) : std::next(it);
+    changeRowQuantities(rows, request.shop, partOfRow, QStringLiteral("出库"), conn);
+
+    const bool dated = !request.issueDate.isEmpty();
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
+    int marked = 0;
+    for (qsizetype from = 0; from < lines.size(); from += kChunk) {
+        QStringList tuples;
+        QVariantList values;
+        if (dated)
+            values << request.issueDate;
+        for (const IssueLine &l : lines.mid(from, kChunk)) {
+            tuples << tuple;
+            values << l.id << l.delta.toVariant();
+        }
+        values << request.shop << request.number;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE WXGL003 SET rk_bs = '1', sl_1 = ROUND(WXGL003.sl_1 + v.column2, 4)")
+                  + (dated ? QStringLiteral(", cksj = CASE WHEN COALESCE(WXGL003.cksj, '') = '' THEN ? ELSE WXGL003.cksj END")
+                           : QString())
+                  + QStringLiteral(" FROM (VALUES ") + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE WXGL003.id = v.column1 AND WXGL003.SOFT_ZFDMC = ? AND WXGL003.ywdh = ?"),
+              values);
+        marked += q.rowsAffected();
+    }
+    if (marked != int(lines.size()))
+        throw DbError(QStringLiteral("维修单的配件己被其它用户修改,本次出库己撤销"));
+    result.linesIssued = marked;
+    result.rowsMoved = int(rows.size());
+    tx.commit();
+    return result;
+}
+
+RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
+                                                   const QString &conn)
+{
+    Transaction tx(conn);
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // The rows this statement deleted, and only those, give back.
+    QMap<qint64, QString> deleted; // by line id
+    QMap<qint64, Decimal> rows;
+    QMap<qint64, QString> partOfRow;
+    {
+        QVariantList values{shop, number};
+        if (lineId != 0)
+            values << lineId;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("DELETE FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+                  + (lineId != 0 ? QStringLiteral(" AND id = ?") : QString())
+                  + QStringLiteral(" RETURNING id, glkc_id, dd_bs, rk_bs, sl_1, pjmc"),
+              values);
+        while (q.next()) {
+            deleted.insert(q.integer(0), q.text(5));
+            if (q.text(3) == QLatin1String("1") && movesStock(q.text(2)) && !q.value(1).isNull() && !q.dec(4).isZero()) {
+                rows[q.integer(1)] += q.dec(4);
+                partOfRow.insert(q.integer(1), q.text(5));
+            }
+        }
+    }
+    changeRowQuantities(rows, shop, partOfRow, QStringLiteral("退回库存"), conn);
+    RepairReturnResult result;
+    result.deletedParts = deleted.values();
+    result.rowsMoved = int(rows.size());
+    tx.commit();
+    return result;
+}

@@ -20,6 +20,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How a receipt changes the cost jhdj of the stock row it adds to
 // (parameter rkjgbz).
@@ -62,6 +63,23 @@ struct PostingResult {
     int rowsInserted = 0;  // stock rows made for lines without a match
 };
 
+// The issue of a repair order's part lines.
+struct RepairIssueRequest {
+    QString shop;      // SOFT_ZFDMC of the order, its lines and the stock rows
+    QString number;    // ywdh of the repair order
+    QString issueDate; // "yyyy-MM-dd" for lines without an issue date; empty: cksj untouched
+};
+
+struct RepairIssueResult {
+    int linesIssued = 0; // lines of the order marked issued
+    int rowsMoved = 0;   // stock rows whose quantity changed
+};
+
+struct RepairReturnResult {
+    QStringList deletedParts; // pjmc of every deleted line, in id order
+    int rowsMoved = 0;        // stock rows that received quantities back
+};
+
 namespace StockPosting {
 
 // Advisory lock key of the stock (PostgreSQL; SQLite write transactions are
@@ -75,5 +93,25 @@ constexpr int kStockLock = 727118;
 // "1" and zzsl = the tax rate. Raises DbError; the caller's transaction
 // then rolls everything back.
 PostingResult postReceipt(const ReceiptPostingRequest &request, const QString &conn = Db::kConn);
+
+// Issues the part lines (WXGL003) of one repair order of the shop. The
+// order's lines are locked (after the stock lock) and read once; each line's
+// delta sl - sl_1 is computed once from that reading and is both taken from
+// its stock row (lines of kind "0" and "1" with a stock row of the shop;
+// lines sharing a row are summed, a negative delta gives back) and added to
+// the line's sl_1. Every line of the order, kinds "2" and "3" included, is
+// marked issued (rk_bs "1"); with an issue date, lines without one get it in
+// cksj. A second issue of the same order finds every delta 0 and moves
+// nothing. The stock is not checked: it may go below zero. A stock row that
+// is gone raises DbError, so nothing is half issued.
+RepairIssueResult postRepairIssue(const RepairIssueRequest &request, const QString &conn = Db::kConn);
+
+// Deletes part lines of a repair order of the shop (the line `lineId`, or
+// with 0 every line of the order) and, in the same transaction, gives back
+// to their stock rows exactly the quantity sl_1 the deleted rows had issued
+// (issued lines of kind "0" and "1" only). A line another workstation
+// deleted first is not found and gives nothing back.
+RepairReturnResult returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
+                                     const QString &conn = Db::kConn);
 
 } // namespace StockPosting

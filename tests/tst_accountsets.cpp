@@ -205,32 +205,47 @@ private slots:
         }
     }
 
-    // A database of the next name that is already there (a set dropped out of
-    // order, another workstation) is left alone: creation fails, no row.
-    void createNeverTouchesAnExistingDatabase()
+    // A database of the next name that is already there without a row (a
+    // creation that was killed, another workstation) is left alone and does
+    // not block creation: the set takes the next free name.
+    void createTakesTheNextFreeNameAndLeavesLeftoversAlone_data()
     {
+        QTest::addColumn<bool>("withSchema");
+        QTest::newRow("killed before the schema") << false;
+        QTest::newRow("killed before the row") << true;
+    }
+    void createTakesTheNextFreeNameAndLeavesLeftoversAlone()
+    {
+        QFETCH(bool, withSchema);
         FreshDatabase fdb;
         const QString taken = AccountSetOps::locatorFor("TARNDB1");
         fdb.alsoDrop(taken);
+        fdb.alsoDrop(AccountSetOps::locatorFor("TARNDB2"));
         Db::createDatabase(*Locator::parse(taken));
-        Db::open(Db::kConn, taken);
-        addUser({"原有用户", "pw", ""});
-        Db::open(Db::kConn, fdb.locator());
+        if (withSchema) {
+            Db::open(Db::kConn, taken);
+            addUser({"原有用户", "pw", ""});
+            Db::open(Db::kConn, fdb.locator());
+        }
 
         MessageSpy msgs;
         TForm_sjwh_xtzt w;
         w.show();
         child<QLineEdit>(&w, "ztm")->setText("新帐套");
         click(&w, "Btn_dl");
-        QCOMPARE(msgs.shown.size(), 1);
-        QVERIFY(msgs.lastText().startsWith("帐套创建失败!"));
-        QCOMPARE(rows(), 1);
-        QCOMPARE(w.sets().size(), 1);
-        QCOMPARE(child<QLineEdit>(&w, "ztm")->text(), QString("新帐套"));
+        QCOMPARE(msgs.texts(), QStringList({"帐套创建成功!"}));
+        QCOMPARE(rows(), 2);
+        const AccountSet s = rowOf("TARNDB2");
+        QCOMPARE(s.ztm, QString("新帐套"));
+        QCOMPARE(s.ljc, AccountSetOps::locatorFor("TARNDB2"));
+        QCOMPARE(Sql::scalar("SELECT ljc FROM FZ001 WHERE sjk = 'TARNDB2'", {}, Db::kConnZt).toString(), QString("TARNDB2"));
+        QVERIFY(exists(s.ljc));
         QVERIFY(exists(taken));
-        Db::open(Db::kConn, taken);
-        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = '原有用户'").toInt(), 1);
-        Db::open(Db::kConn, fdb.locator());
+        if (withSchema) {
+            Db::open(Db::kConn, taken);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = '原有用户'").toInt(), 1);
+            Db::open(Db::kConn, fdb.locator());
+        }
     }
 
     // A failure after the database was made removes it again: no orphan
@@ -250,6 +265,14 @@ private slots:
         QVERIFY(msgs.lastText().contains("refused by test"));
         QCOMPARE(rows(), 1);
         QVERIFY(!exists(target));
+
+        // Nothing of the failure is in the way of the next creation.
+        Sql::exec("DROP TRIGGER tr_fz001_refuse" + QString(onPostgres() ? " ON FZ001" : ""), {}, Db::kConnZt);
+        msgs.shown.clear();
+        click(&w, "Btn_dl");
+        QCOMPARE(msgs.texts(), QStringList({"帐套创建成功!"}));
+        QCOMPARE(rows(), 2);
+        QVERIFY(exists(rowOf("TARNDB1").ljc));
     }
 
     void rename()

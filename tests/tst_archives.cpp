@@ -23,10 +23,12 @@
 #include "core/common/ShortCodes.h"
 #include "core/data/Db.h"
 #include "core/data/Transaction.h"
+#include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,15 +50,8 @@ const QString kAllRights = QStringLiteral("*qx21@,*qx22@,*qx23@,*qx24@,*qx25@,*q
                                           "*qx265@,*qx266@,*qx267@,*qx268@,*qx269@,*qx600@,"
                                           "*qx271@,*qx272@,*qx273@,*qx274@,*qx275@");
 
-void setText(QWidget *w, const QString &name, const QString &text)
-{
-    if (auto *c = w->findChild<QComboBox *>(name)) {
-        c->setEditText(text);
-        return;
-    }
-    child<QLineEdit>(w, name)->setText(text);
-}
-void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+void setText(QWidget *w, const QString &name, const QString &text) { setInput(w, name, text); }
+void click(QWidget *w, const QString &name) { clickButton(w, name); }
 
 // The values of one column of the grid, top to bottom.
 QStringList shown(const ListGrid *grid, const QString &field)
@@ -821,6 +816,29 @@ private slots:
         QVERIFY(!texts.contains("京华"));
         if (!title.isEmpty())
             QVERIFY(texts.join('|').contains(title));
+    }
+
+    // Export writes the rows of the current search with the shown columns.
+    void exportsTheList()
+    {
+        addSupplier("张三", "G1");
+        addSupplier("京华", "G2");
+        MessageSpy msgs;
+        FileSpy files;
+        const QString path = dataFolder() + "/suppliers.csv";
+        files.answers << path;
+        files.filterAnswers << ExportFileFilter().split(";;").at(int(ExportFormat::Csv));
+        TForm_khgl_gysda list;
+        list.FormShow();
+        setText(&list, "bm", "G2");
+        click(&list, "Btn_cx");
+        click(&list, "BtnXls");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("供应商名称"));
+        QVERIFY(text.contains("京华"));
+        QVERIFY(!text.contains("张三"));
     }
 
     // ---- registrations between workstations --------------------------------

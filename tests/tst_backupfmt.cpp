@@ -13,12 +13,19 @@
 #include "core/data/Dialect.h"
 #include "core/data/Migrations.h"
 #include "core/data/Settings.h"
+#include "core/data/TData.h"
+#include "shell/LoginOps.h"
+#include "shell/admin/AccountSetOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 using BackupFormat::BackupError;
@@ -111,6 +118,20 @@ BackupError::Kind kindOf(const std::function<void()> &f)
         return e.kind();
     }
     qFatal("expected a BackupError");
+}
+
+// Changes a backup file as someone with a SQLite tool would.
+void editFile(const QString &path, const QString &sql, const QVariantList &values = {})
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open the backup file to change it");
+        SqlQuery(db).run(sql, values);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("edit");
 }
 
 QString backupFolder()
@@ -262,13 +283,7 @@ private slots:
             } else {
                 const QString key = kind == "newer format" ? "format_version" : "schema_versions";
                 const QString value = kind == "newer format" ? "2" : "1,2,99999";
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
-                db.setDatabaseName(bad);
-                QVERIFY(db.open());
-                SqlQuery(db).run("UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
-                db.close();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase("edit");
+                editFile(bad, "UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
             }
         }
 
@@ -434,6 +449,280 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep me"));
         QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_taken"}));
+    }
+
+    // A backup that fails or is killed half-way leaves no file that the
+    // backup list shows; what a killed one left is removed by the next
+    // backup, while the file of a backup still at work stays.
+    void killedBackupLeavesNothingListed()
+    {
+        FreshDatabase fdb;
+        for (int i = 0; i < 200; ++i)
+            Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString(500, QChar('k'))});
+        const QString folder = backupFolder();
+        const QString path = BackupOps::backupPath(folder, "TARNDB_killed");
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, BackupOps::backupDatabase(fdb.locator(), "TARNDB", path, [&](qint64, qint64) {
+            if (++calls == 1)
+                throw BackupError(QStringLiteral("stopped by test"));
+        }));
+        QCOMPARE(folderEntries(folder), QStringList());
+
+        // What a killed process leaves: its temporary file and journal.
+        const QString debris = QDir(folder).filePath(".TARNDB_killed.part-0123456789ab");
+        for (const QString &f : {debris, debris + "-journal"}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half a backup");
+        }
+        // A backup at work elsewhere holds its file under a lock.
+        const QString busy = QDir(folder).filePath(".TARNDB_busy.part-ba9876543210");
+        const int fd = ::open(QFile::encodeName(busy).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(BackupOps::listFolder(folder), QStringList());
+
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        QCOMPARE(BackupOps::listFolder(folder), QStringList({"TARNDB_killed"}));
+        QVERIFY(!QFileInfo::exists(debris));
+        QVERIFY(!QFileInfo::exists(debris + "-journal"));
+        QVERIFY(QFileInfo::exists(busy));
+        // The backup is its owner's alone.
+        QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
+        ::close(fd);
+        BackupFormat::removeStaleTemporaryFiles(folder);
+        QVERIFY(!QFileInfo::exists(busy));
+    }
+
+    // A file whose content changed after it was written (one byte of a row,
+    // an added trigger) is refused before anything is replaced.
+    void changedBackupIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("one byte of a row") << "byte";
+        QTest::newRow("a trigger added") << "trigger";
+        QTest::newRow("a row deleted") << "row";
+        QTest::newRow("checksum removed") << "checksum";
+    }
+    void changedBackupIsRefused()
+    {
+        QFETCH(QString, change);
+        FreshDatabase fdb;
+        const QString src = locatorOn("sqlite", "chg");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_changed");
+        BackupOps::backupDatabase(src, "TARNDB", path);
+        BackupFormat::inspect(path); // whole as written
+
+        if (change == "byte") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray all = f.readAll();
+            const qsizetype at = all.indexOf("'quote'");
+            QVERIFY(at > 0);
+            QVERIFY(all.indexOf("'quote'", at + 1) < 0);
+            all[at + 1] = 'Q';
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(all), all.size());
+        } else {
+            if (change == "trigger")
+                editFile(path, "CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
+            else if (change == "row")
+                editFile(path, "DELETE FROM BFX002 WHERE ywdh = 'big'");
+            else
+                editFile(path, "DELETE FROM tarn_backup_meta WHERE key = 'checksum'");
+        }
+
+        const QString tgt = newDatabaseLocator("keepchg");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        const auto before = dumpDatabase(tgt);
+        QCOMPARE(kindOf([&] { BackupFormat::inspect(path); }), BackupError::Kind::Corrupt);
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::Corrupt);
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+    }
+
+    // A restore carries rows only: a trigger or a table of its own inside a
+    // SQLite database that was backed up does not come along, on either
+    // engine, and the rows of the program's tables do.
+    void extraTriggerAndTableDoNotComeAlong()
+    {
+        FreshDatabase fdb;
+        const QString src = locatorOn("sqlite", "extra");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Sql::exec("CREATE TRIGGER tr_extra AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
+        Sql::exec("CREATE TABLE extra_table (x TEXT)");
+        Sql::exec("INSERT INTO extra_table VALUES ('not ours')");
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_extra");
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        const QString tgt = newDatabaseLocator("noextra");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        QVERIFY(!after.contains("extra_table"));
+        QVERIFY(after.value("sjwh004").join('\n').contains("O'Brien"));
+        Db::open(Db::kConn, tgt);
+        const int users = Sql::scalar("SELECT COUNT(*) FROM SJWH004").toInt();
+        QVERIFY(users >= 2);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('fires nothing')");
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH004").toInt(), users);
+        if (onPostgres())
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'tr_extra'").toInt(), 0);
+        else
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('tr_extra', 'extra_table')").toInt(), 0);
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    // An archive twin's id is never NULL, on either engine, so what is
+    // backed up can be restored on either.
+    void archiveTwinIdsAreNeverNull_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *t : {"WXGL021", "WXGL022", "WXGL023", "WXGL024", "WXGL025"})
+            QTest::newRow(t) << QString(t);
+    }
+    void archiveTwinIdsAreNeverNull()
+    {
+        QFETCH(QString, table);
+        FreshDatabase fdb;
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec("INSERT INTO " + table + " (id) VALUES (NULL)"));
+        Sql::exec("INSERT INTO " + table + " (id) VALUES (7)");
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec("UPDATE " + table + " SET id = NULL WHERE id = 7"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM " + table + " WHERE id IS NULL").toInt(), 0);
+    }
+
+    // The server's own databases are never a restore target; a database other
+    // programs are connected to is not replaced; a new database appears under
+    // its name only when the restore is complete.
+    void postgresTargetsAreGuarded()
+    {
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_guard");
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        for (const char *own : {"postgres", "template1", "Template0"}) {
+            BackupFormat::DatabaseRef ref = BackupOps::databaseRef(fdb.locator());
+            ref.database = QString(own);
+            QCOMPARE(kindOf([&] { BackupFormat::restore(path, ref); }), BackupError::Kind::Failed);
+        }
+
+        const QString tgt = newDatabaseLocator("busy");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open("other_program", tgt);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('open elsewhere')", {}, "other_program");
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::InUse);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005", {}, "other_program").toInt(), 1);
+        Db::close("other_program");
+        // The server ends a closed session a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(Sql::scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?",
+                                              {BackupOps::databaseRef(tgt).database}).toInt(),
+                                  0, 20000);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+
+        // Stopped half-way: the new name never appears.
+        const QString fresh = newDatabaseLocator("halfway");
+        fdb.alsoDrop(fresh);
+        int calls = 0;
+        const BackupFormat::DatabaseRef ref = BackupOps::databaseRef(fresh);
+        BackupError::Kind kind = kindOf([&] {
+            BackupFormat::restore(path, ref, [&](qint64, qint64) {
+                if (++calls == 1) {
+                    if (BackupFormat::databaseExists(ref))
+                        qFatal("the final name appeared before the restore was complete");
+                    throw BackupError(QStringLiteral("stopped by test"));
+                }
+            });
+        });
+        QCOMPARE(kind, BackupError::Kind::Failed);
+        QVERIFY(!BackupFormat::databaseExists(ref));
+        BackupFormat::restore(path, ref);
+        QVERIFY(BackupFormat::databaseExists(ref));
+    }
+
+    // An installation moved to the other engine (or another place): its
+    // databases backed up and restored there, the account-set list opens each
+    // set where it now is.
+    void restoredInstallationOpensItsSets()
+    {
+        InstallSettings &s = InstallSettings::instance();
+        const QString oldData = s.value("Paths/data");
+        const QString oldEngine = s.value("Database/engine");
+        const QString oldBuiltin = s.value("Database/builtin");
+        const QString inst = "inst_" + uid().toLower();
+        QStringList toDrop;
+        QString sqliteBuiltin, newBuiltin, setPath, builtinPath;
+        {
+            // A SQLite installation with one more account set.
+            s.setValue("Database/engine", "sqlite");
+            sqliteBuiltin = "sqlite:Data/" + inst + ".db";
+            s.setValue("Database/builtin", sqliteBuiltin);
+            ResetLoginState();
+            TData::openBuiltin();
+            addUser({"admin", "root", "", "MORVIX", "", "N", "Y"});
+            const AccountSet set = AccountSetOps::create("分店").set;
+            QCOMPARE(Sql::scalar("SELECT ljc FROM FZ001 WHERE id = ?", {set.id}, Db::kConnZt).toString(), set.sjk);
+            Db::open(Db::kConn, set.ljc);
+            addUser({"分店员工", "pw", ""});
+            builtinPath = BackupOps::backupPath(backupFolder(), "TARNDB_move");
+            setPath = BackupOps::backupPath(backupFolder(), set.sjk + "_move");
+            BackupOps::backupDatabase(sqliteBuiltin, "TARNDB", builtinPath);
+            BackupOps::backupDatabase(set.ljc, set.sjk, setPath);
+            Db::close(Db::kConn);
+            Db::close(Db::kConnZt);
+            toDrop << sqliteBuiltin << set.ljc;
+        }
+        // The other engine on a PostgreSQL run; a new data folder on a SQLite run.
+        if (onPostgres()) {
+            s.setValue("Database/engine", "postgresql");
+            newBuiltin = QString("postgresql://%1:%2/%3").arg(s.serverHost()).arg(s.serverPort()).arg(inst);
+        } else {
+            s.setValue("Paths/data", oldData + "_moved_" + uid());
+            newBuiltin = sqliteBuiltin;
+        }
+        s.setValue("Database/builtin", newBuiltin);
+        BackupFormat::restore(builtinPath, BackupOps::databaseRef(TData::locatorForName("TARNDB")));
+        BackupFormat::restore(setPath, BackupOps::databaseRef(TData::locatorForName("TARNDB1")));
+        ResetLoginState();
+        TData::openBuiltin();
+        const QList<AccountSet> sets = LoginOps::listAccountSets();
+        QCOMPARE(sets.size(), 2);
+        const AccountSet moved = sets.last();
+        QCOMPARE(moved.ljc, TData::locatorForName("TARNDB1"));
+        QCOMPARE(Locator::parse(moved.ljc)->isSqlite(), !onPostgres());
+        LoginOps::pickAccountSet(moved);
+        QVERIFY(LoginOps::loginUserNames().contains("分店员工"));
+
+        // A set whose SQLite file is missing is an error, never a new empty file.
+        if (!onPostgres()) {
+            const QString file = Locator::parse(moved.ljc)->absolutePath();
+            Db::close(Db::kConn);
+            QVERIFY(QFile::remove(file));
+            QVERIFY_THROWS_EXCEPTION(DbError, LoginOps::pickAccountSet(moved));
+            QVERIFY(!QFileInfo::exists(file));
+        }
+        Db::close(Db::kConn);
+        Db::close(Db::kConnZt);
+        toDrop << newBuiltin << TData::locatorForName("TARNDB1");
+        for (const QString &l : toDrop) {
+            try {
+                Db::dropDatabase(*Locator::parse(l));
+            } catch (const DbError &) {
+            }
+        }
+        s.setValue("Paths/data", oldData);
+        s.setValue("Database/engine", oldEngine);
+        s.setValue("Database/builtin", oldBuiltin);
     }
 };
 

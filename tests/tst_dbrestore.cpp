@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QUuid>
 
@@ -124,6 +126,26 @@ int runChild(int argc, char **argv)
     return 0;
 }
 
+// Starts this program as the child above, restoring `path` into the
+// database `name`, and waits until its restore is under way.
+bool startChildRestore(QProcess &child, const QString &path, const QString &name, const QString &marker)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARN_CONFIG", InstallSettings::instance().filePath());
+    env.insert("TARN_CHILD_BACKUP", path);
+    env.insert("TARN_CHILD_TARGET", name);
+    env.insert("TARN_CHILD_MARKER", marker);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+        QTest::qWait(50);
+    return QFileInfo::exists(marker);
+}
+
 } // namespace
 
 class TestDbRestore : public QObject {
@@ -159,6 +181,9 @@ private slots:
         QTest::newRow("parent folder") << ".." << false << true;
         QTest::newRow("63 bytes on the server") << QString(63, 'a') << true << false;
         QTest::newRow("longer than the server keeps") << QString(64, 'a') << true << true;
+        QTest::newRow("the server's own database") << "postgres" << true << true;
+        QTest::newRow("a template") << "Template1" << true << true;
+        QTest::newRow("postgres as a SQLite file") << "postgres" << false << false;
     }
     void nameProblems()
     {
@@ -388,18 +413,8 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
         const auto old = dumpDatabase(targetLocator);
 
-        const QString marker = dataFolder() + "/child-" + name;
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TARN_CONFIG", InstallSettings::instance().filePath());
-        env.insert("TARN_CHILD_BACKUP", path);
-        env.insert("TARN_CHILD_TARGET", name);
-        env.insert("TARN_CHILD_MARKER", marker);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 60000);
+        QVERIFY(startChildRestore(child, path, name, dataFolder() + "/child-" + name));
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -420,6 +435,44 @@ private slots:
         const auto restored = dumpDatabase(targetLocator);
         QVERIFY2(firstDifference(dumpDatabase(fdb.locator()), restored).isEmpty(),
                  qPrintable(firstDifference(dumpDatabase(fdb.locator()), restored)));
+    }
+
+    // A restore into a new database that is killed half-way leaves nothing
+    // under the database's name: the program never opens an empty or
+    // half-filled set. The next restore goes through.
+    void killedRestoreIntoANewDatabaseLeavesNoName()
+    {
+        FreshDatabase fdb;
+        const QString name = uniqueName();
+        const QString path = makeBackup(fdb, name, 3000);
+        const BackupFormat::DatabaseRef target = Restore::targetFor(name, settings());
+        fdb.alsoDrop(locatorOf(target));
+        QVERIFY(!BackupFormat::databaseExists(target));
+
+        QProcess child;
+        QVERIFY(startChildRestore(child, path, name, dataFolder() + "/child-new-" + name));
+        QVERIFY(!BackupFormat::databaseExists(target));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(!BackupFormat::databaseExists(target));
+
+        BackupFormat::restore(path, target);
+        QVERIFY(BackupFormat::databaseExists(target));
+        const auto restored = dumpDatabase(locatorOf(target));
+        QVERIFY2(firstDifference(dumpDatabase(fdb.locator()), restored).isEmpty(),
+                 qPrintable(firstDifference(dumpDatabase(fdb.locator()), restored)));
+    }
+
+    // The window says where the restore writes, from the settings file the
+    // program uses.
+    void windowShowsWhereItWrites()
+    {
+        const Restore::Settings s = settings();
+        TForm_Data w(s);
+        const QString shown = child<QLabel>(&w, "Label_target")->text();
+        QVERIFY2(shown.contains(s.postgres ? "PostgreSQL" : "SQLite"), qPrintable(shown));
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(InstallSettings::instance().filePath())), qPrintable(shown));
+        QVERIFY(!shown.contains(s.server.password.isEmpty() ? QString("\x01") : s.server.password));
     }
 };
 

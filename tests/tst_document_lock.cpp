@@ -6,6 +6,7 @@
 
 #include "core/data/Db.h"
 #include "core/data/DocumentLock.h"
+#include "core/common/Seams.h"
 
 #include <QMutex>
 #include <QTest>
@@ -64,6 +65,61 @@ private slots:
         PR_TempTable_Del(number, kShop);
         PR_TempTable_Del(number, kShop);
         QCOMPARE(PR_TempTable_Out(number, kShop, a), 0);
+    }
+
+    // A lock whose program has ended (crash, power loss) is free: its session
+    // shows no sign of life for two minutes, or has no row, or (PostgreSQL)
+    // its server session is gone. A session that lives keeps its lock, also
+    // when it runs on the same workstation address.
+    void lockOfAnEndedSessionIsFree_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("alive on the same address") << "alive" << false;
+        QTest::newRow("silent for three minutes") << "silent" << true;
+        QTest::newRow("no session row") << "unknown" << true;
+        QTest::newRow("from before sessions") << "" << true;
+        if (onPostgres())
+            QTest::newRow("server session gone") << "gone" << true;
+    }
+    void lockOfAnEndedSessionIsFree()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, free);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
+        Sql::exec("DELETE FROM tarn_session");
+        const QString ip = "192.168.1.10";
+        const QString now = "2024-03-15 10:00:00";
+        if (holder == "alive") {
+            // Another program that beat fifty seconds ago and whose server
+            // session is there (this connection's, for the test).
+            const QVariant pid = onPostgres() ? Sql::scalar("SELECT pg_backend_pid()") : QVariant();
+            Sql::exec("INSERT INTO tarn_session (id, myip, backend_pid, last_seen) VALUES ('alive', ?, ?, ?)",
+                      {ip, onPostgres() ? pid : QVariant(QMetaType::fromType<qint64>()), "2024-03-15 09:59:10"});
+        } else if (holder == "silent") {
+            Sql::exec("INSERT INTO tarn_session (id, myip, last_seen) VALUES ('silent', ?, '2024-03-15 09:57:00')", {ip});
+        } else if (holder == "gone") {
+            qint64 pid = 0;
+            {
+                Workstation gone("ws_gone", m_db->locator());
+                SqlQuery q(gone.db());
+                q.run("SELECT pg_backend_pid()");
+                QVERIFY(q.next());
+                pid = q.integer(0);
+            }
+            // The server notices the closed connection at once; wait until it is gone.
+            for (int i = 0; i < 100 && Sql::scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {pid}).toInt() > 0; ++i)
+                QTest::qWait(20);
+            Sql::exec("INSERT INTO tarn_session (id, myip, backend_pid, last_seen) VALUES ('gone', ?, ?, ?)", {ip, pid, now});
+        }
+        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip, sj, session_id) VALUES ('XS-1', ?, ?, ?, ?)", {kShop, ip, now, holder});
+
+        // This program on the same workstation address asks for it.
+        QCOMPARE(PR_TempTable_Out("XS-1", kShop, ip), free ? 0 : 1);
+        const QString heldBy = Sql::scalar("SELECT session_id FROM TempTable WHERE ywdh = 'XS-1'").toString();
+        QCOMPARE(heldBy, free ? ProgramSession::id() : holder);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable").toInt(), 1);
+        Clock::clearFixed();
     }
 
     void locksAreKeptPerNumberAndShop()

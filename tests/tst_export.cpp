@@ -375,6 +375,45 @@ private slots:
         QCOMPARE(parseRtf(readText(rtfPath)).at(2).at(4), QString("line1\nline2"));
     }
 
+    // Text that a spreadsheet would run as a formula is written so that it
+    // shows as text, in the CSV and the text file; numbers keep their sign.
+    void formulaLikeTextIsWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"http://x\",\"y\")" << "'=HYPERLINK(\"http://x\",\"y\")";
+        QTest::newRow("plus") << "+1+cmd" << "'+1+cmd";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab first") << "\t=1" << "'\t=1";
+        QTest::newRow("plain") << "刹车片" << "刹车片";
+        QTest::newRow("inside only") << "a=b" << "a=b";
+    }
+    void formulaLikeTextIsWrittenAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        Sql::exec("CREATE TABLE tst_formula (id INTEGER, SOFT_ZFDMC TEXT, bz TEXT, je NUMERIC)");
+        Sql::exec("INSERT INTO tst_formula VALUES (1, 'MORVIX', ?, -3.25)", {text});
+        ListGrid grid;
+        grid.setColumns({GridColumn::text("bz", "备注"), GridColumn::number("je", "金额", "0.00")});
+        grid.open(ListSource::shopTable("tst_formula"));
+        QTemporaryDir dir;
+        QCOMPARE(WriteGridFile(&grid, ExportFormat::Csv, dir.filePath("f.csv")), QString());
+        const QList<QStringList> rows = parseCsv(readText(dir.filePath("f.csv")));
+        QCOMPARE(rows.at(1).at(0), written);
+        QCOMPARE(rows.at(1).at(1), QString("-3.25"));
+        QCOMPARE(WriteGridFile(&grid, ExportFormat::Text, dir.filePath("f.txt")), QString());
+        const QStringList cells = readText(dir.filePath("f.txt")).split("\r\n").at(1).split('\t');
+        if (!text.startsWith('\t')) {
+            QCOMPARE(cells.at(0), written);
+            QCOMPARE(cells.at(1), QString("-3.25"));
+        } else {
+            QVERIFY(readText(dir.filePath("f.txt")).contains("\r\n'\t=1"));
+        }
+        Sql::exec("DROP TABLE tst_formula");
+    }
+
     void everyRowIsWritten()
     {
         Sql::exec("CREATE TABLE tst_many (id INTEGER, SOFT_ZFDMC TEXT, bm TEXT)");

@@ -8,6 +8,14 @@
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
 #include "core/data/TData.h"
+#include "core/data/Settings.h"
+#include "core/common/PasswordHash.h"
+#include "shell/Startup.h"
+#include "shell/LoginOps.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPasswordDigestor>
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +46,49 @@ class TestLogin : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { initEnvironment(); }
+
+    // A password stored by an earlier version (PBKDF2) still logs in, and the
+    // login replaces it by a memory-hard hash; a wrong password replaces
+    // nothing.
+    void olderHashLogsInAndIsReplaced()
+    {
+        FreshDatabase fdb;
+        addUser({"老用户", "placeholder", ""});
+        const QByteArray salt("0123456789abcdef");
+        const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray("old-pw"), salt, 60000, 32);
+        const QString old = QString("pbkdf2-sha256$60000$%1$%2").arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+        Sql::exec("UPDATE SJWH004 SET yhmm = ? WHERE yhmc = '老用户'", {old});
+        QVERIFY(PasswordHash::needsRehash(old));
+
+        QVERIFY(!LoginOps::authenticate("老用户", "wrong").has_value());
+        QCOMPARE(Sql::scalar("SELECT yhmm FROM SJWH004 WHERE yhmc = '老用户'").toString(), old);
+
+        QVERIFY(LoginOps::authenticate("老用户", "old-pw").has_value());
+        const QString stored = Sql::scalar("SELECT yhmm FROM SJWH004 WHERE yhmc = '老用户'").toString();
+        QVERIFY2(stored.startsWith("$argon2id$"), qPrintable(stored));
+        QVERIFY(!PasswordHash::needsRehash(stored));
+        QVERIFY(!stored.contains("old-pw"));
+        QVERIFY(LoginOps::authenticate("老用户", "old-pw").has_value());
+        QVERIFY(!LoginOps::authenticate("老用户", "wrong").has_value());
+        QCOMPARE(Sql::scalar("SELECT yhmm FROM SJWH004 WHERE yhmc = '老用户'").toString(), stored);
+    }
+
+    // The first-start password of the settings file is used once and then
+    // leaves the file; the file is readable by its owner only.
+    void firstStartPasswordLeavesTheSettingsFile()
+    {
+        FreshDatabase fdb;
+        InstallSettings &s = InstallSettings::instance();
+        s.setValue("Admin/initial_password", "first-pw");
+        s.sync();
+        QVERIFY(Startup::prepareDatabase());
+        QVERIFY(LoginOps::authenticate("admin", "first-pw").has_value());
+        QVERIFY(s.initialAdminPassword().isEmpty());
+        QFile ini(s.filePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("first-pw"));
+        QCOMPARE(QFile::permissions(s.filePath()) & 0x0077, QFileDevice::Permissions());
+    }
 
     void loginCases_data()
     {

@@ -331,6 +331,7 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("mapping");
         QTest::newRow("unmapped port") << "LPT2" << "";
+        QTest::newRow("LPT1 without a mapping") << "LPT1" << "";
         QTest::newRow("a path as port name") << "%1/stolen" << "";
         QTest::newRow("mapped into a missing folder") << "LPT3" << "%1/no/such/dir/lp";
         QTest::newRow("empty") << "" << "";

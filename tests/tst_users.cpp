@@ -148,6 +148,56 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '修改'").toString(), QString("修改[老名]为[新名]"));
     }
 
+    // A double click on a user opens the edit dialog through the edit
+    // button: with its right only. A user holding only the menu right (qx3)
+    // cannot reach another user's password this way.
+    void doubleClickEditsOnlyWithTheEditRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("menu right only") << "*qx3@" << false;
+        QTest::newRow("add and delete, no edit") << "*qx3@,*qx4@,*qx6@" << false;
+        QTest::newRow("edit right") << "*qx3@,*qx5@" << true;
+    }
+    void doubleClickEditsOnlyWithTheEditRight()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, opens);
+        addUser({"查看员", "look", rights});
+        addUser({"他人", "theirs", ""});
+        loginAs("查看员", "look");
+        MessageSpy msgs;
+        ModalSpy modal;
+        modal.script << [](QWidget *w) {
+            setText(w, "yhmm", "taken-over");
+            setText(w, "yhmm_qr", "taken-over");
+            click(w, "Btn_save");
+            return 0;
+        };
+        TForm_sjwh_xtyh screen;
+        screen.show();
+        auto *grid = child<QTableView>(&screen, "GridEh_yh");
+        int row = -1;
+        for (int i = 0; i < grid->model()->rowCount(); ++i)
+            if (grid->model()->index(i, 2).data().toString() == "他人")
+                row = i;
+        QVERIFY(row >= 0);
+        const QModelIndex cell = grid->model()->index(row, 1);
+        grid->setCurrentIndex(cell);
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(modal.shown.size(), opens ? 1 : 0);
+        QCOMPARE(LoginOps::authenticate("他人", "taken-over").has_value(), opens);
+        QCOMPARE(LoginOps::authenticate("他人", "theirs").has_value(), !opens);
+        // The same right is asked for even when the button is enabled again.
+        if (!opens) {
+            child<QAbstractButton>(&screen, "Btn_edit")->setEnabled(true);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(modal.shown.size(), 0);
+        }
+    }
+
     void deleteLogsTheDeletedUserAndSparesOwnAccount()
     {
         loginAs("店长", "boss");

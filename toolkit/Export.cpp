@@ -52,6 +52,21 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
+// A text cell as the text and CSV files carry it. A spreadsheet opening such
+// a file runs a cell that begins with "=", "+", "-" or "@" (or a tab or
+// carriage return before one) as a formula; a leading apostrophe makes it
+// show the text instead. Numbers keep their sign.
+QString cellText(const Sheet &s, int row, int column)
+{
+    const QString t = s.model->displayText(row, column);
+    if (t.isEmpty() || s.model->isNumeric(row, column))
+        return t;
+    static const QString risky = QStringLiteral("=+-@\t\r");
+    if (risky.contains(t.front()))
+        return QLatin1Char('\'') + t;
+    return t;
+}
+
 QByteArray textFile(const Sheet &s)
 {
     QString out = s.titles.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
@@ -59,7 +74,7 @@ QByteArray textFile(const Sheet &s)
     for (int r = 0; r < s.rows; ++r) {
         cells.clear();
         for (int c : s.columns)
-            cells << s.model->displayText(r, c);
+            cells << cellText(s, r, c);
         out += cells.join(QLatin1Char('\t'));
         out += QStringLiteral("\r\n");
     }
@@ -85,7 +100,7 @@ QByteArray csvFile(const Sheet &s)
     for (int r = 0; r < s.rows; ++r) {
         cells.clear();
         for (int c : s.columns)
-            cells << csvField(s.model->displayText(r, c));
+            cells << csvField(cellText(s, r, c));
         out += cells.join(QLatin1Char(','));
         out += QStringLiteral("\r\n");
     }

@@ -126,7 +126,7 @@ void FormFields::fillFromValueLists(std::initializer_list<std::pair<const char *
 }
 
 QPushButton *FormFields::finishDialog(QDialog *dialog, const QString &saveName, const QString &saveCaption,
-                                      const QString &closeName)
+                                      const QString &closeName, bool f1)
 {
     QPushButton *save = MakeButton(dialog, saveName, saveCaption);
     QPushButton *close = MakeButton(dialog, closeName, QStringLiteral("关闭[&E]"));
@@ -138,6 +138,6 @@ QPushButton *FormFields::finishDialog(QDialog *dialog, const QString &saveName, 
     auto *l = new QVBoxLayout(dialog);
     l->addLayout(m_grid);
     l->addLayout(buttons);
-    KeyNavigator::install(dialog);
+    KeyNavigator::install(dialog, f1 ? save : nullptr);
     return save;
 }

@@ -62,10 +62,10 @@ public:
 
     // Lays a dialog out: the fields, then a row with its save button
     // (`saveName`, `saveCaption`) and close button (`closeName`, "关闭[&E]",
-    // which rejects the dialog); Enter and Left move between controls.
-    // Returns the save button.
+    // which rejects the dialog); Enter and Left move between controls, and
+    // with `f1` the F1 key clicks the save button. Returns the save button.
     QPushButton *finishDialog(QDialog *dialog, const QString &saveName, const QString &saveCaption,
-                              const QString &closeName);
+                              const QString &closeName, bool f1 = false);
 
 private:
     QWidget *m_form;

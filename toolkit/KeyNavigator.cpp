@@ -1,4 +1,5 @@
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/ButtonRoute.h"
 
 #include "toolkit/TForm_search_grid.h"
 
@@ -105,10 +106,7 @@ KeyNavigator *KeyNavigator::install(QWidget *form, QAbstractButton *mainButton)
 void KeyNavigator::setMainButton(QAbstractButton *button)
 {
     QPointer<QAbstractButton> b(button);
-    m_main = [b] {
-        if (b && b->isEnabled())
-            b->click();
-    };
+    m_main = [b] { PressThrough(b); };
 }
 
 void KeyNavigator::setMainAction(std::function<void()> action)

@@ -3,6 +3,7 @@
 #include "core/data/DbError.h"
 
 #include <QString>
+#include <QWidget>
 
 bool RunAction(const std::function<void()> &action)
 {
@@ -15,6 +16,18 @@ bool RunAction(const std::function<void()> &action)
         ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
     } catch (const std::exception &e) {
         ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("3"), QStringLiteral("1"));
+    }
+    return false;
+}
+
+bool RunSaveOrClose(QWidget *window, const std::function<void()> &save)
+{
+    try {
+        save();
+        return true;
+    } catch (const DbError &e) {
+        ShowSaveFailed(e.text());
+        window->close();
     }
     return false;
 }

@@ -6,3 +6,9 @@
 #include <functional>
 
 bool RunAction(const std::function<void()> &action);
+
+class QWidget;
+// Runs a save of an entry window. A database error shows the standard
+// save-failed message with the database's own text and closes `window`
+// (the entry cannot be trusted to be stored); returns false then.
+bool RunSaveOrClose(QWidget *window, const std::function<void()> &save);

@@ -46,3 +46,9 @@ void WriteSystemLog(const QString &description, const QString &operation)
                c.ComputerName + QStringLiteral("(") + c.ComputerIP + QStringLiteral(")"), description, operation,
                c.ShopCode, c.OperatorCode, c.OperatorName});
 }
+
+void ShowSaveFailed(const QString &databaseText)
+{
+    ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + databaseText,
+                   QStringLiteral("3"));
+}

@@ -10,6 +10,9 @@
 bool ShowMessageBox(const QString &text, const QString &icon = QStringLiteral("1"), const QString &kind = QStringLiteral("1"));
 // The text ShowMessageBox shows for text and kind (the standard codes replaced).
 QString StandardMessageText(const QString &text, const QString &kind);
+// The standard save-failed message (code "0") followed by the database's own
+// text, as an error box.
+void ShowSaveFailed(const QString &databaseText);
 
 // Writes one SJWH005 row when the parameter rzsz_kg is exactly "1".
 // Raises DbError when the insert fails.

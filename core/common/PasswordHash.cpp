@@ -2,47 +2,32 @@
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
-#include <QRandomGenerator>
 #include <QStringList>
 
-namespace {
-constexpr int kIterations = 60000;
-constexpr int kKeyLength = 32;
+#include <sodium.h>
 
-QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+#include <stdexcept>
+
+namespace {
+constexpr int kKeyLength = 32;
+const QString kPbkdf2Prefix = QStringLiteral("pbkdf2-sha256$");
+const QString kArgonPrefix = QStringLiteral(crypto_pwhash_STRPREFIX);
+
+void requireSodium()
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyLength);
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium could not be initialised");
 }
 
 bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-} // namespace
-
-QString PasswordHash::make(const QString &password)
-{
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    const QByteArray key = derive(password, salt, kIterations);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+    return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
-bool PasswordHash::looksHashed(const QString &stored)
+bool verifyPbkdf2(const QString &password, const QString &stored)
 {
-    return stored.startsWith(QStringLiteral("pbkdf2-sha256$")) && stored.count(QLatin1Char('$')) == 3;
-}
-
-bool PasswordHash::verify(const QString &password, const QString &stored)
-{
-    if (!looksHashed(stored))
+    if (stored.count(QLatin1Char('$')) != 3)
         return false;
     const QStringList parts = stored.split(QLatin1Char('$'));
     bool ok = false;
@@ -53,5 +38,48 @@ bool PasswordHash::verify(const QString &password, const QString &stored)
     const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || key.size() != kKeyLength)
         return false;
-    return constantTimeEqual(derive(password, salt, iterations), key);
+    const QByteArray derived =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kKeyLength);
+    return constantTimeEqual(derived, key);
+}
+} // namespace
+
+QString PasswordHash::make(const QString &password)
+{
+    requireSodium();
+    const QByteArray p = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, p.constData(), quint64(p.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+bool PasswordHash::looksHashed(const QString &stored)
+{
+    if (stored.startsWith(kArgonPrefix))
+        return stored.size() < crypto_pwhash_STRBYTES;
+    return stored.startsWith(kPbkdf2Prefix) && stored.count(QLatin1Char('$')) == 3;
+}
+
+bool PasswordHash::verify(const QString &password, const QString &stored)
+{
+    if (!looksHashed(stored))
+        return false;
+    if (stored.startsWith(kPbkdf2Prefix))
+        return verifyPbkdf2(password, stored);
+    requireSodium();
+    const QByteArray s = stored.toLatin1();
+    const QByteArray p = password.toUtf8();
+    return crypto_pwhash_str_verify(s.constData(), p.constData(), quint64(p.size())) == 0;
+}
+
+bool PasswordHash::needsRehash(const QString &stored)
+{
+    if (!stored.startsWith(kArgonPrefix) || !looksHashed(stored))
+        return true;
+    requireSodium();
+    const QByteArray s = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(s.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
 }

@@ -38,9 +38,19 @@ void GateMenuItemPair(QAction *shortcutItem, QAction *menuItem, const QString &c
         menuItem->setEnabled(held);
 }
 
+static const char *const kGatedRight = "tarnGatedRight";
+
+QString GatedRight(const QAbstractButton *button)
+{
+    return button ? button->property(kGatedRight).toString() : QString();
+}
+
 static void disableUnlessHeld(QAbstractButton *button, const QString &code)
 {
-    if (button && !HasPermission(code))
+    if (!button)
+        return;
+    button->setProperty(kGatedRight, code);
+    if (!HasPermission(code))
         button->setEnabled(false);
 }
 
@@ -51,7 +61,10 @@ void GateLbSpeedButton(QAbstractButton *button, const QString &code) { disableUn
 
 void GateRadioButton(QRadioButton *button, const QString &code)
 {
-    if (!button || HasPermission(code))
+    if (!button)
+        return;
+    button->setProperty(kGatedRight, code);
+    if (HasPermission(code))
         return;
     if (button->isChecked()) {
         // An exclusive set of radio buttons (by parent, or a QButtonGroup)

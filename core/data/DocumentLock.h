@@ -1,13 +1,20 @@
 #pragma once
-// The document lock: keeps two workstations from editing one document.
+// The document lock: keeps two programs from editing one document.
 //
-// A document number of a shop is locked by one row of TempTable holding the
-// address of the workstation that has it open. Taking the lock is one
-// atomic insert that the table's key decides, so of two workstations asking
-// at the same moment exactly one gets it. The same workstation asking again
-// for a number it already holds is not refused. Nothing expires a lock: a
-// workstation that stops without closing its screens leaves its rows until
-// they are released.
+// A document number of a shop is locked by one row of TempTable naming the
+// program session that holds it (and, for people, the workstation's
+// address). The holder is a running program, not a host: two programs on one
+// workstation are two holders. Taking the lock is one atomic insert that the
+// table's key decides, so of two programs asking at the same moment exactly
+// one gets it; the same session asking again for a number it already holds
+// (with the same address) is not refused.
+//
+// A lock never outlives its program: a session that has ended holds nothing.
+// A session shows it lives through its row in tarn_session, written when it
+// takes a lock and every half minute while the program runs
+// (ProgramSession::keepAlive); a session with no sign of life for two
+// minutes has ended, and on PostgreSQL so has one whose server session is
+// gone. Its locks go to the next program that asks.
 
 #include "core/data/Sql.h"
 
@@ -23,3 +30,14 @@ int PR_TempTable_Out(const QSqlDatabase &db, const QString &ywdh, const QString 
 // Releasing a number that is not locked does nothing.
 void PR_TempTable_Del(const QString &ywdh, const QString &shop, const QString &conn = Db::kConn);
 void PR_TempTable_Del(const QSqlDatabase &db, const QString &ywdh, const QString &shop);
+
+namespace ProgramSession {
+// This program's session id (random, made once per run).
+QString id();
+// Writes the session's sign of life into the database of `db` (its server
+// session too, on PostgreSQL).
+void keepAlive(const QSqlDatabase &db);
+void keepAlive(const QString &conn = Db::kConn);
+// Seconds without a sign of life after which a session has ended.
+inline constexpr int kTimeoutSeconds = 120;
+} // namespace ProgramSession

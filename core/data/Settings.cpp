@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -46,7 +47,22 @@ QString InstallSettings::value(const QString &key, const QString &def) const
 }
 
 void InstallSettings::setValue(const QString &key, const QString &value) { m_s->setValue(key, value); }
-void InstallSettings::sync() { m_s->sync(); }
+void InstallSettings::sync()
+{
+    m_s->sync();
+    OwnerOnly(m_s->fileName());
+}
+
+void OwnerOnly(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return;
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (fi.isDir())
+        p |= QFileDevice::ExeOwner;
+    QFile::setPermissions(path, p);
+}
 
 QString InstallSettings::engine() const
 {
@@ -78,7 +94,11 @@ QString InstallSettings::dataFolder() const
             d = QDir::homePath() + QStringLiteral("/.local/share");
         d += QStringLiteral("/TARN");
     }
-    QDir().mkpath(d);
+    if (!QFileInfo::exists(d)) {
+        // The folder holds the shop's databases and backups: its owner only.
+        QDir().mkpath(d);
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return QDir(d).absolutePath();
 }
 
@@ -91,6 +111,14 @@ QString InstallSettings::dataPath(const QString &sub) const
 
 QString InstallSettings::fallbackAdminPasswordHash() const { return value(QStringLiteral("Admin/fallback_password_hash")); }
 QString InstallSettings::initialAdminPassword() const { return value(QStringLiteral("Admin/initial_password")); }
+
+void InstallSettings::forgetInitialAdminPassword()
+{
+    if (!m_s->contains(QStringLiteral("Admin/initial_password")))
+        return;
+    m_s->remove(QStringLiteral("Admin/initial_password"));
+    sync();
+}
 QString InstallSettings::webAddress() const { return value(QStringLiteral("Help/web_address")); }
 
 QString InstallSettings::printerPortPath(const QString &portName) const
@@ -105,12 +133,7 @@ QString InstallSettings::printerPortPath(const QString &portName) const
         if (!(c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_')))
             return {};
     }
-    const QString mapped = value(QStringLiteral("Printer/") + name);
-    if (!mapped.isEmpty())
-        return mapped;
-    if (name == QStringLiteral("LPT1"))
-        return QStringLiteral("/dev/usb/lp0");
-    return {};
+    return value(QStringLiteral("Printer/") + name);
 }
 
 QString InstallSettings::wubiDictionaryPath() const

@@ -31,9 +31,11 @@ public:
 
     QString fallbackAdminPasswordHash() const;
     QString initialAdminPassword() const; // used once on first start, when set
+    // Removes the first-start password from the file once it has been used.
+    void forgetInitialAdminPassword();
     QString webAddress() const;
-    // Device or file of a printer port name ("LPT1"), mapped under [Printer];
-    // LPT1 defaults to /dev/usb/lp0. Empty for any other name.
+    // Device or file of a printer port name ("LPT1") as mapped under
+    // [Printer]; empty for a name the installation does not map.
     QString printerPortPath(const QString &portName) const;
     QString wubiDictionaryPath() const;
 
@@ -45,3 +47,7 @@ private:
     InstallSettings();
     std::unique_ptr<QSettings> m_s;
 };
+
+// Makes a file or folder the program created readable and writable by its
+// owner only (folders also enterable).
+void OwnerOnly(const QString &path);

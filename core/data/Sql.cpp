@@ -37,7 +37,7 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
 
 SqlQuery &SqlQuery::bind(const QVariant &value)
 {
-    m_q.addBindValue(value);
+    m_q.addBindValue(Sql::boundValue(value));
     return *this;
 }
 
@@ -47,7 +47,7 @@ SqlQuery &SqlQuery::bindAll(const QVariantList &values)
         if (v.metaType() == QMetaType::fromType<Decimal>())
             m_q.addBindValue(v.value<Decimal>().toVariant());
         else
-            m_q.addBindValue(v);
+            m_q.addBindValue(Sql::boundValue(v));
     }
     return *this;
 }
@@ -126,4 +126,42 @@ QString Sql::likeEscape(const QString &text)
         r += c;
     }
     return r;
+}
+
+QVariant Sql::boundValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QString text = value.toString();
+    if (!text.contains(QChar(0)))
+        return value;
+    text.remove(QChar(0));
+    return text;
+}
+
+QVariantList Sql::boundValues(const QVariantList &values)
+{
+    QVariantList out;
+    out.reserve(values.size());
+    for (const QVariant &v : values)
+        out << boundValue(v);
+QString Sql::numberedMarks(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    return out;
 }

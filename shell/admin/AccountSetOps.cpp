@@ -7,6 +7,7 @@
 #include "core/data/Transaction.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QUuid>
 
@@ -106,19 +107,33 @@ QString AccountSetOps::databaseNameFor(int rowCount)
 
 QString AccountSetOps::locatorFor(const QString &databaseName)
 {
-    const QString builtin = TData::builtinLocator();
-    auto loc = Locator::parse(builtin);
-    if (!loc)
-        throw DbError(QStringLiteral("无效的数据库位置: %1").arg(builtin));
-    const QString number = databaseName.startsWith(kBuiltinName) ? databaseName.mid(kBuiltinName.size()) : databaseName;
-    if (loc->isSqlite()) {
-        const QFileInfo fi(loc->path);
-        const QString file = fi.completeBaseName() + number + (fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix());
-        loc->path = fi.path() == QStringLiteral(".") ? file : fi.path() + QLatin1Char('/') + file;
-    } else {
-        loc->database = loc->database + number.toLower();
+    return TData::locatorForName(databaseName);
+}
+
+QString AccountSetOps::freeDatabaseName(int rowCount)
+{
+    // The rule's name, or the next number after it whose name neither a row
+    // nor a database has: what an interrupted creation left behind (a
+    // database without a row) is never touched and never in the way.
+    QSet<QString> rows;
+    {
+        SqlQuery q(Db::kConnZt);
+        q.run(QStringLiteral("SELECT sjk, ljc FROM FZ001"));
+        while (q.next()) {
+            rows << q.text(0).toUpper();
+            rows << q.text(1).toUpper();
+        }
     }
-    return loc->toString();
+    int n = std::max(1, rowCount);
+    for (int tries = 0; tries < 1000; ++tries, ++n) {
+        const QString name = kBuiltinName + QString::number(n);
+        if (rows.contains(name.toUpper()))
+            continue;
+        const auto loc = Locator::parse(locatorFor(name));
+        if (loc && !Db::databaseExists(*loc))
+            return name;
+    }
+    throw DbError(QStringLiteral("找不到可用的帐套数据库名称"));
 }
 
 int AccountSetOps::rowCount()
@@ -130,11 +145,11 @@ AccountSetOps::CreateResult AccountSetOps::create(const QString &typedName)
 {
     CreateResult result;
     const int n = rowCount();
-    const QString sjk = databaseNameFor(n);
     if (n >= kMaxRows) {
         result.tooMany = true;
         return result;
     }
+    const QString sjk = freeDatabaseName(n);
     const QString ljc = locatorFor(sjk);
     const Locator loc = *Locator::parse(ljc);
 
@@ -145,15 +160,26 @@ AccountSetOps::CreateResult AccountSetOps::create(const QString &typedName)
         prepareNewDatabase(loc);
         const QString sj = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         Transaction tx(Db::kConnZt);
+        // The row keeps the database name only (see TData::setLocator).
         const qint64 id = Sql::insertReturningId(QStringLiteral("INSERT INTO FZ001 (ztm, sjk, ljc, sj) VALUES (?, ?, ?, ?) RETURNING id"),
-                                                 {typedName, sjk, ljc, sj}, Db::kConnZt);
+                                                 {typedName, sjk, sjk, sj}, Db::kConnZt);
         tx.commit();
         result.set = {id, typedName, sjk, ljc, sj, QStringLiteral("N"), QStringLiteral("N")};
-    } catch (const DbError &e) {
+    } catch (...) {
+        QString reason = QStringLiteral("帐套创建失败");
+        try {
+            throw;
+        } catch (const DbError &e) {
+            reason = e.text();
+        } catch (const std::exception &e) {
+            reason = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            // Whatever it was, what this call made goes.
+        }
         try {
             Db::dropDatabase(loc);
         } catch (const DbError &dropError) {
-            throw DbError(e.text() + QStringLiteral("\n") + QStringLiteral("新建的数据库未能删除: ") + dropError.text());
+            throw DbError(reason + QStringLiteral("\n") + QStringLiteral("新建的数据库未能删除: ") + dropError.text());
         }
         throw;
     }

@@ -16,10 +16,14 @@ QString databaseNameFor(int rowCount);
 inline constexpr int kMaxRows = 5;
 // The locator of a set's database: beside the built-in database and named
 // after it, followed by the set's number ("sqlite:Data/TARNDB1.db",
-// "postgresql://host:5432/tarndb1").
+// "postgresql://host:5432/tarndb1"); TData::locatorForName.
 QString locatorFor(const QString &databaseName);
 
 int rowCount();
+// The database name a new set gets while the list holds `rowCount` rows:
+// databaseNameFor(rowCount), or the next "TARNDB<n>" when a row or a
+// database already has that name.
+QString freeDatabaseName(int rowCount);
 
 struct CreateResult {
     bool tooMany = false; // refused: the list is full

@@ -69,7 +69,7 @@ void BackupOps::backupDatabase(const QString &locator, const QString &databaseNa
     try {
         BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress);
     } catch (const BackupFormat::BackupError &e) {
-        throw DbError(e.text());
+        throw DbError(e.shortText());
     }
 }
 
@@ -96,7 +96,10 @@ QStringList BackupOps::listFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // A backup or restore under way (or killed) is no backup.
+    names.removeIf([](const QString &name) { return BackupFormat::isTemporaryName(name); });
+    return names;
 }
 
 namespace {
@@ -115,8 +118,12 @@ BackupOps::DeleteVerdict BackupOps::deleteVerdict(const QString &folder, const Q
     // Whatever its name, the file of an account set's database (or its
     // journal files) is never a backup to throw away.
     QStringList locators{TData::builtinLocator(), Db::locatorOf(Db::kConn), Db::locatorOf(Db::kConnZt)};
-    for (const AccountSet &s : LoginOps::listAccountSets())
+    for (const AccountSet &s : LoginOps::listAccountSets()) {
         locators << s.ljc;
+        // Also the SQLite file the set had before its installation moved
+        // to the server, or to another place.
+        locators << QStringLiteral("sqlite:Data/") + s.sjk + QStringLiteral(".db");
+    }
     QSet<QString> live;
     for (const QString &l : locators) {
         const auto loc = Locator::parse(l);

@@ -41,7 +41,8 @@ void backupDatabase(const QString &locator, const QString &databaseName, const Q
 bool backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress = {});
 
 // The files directly inside the folder (no sub-folders), in the order the
-// file system gives them; a missing folder lists nothing.
+// file system gives them, without the temporary files of backups and
+// restores under way or killed; a missing folder lists nothing.
 QStringList listFolder(const QString &folder);
 
 enum class DeleteVerdict {

@@ -1,4 +1,5 @@
 #include "shell/admin/TForm_sjwh_backdata.h"
+#include "toolkit/ButtonRoute.h"
 #include "shell/admin/BackupOps.h"
 #include "shell/admin/BackupProgress.h"
 #include "core/common/LoginContext.h"
@@ -46,7 +47,7 @@ TForm_sjwh_backdata::TForm_sjwh_backdata(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Btn_back, &QPushButton::clicked, this, [this] { Btn_backClick(); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, Btn_back, &QPushButton::click);
+    RouteToButton(f1, Btn_back);
 }
 
 void TForm_sjwh_backdata::showEvent(QShowEvent *e)

@@ -2,6 +2,7 @@
 #include "shell/TForm_main.h"
 #include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/TForm_sjwh_xtyh_add.h"
+#include "toolkit/ButtonRoute.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -53,7 +54,6 @@ QWidget *TForm_sjwh_xtyh::buildListTab()
     GridEh_yh->setAlternatingRowColors(true);
     GridEh_yh->verticalHeader()->hide();
     GridEh_yh->horizontalHeader()->setStretchLastSection(true);
-    connect(GridEh_yh, &QTableView::doubleClicked, this, [this] { Btn_editClick(); });
 
     Btn_add = new QPushButton(QStringLiteral("新增(&N)"));
     Btn_add->setObjectName(QStringLiteral("Btn_add"));
@@ -67,6 +67,8 @@ QWidget *TForm_sjwh_xtyh::buildListTab()
     connect(Btn_edit, &QPushButton::clicked, this, [this] { Btn_editClick(); });
     connect(Btn_del, &QPushButton::clicked, this, [this] { Btn_delClick(); });
     connect(Btn_qx, &QPushButton::clicked, this, [this] { Btn_qxClick(); });
+    // A double click edits through the edit button, with its right.
+    RouteToButton(GridEh_yh, Btn_edit);
     auto *buttons = new QHBoxLayout;
     for (auto *b : {Btn_add, Btn_edit, Btn_del, Btn_qx}) {
         b->setAutoDefault(false);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "toolkit/InputLimits.h"
 
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
@@ -8,7 +9,11 @@
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUuid>
@@ -21,6 +26,7 @@ bool g_pg = false;
 
 void TestSupport::initEnvironment()
 {
+    InputLimits::install();
     g_dir = std::make_unique<QTemporaryDir>();
     g_dir->setAutoRemove(true);
     const QString ini = g_dir->filePath(QStringLiteral("TARN.ini"));
@@ -196,4 +202,25 @@ void TestSupport::useWubiCodes(const QList<QPair<QString, QString>> &codes)
     for (const auto &[character, code] : codes)
         Sql::exec(QStringLiteral("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)"), {character, code});
     InvalidateWubiCache();
+}
+
+QString TestSupport::inputText(QWidget *form, const QString &name)
+{
+    if (auto *c = form->findChild<QComboBox *>(name))
+        return c->currentText();
+    return child<QLineEdit>(form, name)->text();
+}
+
+void TestSupport::setInput(QWidget *form, const QString &name, const QString &text)
+{
+    if (auto *c = form->findChild<QComboBox *>(name)) {
+        c->setEditText(text);
+        return;
+    }
+    child<QLineEdit>(form, name)->setText(text);
+}
+
+void TestSupport::clickButton(QWidget *form, const QString &name)
+{
+    QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
 }

@@ -116,6 +116,13 @@ private:
 // that stored Wubi initials are known, and drops the cached table.
 void useWubiCodes(const QList<QPair<QString, QString>> &codes);
 
+// The text of the line edit or drop-down box (its edit text) named `name`.
+QString inputText(QWidget *form, const QString &name);
+// Sets the text of the line edit or drop-down box (its edit text) named `name`.
+void setInput(QWidget *form, const QString &name, const QString &text);
+// Clicks the button named `name` with the mouse.
+void clickButton(QWidget *form, const QString &name);
+
 // Finds a child by object name or fails the test.
 template <typename T>
 T *child(QObject *parent, const QString &name);

@@ -1,0 +1,32 @@
+#pragma once
+// The search dialog "查询" of the opening receivables or payables: code,
+// name (text or pinyin initials, with the pick list), salesman, the
+// date pair and remarks; settled items are found too.
+
+#include "masterdata/OpeningBalanceOps.h"
+#include "toolkit/SqlCondition.h"
+
+#include <QDialog>
+
+class DateRangeFilter;
+class FormFields;
+class TForm_search_grid;
+
+class OpeningBalanceSearch : public QDialog {
+    Q_OBJECT
+public:
+    ~OpeningBalanceSearch() override;
+
+    void FormShow();
+    // The condition of the filled boxes and ticked dates (accepted by 查询[F1]).
+    SqlCondition condition() const;
+
+protected:
+    OpeningBalanceSearch(BalanceSide side, QWidget *parent);
+    void showEvent(QShowEvent *e) override;
+
+private:
+    BalanceSide m_side;
+    FormFields *m_fields;
+    DateRangeFilter *m_dates;
+};
