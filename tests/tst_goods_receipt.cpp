@@ -769,6 +769,7 @@ private slots:
 
     void exportLines()
     {
+        MessageSpy messages;
         FileSpy files;
         const QString path = dataFolder() + "/receipt.csv";
         files.answers << path;
