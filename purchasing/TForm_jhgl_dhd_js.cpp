@@ -5,6 +5,7 @@
 #include "core/common/Seams.h"
 #include "purchasing/PurchaseEntryScreen.h"
 #include "purchasing/PurchasePrint.h"
+#include "purchasing/SettlementKeys.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -88,18 +89,7 @@ void TForm_jhgl_dhd_js::showEvent(QShowEvent *event)
     });
     ysfs->setEditText(QString());
     bzfs->setEditText(QString());
-    const SystemParametersData &p = SystemParameters();
-    if (p.rksfsh == QLatin1String("0")) {
-        Btn_2->setEnabled(false);
-        Btn_1->setFocus();
-    } else if (p.rksfsh == QLatin1String("1")) {
-        Btn_1->setEnabled(false);
-        Btn_2->setFocus();
-    }
-    if (p.rk_dydj == QLatin1String("1"))
-        C_dydj->setChecked(true);
-    if (m_screen->taxRate() == Decimal(17))
-        C_zzsp->setChecked(true);
+    ApplySettlementParameters(Btn_1, Btn_2, C_dydj, C_zzsp, m_screen->taxRate());
 }
 
 void TForm_jhgl_dhd_js::settle(bool forApproval)
@@ -124,26 +114,7 @@ void TForm_jhgl_dhd_js::settle(bool forApproval)
 
 bool TForm_jhgl_dhd_js::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QDialog::eventFilter(watched, event);
-    QWidget *focus = QApplication::focusWidget();
-    auto *w = static_cast<QWidget *>(watched);
-    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_F1) {
-        // With both buttons enabled F1 does nothing.
-        if (!Btn_1->isEnabled() && Btn_2->isEnabled())
-            Btn_2->click();
-        else if (!Btn_2->isEnabled() && Btn_1->isEnabled())
-            Btn_1->click();
-        return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (HandleNavigationKey(this, key))
+    if (HandleSettlementKey(this, watched, event, Btn_1, Btn_2, nullptr))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "core/common/LoginContext.h"
+#include "core/data/DocumentLock.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/TForm_jhgl_dbd.h"
 #include "purchasing/TForm_jhgl_dhd.h"
@@ -132,6 +133,32 @@ private slots:
         QVERIFY(locked("RK-20240315-0900"));
         QVERIFY(!locked(reserved));
         QCOMPARE(count("SELECT COUNT(*) FROM JHGL001 WHERE ywdh = ?", {reserved}), 0);
+    }
+
+    // A reopen refused because another desk holds the document leaves the
+    // screen on its number with its lock.
+    void refusedReopenKeepsLock()
+    {
+        addHead("RK-20240315-0900", "1", "远方配件");
+        addLine("RK-20240315-0900", "P1", "机油", "2");
+        Workstation other("ws_other", m_db->locator());
+        QCOMPARE(PR_TempTable_Out(other.db(), "RK-20240315-0900", kShop, "10.9.9.9"), 0);
+        MessageSpy messages;
+        ModalSpy modals;
+        TForm_jhgl_rkd w;
+        w.show();
+        const QString reserved = w.number();
+        modals.script << [&](QWidget *d) {
+            click(d, "Btn_cx");
+            emit child<ListGrid>(d, "GridEh_zc")->rowActivated(0);
+            return int(QDialog::Rejected);
+        };
+        click(&w, "Btn_6");
+        QVERIFY(messages.lastText().endsWith("的单据己经被用户打开,您不能再打开此单据!"));
+        QCOMPARE(w.number(), reserved);
+        QVERIFY(locked(reserved));
+        QCOMPARE(child<QPushButton>(&w, "Btn_6")->text(), QString("旧单转入"));
+        PR_TempTable_Del(other.db(), "RK-20240315-0900", kShop);
     }
 
     // The whole transfer from the dialog: the order's lines join the open
