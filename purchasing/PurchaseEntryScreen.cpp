@@ -18,6 +18,7 @@
 #include "toolkit/SearchClause.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -285,6 +286,14 @@ void PurchaseEntryScreen::build()
         {QKeySequence(Qt::ALT | Qt::Key_S), Btn_save},
         {QKeySequence(Qt::ALT | Qt::Key_C), Btn_clear},
     };
+    // The purchase order binds only F1, Ctrl+A, Alt+S and Alt+C of these.
+    if (m_family.stock == PurchaseFamily::StockEffect::None)
+        m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
+                                    [this](const auto &k) {
+                                        return k.second != Btn_kd && k.second != But_add && k.second != Btn_save
+                                            && k.second != Btn_clear;
+                                    }),
+                     m_keys.end());
 
     auto act = [this](QPushButton *b, void (PurchaseEntryScreen::*fn)()) {
         connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
@@ -710,6 +719,9 @@ void PurchaseEntryScreen::recall()
         return;
     }
     startNewDocument();
+    // The transfer in also empties the part-entry boxes.
+    if (m_family.prefix == PurchaseFamily::transferIn().prefix)
+        clearLineBoxes();
 }
 
 void PurchaseEntryScreen::exportLines()

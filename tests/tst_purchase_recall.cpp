@@ -286,6 +286,7 @@ private slots:
         TForm_jhgl_dhd w;
         w.show();
         QCOMPARE(w.windowTitle(), QString("订货询价单"));
+
         QVERIFY(!child<QPushButton>(&w, "Btn_10")->isVisible());
         const QString number = w.number();
         QVERIFY(number.startsWith("DH-"));
@@ -295,6 +296,13 @@ private slots:
         child<QComboBox>(&w, "ck")->setEditText("主库");
         child<QLineEdit>(&w, "sl")->setText("5");
         click(&w, "Btn_save");
+        // Ctrl+S parks a receipt with lines (see the receipt's tests); on the
+        // order it is not bound.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<QLineEdit>(&w, "pjmc")->setFocus();
+        QTest::keyClick(child<QLineEdit>(&w, "pjmc"), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(messages.shown.isEmpty());
         modals.script << [&](QWidget *d) {
             if (child<QLineEdit>(d, "zjje")->text().isEmpty())
                 return int(QDialog::Rejected);
