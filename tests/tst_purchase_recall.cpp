@@ -310,7 +310,8 @@ private slots:
             click(d, "Btn_1");
             return int(QDialog::Accepted);
         };
-        click(&w, "Btn_kd");
+        // F1, still bound on the order, opens the settlement.
+        QTest::keyClick(child<QLineEdit>(&w, "pjmc"), Qt::Key_F1);
         QCOMPARE(modals.shown, QStringList{"TForm_jhgl_dhd_js"});
         QCOMPARE(text("SELECT rk_bs FROM JHGL001 WHERE ywdh = ?", {number}), QString("2"));
         QCOMPARE(text("SELECT yjdhrq || dhdd FROM JHGL001 WHERE ywdh = ?", {number}), QString("2024-03-18北站"));
