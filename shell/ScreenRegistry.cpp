@@ -28,6 +28,9 @@
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
+#include "purchasing/PurchaseCompanions.h"
+#include "purchasing/TForm_jhgl_dbd.h"
+#include "purchasing/TForm_jhgl_dhd.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
@@ -138,6 +141,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_wxxmtctj>();
     r.add<TForm_tjbb_wxxmtjbb>();
     r.add<TForm_tjbb_xstjbb>();
+    r.add<TForm_jhgl_dhd>();
+    r.add<TForm_jhgl_dbd>();
+    PurchaseCompanions::installBuilt();
 }
 
 int halfToEven(int n)

@@ -276,14 +276,3 @@ void TestSupport::clickButton(QWidget *form, const QString &name)
 {
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
 }
-
-void TestSupport::holdLockElsewhere(const QString &ywdh, const QString &shop, const QString &ip)
-{
-    const QString now = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const QVariant pid = onPostgres() ? Sql::scalar(QStringLiteral("SELECT pg_backend_pid()")) : QVariant(QMetaType::fromType<qint64>());
-    Sql::exec(QStringLiteral("INSERT INTO tarn_session (id, myip, backend_pid, last_seen) VALUES ('elsewhere', ?, ?, ?) "
-                             "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen"),
-              {ip, pid, now});
-    Sql::exec(QStringLiteral("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip, sj, session_id) VALUES (?, ?, ?, ?, 'elsewhere')"),
-              {ywdh, shop, ip, now});
-}

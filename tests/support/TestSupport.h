@@ -115,11 +115,6 @@ private:
 
 // Replaces the Wubi table ChinaWbM with these (character, code) pairs, so
 // that stored Wubi initials are known, and drops the cached table.
-// Takes the document lock of `ywdh` for another running program: a live
-// session row (on PostgreSQL tied to this connection's server session, which
-// stays open) and the lock row held by it.
-void holdLockElsewhere(const QString &ywdh, const QString &shop, const QString &ip = QStringLiteral("10.0.0.99"));
-
 void useWubiCodes(const QList<QPair<QString, QString>> &codes);
 
 // Runs `work` on `count` threads at once, each as a workstation with its own
