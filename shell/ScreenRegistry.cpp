@@ -19,6 +19,7 @@
 #include "masterdata/TForm_khgl_clda.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
 #include "repair/TForm_wxgl_ygzldy.h"
@@ -78,6 +79,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_wxgl_kxkd>();
 }
 
 int halfToEven(int n)
