@@ -840,7 +840,6 @@ void TForm_wxgl_kxkd::addFee()
     RzPageControl1->setCurrentIndex(2);
     TForm_wxgl_fjfy_add dlg(this);
     dlg.setOrder(this);
-    dlg.setLine(0, {});
     Seams::execModal(&dlg);
 }
 
