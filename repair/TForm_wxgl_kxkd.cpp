@@ -607,10 +607,14 @@ bool TForm_wxgl_kxkd::hidePickLists()
     return false;
 }
 
-void TForm_wxgl_kxkd::reject()
+void TForm_wxgl_kxkd::keyPressEvent(QKeyEvent *event)
 {
-    if (!hidePickLists())
-        close();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!hidePickLists())
+            close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TForm_wxgl_kxkd::eventFilter(QObject *watched, QEvent *event)
@@ -702,7 +706,10 @@ void TForm_wxgl_kxkd::park()
 
 void TForm_wxgl_kxkd::voidOrder()
 {
-    if (!ShowMessageBox(QStringLiteral("确认要作废业务单号为【") + number() + QStringLiteral("】的单据吗?"), QStringLiteral("4"),
+    // An order without lines cannot be voided.
+    if (GridEh_wxxm->rowCount() + GridEh_wxll->rowCount() + GridEh_fjfy->rowCount() == 0)
+        return;
+    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number() + QStringLiteral("】的单据?"), QStringLiteral("4"),
                         QStringLiteral("2")))
         return;
     RunAction([this] {
@@ -777,17 +784,16 @@ void TForm_wxgl_kxkd::editLabour()
 }
 
 namespace {
-bool confirmDelete(ListGrid *g, const QString &what, const QString &field)
+// Only with rows; the standard question "您确定要删除此条记录吗？".
+bool confirmDelete(ListGrid *g)
 {
-    return g->isOpen() && !g->isEmpty()
-        && ShowMessageBox(QStringLiteral("确认要删除") + what + QStringLiteral("【") + g->text(field) + QStringLiteral("】吗?"),
-                          QStringLiteral("4"), QStringLiteral("2"));
+    return g->isOpen() && !g->isEmpty() && ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2"));
 }
 } // namespace
 
 void TForm_wxgl_kxkd::deleteLabour()
 {
-    if (!confirmDelete(GridEh_wxxm, QStringLiteral("维修项目"), QStringLiteral("xmmc")))
+    if (!confirmDelete(GridEh_wxxm))
         return;
     RunAction([this] { RepairLineOps::deleteLabourLine(repairOrder(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Labour, m_state);
@@ -817,7 +823,7 @@ void TForm_wxgl_kxkd::editPart()
 
 void TForm_wxgl_kxkd::deletePart()
 {
-    if (!confirmDelete(GridEh_wxll, QStringLiteral("材料"), QStringLiteral("pjmc")))
+    if (!confirmDelete(GridEh_wxll))
         return;
     RunAction([this] { RepairLineOps::deletePartLine(repairOrder(), GridEh_wxll->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Parts, m_state);
@@ -857,7 +863,7 @@ void TForm_wxgl_kxkd::editFee()
 
 void TForm_wxgl_kxkd::deleteFee()
 {
-    if (!confirmDelete(GridEh_fjfy, QStringLiteral("附加费用"), QStringLiteral("fymc")))
+    if (!confirmDelete(GridEh_fjfy))
         return;
     RunAction([this] { RepairLineOps::deleteFeeLine(repairOrder(), GridEh_fjfy->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Fees, m_state);
@@ -1019,7 +1025,21 @@ void TForm_wxgl_kxkd::printRequisition()
 
 // --- closing -----------------------------------------------------------------
 
+void TForm_wxgl_kxkd::done(int result)
+{
+    finish();
+    QDialog::done(result);
+}
+
 void TForm_wxgl_kxkd::closeEvent(QCloseEvent *event)
+{
+    finish();
+    QDialog::closeEvent(event);
+}
+
+// However the screen goes: the shown order saved when it has content, a
+// head without content removed, then the lock released.
+void TForm_wxgl_kxkd::finish()
 {
     if (!m_closed && m_session.hasNumber()) {
         m_closed = true;
@@ -1031,5 +1051,4 @@ void TForm_wxgl_kxkd::closeEvent(QCloseEvent *event)
         });
         m_session.release();
     }
-    QDialog::closeEvent(event);
 }

@@ -25,6 +25,7 @@ class QRadioButton;
 class QTabWidget;
 class QTimeEdit;
 class QGroupBox;
+class QKeyEvent;
 
 class TForm_wxgl_kxkd : public QDialog, public RepairOrderView, public VehicleTarget {
     Q_OBJECT
@@ -68,10 +69,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
 
 private:
     void build();
+    void finish();
     void gate();
     void clearHead();
     void showHead(const RepairHead &h);

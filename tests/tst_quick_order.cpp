@@ -118,7 +118,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "KHGL003", "XSGL003", "WXGL011", "WXGL006",
+        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "KHGL003", "XSGL003", "WXGL011", "WXGL006", "SJWH005",
                               "TempTable"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(9, 30)));
@@ -506,6 +506,96 @@ private slots:
         QVERIFY(r.pageOf("维修项目") < 0);
         QVERIFY(r.pageOf("维修材料") < 0);
         QVERIFY(r.pageOf("大写：" + AmountInChineseWords(dec("88"))) >= 0);
+    }
+
+    // Esc hides the open pick list first and closes the screen after.
+    void escapeHidesListThenCloses()
+    {
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khbm, khmc, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', 'K001', '张三', ?)",
+                  {kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *khbh = child<QLineEdit>(&w, "khbh");
+        khbh->setFocus();
+        QTest::keyClicks(khbh, "K0");
+        QVERIFY(child<ListGrid>(&w, "GridEh_khbh")->isVisible());
+        QTest::keyClick(khbh, Qt::Key_Escape);
+        QVERIFY(!child<ListGrid>(&w, "GridEh_khbh")->isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), khbh);
+        khbh->clear();
+        QTest::keyClick(khbh, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // F7 deletes the part line with its log and gives its stock back;
+    // Shift+D voids the order and gives back what was issued.
+    void deleteKeysAndVoid()
+    {
+        setParameter("rzsz_kg", "1");
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '机油', '配件库', 10, 5, 8, ?) RETURNING id",
+            {kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString number = w.number();
+        StockPick pick;
+        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
+        PartLineValues v;
+        v.sl = dec("3"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
+        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        v.sl = dec("2");
+        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::issueParts(w.repairOrder(), "2024-03-15");
+        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("5"));
+        MessageSpy messages;
+        auto *grid = child<ListGrid>(&w, "GridEh_wxll");
+        grid->setFocus();
+        grid->setCurrentRow(0);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier); // swallowed
+        QCOMPARE(count("WXGL003", "ywdh = ?", {number}), 2);
+        QTest::keyClick(grid, Qt::Key_F7);
+        QCOMPARE(messages.lastText(), QString("您确定要删除此条记录吗？"));
+        QCOMPARE(count("WXGL003", "ywdh = ?", {number}), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("8"));
+        QCOMPARE(count("SJWH005", "ms = ?", {QString("删除单据中[%1]的配件名称为[机油]的材料").arg(number)}), 1);
+        QTest::keyClick(grid, Qt::Key_D, Qt::ShiftModifier);
+        QCOMPARE(messages.lastText(), QString("是否作废业务单号为【%1】的单据?").arg(number));
+        // The voided number is free again: the new order may take it.
+        QCOMPARE(count("WXGL001", "rk_bs <> '0'"), 0);
+        QCOMPARE(count("WXGL003"), 0);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("10"));
+        QCOMPARE(count("SJWH005", "ms = ?", {QString("作废单据[%1]").arg(number)}), 1);
+        setParameter("rzsz_kg", "0");
+    }
+
+    // F12 opens the stored checklist for change and F12 again stores
+    // exactly the boxes; a recall shows them read afresh.
+    void checklistChange()
+    {
+        TForm_wxgl_kxkd w;
+        w.show();
+        child<QLineEdit>(&w, "cphm")->setText("京A12345");
+        child<QLineEdit>(&w, "f1")->setText(kMarkPresent);
+        child<QLineEdit>(&w, "f5")->setText(kMarkDamaged);
+        child<QPushButton>(&w, "scfj_add")->click();
+        QCOMPARE(count("WXGL005", "ywdh = ?", {w.number()}), 2);
+        auto *edit = child<QPushButton>(&w, "scfj_edit");
+        edit->click();
+        QCOMPARE(edit->text(), QString("保存修改[F12]"));
+        QVERIFY(child<QLineEdit>(&w, "f1")->isEnabled());
+        child<QLineEdit>(&w, "f1")->clear();
+        child<QLineEdit>(&w, "f7")->setText(kMarkAbsent);
+        edit->click();
+        QCOMPARE(edit->text(), QString("修改附件[F12]"));
+        QCOMPARE(QuickOrderOps::loadChecklist(w.repairOrder()),
+                 (QuickOrderOps::Checklist{{"f5", kMarkDamaged}, {"f7", kMarkAbsent}}));
+        QVERIFY(!child<QLineEdit>(&w, "f7")->isEnabled());
     }
 
     // A user without the rights: the gated buttons are disabled.
