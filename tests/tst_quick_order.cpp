@@ -598,6 +598,34 @@ private slots:
         QVERIFY(!child<QLineEdit>(&w, "f7")->isEnabled());
     }
 
+    // Alt+1 stores the print ticks first; an unticked labour line is left
+    // off the reception form, and the checklist marks print as shown.
+    void receptionFormUsesStoredTicks()
+    {
+        const QString number = addOrder("WX-OLD-6", "1");
+        Sql::exec("INSERT INTO WXGL002 (ywdh, xmmc, bzgs, bzdj, SOFT_ZFDMC) VALUES (?, '换机油', 1, 50, ?), (?, '洗车', 1, 20, ?)",
+                  {number, kShop, number, kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.recallOrder(number, "京A12345", "1"));
+        auto *grid = child<ListGrid>(&w, "GridEh_wxxm");
+        QCOMPARE(grid->rowCount(), 2);
+        grid->listModel()->setData(grid->listModel()->index(1, grid->columnOf("xz_dy")), Qt::Unchecked, Qt::CheckStateRole);
+        child<QLineEdit>(&w, "f3")->setText(kMarkDamaged);
+        RenderedReport printed;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed = r;
+            return true;
+        });
+        QTest::keyClick(grid, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(count("WXGL002", "ywdh = ? AND xz_dy = '0' AND xmmc = '洗车'", {number}), 1);
+        QVERIFY(printed.pageOf("换机油") >= 0);
+        QVERIFY(printed.pageOf("洗车") < 0);
+        QVERIFY(printed.pageOf(QString("随车附件：") + kMarkDamaged) >= 0);
+    }
+
     // A user without the rights: the gated buttons are disabled.
     void rightsGateButtons()
     {
