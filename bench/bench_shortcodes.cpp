@@ -1,9 +1,11 @@
 // Short codes of a ten-character name, as a search box or a save computes
-// them: pinyin initials (pure tables) and Wubi initials (ChinaWbM in memory).
+// them: pinyin initials (pure tables) and Wubi initials (ChinaWbM in memory),
+// and the first read of ChinaWbM beside the bare engine reading the table.
+// SQLite by default; TARN_BENCH_DB=postgresql://login@host:port/any for a
+// PostgreSQL server (a scratch database is made and dropped).
 
+#include "BenchSupport.h"
 #include "core/common/ShortCodes.h"
-#include "core/data/Db.h"
-#include "core/data/Settings.h"
 #include "core/data/Transaction.h"
 
 #include <QCoreApplication>
@@ -18,10 +20,14 @@ namespace {
 const QString kName = QStringLiteral("广州市天河区汽车配件城");
 
 // A ChinaWbM of the size a shop has: every character of GB2312 with a code.
+// Opening the database fills the table from the installation's Wubi
+// dictionary when there is one; it is emptied first so every run measures
+// the same table.
 void fillWubiTable()
 {
     QStringDecoder fromGbk("GBK", QStringConverter::Flag::Stateless);
     Transaction tx;
+    Sql::exec(QStringLiteral("DELETE FROM ChinaWbM"));
     QSqlQuery q(Db::database());
     q.prepare(QStringLiteral("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)"));
     for (int lead = 0xB0; lead <= 0xF7; ++lead) {
@@ -64,21 +70,23 @@ void BM_WubiFirstRead(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WubiFirstRead)->Unit(benchmark::kMillisecond);
+
+// The baseline of the first read: the table through the engine alone.
+void BM_BareWubiRead(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Bench::bareRun(QStringLiteral("SELECT CH_HZ, CH_WBJM FROM ChinaWbM")).rows);
+}
+BENCHMARK(BM_BareWubiRead)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    InstallSettings::useFile(dir.filePath(QStringLiteral("TARN.ini")));
-    InstallSettings::instance().setValue(QStringLiteral("Paths/data"), dir.path());
-    InstallSettings::instance().setValue(QStringLiteral("Database/engine"), QStringLiteral("sqlite"));
-    Db::open(Db::kConn, QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db")));
-    fillWubiTable();
-
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Db::close(Db::kConn);
-    return 0;
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
+        fillWubiTable();
+        InvalidateWubiCache();
+        fprintf(stderr, "engine: %s\n", qPrintable(db.engine()));
+    });
 }

@@ -10,7 +10,7 @@
 //   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_stock_posting
 //   build/bench/bench_stock_posting
 
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Transaction.h"
 #include "stock/StockPosting.h"
@@ -118,7 +118,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     LoginContext().ShopCode = kShop;
-    return RunOnBenchDatabase(true, [](const QString &engine) {
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
+        const QString engine = db.engine();
         createData();
         benchmark::RegisterBenchmark(("PostReceipt50Lines/" + engine).toStdString().c_str(), BM_PostReceipt)
             ->Unit(benchmark::kMicrosecond);

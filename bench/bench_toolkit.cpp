@@ -1,13 +1,20 @@
-// The list toolkit at the size of ten years of a busy shop:
-//  - a pick-list keystroke over 100,000 distinct part names;
-//  - a grid of 100,000 rows opened and sorted by a title click.
-// Runs on SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
+// The list toolkit at the size of ten years of a busy shop, each step beside
+// the bare engine doing the same reading (Bare*):
+//  - the part-name picker's query for a typed beginning over the part names;
+//  - the pick list: reading its values when a box is entered, a keystroke;
+//  - a "contains" filter of a list over the same names;
+//  - a grid of as many rows opened (with its peak memory) and sorted by a
+//    title click.
+// 100,000 names and rows; TARN_BENCH_ROWS=1000000 for a million. Runs on
+// SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
 // PostgreSQL server instead (in a scratch database made and dropped).
 //   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_toolkit
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_toolkit
 
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/common/LoginContext.h"
+#include "masterdata/PartNameOps.h"
+#include "toolkit/SearchClause.h"
 #include "core/data/Db.h"
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
@@ -27,7 +34,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+int kRows = 100000;
 
 // Characters part names are made of, and a letter standing for each
 // character's pinyin and Wubi initial.
@@ -47,21 +54,32 @@ QString initials(const QString &name, int shift)
 
 void insertRows(const QString &table, const QStringList &columns, const std::function<QVariantList(int)> &row)
 {
-    const int per = 200;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     const QString one = QLatin1Char('(') + marks.join(',') + QLatin1Char(')');
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(','));
     Transaction tx;
-    for (int start = 0; start < kRows; start += per) {
-        const int n = qMin(per, kRows - start);
-        QStringList tuples;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            tuples << one;
-            values += row(start + i);
+    if (Dialect::of(Db::database()).isSqlite()) {
+        // One prepared row at a time: SQLite finds a bound value's place by
+        // a walk through all of them, so long statements cost more per row.
+        SqlQuery q;
+        q.prepare(insert + one);
+        for (int i = 0; i < kRows; ++i)
+            q.bindAll(row(i)).exec();
+    } else {
+        // A round trip per 200 rows.
+        const int per = 200;
+        for (int start = 0; start < kRows; start += per) {
+            const int n = qMin(per, kRows - start);
+            QStringList tuples;
+            QVariantList values;
+            for (int i = 0; i < n; ++i) {
+                tuples << one;
+                values += row(start + i);
+            }
+            Sql::exec(insert + tuples.join(','), values);
         }
-        Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(','), tuples.join(',')), values);
     }
     tx.commit();
 }
@@ -69,8 +87,6 @@ void insertRows(const QString &table, const QStringList &columns, const std::fun
 void createData()
 {
     const Dialect d = Dialect::of(Db::database());
-    Sql::exec(d.expandDdl(QStringLiteral(
-        "CREATE TABLE bench_parts (id {{ID}}, SOFT_ZFDMC TEXT DEFAULT '', pjmc TEXT, pjmc_jm TEXT, pjmc_wbjm TEXT)")));
     QRandomGenerator rnd(20240331);
     QSet<QString> seen;
     QStringList names;
@@ -86,7 +102,9 @@ void createData()
             names << n;
         }
     }
-    insertRows(QStringLiteral("bench_parts"), {"SOFT_ZFDMC", "pjmc", "pjmc_jm", "pjmc_wbjm"}, [&](int i) {
+    // The part names the picker and the pick lists offer, in the program's
+    // own table with its indexes.
+    insertRows(QStringLiteral("JCDA003"), {"SOFT_ZFDMC", "pjmc", "pjmc_jm", "pjmc_wbjm"}, [&](int i) {
         return QVariantList{QStringLiteral("MORVIX"), names.at(i), initials(names.at(i), 0), initials(names.at(i), 11)};
     });
 
@@ -115,7 +133,7 @@ void pickListKeystroke(benchmark::State &state)
     auto *edit = new QLineEdit(&form);
     auto *pick = new TForm_search_grid(&form);
     form.show();
-    const PickSource source{QStringLiteral("bench_parts"), QStringLiteral("pjmc")};
+    const PickSource source{QStringLiteral("JCDA003"), QStringLiteral("pjmc")};
     edit->setText(typed);
     pick->indexFor(source); // read when the user enters the box
     qsizetype shown = 0;
@@ -127,34 +145,61 @@ void pickListKeystroke(benchmark::State &state)
     state.SetLabel(QStringLiteral("typed %1, %2 values").arg(typed).arg(shown).toStdString());
 }
 
+const PickSource kNames{QStringLiteral("JCDA003"), QStringLiteral("pjmc")};
+
 void pickListRead(benchmark::State &state)
 {
-    const PickSource source{QStringLiteral("bench_parts"), QStringLiteral("pjmc")};
     int size = 0;
     for (auto _ : state) {
         PickIndex index;
-        index.load(source);
+        index.load(kNames);
         size = index.size();
     }
     state.SetLabel(QStringLiteral("%1 values").arg(size).toStdString());
 }
 
-void pickListQuery(benchmark::State &state)
+void barePickListRead(benchmark::State &state)
 {
-    // For comparison: the same match as one query per keystroke.
+    Bench::BareResult r;
+    for (auto _ : state)
+        r = Bench::bareRun(QStringLiteral("SELECT pjmc, pjmc_jm, pjmc_wbjm FROM JCDA003 WHERE pjmc <> ''"));
+    state.SetLabel(QStringLiteral("%1 rows").arg(r.rows).toStdString());
+}
+
+const char *const kBeginnings[] = {"刹", "scp", "前刹车", "zqx9", "Q"};
+
+// What the picker does once the user pauses: its query, into its grid.
+void pickerQuery(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kBeginnings[state.range(0)]);
+    ListGrid grid;
+    grid.setColumns({GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 220)});
+    for (auto _ : state)
+        grid.open(PartNameOps::pickerSource(typed));
+    state.SetLabel(QStringLiteral("typed %1, %2 names").arg(typed).arg(grid.rowCount()).toStdString());
+}
+
+void barePickerQuery(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kBeginnings[state.range(0)]);
+    const ListSource s = PartNameOps::pickerSource(typed);
+    Bench::BareResult r;
+    for (auto _ : state)
+        r = Bench::bareRun(s.sql(), s.where.values());
+    state.SetLabel(QStringLiteral("typed %1, %2 names").arg(typed).arg(r.rows).toStdString());
+}
+
+// A list's "模糊查询" over the names and their initials: a whole-table read
+// on either engine.
+void containsFilter(benchmark::State &state)
+{
     const QString typed = QString::fromUtf8(kTyped[state.range(0)]);
-    const QString p = QLatin1Char('%') + typed + QLatin1Char('%');
-    qsizetype n = 0;
-    for (auto _ : state) {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT DISTINCT pjmc FROM bench_parts WHERE (UPPER(pjmc) LIKE UPPER(?) OR UPPER(pjmc_jm) LIKE UPPER(?) "
-                             "OR UPPER(pjmc_wbjm) LIKE UPPER(?)) AND pjmc <> '' ORDER BY pjmc LIMIT 500"),
-              {p, p, p});
-        n = 0;
-        while (q.next())
-            ++n;
-    }
-    state.SetLabel(QStringLiteral("typed %1, %2 values").arg(typed).arg(n).toStdString());
+    const SqlCondition c = TextFilter(QStringLiteral("pjmc"), typed, false, Initials::PinyinAndWubi);
+    const QString sql = QStringLiteral("SELECT id, pjmc FROM JCDA003 WHERE ") + c.text();
+    Bench::BareResult r;
+    for (auto _ : state)
+        r = Bench::bareRun(sql, c.values());
+    state.SetLabel(QStringLiteral("typed %1, %2 rows").arg(typed).arg(r.rows).toStdString());
 }
 
 QList<GridColumn> stockColumns()
@@ -176,12 +221,25 @@ void gridOpen(benchmark::State &state)
     grid.setColumns(stockColumns());
     grid.resize(1200, 700);
     grid.show();
+    const double before = Bench::peakMiB();
     for (auto _ : state) {
         grid.open(ListSource::shopTable(QStringLiteral("bench_stock"), {}, QStringLiteral("id ASC")));
         benchmark::DoNotOptimize(grid.footerText(11));
         grid.repaint();
     }
+    state.counters["peakMiB+"] = Bench::peakMiB() - before;
     state.SetLabel(QStringLiteral("%1 rows, %2").arg(grid.rowCount()).arg(grid.footerText(11)).toStdString());
+}
+
+void bareGridRead(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("SELECT * FROM bench_stock WHERE SOFT_ZFDMC = ? ORDER BY id ASC");
+    Bench::BareResult r;
+    const double before = Bench::peakMiB();
+    for (auto _ : state)
+        r = Bench::bareRun(sql, {QStringLiteral("MORVIX")});
+    state.counters["peakMiB+"] = Bench::peakMiB() - before;
+    state.SetLabel(QStringLiteral("%1 rows").arg(r.rows).toStdString());
 }
 
 void gridSort(benchmark::State &state)
@@ -192,7 +250,7 @@ void gridSort(benchmark::State &state)
     grid.resize(1200, 700);
     grid.show();
     grid.open(ListSource::shopTable(QStringLiteral("bench_stock"), {}, QStringLiteral("id ASC")));
-    grid.setCurrentRow(50000);
+    grid.setCurrentRow(kRows / 2);
     for (auto _ : state) {
         grid.clickTitle(QString::fromLatin1(field));
         grid.repaint();
@@ -203,22 +261,35 @@ void gridSort(benchmark::State &state)
 void readRows(benchmark::State &state)
 {
     const QString sql = QStringLiteral("SELECT * FROM bench_stock WHERE SOFT_ZFDMC = ? ORDER BY id ASC");
+    int rows = 0;
+    const double before = Bench::peakMiB();
     for (auto _ : state) {
         const RowSet r = RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")});
-        benchmark::DoNotOptimize(r.rowCount());
+        rows = r.rowCount();
     }
-    state.SetLabel(QStringLiteral("%1 rows").arg(RowSet::read(Db::kConn, sql, {QStringLiteral("MORVIX")}).rowCount()).toStdString());
+    state.counters["peakMiB+"] = Bench::peakMiB() - before;
+    state.SetLabel(QStringLiteral("%1 rows").arg(rows).toStdString());
 }
 
 void registerAll(const QString &engine)
 {
     const std::string e = engine.toStdString();
-    benchmark::RegisterBenchmark((e + "/ReadRows100k").c_str(), readRows)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark((e + "/PickListKeystroke").c_str(), pickListKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((e + "/PickListRead").c_str(), pickListRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark((e + "/PickListQueryPerKeystroke").c_str(), pickListQuery)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark((e + "/GridOpen100k").c_str(), gridOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark((e + "/GridSort100k").c_str(), gridSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+    const std::string n = kRows >= 1000000 ? QStringLiteral("%1M").arg(kRows / 1000000).toStdString()
+                                           : QStringLiteral("%1k").arg(kRows / 1000).toStdString();
+    auto add = [&](const std::string &name, void (*fn)(benchmark::State &)) {
+        return benchmark::RegisterBenchmark((e + "/" + name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
+    };
+    // Memory first, while the process has not yet held the larger sets.
+    add("BareGridRead", bareGridRead)->Iterations(3);
+    add("ReadRows", readRows)->Iterations(3);
+    add("GridOpen", gridOpen)->Iterations(3);
+    add("GridSort", gridSort)->Arg(0)->Arg(1)->Iterations(kRows >= 1000000 ? 4 : 10);
+    add("BarePickerQuery", barePickerQuery)->DenseRange(0, 4);
+    add("PickerQuery", pickerQuery)->DenseRange(0, 4);
+    add("BarePickListRead", barePickListRead);
+    add("PickListRead", pickListRead);
+    add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
+    add("ContainsFilter", containsFilter)->DenseRange(0, 4)->Iterations(3);
 }
 
 } // namespace
@@ -230,9 +301,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     LoginContext().ShopCode = QStringLiteral("MORVIX");
-
-    return RunOnBenchDatabase(false, [](const QString &engine) {
+    kRows = Bench::rowsWanted(100000);
+    return Bench::runOnScratchDatabase([](Bench::ScratchDatabase &db) {
         createData();
-        registerAll(engine);
+        Sql::exec(QStringLiteral("ANALYZE"));
+        registerAll(db.engine());
     });
 }

@@ -43,6 +43,7 @@ ListSource pickerSource(const QString &typed)
                                     || SqlCondition::startsWith(QStringLiteral("pjmc_jm"), typed)
                                     || SqlCondition::startsWith(QStringLiteral("pjmc_wbjm"), typed);
     s.orderBy = QStringLiteral("pjmc ASC, id ASC");
+    s.limit = kPickerMaxNames;
     return s;
 }
 

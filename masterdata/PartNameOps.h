@@ -23,7 +23,9 @@ bool remove(qint64 id);
 
 // What the picker lists for a typed text: the names of every shop whose
 // name, pinyin initials or Wubi initials begin with the text (without
-// regard to case), by name. An empty text lists nothing.
+// regard to case), by name, at most kPickerMaxNames of them (typing more
+// narrows the list, as in the pick lists). An empty text lists nothing.
 ListSource pickerSource(const QString &typed);
+constexpr int kPickerMaxNames = 500;
 
 } // namespace PartNameOps

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TForm_jhgl_rkd_pjcx::TForm_jhgl_rkd_pjcx(QWidget *parent) : QDialog(parent)
@@ -26,8 +27,19 @@ TForm_jhgl_rkd_pjcx::TForm_jhgl_rkd_pjcx(QWidget *parent) : QDialog(parent)
     GridEh_pjmc->horizontalHeader()->hide();
     GridEh_pjmc->horizontalHeader()->setStretchLastSection(true);
 
-    connect(pjmc, &QLineEdit::textChanged, this, [this] { RunAction([this] { search(); }); });
-    connect(GridEh_pjmc, &ListGrid::rowActivated, this, [this] { choose(); });
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(kSearchPause);
+    connect(m_pause, &QTimer::timeout, this, [this] { RunAction([this] { search(); }); });
+    connect(pjmc, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t.isEmpty()) { // nothing to wait for: the list closes at once
+            m_pause->stop();
+            search();
+        } else {
+            m_pause->start();
+        }
+    });
+    connect(GridEh_pjmc, &ListGrid::rowActivated, this, [this] { RunAction([this] { choose(); }); });
     pjmc->installEventFilter(this);
     GridEh_pjmc->installEventFilter(this);
 
@@ -62,8 +74,22 @@ void TForm_jhgl_rkd_pjcx::search()
     GridEh_pjmc->open(PartNameOps::pickerSource(typed));
 }
 
+bool TForm_jhgl_rkd_pjcx::searchPending() const
+{
+    return m_pause->isActive();
+}
+
+void TForm_jhgl_rkd_pjcx::flushSearch()
+{
+    if (m_pause->isActive()) {
+        m_pause->stop();
+        search();
+    }
+}
+
 void TForm_jhgl_rkd_pjcx::choose()
 {
+    flushSearch();
     if (!GridEh_pjmc->isOpen() || GridEh_pjmc->isEmpty())
         return;
     const int row = qMax(GridEh_pjmc->currentRow(), 0);
@@ -84,11 +110,12 @@ bool TForm_jhgl_rkd_pjcx::eventFilter(QObject *watched, QEvent *event)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == pjmc) {
         if (key->key() == Qt::Key_Down) {
+            RunAction([this] { flushSearch(); });
             GridEh_pjmc->setFocus();
             return true;
         }
         if (enter) {
-            choose();
+            RunAction([this] { choose(); });
             return true;
         }
         return false;
@@ -109,7 +136,11 @@ bool TForm_jhgl_rkd_pjcx::eventFilter(QObject *watched, QEvent *event)
             pjmc->setText(pjmc->text() + t);
             return true;
         }
-        return false; // Enter: the grid's rowActivated chooses
+        // Enter: the grid's rowActivated chooses, from the list of what was
+        // typed last.
+        if (enter)
+            RunAction([this] { flushSearch(); });
+        return false;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 class ListGrid;
 class PartNameTarget;
 class QLineEdit;
+class QTimer;
 
 class TForm_jhgl_rkd_pjcx : public QDialog {
     Q_OBJECT
@@ -22,7 +23,12 @@ public:
     QString openMode() const { return m_openMode; }
 
     // Lists the names for the edit's text (closed for an empty text).
+    // Typing asks for it only after a pause of kSearchPause ms, so a name
+    // typed quickly costs one query and keys never wait for the database;
+    // Enter, Down and choosing run a waiting search first.
     void search();
+    bool searchPending() const;
+    static constexpr int kSearchPause = 150;
     // Writes the current row's name back and closes; does nothing while the
     // list is empty.
     void choose();
@@ -38,7 +44,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void flushSearch();
+
     QLineEdit *pjmc;
+    QTimer *m_pause;
     ListGrid *GridEh_pjmc;
     QString m_openMode;
     PartNameTarget *m_target = nullptr;

@@ -33,6 +33,21 @@
 #include "shell/TForm_help_gywm.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
+#include "services/TForm_xcmr_fk.h"
+#include "services/TForm_xcmr_jfdy.h"
+#include "services/TForm_xcmr_klxdy.h"
+#include "services/TForm_xcmr_mrxmdy.h"
+#include "services/TForm_xcmr_mr_1.h"
+#include "services/TForm_xcmr_mr_2.h"
+#include "services/TForm_xcmr_cz_ks.h"
+#include "services/TForm_xcmr_cz_czls.h"
+#include "services/TForm_xcmr_xcmrls.h"
+#include "services/TForm_xcmr_xcmrls_mx.h"
+#include "services/TForm_xcmr_fk_xc.h"
+#include "services/TForm_xcmr_xckcx.h"
+#include "services/TForm_xcmr_xc.h"
+#include "services/TForm_xcmr_xclscx.h"
+#include "services/TForm_xcmr_zsxmdy.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 
@@ -80,6 +95,21 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_xcmr_fk>();
+    r.add<TForm_xcmr_mrxmdy>();
+    r.add<TForm_xcmr_klxdy>();
+    r.add<TForm_xcmr_jfdy>();
+    r.add<TForm_xcmr_mr_1>();
+    r.add<TForm_xcmr_mr_2>();
+    r.add<TForm_xcmr_cz_ks>();
+    r.add<TForm_xcmr_cz_czls>();
+    r.add<TForm_xcmr_xcmrls>();
+    r.add<TForm_xcmr_xcmrls_mx>();
+    r.add<TForm_xcmr_fk_xc>();
+    r.add<TForm_xcmr_xckcx>();
+    r.add<TForm_xcmr_xc>();
+    r.add<TForm_xcmr_xclscx>();
+    r.add<TForm_xcmr_zsxmdy>();
 }
 
 int halfToEven(int n)

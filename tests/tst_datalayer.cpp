@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(count("a"), 2);
     }
 
+    void numberedMarks_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("plain") << "a = ? AND b = ?" << "a = $1 AND b = $2";
+        QTest::newRow("quoted text keeps its mark") << "a LIKE '?x' AND b = ?" << "a LIKE '?x' AND b = $1";
+        QTest::newRow("quoted name keeps its mark") << "\"c?\" = ? OR d IN (?,?)" << "\"c?\" = $1 OR d IN ($2,$3)";
+        QTest::newRow("doubled quote in text") << "a = 'it''s?' AND b = ?" << "a = 'it''s?' AND b = $1";
+        QTest::newRow("escape clause") << "a LIKE ? ESCAPE '\\'" << "a LIKE $1 ESCAPE '\\'";
+        QTest::newRow("none") << "SELECT 1" << "SELECT 1";
+    }
+    void numberedMarks()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QCOMPARE(Sql::numberedMarks(sql), numbered);
+    }
+
     void decimalsRoundTrip()
     {
         FreshDatabase fdb;

@@ -338,6 +338,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, "SELECT * FROM tst_items WHERE bm = ?", {}));
     }
 
+    // Rows come from PostgreSQL in batches: an error in a later batch
+    // still raises, and leaves the connection usable; a long result is read
+    // whole and in order.
+    void rowSetReadsLongResultsWhole()
+    {
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) ");
+        const RowSet all = RowSet::read(Db::kConn, rows + QStringLiteral("SELECT i, 'r' || i AS t FROM n ORDER BY i"), {});
+        QCOMPARE(all.rowCount(), 9000);
+        QCOMPARE(all.integer(0, 0), qint64(1));
+        QCOMPARE(all.integer(8999, 0), qint64(9000));
+        QCOMPARE(all.text(4321, 1), QString("r4322"));
+        if (onPostgres()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, rows + QStringLiteral("SELECT i, 10 / (7000 - i) FROM n"), {}));
+            QCOMPARE(Sql::scalar("SELECT 1").toInt(), 1);
+        }
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -263,6 +264,8 @@ private slots:
         picker.show();
         auto *grid = child<ListGrid>(&picker, "GridEh_pjmc");
         child<QLineEdit>(&picker, "pjmc")->setText(typed);
+        QVERIFY(picker.searchPending());
+        QTRY_VERIFY(!picker.searchPending());
         QCOMPARE(gridColumn(grid, "pjmc"), offered);
         child<QLineEdit>(&picker, "pjmc")->clear();
         QVERIFY(!grid->isOpen());
@@ -317,6 +320,7 @@ private slots:
             } else if (how == "grid") {
                 QTest::keyClick(grid, Qt::Key_Return);
             } else if (how == "double") {
+                static_cast<TForm_jhgl_rkd_pjcx *>(w)->search(); // the list shown before the click
                 doubleClickRow(grid, 0);
             } else {
                 QTest::keyClick(w, Qt::Key_Escape);
@@ -349,9 +353,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
         QTest::keyClicks(grid, "l");
         QCOMPARE(edit->text(), QString("l"));
+        QTRY_VERIFY(!picker.searchPending());
         QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"轮毂", "轮胎"}));
         QTest::keyClicks(grid, "T-");
         QCOMPARE(edit->text(), QString("lT")); // "-" is not typed into the search
+        QTRY_VERIFY(!picker.searchPending());
         QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"轮胎"}));
         QTest::keyClick(grid, Qt::Key_Backspace);
         QTest::keyClick(grid, Qt::Key_Backspace);
@@ -365,6 +371,57 @@ private slots:
         QVERIFY(picker.isVisible());
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    }
+
+    // Typing asks the database once, after a pause; keys typed meanwhile
+    // wait for nothing. Down runs a waiting search at once.
+    void pickerSearchesAfterAPause()
+    {
+        PartNameOps::add("轮胎", "LT");
+        PartNameOps::add("轮毂", "LG");
+        PartNameOps::add("机油泵", "JYB");
+        TForm_jhgl_rkd_pjcx picker;
+        picker.show();
+        auto *grid = child<ListGrid>(&picker, "GridEh_pjmc");
+        auto *edit = child<QLineEdit>(&picker, "pjmc");
+        QSignalSpy reads(grid->model(), &QAbstractItemModel::modelReset);
+        edit->setFocus();
+        QTest::keyClicks(edit, "jyb");
+        QVERIFY(picker.searchPending());
+        QCOMPARE(reads.count(), 0);
+        QVERIFY(!grid->isOpen());
+        QTRY_VERIFY(!picker.searchPending());
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"机油泵"}));
+
+        edit->clear(); // an emptied box closes the list at once
+        QVERIFY(!picker.searchPending());
+        QVERIFY(!grid->isOpen());
+        QTest::keyClicks(edit, "L");
+        QTest::keyClick(edit, Qt::Key_Down);
+        QVERIFY(!picker.searchPending());
+        QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"轮毂", "轮胎"}));
+    }
+
+    // A short beginning that many names share lists the first ones by name;
+    // typing more narrows the list.
+    void pickerListsAtMostItsLimit()
+    {
+        Sql::exec(QStringLiteral("INSERT INTO JCDA003 (pjmc, pjmc_jm, pjmc_wbjm, SOFT_ZFDMC) "
+                                 "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1600) "
+                                 "SELECT '机油' || i, 'JY' || i, '', 'MORVIX' FROM n"));
+        TForm_jhgl_rkd_pjcx picker;
+        picker.show();
+        auto *grid = child<ListGrid>(&picker, "GridEh_pjmc");
+        child<QLineEdit>(&picker, "pjmc")->setText("jy");
+        QTRY_VERIFY(!picker.searchPending());
+        const QStringList listed = gridColumn(grid, "pjmc");
+        QCOMPARE(listed.size(), PartNameOps::kPickerMaxNames);
+        QCOMPARE(listed.first(), QString("机油1000"));
+        QCOMPARE(listed.last(), QString("机油1499"));
+        child<QLineEdit>(&picker, "pjmc")->setText("jy16");
+        QTRY_VERIFY(!picker.searchPending());
+        QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"机油1600"}));
     }
 
     // The opener shows the picker only when its part-name edit is empty.

@@ -4,6 +4,7 @@
 #include "toolkit/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -119,6 +120,11 @@ void ListModel::close()
 void ListModel::load()
 {
     const int keepSortColumn = m_sortColumn;
+    // The rows shown are let go before the new ones are read, so a list
+    // read again never holds its rows twice (the model is being reset).
+    m_set = RowSet();
+    m_order.clear();
+    m_rows = 0;
     m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values());
     const int rows = m_set.rowCount();
     m_rows = rows;
@@ -346,20 +352,33 @@ void ListModel::applySort()
     // Keys: empty values first, then numbers, then texts (compared as
     // UTF-8 bytes, which is the order of their characters' code points).
     // A column shown as a number sorts texts that hold numbers as numbers.
+    // The keys are made once and held side by side: a number as a 64-bit
+    // value that compares in the number's order, a text as its first
+    // sixteen bytes; only texts that agree in those are compared further.
     const bool numberColumn = !m_columns.at(m_sortColumn).format.isEmpty();
     struct Key {
-        int kind; // 0 empty, 1 number, 2 text
-        double number;
-        QByteArrayView text;
+        quint64 k0, k1;
+        int rec;
+        quint8 kind; // 0 empty, 1 number, 2 text
+    };
+    auto numberKey = [](double d) {
+        const quint64 bits = std::bit_cast<quint64>(d == 0.0 ? 0.0 : d); // -0 sorts as 0
+        return (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+    };
+    auto textKey = [](QByteArrayView t, qsizetype from) {
+        quint64 k = 0;
+        for (qsizetype i = 0; i < 8; ++i)
+            k = (k << 8) | (from + i < t.size() ? quint8(t[from + i]) : 0u);
+        return k;
     };
     std::vector<Key> keys(static_cast<size_t>(m_rows));
     for (int r = 0; r < m_rows; ++r) {
         Key &k = keys[size_t(r)];
-        k = Key{0, 0, {}};
+        k = Key{0, 0, r, 0};
         switch (m_set.type(r, idx)) {
         case RowSet::Type::Null: break;
-        case RowSet::Type::Int: k.kind = 1; k.number = double(m_set.integer(r, idx)); break;
-        case RowSet::Type::Real: k.kind = 1; k.number = m_set.real(r, idx); break;
+        case RowSet::Type::Int: k.kind = 1; k.k0 = numberKey(double(m_set.integer(r, idx))); break;
+        case RowSet::Type::Real: k.kind = 1; k.k0 = numberKey(m_set.real(r, idx)); break;
         case RowSet::Type::Text: {
             const QByteArrayView t = m_set.utf8(r, idx);
             if (t.isEmpty())
@@ -367,37 +386,47 @@ void ListModel::applySort()
             if (numberColumn) {
                 if (const auto d = Decimal::parse(QString::fromUtf8(t))) {
                     k.kind = 1;
-                    k.number = d->toDouble();
+                    k.k0 = numberKey(d->toDouble());
                     break;
                 }
             }
             k.kind = 2;
-            k.text = t;
+            k.k0 = textKey(t, 0);
+            k.k1 = textKey(t, 8);
             break;
         }
         }
     }
-    auto compare = [&keys](int a, int b) {
-        const Key &x = keys[size_t(a)];
-        const Key &y = keys[size_t(b)];
+    // -1, 0, 1 by value alone.
+    auto compare = [this, idx](const Key &x, const Key &y) {
         if (x.kind != y.kind)
             return x.kind < y.kind ? -1 : 1;
-        if (x.kind == 1)
-            return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-        if (x.kind == 2) {
-            const qsizetype n = qMin(x.text.size(), y.text.size());
-            const int c = n > 0 ? std::memcmp(x.text.data(), y.text.data(), size_t(n)) : 0;
-            if (c != 0)
-                return c < 0 ? -1 : 1;
-            return x.text.size() < y.text.size() ? -1 : (x.text.size() > y.text.size() ? 1 : 0);
-        }
-        return 0;
+        if (x.k0 != y.k0)
+            return x.k0 < y.k0 ? -1 : 1;
+        if (x.k1 != y.k1)
+            return x.k1 < y.k1 ? -1 : 1;
+        if (x.kind != 2)
+            return 0;
+        const QByteArrayView a = m_set.utf8(x.rec, idx);
+        const QByteArrayView b = m_set.utf8(y.rec, idx);
+        if (a.size() <= 16 && b.size() <= 16)
+            return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+        const qsizetype n = qMin(a.size(), b.size()) - 16;
+        const int c = n > 0 ? std::memcmp(a.data() + 16, b.data() + 16, size_t(n)) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     };
+    // Ties keep the source's order in both directions.
     const bool desc = m_sortOrder == Qt::DescendingOrder;
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
         const int c = compare(a, b);
-        return desc ? c > 0 : c < 0;
+        if (c != 0)
+            return desc ? c > 0 : c < 0;
+        return a.rec < b.rec;
     });
+    for (int r = 0; r < m_rows; ++r)
+        m_order[size_t(r)] = keys[size_t(r)].rec;
 }
 
 Decimal ListModel::sum(const QString &field) const

@@ -32,6 +32,8 @@ QString ListSource::sqlOrderedBy(const QString &orderText) const
             throw DbError(QStringLiteral("无效的排序: %1").arg(orderText));
         sql += QStringLiteral(" ORDER BY ") + orderText;
     }
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     return sql;
 }
 

@@ -12,6 +12,7 @@ struct ListSource {
     SqlCondition where;
     QString orderBy;                      // "id DESC", "pjmc, id ASC"; checked
     QString connection = Db::kConn;
+    int limit = 0;                        // most rows read; 0 for all
 
     // Every column of `table` for the rows of the login's shop
     // (SOFT_ZFDMC = ShopCode) that meet `condition`, in `orderBy`.

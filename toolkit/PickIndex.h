@@ -5,9 +5,12 @@
 // are kept as UTF-8 with the Latin letters folded to capitals, so matching
 // ignores their case (as the databases' own LIKE does).
 
+#include "toolkit/RowSet.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 struct PickSource;
@@ -28,10 +31,10 @@ public:
 
 private:
     struct Value {
-        qsizetype offset; // in m_raw
+        const char *data; // in m_rows
         qsizetype size;
     };
-    QByteArray m_raw;                // the values as stored
+    std::shared_ptr<const RowSet> m_rows; // the values and initials as read
     std::vector<Value> m_values;     // distinct values in order
     QByteArray m_folded;             // per value: value, its initials, an end mark
     std::vector<qsizetype> m_starts; // where each value's part of m_folded starts

@@ -1,9 +1,12 @@
 #include "toolkit/RowSet.h"
 #include "core/data/Sql.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -36,7 +39,7 @@ QByteArrayView RowSet::utf8(int row, int field) const
     const Cell &c = cell(row, field);
     if (c.type != Type::Text)
         return {};
-    return QByteArrayView(m_text.constData() + c.offset, c.size);
+    return QByteArrayView(c.text, c.size);
 }
 
 QString RowSet::text(int row, int field) const
@@ -46,7 +49,7 @@ QString RowSet::text(int row, int field) const
     case Type::Null: return {};
     case Type::Int: return QString::number(c.i);
     case Type::Real: return QString::number(c.d, 'g', 17);
-    case Type::Text: return QString::fromUtf8(m_text.constData() + c.offset, c.size);
+    case Type::Text: return QString::fromUtf8(c.text, c.size);
     }
     return {};
 }
@@ -58,35 +61,54 @@ QVariant RowSet::value(int row, int field) const
     case Type::Null: return {};
     case Type::Int: return QVariant(c.i);
     case Type::Real: return QVariant(c.d);
-    case Type::Text: return QString::fromUtf8(m_text.constData() + c.offset, c.size);
+    case Type::Text: return QString::fromUtf8(c.text, c.size);
     }
     return {};
 }
 
-void RowSet::appendText(const char *data, qsizetype size)
+void RowSet::startRows()
 {
-    Cell c;
-    c.type = Type::Text;
-    c.offset = quint64(m_text.size());
-    c.size = quint32(size);
-    m_text.append(data, size);
-    m_cells.push_back(c);
+    // About 16,384 cells a block, whole rows.
+    const size_t n = qMax<size_t>(1, fieldCountU());
+    size_t bits = 14;
+    while (bits > 0 && (size_t(1) << (14 - bits)) < n)
+        --bits;
+    m_rowBits = bits;
 }
 
-void RowSet::appendInt(qint64 v)
+RowSet::Cell *RowSet::newRow()
 {
-    Cell c;
-    c.type = Type::Int;
-    c.i = v;
-    m_cells.push_back(c);
+    const size_t perBlock = size_t(1) << m_rowBits;
+    const size_t row = size_t(m_rows);
+    if (row == m_cellBlocks.size() * perBlock)
+        m_cellBlocks.push_back(std::make_unique<Cell[]>(perBlock * qMax<size_t>(1, fieldCountU())));
+    ++m_rows;
+    return &m_cellBlocks.back()[(row & (perBlock - 1)) * fieldCountU()];
 }
 
-void RowSet::appendReal(double v)
+const char *RowSet::storeText(const char *data, qsizetype size)
 {
-    Cell c;
-    c.type = Type::Real;
-    c.d = v;
-    m_cells.push_back(c);
+    static const char empty[1] = {0};
+    if (size <= 0)
+        return empty;
+    m_textBytes += size;
+    if (size_t(size) > m_textLeft) {
+        // A text larger than a block gets a block of its own; the rest of
+        // the current block is then still used for the texts after it.
+        if (size_t(size) > kTextBlock / 4) {
+            m_textBlocks.push_back(std::make_unique<char[]>(size_t(size)));
+            std::memcpy(m_textBlocks.back().get(), data, size_t(size));
+            return m_textBlocks.back().get();
+        }
+        m_textBlocks.push_back(std::make_unique<char[]>(kTextBlock));
+        m_textAt = m_textBlocks.back().get();
+        m_textLeft = kTextBlock;
+    }
+    char *at = m_textAt;
+    std::memcpy(at, data, size_t(size));
+    m_textAt += size;
+    m_textLeft -= size_t(size);
+    return at;
 }
 
 void RowSet::setValue(int row, int field, const QVariant &v)
@@ -102,10 +124,7 @@ void RowSet::setValue(int row, int field, const QVariant &v)
         c.d = v.toDouble();
     } else {
         const QByteArray u = v.toString().toUtf8();
-        c.type = Type::Text;
-        c.offset = quint64(m_text.size());
-        c.size = quint32(u.size());
-        m_text.append(u);
+        setText(c, u.constData(), u.size());
     }
     cell(row, field) = c;
 }
@@ -171,73 +190,218 @@ RowSet RowSet::readSqlite(void *h, const QString &sql, const QVariantList &value
     const int n = sqlite3_column_count(st.stmt);
     for (int i = 0; i < n; ++i)
         r.m_fields << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    r.startRows();
     for (;;) {
         const int rc = sqlite3_step(st.stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw sqliteError(db);
+        Cell *cells = r.newRow();
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st.stmt, i)) {
-            case SQLITE_INTEGER: r.appendInt(sqlite3_column_int64(st.stmt, i)); break;
-            case SQLITE_FLOAT: r.appendReal(sqlite3_column_double(st.stmt, i)); break;
-            case SQLITE_NULL: r.appendNull(); break;
+            case SQLITE_INTEGER: setInt(cells[i], sqlite3_column_int64(st.stmt, i)); break;
+            case SQLITE_FLOAT: setReal(cells[i], sqlite3_column_double(st.stmt, i)); break;
+            case SQLITE_NULL: break;
             default: {
                 const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
-                r.appendText(p ? p : "", sqlite3_column_bytes(st.stmt, i));
+                r.setText(cells[i], p ? p : "", sqlite3_column_bytes(st.stmt, i));
                 break;
             }
             }
         }
-        ++r.m_rows;
     }
     return r;
 }
 
+namespace {
+
+// A bound value as PostgreSQL reads it from text; the server infers its
+// type from where it stands, as for a quoted literal.
+struct PgValues {
+    std::vector<QByteArray> text;
+    std::vector<const char *> data;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    explicit PgValues(const QVariantList &values)
+    {
+        const size_t n = size_t(values.size());
+        text.resize(n);
+        data.assign(n, nullptr);
+        lengths.assign(n, 0);
+        formats.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = values.at(qsizetype(i));
+            if (!v.isValid() || v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Bool: text[i] = v.toBool() ? "true" : "false"; break;
+            case QMetaType::Double: text[i] = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::QByteArray: text[i] = v.toByteArray(); formats[i] = 1; break;
+            case QMetaType::QDate: text[i] = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+            case QMetaType::QDateTime: text[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8(); break;
+            default: text[i] = v.toString().toUtf8(); break;
+            }
+            data[i] = text[i].constData();
+            lengths[i] = int(text[i].size());
+        }
+    }
+};
+
+struct PgResult {
+    PGresult *res = nullptr;
+    explicit PgResult(PGresult *r) : res(r) {}
+    ~PgResult() { PQclear(res); }
+    PgResult(const PgResult &) = delete;
+    PgResult &operator=(const PgResult &) = delete;
+};
+
+DbError pgError(PGconn *conn, const PGresult *res)
+{
+    QString t;
+    if (res) {
+        t = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+        if (t.isEmpty())
+            t = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    }
+    if (t.isEmpty())
+        t = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return DbError(t.isEmpty() ? QStringLiteral("数据库错误") : t);
+}
+
+// Runs a statement without rows (BEGIN, CLOSE, ...); raises DbError.
+void pgCommand(PGconn *conn, const char *sql)
+{
+    PgResult r(PQexec(conn, sql));
+    if (PQresultStatus(r.res) != PGRES_COMMAND_OK)
+        throw pgError(conn, r.res);
+}
+
+// Rows a FETCH asks for: few at first, so a short list costs one batch,
+// then more, so a long one costs few round trips; a batch stays small
+// beside the set.
+constexpr int kFirstFetch = 2000;
+constexpr int kMostFetch = 64000;
+
+} // namespace
+
 RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values)
 {
-    // The driver runs the statement with its bound values and keeps the
-    // whole result; the cells are then read from it directly.
-    SqlQuery q(connection);
-    q.run(sql, values);
-    const QVariant h = q.raw().result()->handle();
+    // The select runs as a cursor read in batches of rows; each batch
+    // is copied into the set and freed, so the rows are never held twice
+    // (the driver's own reading keeps the whole result until it is done).
+    // The cursor needs a transaction: the caller's, or one of its own that
+    // only reads.
+    const QVariant h = Db::database(connection).driver()->handle();
     // The driver names the type by its struct tag.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGresult*") != 0 && qstrcmp(h.typeName(), "pg_result*") != 0))
+    const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+    PGconn *conn = isConn ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+    // A connection still busy with another result is left to the driver.
+    if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) == PQTRANS_ACTIVE)
         return readGeneric(connection, sql, values);
-    const PGresult *res = *static_cast<PGresult *const *>(h.constData());
-    if (!res)
-        return readGeneric(connection, sql, values);
+    const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
+    if (own)
+        pgCommand(conn, "BEGIN READ ONLY");
     RowSet r;
-    const int n = PQnfields(res);
-    std::vector<int> kind(size_t(n), 0); // 0 text, 1 integer, 2 real, 3 bool
-    for (int i = 0; i < n; ++i) {
-        r.m_fields << QString::fromUtf8(PQfname(res, i));
-        switch (PQftype(res, i)) {
-        case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
-        case 700: case 701: case 1700: kind[size_t(i)] = 2; break;     // float4, float8, numeric
-        case 16: kind[size_t(i)] = 3; break;                             // bool
-        default: break;
+    bool declared = false;
+    bool inFlight = false;
+    try {
+        const PgValues params(values);
+        const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
+        {
+            PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                    params.lengths.data(), params.formats.data(), 0));
+            if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
+                throw pgError(conn, d.res);
         }
-    }
-    const int rows = PQntuples(res);
-    r.m_cells.reserve(size_t(rows) * size_t(n));
-    for (int row = 0; row < rows; ++row) {
-        for (int i = 0; i < n; ++i) {
-            if (PQgetisnull(res, row, i)) {
-                r.appendNull();
-                continue;
+        declared = true;
+        std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
+        // The next batch is asked for before the one received is copied,
+        // so the server reads on while the rows are stored here.
+        auto sendFetch = [conn](int rows) {
+            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_rowset";
+            if (!PQsendQuery(conn, fetch.constData()))
+                throw pgError(conn, nullptr);
+        };
+        int batch = kFirstFetch;
+        sendFetch(batch);
+        inFlight = true;
+        for (;;) {
+            PgResult b(PQgetResult(conn));
+            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
+                PQclear(rest);
+            inFlight = false;
+            if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
+                throw pgError(conn, b.res);
+            const PGresult *res = b.res;
+            const bool more = PQntuples(res) == batch;
+            if (more) {
+                batch = qMin(batch * 2, kMostFetch);
+                sendFetch(batch);
+                inFlight = true;
             }
-            const char *p = PQgetvalue(res, row, i);
-            const int len = PQgetlength(res, row, i);
-            switch (kind[size_t(i)]) {
-            case 1: r.appendInt(QByteArrayView(p, len).toLongLong()); break;
-            case 2: r.appendReal(QByteArrayView(p, len).toDouble()); break;
-            case 3: r.appendInt(p[0] == 't' ? 1 : 0); break;
-            default: r.appendText(p, len); break;
+            const int n = PQnfields(res);
+            if (kind.empty() && n > 0) {
+                kind.assign(size_t(n), 0);
+                for (int i = 0; i < n; ++i) {
+                    r.m_fields << QString::fromUtf8(PQfname(res, i));
+                    switch (PQftype(res, i)) {
+                    case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
+                    case 700: case 701: case 1700: kind[size_t(i)] = 2; break;     // float4, float8, numeric
+                    case 16: kind[size_t(i)] = 3; break;                             // bool
+                    default: break;
+                    }
+                }
+                r.startRows();
             }
+            const int rows = PQntuples(res);
+            for (int row = 0; row < rows; ++row) {
+                Cell *cells = r.newRow();
+                for (int i = 0; i < n; ++i) {
+                    if (PQgetisnull(res, row, i))
+                        continue;
+                    const char *p = PQgetvalue(res, row, i);
+                    const int len = PQgetlength(res, row, i);
+                    switch (kind[size_t(i)]) {
+                    case 1: {
+                        qint64 v = 0;
+                        std::from_chars(p, p + len, v);
+                        setInt(cells[i], v);
+                        break;
+                    }
+                    case 2: {
+                        // "NaN" and "Infinity" of float columns are read by Qt.
+                        double v = 0;
+                        if (std::from_chars(p, p + len, v).ec != std::errc())
+                            v = QByteArrayView(p, len).toDouble();
+                        setReal(cells[i], v);
+                        break;
+                    }
+                    case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
+                    default: r.setText(cells[i], p, len); break;
+                    }
+                }
+            }
+            if (!more)
+                break;
         }
+        pgCommand(conn, "CLOSE tarn_rowset");
+        declared = false;
+        if (own)
+            pgCommand(conn, "COMMIT");
+    } catch (...) {
+        // A batch still on its way is read and dropped first.
+        if (inFlight) {
+            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
+                PQclear(rest);
+        }
+        if (own) {
+            PQclear(PQexec(conn, "ROLLBACK"));
+        } else if (declared && PQtransactionStatus(conn) == PQTRANS_INTRANS) {
+            PQclear(PQexec(conn, "CLOSE tarn_rowset"));
+        }
+        throw;
     }
-    r.m_rows = rows;
     return r;
 }
 
@@ -251,12 +415,11 @@ RowSet RowSet::readGeneric(const QString &connection, const QString &sql, const 
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
         r.m_fields << rec.fieldName(i);
-    r.m_cells.resize(0);
+    r.startRows();
     while (q.next()) {
-        r.m_cells.resize(r.m_cells.size() + size_t(n));
+        r.newRow();
         for (int i = 0; i < n; ++i)
-            r.setValue(r.m_rows, i, q.value(i));
-        ++r.m_rows;
+            r.setValue(r.m_rows - 1, i, q.value(i));
     }
     return r;
 }

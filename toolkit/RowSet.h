@@ -1,17 +1,27 @@
 #pragma once
 // The rows of a select read at once, compactly: numbers as numbers, texts
-// as UTF-8 in one buffer. Reading goes through the engine's own interface
-// (SQLite statements, PostgreSQL results), which makes a list of 100,000
-// rows open several times faster than value-by-value reading.
+// as UTF-8 in large blocks. Reading goes through the engine's own interface
+// (SQLite statements, a PostgreSQL cursor read in batches), which makes a
+// list of 100,000 rows open several times faster than value-by-value
+// reading. The rows are held once: a batch of the server's result is freed
+// as soon as it is copied, and the blocks never move, so no row is copied a
+// second time while the set grows.
 
 #include "core/data/Sql.h"
 
 #include <QByteArrayView>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class RowSet {
 public:
+    RowSet() = default;
+    RowSet(RowSet &&) noexcept = default;
+    RowSet &operator=(RowSet &&) noexcept = default;
+    RowSet(const RowSet &) = delete;
+    RowSet &operator=(const RowSet &) = delete;
+
     enum class Type : quint8 { Null, Int, Real, Text };
 
     // Runs the select with its bound values on the named connection.
@@ -19,6 +29,8 @@ public:
     static RowSet read(const QString &connection, const QString &sql, const QVariantList &values);
 
     int rowCount() const { return m_rows; }
+    // Bytes of all the texts held.
+    qint64 textBytes() const { return m_textBytes; }
     int fieldCount() const { return int(m_fields.size()); }
     const QStringList &fields() const { return m_fields; }
     // Index of a field by name (any case); -1 when there is none.
@@ -28,6 +40,17 @@ public:
     qint64 integer(int row, int field) const { return cell(row, field).i; }
     double real(int row, int field) const { return cell(row, field).d; }
     QByteArrayView utf8(int row, int field) const;
+    // Asks the processor to fetch the row's cells (step 1) or the texts
+    // they point to (step 2) ahead of a walk through rows in another order.
+    void prefetchCells(int row) const { __builtin_prefetch(&cell(row, 0)); }
+    void prefetchTexts(int row) const
+    {
+        for (int f = 0; f < fieldCount(); ++f) {
+            const Cell &c = cell(row, f);
+            if (c.type == Type::Text)
+                __builtin_prefetch(c.text);
+        }
+    }
     QString text(int row, int field) const; // any type as text
     QVariant value(int row, int field) const;
     // Changes a value in memory only.
@@ -40,23 +63,46 @@ private:
         union {
             qint64 i;
             double d;
-            quint64 offset;
+            const char *text;
         };
         Cell() : i(0) {}
     };
-    const Cell &cell(int row, int field) const { return m_cells[size_t(row) * m_fields.size() + size_t(field)]; }
-    Cell &cell(int row, int field) { return m_cells[size_t(row) * m_fields.size() + size_t(field)]; }
-    void appendText(const char *data, qsizetype size);
-    void appendNull() { m_cells.emplace_back(); }
-    void appendInt(qint64 v);
-    void appendReal(double v);
+    // Cells and texts live in blocks that are never moved: a cell block
+    // holds 2^m_rowBits whole rows, a text block kTextBlock bytes.
+    static constexpr size_t kTextBlock = size_t(1) << 20;
+    size_t fieldCountU() const { return size_t(m_fields.size()); }
+    const Cell &cell(int row, int field) const
+    {
+        return m_cellBlocks[size_t(row) >> m_rowBits][(size_t(row) & ((size_t(1) << m_rowBits) - 1)) * fieldCountU() + size_t(field)];
+    }
+    Cell &cell(int row, int field)
+    {
+        return m_cellBlocks[size_t(row) >> m_rowBits][(size_t(row) & ((size_t(1) << m_rowBits) - 1)) * fieldCountU() + size_t(field)];
+    }
+    // Call once the fields are known, before the first row.
+    void startRows();
+    // The cells of a new row, all empty (Null).
+    Cell *newRow();
+    const char *storeText(const char *data, qsizetype size);
+    void setText(Cell &c, const char *data, qsizetype size)
+    {
+        c.type = Type::Text;
+        c.size = quint32(size);
+        c.text = storeText(data, size);
+    }
+    static void setInt(Cell &c, qint64 v) { c.type = Type::Int; c.i = v; }
+    static void setReal(Cell &c, double v) { c.type = Type::Real; c.d = v; }
 
     static RowSet readSqlite(void *handle, const QString &sql, const QVariantList &values);
     static RowSet readPostgres(const QString &connection, const QString &sql, const QVariantList &values);
     static RowSet readGeneric(const QString &connection, const QString &sql, const QVariantList &values);
 
     QStringList m_fields;
-    std::vector<Cell> m_cells;
-    QByteArray m_text;
+    std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
+    size_t m_rowBits = 12;
+    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    char *m_textAt = nullptr;
+    size_t m_textLeft = 0;
     int m_rows = 0;
+    qint64 m_textBytes = 0;
 };

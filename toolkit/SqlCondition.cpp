@@ -1,9 +1,11 @@
 #include "toolkit/SqlCondition.h"
 
 #include "core/data/DbError.h"
+#include "core/data/Dialect.h"
 #include "core/data/Sql.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 bool SqlCondition::isIdentifier(const QString &name)
 {
@@ -32,14 +34,30 @@ SqlCondition SqlCondition::equals(const QString &column, const QVariant &value)
     return SqlCondition(checkedColumn(column) + QStringLiteral(" = ?"), {value}, false);
 }
 
+namespace {
+// The engine of the business database, which the lists read; nothing when it
+// is not open (the forms that fit every engine are used then).
+std::optional<Dialect> businessDialect()
+{
+    const QSqlDatabase db = QSqlDatabase::database(Db::kConn, false);
+    if (!db.isValid())
+        return std::nullopt;
+    return Dialect::of(db);
+}
+} // namespace
+
 SqlCondition SqlCondition::equalsText(const QString &column, const QString &text)
 {
-    return SqlCondition(QStringLiteral("UPPER(%1) = UPPER(?)").arg(checkedColumn(column)), {text}, false);
+    const QString &c = checkedColumn(column);
+    const std::optional<Dialect> d = businessDialect();
+    return SqlCondition(d ? d->textEquals(c) : Dialect::portableTextEquals(c), {text}, false);
 }
 
 QString SqlCondition::likeText(const QString &column)
 {
-    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(checkedColumn(column));
+    const QString &c = checkedColumn(column);
+    const std::optional<Dialect> d = businessDialect();
+    return d ? d->textLike(c) : Dialect::portableTextLike(c);
 }
 
 QString SqlCondition::containsPattern(const QString &text)

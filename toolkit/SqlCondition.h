@@ -21,6 +21,9 @@ public:
     // column = value, compared as stored (codes, flags, states).
     static SqlCondition equals(const QString &column, const QVariant &value);
     // Case-insensitive text tests; "%" and "_" in the text match themselves.
+    // Written in the form of the business database's engine that an index
+    // can serve (Dialect::textEquals / textLike): a column filtered exactly
+    // or by its beginning needs a case-insensitive index, see TOOLKIT.md.
     static SqlCondition equalsText(const QString &column, const QString &text);
     static SqlCondition contains(const QString &column, const QString &text);
     static SqlCondition startsWith(const QString &column, const QString &text);
@@ -49,7 +52,8 @@ public:
     static QString containsPattern(const QString &text);
     static QString startsWithPattern(const QString &text);
     static QString endsWithPattern(const QString &text);
-    // "UPPER(col) LIKE UPPER(?) ESCAPE '\'" for a checked column.
+    // "col LIKE ? ESCAPE '\'" for a checked column, in the case-insensitive
+    // form of the business database's engine (Dialect::textLike).
     static QString likeText(const QString &column);
 
 private:

@@ -127,6 +127,17 @@ void Db::close(const QString &connectionName)
     if (QSqlDatabase::contains(connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            // SQLite keeps no statistics by itself: the tables this
+            // connection searched are measured now when they have none or
+            // have grown, so its planner knows, for example, that a shop
+            // code does not narrow a one-shop database (PostgreSQL gathers
+            // its statistics by itself). A sample of each index suffices.
+            // A failure here costs speed only, so it is not reported.
+            if (db.isOpen() && Dialect::of(db).isSqlite()) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
+                q.exec(QStringLiteral("PRAGMA optimize"));
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName);
@@ -186,9 +197,13 @@ void Db::createDatabase(const Locator &loc)
         OwnerOnly(file);
         return;
     }
+    // Text is ordered by its bytes (the order of the characters' code
+    // points), as on SQLite, whatever locale the server was set up with:
+    // lists sort alike on both engines and document numbers compare in the
+    // order the numbering expects.
     Maintenance m(loc);
     SqlQuery(m.db).run(QStringLiteral("CREATE DATABASE ") + Dialect::quoteIdentifier(loc.database)
-                       + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+                       + QStringLiteral(" ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0"));
 }
 
 void Db::dropDatabase(const Locator &loc)

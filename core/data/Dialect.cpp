@@ -35,6 +35,26 @@ QString Dialect::byteOrder() const
     return isPostgres() ? QStringLiteral(" COLLATE \"C\"") : QStringLiteral(" COLLATE BINARY");
 }
 
+QString Dialect::textEquals(const QString &column) const
+{
+    return isSqlite() ? column + QStringLiteral(" = ? COLLATE NOCASE") : portableTextEquals(column);
+}
+
+QString Dialect::textLike(const QString &column) const
+{
+    return isSqlite() ? column + QStringLiteral(" LIKE ? ESCAPE '\\'") : portableTextLike(column);
+}
+
+QString Dialect::portableTextEquals(const QString &column)
+{
+    return QStringLiteral("UPPER(%1) = UPPER(?)").arg(column);
+}
+
+QString Dialect::portableTextLike(const QString &column)
+{
+    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(column);
+}
+
 QString Dialect::quoteIdentifier(const QString &name)
 {
     QString n = name;

@@ -38,6 +38,20 @@ public:
     // the database's locale (document numbers are compared in text order).
     QString byteOrder() const;
 
+    // Case-insensitive comparisons of a text column that an index can serve
+    // (the forms the toolkit's text filters use):
+    //   SQLite      col = ? COLLATE NOCASE, col LIKE ? ESCAPE '\'
+    //               (served by an index on col COLLATE NOCASE)
+    //   PostgreSQL  UPPER(col) = UPPER(?), UPPER(col) LIKE UPPER(?) ESCAPE '\'
+    //               (served by an index on UPPER(col) text_pattern_ops)
+    // Both fold the Latin letters only on SQLite, as its own LIKE does.
+    // `column` must be a checked column reference.
+    QString textEquals(const QString &column) const;
+    QString textLike(const QString &column) const;
+    // The same tests without regard to the engine (no index serves them).
+    static QString portableTextEquals(const QString &column);
+    static QString portableTextLike(const QString &column);
+
     // Quoted identifier (database names in CREATE/DROP DATABASE).
     static QString quoteIdentifier(const QString &name);
 

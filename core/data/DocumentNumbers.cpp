@@ -35,26 +35,13 @@ const TableInfo &info(DocumentNumbers::HeadTable table)
     return kTables[0];
 }
 
-// The highest number of the series in one table, in byte order. `start` is
-// what every number of the series begins with ("RK-2024-"); the range
-// [start, start with its closing "-" raised to ".") holds exactly the
-// numbers that begin with it, and an index on (SOFT_ZFDMC, ywdh) serves it.
+// The highest number of the series in one table, in byte order.
 QString highestNumber(const QString &connection, const QString &table, const QString &shop, const QString &start, bool noDatePart)
 {
-    const QString c = Dialect::of(Db::database(connection)).byteOrder();
-    QString end = start;
-    end[end.size() - 1] = QLatin1Char('.');
-    QString sql = QStringLiteral("SELECT ywdh FROM ") + table + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh") + c
-        + QStringLiteral(" >= ? AND ywdh") + c + QStringLiteral(" < ?");
-    QVariantList values{shop, start, end};
-    if (noDatePart) {
-        // A number with a date part ("XS-20240315-001") is not of this series.
-        sql += QStringLiteral(" AND ywdh NOT LIKE ? ESCAPE '\\'");
-        values << Sql::likeEscape(start) + QStringLiteral("%-%");
-    }
-    sql += QStringLiteral(" ORDER BY ywdh") + c + QStringLiteral(" DESC LIMIT 1");
+    const DocumentNumbers::Statement st = DocumentNumbers::lastNumberStatement(
+        Dialect::of(Db::database(connection)), table, shop, start, noDatePart);
     SqlQuery q(connection);
-    q.run(sql, values);
+    q.run(st.sql, st.values);
     return q.next() ? q.text(0) : QString();
 }
 
@@ -66,6 +53,29 @@ bool numberExists(const QString &connection, const QString &table, const QString
 }
 
 } // namespace
+
+DocumentNumbers::Statement DocumentNumbers::lastNumberStatement(const Dialect &dialect, const QString &table,
+                                                               const QString &shop, const QString &start, bool noDatePart)
+{
+    // `start` is what every number of the series begins with ("RK-2024-");
+    // the range [start, start with its closing "-" raised to ".") holds
+    // exactly the numbers that begin with it, and a byte-order index on
+    // (SOFT_ZFDMC, ywdh) serves it from its end.
+    const QString c = dialect.byteOrder();
+    QString end = start;
+    end[end.size() - 1] = QLatin1Char('.');
+    Statement st;
+    st.sql = QStringLiteral("SELECT ywdh FROM ") + table + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh") + c
+        + QStringLiteral(" >= ? AND ywdh") + c + QStringLiteral(" < ?");
+    st.values = {shop, start, end};
+    if (noDatePart) {
+        // A number with a date part ("XS-20240315-001") is not of this series.
+        st.sql += QStringLiteral(" AND ywdh NOT LIKE ? ESCAPE '\\'");
+        st.values << Sql::likeEscape(start) + QStringLiteral("%-%");
+    }
+    st.sql += QStringLiteral(" ORDER BY ywdh") + c + QStringLiteral(" DESC LIMIT 1");
+    return st;
+}
 
 QString DocumentNumbers::tableName(HeadTable table)
 {

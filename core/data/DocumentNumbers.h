@@ -16,6 +16,7 @@
 // by …-1000) the next reservation computes the wider number again and finds
 // it taken.
 
+#include "core/data/Dialect.h"
 #include "core/data/Sql.h"
 
 #include <QString>
@@ -51,6 +52,16 @@ QString format(const QString &prefix, const Layout &layout, qint64 serial);
 // number, plus one; 1 when there is no last number. Nothing when those
 // characters are not digits.
 std::optional<qint64> nextSerial(const QString &lastNumber, int width);
+
+// The look-up of the last number of a series: the highest ywdh of `shop` in
+// `table` that begins with `start` (what seriesStart gives), in byte order;
+// with `noDatePart` numbers that carry a date part are left out.
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+Statement lastNumberStatement(const Dialect &dialect, const QString &table, const QString &shop, const QString &start,
+                              bool noDatePart);
 
 // Everything one reservation needs, so it can run without the login globals
 // (on another connection or thread).

@@ -145,5 +145,23 @@ QVariantList Sql::boundValues(const QVariantList &values)
     out.reserve(values.size());
     for (const QVariant &v : values)
         out << boundValue(v);
+QString Sql::numberedMarks(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
     return out;
 }

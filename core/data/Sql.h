@@ -68,6 +68,9 @@ qint64 insertRow(const QString &table, const QStringList &columns, const QVarian
 // UPDATE table SET column = ?, ... WHERE id = ?; returns the number of rows changed.
 int updateRow(const QString &table, const QStringList &columns, const QVariantList &values, qint64 id,
               const QString &conn = Db::kConn);
+// The statement with its "?" marks numbered as PostgreSQL's own interface
+// wants them ($1, $2, ...); marks inside quoted text or names stay.
+QString numberedMarks(const QString &sql);
 // Escapes % and _ (and the escape character) for LIKE ... ESCAPE '\'.
 QString likeEscape(const QString &text);
 

@@ -1,0 +1,65 @@
+#include "services/PlateDropList.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "toolkit/ListGrid.h"
+#include "toolkit/ListSource.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget *screen) : QObject(screen), m_plate(plate)
+{
+    m_grid = new ListGrid(gridName, screen);
+    m_grid->setColumns({GridColumn::text(QStringLiteral("cphm"), QStringLiteral("车牌号码"), 120)});
+    m_grid->setFixedHeight(120);
+    m_grid->setVisible(false);
+    m_plate->installEventFilter(this);
+    connect(m_plate, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (m_plate->hasFocus())
+            search(t);
+    });
+    connect(m_grid, &ListGrid::rowActivated, this, [this] {
+        emit picked();
+        hide();
+    });
+}
+
+bool PlateDropList::isShown() const { return m_grid->isVisible(); }
+
+void PlateDropList::hide()
+{
+    m_grid->setVisible(false);
+    m_plate->setFocus();
+}
+
+void PlateDropList::search(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        m_grid->setVisible(false);
+        return;
+    }
+    RunAction([&] {
+        m_grid->open(ListSource::shopTable(QStringLiteral("KHGL003"),
+                                           SqlCondition::contains(QStringLiteral("cphm"), t)
+                                               || SqlCondition::contains(QStringLiteral("cphm_jm"), t),
+                                           QStringLiteral("cphm ASC")));
+    });
+    if (m_grid->isOpen() && !m_grid->isEmpty()) {
+        m_grid->move(m_plate->mapTo(m_grid->parentWidget(), QPoint(0, m_plate->height())));
+        m_grid->raise();
+        m_grid->setVisible(true);
+    } else {
+        m_grid->setVisible(false);
+    }
+}
+
+bool PlateDropList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_plate && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && isShown()) {
+        m_grid->setFocus();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

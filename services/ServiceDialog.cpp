@@ -1,0 +1,33 @@
+#include "services/ServiceDialog.h"
+
+#include "toolkit/Export.h"
+#include "toolkit/GridPrinter.h"
+#include "toolkit/ListGrid.h"
+
+#include <QAbstractButton>
+#include <QShowEvent>
+
+void ServiceDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+bool ServiceDialog::hasRows(const ListGrid *grid) { return grid->isOpen() && !grid->isEmpty(); }
+
+void ServiceDialog::wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &title)
+{
+    if (xls)
+        connect(xls, &QAbstractButton::clicked, this, [grid] {
+            if (hasRows(grid))
+                ExportGridToFile(grid);
+        });
+    if (print)
+        connect(print, &QAbstractButton::clicked, this, [grid, title] {
+            if (hasRows(grid))
+                PrintGrid(grid, title);
+        });
+}
