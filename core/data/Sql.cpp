@@ -145,6 +145,9 @@ QVariantList Sql::boundValues(const QVariantList &values)
     out.reserve(values.size());
     for (const QVariant &v : values)
         out << boundValue(v);
+    return out;
+}
+
 QString Sql::numberedMarks(const QString &sql)
 {
     QString out;
