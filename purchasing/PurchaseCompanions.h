@@ -1,7 +1,6 @@
 #pragma once
 // Screens that the purchase entry screens open and that are built apart
-// from them: the line dialog of the master data, the recall dialogs and the
-// part history. Each is installed as it is built; a button whose companion
+// from them: the recall dialogs and the part history. Each is installed as it is built; a button whose companion
 // is not installed stays disabled. Tests install doubles.
 
 #include <QString>
@@ -16,9 +15,6 @@ struct PartHistoryRequest {
 };
 
 struct PurchaseCompanions {
-    // Edits line `lineId` of a document in the line dialog, in the family's
-    // mode ("rkxg", ...) with its caption. True when the line was saved.
-    std::function<bool(QWidget *opener, const PurchaseFamily &family, qint64 lineId)> editLine;
     // Shows the recall dialog of the family for the opener.
     std::function<void(QWidget *opener, const PurchaseFamily &family)> recall;
     // Shows the purchase history of a part.

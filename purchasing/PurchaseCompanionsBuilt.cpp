@@ -1,12 +1,9 @@
 // Installs the companions of the purchase entry screens that are built: the
-// line dialog of the master data, the recall dialogs and the purchase
-// history of a part.
+// recall dialogs and the purchase history of a part.
 #include "purchasing/PurchaseCompanions.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
-#include "masterdata/StockLineOpener.h"
-#include "masterdata/TForm_jcda_qckcda_edit.h"
 #include "purchasing/PurchaseEntryScreen.h"
 #include "purchasing/TForm_jhgl_dbd_jd.h"
 #include "purchasing/TForm_jhgl_dhd_jd.h"
@@ -14,21 +11,6 @@
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
 
 namespace {
-
-struct SavedFlag : StockLineOpener {
-    bool saved = false;
-    void stockLineSaved(qint64) override { saved = true; }
-};
-
-bool editPurchaseLine(QWidget *opener, const PurchaseFamily &family, qint64 lineId)
-{
-    TForm_jcda_qckcda_edit dialog(opener);
-    SavedFlag flag;
-    if (!RunAction([&] { dialog.open(TForm_jcda_qckcda_edit::modeOf(family.lineDialogMode), lineId, &flag); }))
-        return false;
-    Seams::execModal(&dialog);
-    return flag.saved;
-}
 
 void showRecall(QWidget *opener, const PurchaseFamily &family)
 {
@@ -65,7 +47,6 @@ void showPartHistory(QWidget *opener, const PartHistoryRequest &r)
 void PurchaseCompanions::installBuilt()
 {
     PurchaseCompanions &c = installed();
-    c.editLine = editPurchaseLine;
     c.recall = showRecall;
     c.partHistory = showPartHistory;
 }

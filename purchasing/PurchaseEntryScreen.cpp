@@ -7,6 +7,7 @@
 #include "core/common/Seams.h"
 #include "core/common/ShortCodes.h"
 #include "masterdata/TForm_jcda_jbxxsz.h"
+#include "masterdata/TForm_jcda_qckcda_edit.h"
 #include "masterdata/TForm_jhgl_rkd_pjcx.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_gysda_add.h"
@@ -352,8 +353,8 @@ void PurchaseEntryScreen::gateButtons()
     if (!m_family.historyCode.isEmpty())
         GateButton(Btn_10, m_family.historyCode);
     // Companions not built yet leave their buttons disabled.
-    if (!c.editLine)
-        Btn_4->setEnabled(false);
+    if (m_family.lineDialogMode.isEmpty())
+        Btn_4->setEnabled(false); // the return edits its lines in dialogs of its own
     if (!c.recall)
         Btn_6->setEnabled(false);
     if (!c.partHistory)
@@ -692,12 +693,20 @@ void PurchaseEntryScreen::voidDocument()
 
 void PurchaseEntryScreen::editLine()
 {
-    if (!hasLines() || !PurchaseCompanions::installed().editLine)
+    if (!hasLines())
         return;
-    if (PurchaseCompanions::installed().editLine(this, m_family, GridEh_rkd->value(QStringLiteral("id")).toLongLong())) {
+    TForm_jcda_qckcda_edit dialog(this);
+    dialog.open(TForm_jcda_qckcda_edit::modeOf(m_family.lineDialogMode), GridEh_rkd->value(QStringLiteral("id")).toLongLong(),
+                this);
+    Seams::execModal(&dialog);
+}
+
+void PurchaseEntryScreen::stockLineSaved(qint64)
+{
+    RunAction([this] {
         reloadLines();
         PurchaseDocumentOps::saveHead(ref(), head());
-    }
+    });
 }
 
 void PurchaseEntryScreen::deleteLine()

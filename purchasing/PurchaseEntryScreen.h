@@ -12,6 +12,7 @@
 #include "core/common/Decimal.h"
 #include "masterdata/PartNameTarget.h"
 #include "masterdata/PartyTarget.h"
+#include "masterdata/StockLineOpener.h"
 #include "masterdata/ValueListConsumer.h"
 #include "purchasing/OrderTransferOps.h"
 #include "purchasing/PurchaseCompanions.h"
@@ -30,7 +31,8 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget, public SupplierTarget {
+class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget, public SupplierTarget,
+                            public StockLineOpener {
     Q_OBJECT
 public:
     PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent = nullptr);
@@ -76,6 +78,9 @@ public:
     // supplier dialog).
     void takeSupplier(const PartyPick &s);
     void receiveSupplier(const PartyPick &supplier) override { takeSupplier(supplier); }
+
+    // The line dialog stored the current line: reload the lines and the total.
+    void stockLineSaved(qint64 id) override;
 
     QLineEdit *partNameEdit() override;
     void hideStockMatchGrid() override;

@@ -7,7 +7,9 @@
 
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
+#include "core/data/Db.h"
 #include "core/data/DocumentLock.h"
+#include "core/data/Locator.h"
 #include "core/data/Settings.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/PurchasePrint.h"
@@ -157,9 +159,9 @@ private slots:
         QCOMPARE(child<QComboBox>(&w, "ck")->findText("残次库"), -1); // special stores are not offered
         QVERIFY(!child<QPushButton>(&w, "Btn_11")->isVisible());
         // Companions not built yet: their buttons stay disabled.
-        for (const char *name : {"Btn_4", "Btn_6", "Btn_10"})
+        for (const char *name : {"Btn_6", "Btn_10"})
             QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
-        for (const char *name : {"Btn_8", "Btn_9", "But_add"})
+        for (const char *name : {"Btn_4", "Btn_8", "Btn_9", "But_add"})
             QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
         // Closing without lines leaves no head and no lock behind.
         w.close();
@@ -450,38 +452,37 @@ private slots:
         QCOMPARE(got, want);
     }
 
-    // The line dialog (a companion of the master data) edits the current
-    // line; a double click asks for the same right as the button.
-    void editLineThroughCompanion()
+    // The line dialog of the master data edits the current line in the
+    // receipt's mode; a double click asks for the same right as the button.
+    void editLineInLineDialog()
     {
-        qint64 edited = 0;
-        QString mode;
-        PurchaseCompanions::installed().editLine = [&](QWidget *, const PurchaseFamily &f, qint64 id) {
-            edited = id;
-            mode = f.lineDialogMode;
-            Sql::exec("UPDATE JHGL002 SET sl = 5 WHERE id = ?", {id});
-            return true;
-        };
+        ModalSpy modal;
         TForm_jhgl_rkd w;
         w.show();
         addLine(&w, "P1", "机油", "1", "10");
-        QVERIFY(child<QPushButton>(&w, "Btn_4")->isEnabled());
-        auto *grid = child<ListGrid>(&w, "GridEh_rkd");
-        emit grid->rowActivated(0);
-        QCOMPARE(edited, Sql::scalar("SELECT id FROM JHGL002").toLongLong());
-        QCOMPARE(mode, QString("rkxg"));
+        QString caption;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            caption = d->windowTitle();
+            setText(d, "sl", "5");
+            click(d, "Btn_xg");
+            return 1;
+        };
+        emit child<ListGrid>(&w, "GridEh_rkd")->rowActivated(0);
+        QCOMPARE(modal.shown, QStringList{"TForm_jcda_qckcda_edit"});
+        QCOMPARE(caption, QString("入库配件[修改]"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM JHGL002")), Decimal(5));
         QCOMPARE(w.linesTotal(), Decimal(50));
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT zjje FROM JHGL001")), Decimal(50));
 
         // Without the right neither the button nor the double click edits.
-        edited = 0;
         loginAs("学徒", "x");
         TForm_jhgl_rkd other;
         other.show();
         addLine(&other, "P1", "机油", "1", "10");
         QVERIFY(!child<QPushButton>(&other, "Btn_4")->isEnabled());
         emit child<ListGrid>(&other, "GridEh_rkd")->rowActivated(0);
-        QCOMPARE(edited, qint64(0));
+        QCOMPARE(modal.shown.size(), 1);
     }
 
     void deleteLineAsks()

@@ -1,0 +1,336 @@
+#include "repair/QuickOrderOps.h"
+
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Transaction.h"
+#include "masterdata/VehicleOps.h"
+#include "stock/StockPosting.h"
+#include "toolkit/SqlCondition.h"
+
+using namespace RepairOrder;
+
+namespace {
+
+const QString kKey = QStringLiteral(" SOFT_ZFDMC = ? AND ywdh = ?");
+
+QVariantList withKey(QVariantList values, const OrderKey &key)
+{
+    values << key.shop << key.ywdh;
+    return values;
+}
+
+QVariant money(const Decimal &d) { return d.rounded(4).toVariant(); }
+
+QString nowTime() { return Clock::now().toString(QStringLiteral("hh:mm:ss")); }
+
+const QString kHeadColumns = QStringLiteral(
+    "sgdh, jcrq, zdy, cphm, cphm_jm, khbh, khmc, khmc_jm, cx, cxfl, cp, fdjh, vinh, dph, syxz, csyc, dh, lxr, dz, yb,"
+    " wxlb, wxfs, jcr, sxr, ylb, lc, xcbylc, ywgr, khcs, gzzd, hfrq, hfrq_bs, hkrq, hkrq_bs, bxgs, sbcs");
+
+RepairHead headFrom(SqlQuery &q)
+{
+    RepairHead h;
+    int i = 0;
+    for (QString *f : {&h.sgdh, &h.jcrq, &h.zdy, &h.cphm, &h.cphm_jm, &h.khbh, &h.khmc, &h.khmc_jm, &h.cx, &h.cxfl, &h.cp,
+                       &h.fdjh, &h.vinh, &h.dph, &h.syxz, &h.csyc, &h.dh, &h.lxr, &h.dz, &h.yb, &h.wxlb, &h.wxfs, &h.jcr,
+                       &h.sxr, &h.ylb, &h.lc, &h.xcbylc})
+        *f = q.text(i++);
+    const QString ywgr = q.text(i++);
+    h.ywgrDate = ywgr.section(QLatin1Char(' '), 0, 0);
+    h.ywgrTime = ywgr.section(QLatin1Char(' '), 1, 1);
+    h.khcs = q.text(i++);
+    h.gzzd = q.text(i++);
+    const QString hfrq = q.text(i++);
+    h.hfrq = q.text(i++) == QLatin1String("1") ? hfrq : QString();
+    const QString hkrq = q.text(i++);
+    h.hkrq = q.text(i++) == QLatin1String("1") ? hkrq : QString();
+    h.bxgs = q.text(i++);
+    h.sbcs = q.text(i++);
+    return h;
+}
+
+} // namespace
+
+QuickOrderOps::ReceivedSinceSettlement::ReceivedSinceSettlement(const QString &ywdh)
+    : std::runtime_error(messageFor(ywdh).toStdString())
+{
+}
+
+QString QuickOrderOps::ReceivedSinceSettlement::messageFor(const QString &ywdh)
+{
+    return QStringLiteral("业务单号为[") + ywdh + QStringLiteral("]的维修单结算后己有收款,不能重新结算!");
+}
+
+Decimal QuickOrderOps::wholeYuan(const Decimal &amount)
+{
+    return amount.rounded(0, Decimal::Rounding::HalfEven);
+}
+
+SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
+{
+    const OrderTotals &t = in.totals;
+    SettlementAmounts a;
+    a.gsf = t.LT - (t.LB + t.LS);
+    a.clf = t.PT - (t.PB + t.PS);
+    a.fjf = t.FT - (t.FB + t.FS);
+    a.ysje = a.gsf + a.clf + a.fjf;
+    a.bxjs = t.LB + t.PB + t.FB;
+    a.sbjs = t.LS + t.PS + t.FS;
+    Decimal b, bf;
+    const QString &m = in.taxBase;
+    if (m == QLatin1String("XCQ")) { b = a.ysje; bf = t.LFK + t.PFK + t.FT; }
+    else if (m == QLatin1String("XC")) { b = a.gsf + a.clf; bf = t.LFK + t.PFK; }
+    else if (m == QLatin1String("XQ")) { b = a.gsf + a.fjf; bf = t.LFK + t.FT; }
+    else if (m == QLatin1String("CQ")) { b = a.clf + a.fjf; bf = t.PFK + t.FT; }
+    else if (m == QLatin1String("X")) { b = a.gsf; bf = t.LFK; }
+    else if (m == QLatin1String("C")) { b = a.clf; bf = t.PFK; }
+    else if (m == QLatin1String("Q")) { b = a.fjf; bf = t.FT; }
+    const Decimal g = t.LF + t.PF + t.FT;
+    if (in.rate) {
+        a.se = *in.rate * b;
+        a.se_dd = *in.rate * bf;
+    }
+    a.jsje = a.se + a.ysje - in.hxje;
+    a.jsje_dd = g + a.se_dd;
+    if (in.wholeYuan)
+        a.jsje = wholeYuan(a.jsje);
+    a.bcsk = in.paidNow ? a.jsje : Decimal();
+    a.jsje_dd_true = a.jsje_dd - in.yhje_dd;
+    if (in.wholeYuan)
+        a.jsje_dd_true = wholeYuan(a.jsje_dd_true);
+    return a;
+}
+
+QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h)
+{
+    const QString state = shownState == kSettled ? kSettled : kSaved;
+    const QDateTime now = Clock::now();
+    QVariantList v{state, h.sgdh, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("hh:mm:ss")),
+                   h.jcrq, now.toString(QStringLiteral("hh:mm:ss"))};
+    v << h.zdy << h.cphm << h.cphm_jm << h.khbh << h.khmc << h.khmc_jm << h.cx << h.cxfl << h.cp << h.fdjh << h.vinh
+      << h.dph << h.syxz << h.csyc << h.dh << h.lxr << h.dz << h.yb << h.wxlb << h.wxfs << h.jcr << h.sxr << h.ylb << h.lc
+      << h.xcbylc << (h.ywgrDate + QStringLiteral(" ") + h.ywgrTime) << h.khcs << h.gzzd << h.hfrq
+      << (h.hfrq.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) << h.hkrq
+      << (h.hkrq.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) << h.bxgs << h.sbcs;
+    v = withKey(v, key);
+    v << shownState;
+    RepairOrderOps::requireHeadChanged(
+        Sql::exec(QStringLiteral("UPDATE WXGL001 SET rk_bs = ?, sgdh = ?, ywrq = ?, ywsj = ?, jcrq = ?, jcsj = ?, zdy = ?,"
+                                 " cphm = ?, cphm_jm = ?, khbh = ?, khmc = ?, khmc_jm = ?, cx = ?, cxfl = ?, cp = ?, fdjh = ?,"
+                                 " vinh = ?, dph = ?, syxz = ?, csyc = ?, dh = ?, lxr = ?, dz = ?, yb = ?, wxlb = ?, wxfs = ?,"
+                                 " jcr = ?, sxr = ?, ylb = ?, lc = ?, xcbylc = ?, ywgr = ?, khcs = ?, gzzd = ?, hfrq = ?,"
+                                 " hfrq_bs = ?, hkrq = ?, hkrq_bs = ?, bxgs = ?, sbcs = ? WHERE")
+                      + kKey + QStringLiteral(" AND rk_bs = ?"),
+                  v),
+        key);
+    return state;
+}
+
+std::optional<RepairHead> QuickOrderOps::loadHead(const OrderKey &key)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT ") + kHeadColumns + QStringLiteral(" FROM WXGL001 WHERE") + kKey, withKey({}, key));
+    if (!q.next())
+        return std::nullopt;
+    return headFrom(q);
+}
+
+namespace {
+const char *const kVehicleColumns[] = {"cphm", "cphm_jm", "khbm", "khmc", "khmc_jm", "cx", "cp", "syxz", "yc", "cxfl",
+                                       "fdjh", "vinh", "dph", "dh", "lxr", "dz", "yb", "bxgs", "sbcs"};
+}
+
+ListSource QuickOrderOps::vehicleSource(VehicleLookup by, const QString &text)
+{
+    ListSource src;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return src;
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode);
+    switch (by) {
+    case VehicleLookup::Plate:
+        c &= SqlCondition::contains(QStringLiteral("cphm"), t) || SqlCondition::contains(QStringLiteral("cphm_jm"), t);
+        src.orderBy = QStringLiteral("cphm, id");
+        break;
+    case VehicleLookup::CustomerCode:
+        c &= SqlCondition::contains(QStringLiteral("khbm"), t);
+        src.orderBy = QStringLiteral("khbm, id");
+        break;
+    case VehicleLookup::CustomerName:
+        c &= SqlCondition::contains(QStringLiteral("khmc"), t) || SqlCondition::contains(QStringLiteral("khmc_jm"), t);
+        src.orderBy = QStringLiteral("khmc, id");
+        break;
+    }
+    QStringList cols;
+    for (const char *col : kVehicleColumns)
+        cols << QLatin1String(col);
+    src.select = cols.join(QStringLiteral(", "));
+    src.from = QStringLiteral("KHGL003");
+    src.where = c;
+    return src;
+}
+
+VehiclePick QuickOrderOps::vehicleAt(const ListModel &model, int row)
+{
+    VehiclePick v;
+    int i = 0;
+    for (QString *f : {&v.cphm, &v.cphm_jm, &v.khbm, &v.khmc, &v.khmc_jm, &v.cx, &v.cp, &v.syxz, &v.yc, &v.cxfl, &v.fdjh,
+                       &v.vinh, &v.dph, &v.dh, &v.lxr, &v.dz, &v.yb, &v.bxgs, &v.sbcs})
+        *f = model.text(row, QLatin1String(kVehicleColumns[i++]));
+    return v;
+}
+
+Decimal QuickOrderOps::openDebt(const QString &plate)
+{
+    return Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT COALESCE(SUM(wx_sqje), 0) FROM WXGL001"
+                                                           " WHERE SOFT_ZFDMC = ? AND cphm = ? AND rk_bs = ?"),
+                                            {LoginContext().ShopCode, plate, kSettled}));
+}
+
+QString QuickOrderOps::lastVisitText(const QString &plate)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT ywrq, lc FROM WXGL001 WHERE SOFT_ZFDMC = ? AND cphm = ? AND rk_bs = ? ORDER BY id DESC LIMIT 1"),
+          {LoginContext().ShopCode, plate, kSettled});
+    if (!q.next())
+        return QStringLiteral("    ");
+    return QStringLiteral("上次修车日期/里程:") + q.text(0) + QStringLiteral("/") + q.text(1);
+}
+
+QuickOrderOps::Checklist QuickOrderOps::loadChecklist(const OrderKey &key)
+{
+    Checklist marks;
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT mc, scfj FROM WXGL005 WHERE") + kKey + QStringLiteral(" ORDER BY id ASC"), withKey({}, key));
+    while (q.next())
+        if (!ChecklistLabel(q.text(0)).isEmpty())
+            marks.insert(q.text(0), q.text(1));
+    return marks;
+}
+
+namespace {
+
+void insertMarks(const OrderKey &key, const QuickOrderOps::Checklist &marks)
+{
+    if (marks.isEmpty())
+        return;
+    const LoginContextData &c = LoginContext();
+    QStringList rows;
+    QVariantList v;
+    for (auto it = marks.begin(); it != marks.end(); ++it) {
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+        v << key.ywdh << it.key() << it.value() << key.shop << c.OperatorCode << c.OperatorName;
+    }
+    Sql::exec(QStringLiteral("INSERT INTO WXGL005 (ywdh, mc, scfj, SOFT_ZFDMC, sys_Code, sys_Name) VALUES ") + rows.join(u','),
+              v);
+}
+
+} // namespace
+
+void QuickOrderOps::saveChecklist(const OrderKey &key, const Checklist &marks)
+{
+    Transaction tx;
+    insertMarks(key, marks);
+    tx.commit();
+}
+
+void QuickOrderOps::changeChecklist(const OrderKey &key, const Checklist &marks)
+{
+    // The stored checklist becomes exactly the boxes: one delete, one insert.
+    Transaction tx;
+    Sql::exec(QStringLiteral("DELETE FROM WXGL005 WHERE") + kKey, withKey({}, key));
+    insertMarks(key, marks);
+    tx.commit();
+}
+
+ListSource QuickOrderOps::recallSource(const RecallFilter &f)
+{
+    ListSource src;
+    QVariantList states;
+    if (f.settled)
+        states << kSettled;
+    else if (f.parked)
+        states << kSaved;
+    if (states.isEmpty())
+        return src;
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+                  && SqlCondition::equals(QStringLiteral("wx_bs"), kQuick) && SqlCondition::in(QStringLiteral("rk_bs"), states);
+    if (!f.cphm.isEmpty())
+        c &= SqlCondition::contains(QStringLiteral("cphm"), f.cphm) || SqlCondition::contains(QStringLiteral("cphm_jm"), f.cphm);
+    if (!f.ywdh.isEmpty())
+        c &= SqlCondition::contains(QStringLiteral("ywdh"), f.ywdh);
+    if (!f.sgdh.isEmpty())
+        c &= SqlCondition::contains(QStringLiteral("sgdh"), f.sgdh);
+    if (!f.khbh.isEmpty())
+        c &= SqlCondition::contains(QStringLiteral("khbh"), f.khbh);
+    if (!f.khmc.isEmpty())
+        c &= SqlCondition::contains(QStringLiteral("khmc"), f.khmc) || SqlCondition::contains(QStringLiteral("khmc_jm"), f.khmc);
+    const QString dateColumn = f.settled ? QStringLiteral("jsrq") : QStringLiteral("jcrq");
+    if (!f.from.isEmpty() && !f.to.isEmpty())
+        c &= SqlCondition::raw(dateColumn + QStringLiteral(" >= ? AND ") + dateColumn + QStringLiteral(" <= ?"), {f.from, f.to});
+    else if (!f.from.isEmpty())
+        c &= SqlCondition::equals(dateColumn, f.from);
+    else if (!f.to.isEmpty())
+        c &= SqlCondition::raw(dateColumn + QStringLiteral(" <= ?"), {f.to});
+    src.select = QStringLiteral("cphm, khmc, khbh, ywdh, sgdh, jcrq, jsrq, jcr, rk_bs");
+    src.from = QStringLiteral("WXGL001");
+    src.where = c;
+    src.orderBy = QStringLiteral("id DESC");
+    return src;
+}
+
+RepairHead QuickOrderOps::recallHead(const OrderKey &key, const QString &state)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT ") + kHeadColumns + QStringLiteral(" FROM WXGL001 WHERE") + kKey
+              + QStringLiteral(" AND wx_bs = ? AND rk_bs = ?"),
+          withKey({}, key) << kQuick << state);
+    if (!q.next())
+        throw OrderChangedElsewhere(key.ywdh);
+    return headFrom(q);
+}
+
+void QuickOrderOps::settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s,
+                           const OrderTotals &t)
+{
+    Transaction tx;
+    if (shownState == kSettled) {
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT khjs_je_yjk, khjs_je_dsjke, bxjs_je_yjk, sbjs_je_yjk FROM WXGL001 WHERE") + kKey,
+              withKey({}, key));
+        if (q.next() && (q.dec(0) != q.dec(1) || !q.dec(2).isZero() || !q.dec(3).isZero()))
+            throw ReceivedSinceSettlement(key.ywdh);
+    }
+    saveHead(key, shownState, head);
+    if (s.face) {
+        const LoginContextData &c = LoginContext();
+        StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, QString()});
+        PR_KHGL003_CP(head.cphm, head.cphm_jm.isEmpty() ? PinyinInitials(head.cphm) : head.cphm_jm, WubiInitials(head.cphm),
+                      head.khbh, head.khmc, head.khmc_jm.isEmpty() ? PinyinInitials(head.khmc) : head.khmc_jm,
+                      WubiInitials(head.khmc), key.shop, c.OperatorCode, c.OperatorName);
+    } else {
+        StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, s.jsrq});
+    }
+    QVariantList v{kSettled, s.fkfs, s.fplx, s.jsrq, nowTime(), s.skr, s.bz, s.bxgs, s.sbcs, s.spy,
+                   money(s.gsf), money(s.gsf), money(t.LN), money(t.LF), money(t.LC), money(t.PC), money(s.clf),
+                   money(s.clf), money(t.PF), money(s.fjf), money(s.fjf), money(s.ysje), s.rate, money(s.se),
+                   money(s.jsje), money(s.jsje), money(s.hxje), money(s.bcsk), money(s.bcsk),
+                   money(t.LB + t.PB + t.FB), money(t.LS + t.PS + t.FS), money(s.jsje_dd), money(s.yhje_dd),
+                   money(s.jsje_dd_true), money(s.se_dd), money(t.LFK + t.PFK + t.FK), money(t.LFB + t.PFB + t.FB),
+                   money(t.LFS + t.PFS + t.FS)};
+    v = withKey(v, key);
+    v << kSaved << kSettled;
+    RepairOrderOps::requireHeadChanged(
+        Sql::exec(QStringLiteral("UPDATE WXGL001 SET rk_bs = ?, fkfs = ?, fplx = ?, jsrq = ?, jssj = ?, skr = ?, bz = ?,"
+                                 " bxgs = ?, sbcs = ?, spy = ?, wxxm_bzje = ?, wxxm_jsje = ?, wxxm_nbje = ?, wxxm_bzje_dd = ?,"
+                                 " wxxm_tcje = ?, wxll_jhje = ?, wxll_xsje = ?, wxll_jsje = ?, wxll_xsje_dd = ?, fjfy_je = ?,"
+                                 " fjfy_jsje = ?, wx_je = ?, wx_sl = ?, wx_se = ?, wx_jsje = ?, khjs_je = ?, khjs_je_yh = ?,"
+                                 " khjs_je_yjk = ?, khjs_je_dsjke = ?, bxjs_je = ?, sbjs_je = ?, wx_jsje_dd = ?,"
+                                 " wx_yhje_dd = ?, wx_jsje_dd_true = ?, wx_se_dd = ?, khjs_je_dd = ?, bxjs_je_dd = ?,"
+                                 " sbjs_je_dd = ? WHERE")
+                      + kKey + QStringLiteral(" AND rk_bs IN (?, ?)"),
+                  v),
+        key);
+    tx.commit();
+}

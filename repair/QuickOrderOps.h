@@ -1,0 +1,131 @@
+#pragma once
+// The head of a repair order as the order screens type it, the vehicle
+// look-ups of the head block, the accessory checklist, the recall of quick
+// orders and the quick settlement. The quick order uses all of it; the
+// reception, dispatch and completion screens reuse the head, the look-ups
+// and the checklist.
+//
+// Every statement names the shop and the number (OrderKey); every action
+// that writes more than one statement runs in one transaction; a state
+// change names the state it expects (OrderChangedElsewhere otherwise).
+
+#include "repair/RepairOrderOps.h"
+#include "toolkit/ListModel.h"
+#include "toolkit/ListSource.h"
+
+#include <QList>
+#include <QMap>
+#include <optional>
+
+// The head fields typed on an order screen.
+struct RepairHead {
+    QString sgdh, jcrq, zdy;
+    QString cphm, cphm_jm, khbh, khmc, khmc_jm;
+    QString cx, cxfl, cp, fdjh, vinh, dph, syxz, csyc, dh, lxr, dz, yb;
+    QString wxlb, wxfs, jcr, sxr, ylb, lc, xcbylc;
+    QString ywgrDate, ywgrTime; // expected completion
+    QString khcs, gzzd;
+    QString hfrq, hkrq;         // empty when not ticked
+    QString bxgs, sbcs;         // kept from the vehicle, not typed
+};
+
+// A vehicle row as the look-up lists show it.
+struct VehiclePick {
+    QString cphm, cphm_jm, khbm, khmc, khmc_jm;
+    QString cx, cp, syxz, yc, cxfl, fdjh, vinh, dph, dh, lxr, dz, yb, bxgs, sbcs;
+};
+
+// Which box of the head block searches.
+enum class VehicleLookup { Plate, CustomerCode, CustomerName };
+
+// The recall list's filter.
+struct RecallFilter {
+    bool parked = true;   // "己暂存" (state "1")
+    bool settled = false; // "己结算" (state "5")
+    QString cphm, ywdh, khbh, khmc, sgdh;
+    QString from, to;     // "yyyy-MM-dd", empty when not ticked
+};
+
+// What the quick settlement writes besides the order sums.
+struct QuickSettlement {
+    QString fkfs, fplx, jsrq, skr, bz, spy, bxgs, sbcs, rate;
+    Decimal gsf, clf, fjf, ysje, se, hxje, jsje, bcsk;
+    Decimal jsje_dd, yhje_dd, jsje_dd_true, se_dd;
+    // The face settlement (打印大单) issues without a date and registers the
+    // vehicle; the plain one issues with the settlement date.
+    bool face = false;
+};
+
+// The amounts of the settlement dialog: inputs and results.
+struct SettlementInputs {
+    RepairOrder::OrderTotals totals;
+    QString taxBase;       // wxslxmsz
+    bool wholeYuan = false; // wx_num_bs "0"
+    std::optional<Decimal> rate;
+    Decimal hxje, yhje_dd;
+    bool paidNow = false;  // the payment method's bs is "1"
+};
+struct SettlementAmounts {
+    Decimal gsf, clf, fjf, ysje, bxjs, sbjs;
+    Decimal se, jsje, bcsk;
+    Decimal jsje_dd, se_dd, jsje_dd_true;
+};
+
+namespace QuickOrderOps {
+
+// The customer's labour, parts and fee shares and the other figures the
+// settlement dialog shows, computed as exact decimals. Whole-yuan rounding
+// takes an exact half to the even yuan.
+SettlementAmounts computeSettlement(const SettlementInputs &in);
+// The whole-yuan rounding of the settlement: 1234.5 -> 1234, 1235.5 -> 1236.
+Decimal wholeYuan(const Decimal &amount);
+
+// Head save: rk_bs "5" stays "5", anything else becomes "1"; the head must
+// still be in `shownState` (else OrderChangedElsewhere). Returns the new state.
+QString saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h);
+std::optional<RepairHead> loadHead(const OrderKey &key);
+
+// Vehicles of the login's shop whose plate (or its initials), customer code
+// or name (or its initials) contain `text`, ordered by that column; the
+// columns of VehiclePick. An invalid source for a blank text.
+ListSource vehicleSource(VehicleLookup by, const QString &text);
+// The vehicle of row `row` of a list opened on vehicleSource.
+VehiclePick vehicleAt(const ListModel &model, int row);
+// What the plate still owes on settled orders of the shop.
+Decimal openDebt(const QString &plate);
+// "上次修车日期/里程:" + date + "/" + mileage of the newest settled order of
+// the plate, four blanks when there is none.
+QString lastVisitText(const QString &plate);
+
+// Checklist marks by key ("f1" .. "f34"); unmarked keys are absent.
+using Checklist = QMap<QString, QString>;
+Checklist loadChecklist(const OrderKey &key);
+// Stores the marked boxes of an order that has no checklist yet.
+void saveChecklist(const OrderKey &key, const Checklist &marks);
+// Makes the stored checklist equal to the boxes: changed marks are updated,
+// new marks inserted, emptied boxes removed, in one transaction.
+void changeChecklist(const OrderKey &key, const Checklist &marks);
+
+// The quick orders of the login's shop the filter finds, newest first
+// (cphm, khmc, khbh, ywdh, sgdh, jcrq, jsrq, jcr, rk_bs); an invalid source
+// when neither kind is chosen.
+ListSource recallSource(const RecallFilter &f);
+// After the recalled number's lock is taken: the head again, refused
+// (OrderChangedElsewhere) when it is no longer the quick order in `state`.
+RepairHead recallHead(const OrderKey &key, const QString &state);
+
+// The settlement: the head save, the parts not yet issued, the vehicle
+// registration (face settlement) and the head's settlement columns, in one
+// transaction. A head settled before on which money has been received
+// since is refused with ReceivedSinceSettlement.
+void settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s,
+            const RepairOrder::OrderTotals &t);
+
+class ReceivedSinceSettlement : public std::runtime_error {
+public:
+    explicit ReceivedSinceSettlement(const QString &ywdh);
+    // "业务单号为[number]的维修单结算后己有收款,不能重新结算!"
+    static QString messageFor(const QString &ywdh);
+};
+
+} // namespace QuickOrderOps

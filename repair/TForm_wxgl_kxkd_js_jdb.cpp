@@ -1,0 +1,279 @@
+#include "repair/TForm_wxgl_kxkd_js_jdb.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "repair/QuickOrderPrint.h"
+#include "repair/TForm_wxgl_kxkd.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// A list of JCDA002 of one kind with each entry's bs as item data; the
+// default entry (mc_mr "1"), else the first.
+void fillFlagged(QComboBox *box, const QString &kind)
+{
+    QSignalBlocker block(box);
+    box->clear();
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
+          {LoginContext().ShopCode, kind});
+    int def = -1;
+    while (q.next()) {
+        box->addItem(q.text(0), q.text(1));
+        if (q.text(2) == QLatin1String("1") && def < 0)
+            def = box->count() - 1;
+    }
+    box->setCurrentIndex(def >= 0 ? def : (box->count() ? 0 : -1));
+}
+
+} // namespace
+
+TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_wxgl_kxkd_js_jdb"));
+    setWindowTitle(QStringLiteral("维修结算"));
+    build();
+}
+
+void TForm_wxgl_kxkd_js_jdb::build()
+{
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    root->addLayout(form);
+    auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
+        auto *e = new CurrencyEdit(QLatin1String(name), this);
+        e->setReadOnly(!editable);
+        f->addRow(QString::fromUtf8(caption), e);
+        return e;
+    };
+    auto list = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(editable);
+        f->addRow(QString::fromUtf8(caption), c);
+        return c;
+    };
+    wx_gsf = amount("wx_gsf", "工 时 费:", false, form);
+    wx_clf = amount("wx_clf", "材 料 费:", false, form);
+    wx_fjf = amount("wx_fjf", "附 加 费:", false, form);
+    wx_ysje = amount("wx_ysje", "应收金额:", false, form);
+    wx_sl = list("wx_sl", "税    率:", false, form);
+    wx_se = amount("wx_se", "税    额:", true, form);
+    wx_hxje = amount("wx_hxje", "优惠金额:", true, form);
+    wx_jsje = amount("wx_jsje", "结算金额:", false, form);
+    wx_bcsk = amount("wx_bcsk", "本次收款:", true, form);
+    fkfs = list("fkfs", "付款方式:", true, form);
+    fplx = list("fplx", "发票类型:", true, form);
+    jsrq = new QDateEdit(this);
+    jsrq->setObjectName(QStringLiteral("jsrq"));
+    jsrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    form->addRow(QStringLiteral("结算日期:"), jsrq);
+    skr = list("skr", "收 款 人:", true, form);
+    bz = new QPlainTextEdit(this);
+    bz->setObjectName(QStringLiteral("bz"));
+    bz->setTabChangesFocus(true);
+    form->addRow(QStringLiteral("备    注:"), bz);
+    auto *insurer = new QGroupBox(QStringLiteral("保险公司结算"), this);
+    auto *fi = new QFormLayout(insurer);
+    bxgs = list("bxgs", "保险公司:", true, fi);
+    bxjs_je = amount("bxjs_je", "保险金额:", false, fi);
+    spy = list("spy", "索赔员:", true, fi);
+    root->addWidget(insurer);
+    auto *warranty = new QGroupBox(QStringLiteral("三包厂商结算"), this);
+    auto *fw = new QFormLayout(warranty);
+    sbcs = list("sbcs", "三包厂商:", true, fw);
+    sbjs_je = amount("sbjs_je", "三包金额:", false, fw);
+    root->addWidget(warranty);
+    auto *ticks = new QHBoxLayout;
+    C_jsd_print = new QCheckBox(QStringLiteral("打印单据"), this);
+    C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
+    C_dd = new QCheckBox(QStringLiteral("大单"), this);
+    C_dd->setObjectName(QStringLiteral("C_dd"));
+    ticks->addWidget(C_jsd_print);
+    ticks->addWidget(C_dd);
+    root->addLayout(ticks);
+    GroupBox_dd = new QGroupBox(QStringLiteral("大单"), this);
+    GroupBox_dd->setObjectName(QStringLiteral("GroupBox_dd"));
+    auto *fd = new QFormLayout(GroupBox_dd);
+    wx_jsje_dd = amount("wx_jsje_dd", "开单金额:", false, fd);
+    wx_yhje_dd = amount("wx_yhje_dd", "开单优惠:", true, fd);
+    wx_jsje_dd_true = amount("wx_jsje_dd_true", "开单实收:", false, fd);
+    wx_se_dd = amount("wx_se_dd", "开单税额:", false, fd);
+    LB_10 = MakeButton(GroupBox_dd, QStringLiteral("LB_10"), QStringLiteral("打印大单[&P]"));
+    LB_10->setToolTip(QStringLiteral("快捷键:Alt+P"));
+    fd->addRow(LB_10);
+    GroupBox_dd->hide();
+    root->addWidget(GroupBox_dd);
+    auto *buttons = new QHBoxLayout;
+    Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("结算[F1]"));
+    Btn_qx = MakeButton(this, QStringLiteral("Btn_qx"), QStringLiteral("取消[Esc]"));
+    buttons->addWidget(Btn_cx);
+    buttons->addWidget(Btn_qx);
+    root->addLayout(buttons);
+
+    connect(Btn_cx, &QPushButton::clicked, this, &TForm_wxgl_kxkd_js_jdb::Btn_cxClick);
+    connect(LB_10, &QPushButton::clicked, this, &TForm_wxgl_kxkd_js_jdb::LB_10Click);
+    connect(Btn_qx, &QPushButton::clicked, this, &QDialog::reject);
+    connect(wx_sl, &QComboBox::currentIndexChanged, this, [this] { compute(); });
+    connect(wx_hxje, &QLineEdit::textEdited, this, [this] {
+        compute();
+        wx_yhje_dd->setValue(wx_hxje->valueOrZero());
+        faceTrue();
+    });
+    connect(wx_yhje_dd, &QLineEdit::textEdited, this, [this] { faceTrue(); });
+    connect(fkfs, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        const int i = fkfs->findText(t);
+        m_paymentFlag = i >= 0 ? fkfs->itemData(i).toString() : QString();
+        applyPaymentRule();
+    });
+    connect(C_dd, &QCheckBox::toggled, this, [this](bool on) {
+        GroupBox_dd->setVisible(on);
+        (on ? static_cast<QWidget *>(wx_yhje_dd) : wx_bcsk)->setFocus();
+    });
+    KeyNavigator::install(this, Btn_cx);
+    auto *alt = new QShortcut(QKeySequence(QStringLiteral("Alt+P")), this);
+    connect(alt, &QShortcut::activated, this, [this] {
+        if (GroupBox_dd->isVisible())
+            LB_10->click();
+    });
+}
+
+void TForm_wxgl_kxkd_js_jdb::setQuickOrder(TForm_wxgl_kxkd *order, const QString &insurer, const QString &maker)
+{
+    m_order = order;
+    bxgs->setEditText(insurer);
+    sbcs->setEditText(maker);
+}
+
+void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunAction([this] {
+        const QString insurer = bxgs->currentText(), maker = sbcs->currentText();
+        {
+            QSignalBlocker block(wx_sl);
+            wx_sl->clear();
+            SqlQuery q;
+            q.run(QStringLiteral("SELECT mc, mr FROM WXGL006 WHERE SOFT_ZFDMC = ? AND lb = ? ORDER BY id"),
+                  {LoginContext().ShopCode, QStringLiteral("税率")});
+            int def = -1;
+            while (q.next()) {
+                wx_sl->addItem(q.text(0));
+                if (q.text(1) == QLatin1String("1"))
+                    def = wx_sl->count() - 1;
+            }
+            wx_sl->setCurrentIndex(def);
+        }
+        fillFlagged(fkfs, QStringLiteral("付款方式"));
+        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        fillFlagged(fplx, QStringLiteral("发票类型"));
+        FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
+        FillComboFromTable(bxgs, ComboSource::repairList(QStringLiteral("保险公司")));
+        FillComboFromTable(sbcs, ComboSource::repairList(QStringLiteral("三包厂商")));
+        FillComboFromTable(spy, ComboSource::staffWithRole(QStringLiteral("索赔员")));
+        bxgs->setEditText(insurer);
+        sbcs->setEditText(maker);
+    });
+    jsrq->setDate(Clock::today());
+    C_jsd_print->setChecked(SystemParameters().wxjsdprint == QLatin1String("1"));
+    compute();
+    wx_bcsk->setFocus();
+}
+
+void TForm_wxgl_kxkd_js_jdb::compute()
+{
+    if (!m_order)
+        return;
+    SettlementInputs in;
+    in.totals = m_order->totals();
+    in.taxBase = SystemParameters().wxslxmsz;
+    in.wholeYuan = SystemParameters().wx_num_bs == QLatin1String("0");
+    if (wx_sl->currentIndex() >= 0)
+        in.rate = Decimal::fromString(wx_sl->currentText());
+    in.hxje = wx_hxje->valueOrZero();
+    in.yhje_dd = wx_yhje_dd->valueOrZero();
+    in.paidNow = m_paymentFlag == QLatin1String("1");
+    m_amounts = QuickOrderOps::computeSettlement(in);
+    const SettlementAmounts &a = m_amounts;
+    wx_gsf->setValue(a.gsf), wx_clf->setValue(a.clf), wx_fjf->setValue(a.fjf), wx_ysje->setValue(a.ysje);
+    bxjs_je->setValue(a.bxjs), sbjs_je->setValue(a.sbjs);
+    wx_se->setValue(a.se), wx_jsje->setValue(a.jsje), wx_bcsk->setValue(a.bcsk);
+    wx_jsje_dd->setValue(a.jsje_dd), wx_se_dd->setValue(a.se_dd), wx_jsje_dd_true->setValue(a.jsje_dd_true);
+}
+
+void TForm_wxgl_kxkd_js_jdb::applyPaymentRule()
+{
+    wx_bcsk->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.jsje : Decimal());
+}
+
+void TForm_wxgl_kxkd_js_jdb::faceTrue()
+{
+    Decimal t = wx_jsje_dd->valueOrZero() - wx_yhje_dd->valueOrZero();
+    if (SystemParameters().wx_num_bs == QLatin1String("0"))
+        t = QuickOrderOps::wholeYuan(t);
+    m_amounts.jsje_dd_true = t;
+    wx_jsje_dd_true->setValue(t);
+}
+
+QuickSettlement TForm_wxgl_kxkd_js_jdb::values(bool face) const
+{
+    QuickSettlement s;
+    s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
+    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = spy->currentText();
+    s.bxgs = bxgs->currentText(), s.sbcs = sbcs->currentText();
+    s.rate = wx_sl->currentIndex() >= 0 ? wx_sl->currentText() : QString();
+    s.gsf = m_amounts.gsf, s.clf = m_amounts.clf, s.fjf = m_amounts.fjf, s.ysje = m_amounts.ysje;
+    s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.jsje = m_amounts.jsje, s.bcsk = wx_bcsk->valueOrZero();
+    s.jsje_dd = m_amounts.jsje_dd, s.yhje_dd = wx_yhje_dd->valueOrZero(), s.jsje_dd_true = m_amounts.jsje_dd_true;
+    s.se_dd = m_amounts.se_dd;
+    s.face = face;
+    return s;
+}
+
+void TForm_wxgl_kxkd_js_jdb::Btn_cxClick() { settle(false); }
+void TForm_wxgl_kxkd_js_jdb::LB_10Click() { settle(true); }
+
+void TForm_wxgl_kxkd_js_jdb::settle(bool face)
+{
+    if (fkfs->currentText().trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
+        fkfs->setFocus();
+        return;
+    }
+    if (wx_bcsk->valueOrZero() > m_amounts.jsje) {
+        ShowMessageBox(QStringLiteral("[本次收款]不能大于[结算金额]!"));
+        wx_bcsk->setFocus();
+        return;
+    }
+    const QuickSettlement s = values(face);
+    const RepairHead head = m_order->head();
+    const OrderKey key = m_order->repairOrder();
+    if (!m_order->settle(s))
+        return;
+    // The settlement is stored; the form prints from the stored lines.
+    if (face || C_jsd_print->isChecked()) {
+        QuickOrderPrint::SettlementPrint p{key, head, m_order->totals(), s, m_amounts.bxjs, m_amounts.sbjs};
+        RunAction([&] { QuickOrderPrint::output(QuickOrderPrint::settlement(p)); });
+    }
+    m_order->afterSettlement();
+    accept();
+}

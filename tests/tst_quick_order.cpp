@@ -1,0 +1,645 @@
+// The quick repair order driven offscreen by its object names: opening
+// (number and lock), the vehicle look-up, labour, parts, fees and an urgent
+// part through their dialogs, the checklist, parking, the recall (refused
+// while another workstation holds the order or when its state changed),
+// the quick settlement in one transaction with its refusals and the printed
+// settlement form; and the settlement amounts as a table of cases.
+#include "TestSupport.h"
+
+#include "core/common/AmountWords.h"
+#include "core/common/LoginContext.h"
+#include "core/data/DocumentLock.h"
+#include "repair/QuickOrderOps.h"
+#include "repair/QuickOrderPrint.h"
+#include "repair/RepairLineOps.h"
+#include "repair/TForm_wxgl_kxkd.h"
+#include "report/ReportFormats.h"
+#include "report/ReportPrinter.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/ListGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace TestSupport;
+using namespace RepairOrder;
+
+namespace {
+
+const QString kShop = QStringLiteral("MORVIX");
+const QDate kToday(2024, 3, 15);
+
+Decimal dec(const QString &t) { return Decimal::parse(t).value(); }
+
+int count(const QString &table, const QString &where = "1=1", const QVariantList &v = {})
+{
+    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), v).toInt();
+}
+QString headState(const QString &number)
+{
+    const QVariant v = Sql::scalar("SELECT rk_bs FROM WXGL001 WHERE ywdh = ?", {number});
+    return v.isValid() ? v.toString() : QStringLiteral("none");
+}
+bool locked(const QString &number) { return count("TempTable", "ywdh = ?", {number}) == 1; }
+
+void addValue(const QString &kind, const QString &name, const QString &flag, const QString &isDefault = "0")
+{
+    Sql::exec("INSERT INTO JCDA002 (lx, mc, bs, mc_mr, SOFT_ZFDMC) VALUES (?, ?, ?, ?, ?)", {kind, name, flag, isDefault, kShop});
+}
+
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
+void typeText(QWidget *e, const QString &text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// An order of the shop made directly: head in `state`, one fee line of `fee`.
+QString addOrder(const QString &number, const QString &state, const QString &fee = "100")
+{
+    Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, cphm, khmc, jcrq, SOFT_ZFDMC) VALUES (?, '1', ?, '京A12345', '张三', ?, ?)",
+              {number, state, kToday.toString("yyyy-MM-dd"), kShop});
+    Sql::exec("INSERT INTO WXGL004 (ywdh, fymc, je, splb, khjs, SOFT_ZFDMC) VALUES (?, '拖车费', ?, '客付', ?, ?)",
+              {number, fee, fee, kShop});
+    return number;
+}
+
+// Settles through the dialog: the handler gets the dialog, may change it
+// and presses `button`.
+std::function<int(QWidget *)> settleWith(const std::function<void(QWidget *)> &change, const char *button = "Btn_cx")
+{
+    return [change, button](QWidget *d) {
+        d->show();
+        if (change)
+            change(d);
+        child<QPushButton>(d, button)->click();
+        return qobject_cast<QDialog *>(d)->result();
+    };
+}
+
+} // namespace
+
+class TestQuickOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        initEnvironment();
+        m_db = std::make_unique<FreshDatabase>();
+        addUser({"店长", "boss",
+                 "*qx826@,*qx827@,*qx829@,*qx902@,*qx1000@,*qx1001@,*qx1002@,*qx1003@,*qx1004@,*qx1005@,*qx1006@,*qx1007@"});
+        addUser({"学徒", "x", "*qx826@"});
+        loginAs("店长", "boss");
+        setParameter("wx_num_bs", "1");
+        setParameter("wxslxmsz", "0");
+        setParameter("wxjsdprint", "1");
+        setParameter("bl_xsdj", "1.3");
+        ReportFormats::setAmountInWords(AmountInChineseWords);
+        addValue("付款方式", "现金", "1", "1");
+        addValue("付款方式", "挂帐", "0");
+        addValue("发票类型", "普通发票", "0", "1");
+    }
+    void cleanupTestCase()
+    {
+        ReportFormats::setAmountInWords({});
+        m_db.reset();
+    }
+    void init()
+    {
+        for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "KHGL003", "XSGL003", "WXGL011", "WXGL006", "SJWH005",
+                              "TempTable"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Clock::setFixed(QDateTime(kToday, QTime(9, 30)));
+        loginAs("店长", "boss");
+        setParameter("wx_num_bs", "1");
+        setParameter("wxjdsz", "CP");
+    }
+    void cleanup()
+    {
+        Clock::clearFixed();
+        ReportPrinter::setOutputHandler({});
+    }
+
+    // The amounts of the settlement: tax bases, whole-yuan rounding (an
+    // exact half to the even yuan) and the payment rule.
+    void settlementAmounts_data()
+    {
+        QTest::addColumn<QString>("fee");     // one customer fee line
+        QTest::addColumn<QString>("base");    // wxslxmsz
+        QTest::addColumn<QString>("rate");    // empty: no rate chosen
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("jsje");
+        QTest::addColumn<QString>("se");
+        QTest::newRow("half down to even") << "1234.5" << "0" << "" << true << "1234" << "0";
+        QTest::newRow("half up to even") << "1235.5" << "0" << "" << true << "1236" << "0";
+        QTest::newRow("fraction kept") << "1234.5" << "0" << "" << false << "1234.5" << "0";
+        QTest::newRow("fees taxed") << "100" << "Q" << "0.17" << false << "117" << "17";
+        QTest::newRow("labour base, no labour") << "100" << "X" << "0.17" << false << "100" << "0";
+        QTest::newRow("no tax base") << "100" << "0" << "0.17" << false << "100" << "0";
+        QTest::newRow("rounded after tax") << "100.5" << "XCQ" << "0.06" << true << "107" << "6.03";
+    }
+    void settlementAmounts()
+    {
+        QFETCH(QString, fee);
+        QFETCH(QString, base);
+        QFETCH(QString, rate);
+        QFETCH(bool, whole);
+        QFETCH(QString, jsje);
+        QFETCH(QString, se);
+        SettlementInputs in;
+        in.totals = SumOrderLines({}, {}, {FeeLine{dec(fee), dec(fee), {}, {}}});
+        in.taxBase = base;
+        in.wholeYuan = whole;
+        if (!rate.isEmpty())
+            in.rate = dec(rate);
+        in.paidNow = true;
+        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+        QCOMPARE(a.jsje, dec(jsje));
+        QCOMPARE(a.se, dec(se));
+        QCOMPARE(a.bcsk, a.jsje);
+        in.paidNow = false;
+        QCOMPARE(QuickOrderOps::computeSettlement(in).bcsk, Decimal());
+    }
+
+    // Opening takes a number and its lock; closing with nothing typed
+    // removes the head and the lock.
+    void openAndCloseEmpty()
+    {
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QString number = w.number();
+        QVERIFY(number.startsWith("WX"));
+        QCOMPARE(headState(number), QString("0"));
+        QVERIFY(locked(number));
+        QCOMPARE(child<QLineEdit>(&w, "zdy")->text(), QString("店长"));
+        for (const char *name : {"LbSpeedButton5", "LbSpeedButton6", "LB_10"})
+            QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
+        w.close();
+        QCOMPARE(headState(number), QString("none"));
+        QVERIFY(!locked(number));
+    }
+
+    // A part line alone is content: closing parks the head as "1".
+    void partLineAloneParks()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '机油', '配件库', 10, 5, 8, ?) RETURNING id",
+            {kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QString number = w.number();
+        StockPick pick;
+        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
+        PartLineValues v;
+        v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
+        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        w.close();
+        QCOMPARE(headState(number), QString("1"));
+        QVERIFY(!locked(number));
+    }
+
+    // wxjdsz decides the first focus.
+    void firstFocus_data()
+    {
+        QTest::addColumn<QString>("wxjdsz");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("name") << "MC" << "khmc";
+        QTest::newRow("code") << "DM" << "khbh";
+        QTest::newRow("plate") << "CP" << "cphm";
+    }
+    void firstFocus()
+    {
+        QFETCH(QString, wxjdsz);
+        QFETCH(QString, box);
+        setParameter("wxjdsz", wxjdsz);
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget()->objectName(), box);
+    }
+
+    // The whole road with the keyboard: vehicle by its plate initials,
+    // labour, a stock part, a fee, an urgent part, the checklist, parking;
+    // the recall on a fresh screen, the settlement and its printed form.
+    void wholeRoad()
+    {
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khbm, khmc, khmc_jm, cx, dh, bxgs, SOFT_ZFDMC)"
+                  " VALUES ('京A12345', 'JA12345', 'K001', '张三', 'ZS', '桑塔纳', '138', '平安', ?)",
+                  {kShop});
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, dw, ck, hw, sl, jhdj, xsdj, SOFT_ZFDMC)"
+            " VALUES ('P1', '机油', 'JY', '桶', '配件库', 'A-1', 10, 5, 8, ?) RETURNING id",
+            {kShop});
+        Sql::exec("INSERT INTO WXGL011 (xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, SOFT_ZFDMC)"
+                  " VALUES ('X01', '换机油', 'HJY', 1, 50, 1, 30, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, bs, SOFT_ZFDMC) VALUES ('附加费用', '拖车费', '30', ?)", {kShop});
+        QString number;
+        {
+            TForm_wxgl_kxkd w;
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            number = w.number();
+            // The plate by its initials; Down into the list, Enter takes it.
+            auto *cphm = child<QLineEdit>(&w, "cphm");
+            cphm->setFocus();
+            QTest::keyClicks(cphm, "ja1");
+            auto *list = child<ListGrid>(&w, "GridEh_cphm");
+            QVERIFY(list->isVisible());
+            QCOMPARE(list->rowCount(), 1);
+            QTest::keyClick(cphm, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(!list->isVisible());
+            QCOMPARE(cphm->text(), QString("京A12345"));
+            QCOMPARE(child<QLineEdit>(&w, "khmc")->text(), QString("张三"));
+            QCOMPARE(child<QLineEdit>(&w, "cx")->text(), QString("桑塔纳"));
+            QCOMPARE(child<QLabel>(&w, "L_lc")->text(), QString("    "));
+            QCOMPARE(child<QLabel>(&w, "L_sqzje")->text(), QString("￥0.00"));
+            // Next service from the mileage.
+            child<QLineEdit>(&w, "lc")->setText("12000");
+            QTest::mouseDClick(child<QLineEdit>(&w, "xcbylc"), Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(&w, "xcbylc")->text(), QString("17000"));
+
+            ModalSpy modal;
+            MessageSpy messages;
+            // F2: the labour picker, Enter on the item, the entry saves.
+            modal.script << [](QWidget *picker) {
+                picker->show();
+                auto *g = child<ListGrid>(picker, "GridEh_wxxm");
+                g->setFocus();
+                QTest::keyClick(g, Qt::Key_Return);
+                return int(QDialog::Accepted);
+            } << [](QWidget *entry) {
+                child<QPushButton>(entry, "Btn_save")->click();
+                return int(QDialog::Accepted);
+            };
+            press(&w, Qt::Key_F2);
+            QCOMPARE(count("WXGL002", "ywdh = ?", {number}), 1);
+            QCOMPARE(headState(number), QString("1"));
+            // F5: the stock-part picker, two of the oil.
+            modal.script << [](QWidget *picker) {
+                picker->show();
+                auto *g = child<ListGrid>(picker, "GridEh_wxll");
+                g->setFocus();
+                QTest::keyClick(g, Qt::Key_Return);
+                return int(QDialog::Accepted);
+            } << [](QWidget *entry) {
+                child<CurrencyEdit>(entry, "sl")->setText("2");
+                child<QPushButton>(entry, "Btn_save")->click();
+                return int(QDialog::Accepted);
+            };
+            press(&w, Qt::Key_F5);
+            QCOMPARE(count("WXGL003", "ywdh = ? AND glkc_id = ? AND sl = 2", {number, row}), 1);
+            // F8: a fee.
+            modal.script << [](QWidget *d) {
+                d->show();
+                auto *fee = child<QComboBox>(d, "fymc");
+                fee->setCurrentIndex(fee->findText("拖车费"));
+                emit fee->activated(fee->currentIndex());
+                child<CurrencyEdit>(d, "je")->setText("30");
+                child<QPushButton>(d, "RzBitBtn1")->click();
+                return int(QDialog::Accepted);
+            };
+            press(&w, Qt::Key_F8);
+            QVERIFY2(count("WXGL004", "ywdh = ? AND je = 30", {number}) == 1, qPrintable(messages.lastText()));
+            // Alt+J: an urgent part.
+            modal.script << [](QWidget *d) {
+                d->show();
+                child<QLineEdit>(d, "pjmc")->setText("刹车片");
+                child<CurrencyEdit>(d, "sl_nh")->setText("1");
+                child<CurrencyEdit>(d, "sl")->setText("1");
+                child<CurrencyEdit>(d, "jhdj")->setText("10");
+                child<CurrencyEdit>(d, "xsdj")->setText("20");
+                child<QPushButton>(d, "Btn_1")->click();
+                return int(QDialog::Accepted);
+            };
+            press(&w, Qt::Key_J, Qt::AltModifier);
+            QCOMPARE(count("WXGL003", "ywdh = ? AND dd_bs = '3'", {number}), 1);
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+            QVERIFY(child<QLabel>(&w, "L_wxll")->text().startsWith("记录数:2  材料费:￥36.00"));
+            // The checklist: a click cycles the mark, F11 stores it.
+            QTest::keyClick(&w, Qt::Key_3, Qt::ControlModifier);
+            auto *f1 = child<QLineEdit>(&w, "f1");
+            QTest::mouseClick(f1, Qt::LeftButton);
+            QCOMPARE(f1->text(), kMarkPresent);
+            QTest::mouseClick(child<QLineEdit>(&w, "f2"), Qt::LeftButton);
+            QTest::mouseClick(child<QLineEdit>(&w, "f2"), Qt::LeftButton);
+            press(&w, Qt::Key_F11);
+            QCOMPARE(count("WXGL005", "ywdh = ?", {number}), 2);
+            QVERIFY(!f1->isEnabled());
+            // Ctrl+S parks.
+            press(&w, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(messages.lastText(), QString("业务单据【%1】暂存成功!").arg(number));
+            w.close();
+        }
+        QCOMPARE(headState(number), QString("1"));
+        QVERIFY(!locked(number));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("10"));
+
+        // Another screen recalls it (Ctrl+D), settles it (F1) and prints.
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString fresh = w.number();
+        ModalSpy modal;
+        MessageSpy messages;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            child<QPushButton>(d, "Btn_cx")->click();
+            auto *g = child<ListGrid>(d, "GridEh_jd");
+            if (g->rowCount() != 1)
+                qFatal("the parked order is not listed");
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Return);
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        press(&w, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(w.number(), number);
+        QVERIFY(locked(number));
+        QCOMPARE(headState(fresh), QString("none")); // the empty fresh head went
+        QCOMPARE(child<QPushButton>(&w, "Btn_1")->text(), QString("取消"));
+        QCOMPARE(child<ListGrid>(&w, "GridEh_wxll")->rowCount(), 2);
+        QCOMPARE(child<QLineEdit>(&w, "xcbylc")->text(), QString("17000"));
+        QCOMPARE(child<QLineEdit>(&w, "f2")->text(), kMarkAbsent);
+
+        RenderedReport printed;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed = r;
+            return true;
+        });
+        modal.script << settleWith([](QWidget *d) {
+            if (child<CurrencyEdit>(d, "wx_jsje")->valueOrZero() != dec("116"))
+                qFatal("wrong amount due");
+        });
+        press(&w, Qt::Key_F1);
+        QVERIFY2(!messages.shown.size() || messages.lastText().contains("是否确定"), qPrintable(messages.lastText()));
+        QCOMPARE(headState(number), QString("5"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT wx_jsje FROM WXGL001 WHERE ywdh = ?", {number})), dec("116"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE ywdh = ?", {number})), dec("116"));
+        QCOMPARE(Sql::scalar("SELECT fkfs FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("现金"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("8"));
+        QCOMPARE(count("WXGL003", "ywdh = ? AND rk_bs = '1' AND cksj = '2024-03-15'", {number}), 2);
+        QCOMPARE(count("WXGL005", "ywdh = ?", {number}), 2);
+        QVERIFY(!locked(number));
+        QVERIFY(w.number() != number);
+        QCOMPARE(child<QPushButton>(&w, "Btn_1")->text(), QString("旧单"));
+        QVERIFY(printed.pageOf("大写：" + AmountInChineseWords(dec("116"))) >= 0);
+        QVERIFY(printed.pageOf("换机油") >= 0);
+        QVERIFY(printed.pageOf("拖车费") >= 0);
+        // Settled again after a recall: the stock is not lowered twice.
+        const QString next = w.number();
+        w.close();
+        QCOMPARE(headState(next), QString("none"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("8"));
+    }
+
+    // A second workstation holding the order: the recall is refused and the
+    // screen keeps its own order and lock.
+    void recallRefusedWhileLocked()
+    {
+        const QString number = addOrder("WX-OLD-1", "1");
+        Workstation other("ws_b", m_db->locator());
+        QCOMPARE(PR_TempTable_Out(other.db(), number, kShop, "10.9.9.9"), 0);
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QString own = w.number();
+        MessageSpy messages;
+        QVERIFY(!w.recallOrder(number, "京A12345", "1"));
+        QVERIFY(messages.lastText().contains("的单据己经被用户打开,您不能再打开此单据!"));
+        QCOMPARE(w.number(), own);
+        QVERIFY(locked(own));
+        PR_TempTable_Del(other.db(), number, kShop);
+    }
+
+    // An order settled (or voided) elsewhere after it was listed is refused
+    // and its lock given back.
+    void recallRefusesChangedState()
+    {
+        const QString number = addOrder("WX-OLD-2", "5");
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QString own = w.number();
+        MessageSpy messages;
+        QVERIFY(!w.recallOrder(number, "京A12345", "1"));
+        QCOMPARE(messages.lastText(), OrderChangedElsewhere::messageFor(number));
+        QVERIFY(!locked(number));
+        QCOMPARE(w.number(), own);
+        QVERIFY(w.recallOrder(number, "京A12345", "5"));
+        QCOMPARE(child<ListGrid>(&w, "GridEh_fjfy")->rowCount(), 1);
+        QCOMPARE(child<ListGrid>(&w, "GridEh_wxxm")->rowCount(), 0);
+    }
+
+    // Received equal to the amount due settles; one cent more is refused
+    // and nothing is written.
+    void receivedUpToDue_data()
+    {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<bool>("settles");
+        QTest::newRow("equal") << "100" << true;
+        QTest::newRow("one cent more") << "100.01" << false;
+    }
+    void receivedUpToDue()
+    {
+        QFETCH(QString, received);
+        QFETCH(bool, settles);
+        const QString number = addOrder("WX-OLD-3", "1");
+        TForm_wxgl_kxkd w;
+        w.show();
+        QVERIFY(w.recallOrder(number, "京A12345", "1"));
+        ModalSpy modal;
+        MessageSpy messages;
+        modal.script << settleWith([&](QWidget *d) { child<CurrencyEdit>(d, "wx_bcsk")->setText(received); });
+        child<QPushButton>(&w, "Btn_js")->click();
+        QCOMPARE(headState(number), settles ? QString("5") : QString("1"));
+        if (!settles)
+            QCOMPARE(messages.lastText(), QString("[本次收款]不能大于[结算金额]!"));
+    }
+
+    // Settling a settled order again is refused once money was received on
+    // it after the settlement; the receipts stay.
+    void resettleKeepsReceipts()
+    {
+        const QString number = addOrder("WX-OLD-4", "5");
+        Sql::exec("UPDATE WXGL001 SET khjs_je = 100, wx_jsje = 100, khjs_je_yjk = 80, khjs_je_dsjke = 50 WHERE ywdh = ?", {number});
+        TForm_wxgl_kxkd w;
+        w.show();
+        QVERIFY(w.recallOrder(number, "京A12345", "5"));
+        ModalSpy modal;
+        MessageSpy messages;
+        modal.script << settleWith({});
+        child<QPushButton>(&w, "Btn_js")->click();
+        QCOMPARE(messages.lastText(), QuickOrderOps::ReceivedSinceSettlement::messageFor(number));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE ywdh = ?", {number})), dec("80"));
+        QCOMPARE(w.number(), number);
+    }
+
+    // The printed settlement: kinds without lines are hidden, the amount in
+    // words covers every share.
+    void printedSettlementHidesEmptyKinds()
+    {
+        const QString number = addOrder("WX-OLD-5", "5", "88");
+        QuickOrderPrint::SettlementPrint p;
+        p.key = {kShop, number};
+        p.head.cphm = "京A12345";
+        p.totals = RepairOrderOps::loadTotals(p.key);
+        p.s.fkfs = "现金";
+        p.s.jsje = dec("88");
+        p.s.bcsk = dec("88");
+        const RenderedReport r = QuickOrderPrint::settlement(p).render();
+        QVERIFY(r.pageOf("拖车费") >= 0);
+        QVERIFY(r.pageOf("维修项目") < 0);
+        QVERIFY(r.pageOf("维修材料") < 0);
+        QVERIFY(r.pageOf("大写：" + AmountInChineseWords(dec("88"))) >= 0);
+    }
+
+    // Esc hides the open pick list first and closes the screen after.
+    void escapeHidesListThenCloses()
+    {
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khbm, khmc, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', 'K001', '张三', ?)",
+                  {kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *khbh = child<QLineEdit>(&w, "khbh");
+        khbh->setFocus();
+        QTest::keyClicks(khbh, "K0");
+        QVERIFY(child<ListGrid>(&w, "GridEh_khbh")->isVisible());
+        QTest::keyClick(khbh, Qt::Key_Escape);
+        QVERIFY(!child<ListGrid>(&w, "GridEh_khbh")->isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), khbh);
+        khbh->clear();
+        QTest::keyClick(khbh, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // F7 deletes the part line with its log and gives its stock back;
+    // Shift+D voids the order and gives back what was issued.
+    void deleteKeysAndVoid()
+    {
+        setParameter("rzsz_kg", "1");
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '机油', '配件库', 10, 5, 8, ?) RETURNING id",
+            {kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString number = w.number();
+        StockPick pick;
+        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
+        PartLineValues v;
+        v.sl = dec("3"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
+        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        v.sl = dec("2");
+        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::issueParts(w.repairOrder(), "2024-03-15");
+        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("5"));
+        MessageSpy messages;
+        auto *grid = child<ListGrid>(&w, "GridEh_wxll");
+        grid->setFocus();
+        grid->setCurrentRow(0);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier); // swallowed
+        QCOMPARE(count("WXGL003", "ywdh = ?", {number}), 2);
+        QTest::keyClick(grid, Qt::Key_F7);
+        QCOMPARE(messages.lastText(), QString("您确定要删除此条记录吗？"));
+        QCOMPARE(count("WXGL003", "ywdh = ?", {number}), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("8"));
+        QCOMPARE(count("SJWH005", "ms = ?", {QString("删除单据中[%1]的配件名称为[机油]的材料").arg(number)}), 1);
+        QTest::keyClick(grid, Qt::Key_D, Qt::ShiftModifier);
+        QCOMPARE(messages.lastText(), QString("是否作废业务单号为【%1】的单据?").arg(number));
+        // The voided number is free again: the new order may take it.
+        QCOMPARE(count("WXGL001", "rk_bs <> '0'"), 0);
+        QCOMPARE(count("WXGL003"), 0);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("10"));
+        QCOMPARE(count("SJWH005", "ms = ?", {QString("作废单据[%1]").arg(number)}), 1);
+        setParameter("rzsz_kg", "0");
+    }
+
+    // F12 opens the stored checklist for change and F12 again stores
+    // exactly the boxes; a recall shows them read afresh.
+    void checklistChange()
+    {
+        TForm_wxgl_kxkd w;
+        w.show();
+        child<QLineEdit>(&w, "cphm")->setText("京A12345");
+        child<QLineEdit>(&w, "f1")->setText(kMarkPresent);
+        child<QLineEdit>(&w, "f5")->setText(kMarkDamaged);
+        child<QPushButton>(&w, "scfj_add")->click();
+        QCOMPARE(count("WXGL005", "ywdh = ?", {w.number()}), 2);
+        auto *edit = child<QPushButton>(&w, "scfj_edit");
+        edit->click();
+        QCOMPARE(edit->text(), QString("保存修改[F12]"));
+        QVERIFY(child<QLineEdit>(&w, "f1")->isEnabled());
+        child<QLineEdit>(&w, "f1")->clear();
+        child<QLineEdit>(&w, "f7")->setText(kMarkAbsent);
+        edit->click();
+        QCOMPARE(edit->text(), QString("修改附件[F12]"));
+        QCOMPARE(QuickOrderOps::loadChecklist(w.repairOrder()),
+                 (QuickOrderOps::Checklist{{"f5", kMarkDamaged}, {"f7", kMarkAbsent}}));
+        QVERIFY(!child<QLineEdit>(&w, "f7")->isEnabled());
+    }
+
+    // Alt+1 stores the print ticks first; an unticked labour line is left
+    // off the reception form, and the checklist marks print as shown.
+    void receptionFormUsesStoredTicks()
+    {
+        const QString number = addOrder("WX-OLD-6", "1");
+        Sql::exec("INSERT INTO WXGL002 (ywdh, xmmc, bzgs, bzdj, SOFT_ZFDMC) VALUES (?, '换机油', 1, 50, ?), (?, '洗车', 1, 20, ?)",
+                  {number, kShop, number, kShop});
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.recallOrder(number, "京A12345", "1"));
+        auto *grid = child<ListGrid>(&w, "GridEh_wxxm");
+        QCOMPARE(grid->rowCount(), 2);
+        grid->listModel()->setData(grid->listModel()->index(1, grid->columnOf("xz_dy")), Qt::Unchecked, Qt::CheckStateRole);
+        child<QLineEdit>(&w, "f3")->setText(kMarkDamaged);
+        RenderedReport printed;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed = r;
+            return true;
+        });
+        QTest::keyClick(grid, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(count("WXGL002", "ywdh = ? AND xz_dy = '0' AND xmmc = '洗车'", {number}), 1);
+        QVERIFY(printed.pageOf("换机油") >= 0);
+        QVERIFY(printed.pageOf("洗车") < 0);
+        QVERIFY(printed.pageOf(QString("随车附件：") + kMarkDamaged) >= 0);
+    }
+
+    // A user without the rights: the gated buttons are disabled.
+    void rightsGateButtons()
+    {
+        loginAs("学徒", "x");
+        TForm_wxgl_kxkd w;
+        w.show();
+        for (const char *name : {"Btn_1", "Btn_js", "LB_3", "LB_4", "LB_5", "LB_11", "LB_6"})
+            QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
+        QVERIFY(child<QPushButton>(&w, "LB_2")->isEnabled());
+    }
+
+private:
+    std::unique_ptr<FreshDatabase> m_db;
+};
+
+QTEST_MAIN(TestQuickOrder)
+#include "tst_quick_order.moc"
