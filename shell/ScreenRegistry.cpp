@@ -20,6 +20,10 @@
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "services/TForm_bxgl_bxxzdy.h"
+#include "services/TForm_gjgl_gjdj.h"
+#include "services/TForm_gjgl_gjjy.h"
+#include "services/TF_bxmain.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
 #include "repair/TForm_wxgl_ygzldy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
@@ -83,6 +87,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_gjgl_gjdj>();
+    r.add<TForm_gjgl_gjjy>();
+    r.add<TForm_bxgl_bxxzdy>();
+    r.add<TF_bxmain>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
     r.add<TForm_zwgl_gzhs_zfgz>();

@@ -616,9 +616,7 @@ private slots:
                   " ('RK-OLD', ?, '1', '华通配件', '挂帐', '普通发票', '2024-03-01')",
                   {kShop});
         Sql::exec("INSERT INTO JHGL002 (ywdh, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-OLD', '机油', '主库', 2, 5, ?)", {kShop});
-        // Another workstation, still connected, holds the old document.
-        QSqlDatabase other = Db::openRaw("other", *Locator::parse(m_db->locator()));
-        QCOMPARE(PR_TempTable_Out(other, "RK-OLD", kShop, "10.0.0.99"), 0);
+        holdLockElsewhere("RK-OLD", kShop);
         TForm_jhgl_rkd w;
         w.show();
         const QString fresh = w.number();
@@ -626,10 +624,7 @@ private slots:
         QVERIFY(messages.lastText().contains("的单据己经被用户打开,您不能再打开此单据!"));
         QCOMPARE(w.number(), fresh);
         QVERIFY(locked(fresh));
-        PR_TempTable_Del(other, "RK-OLD", kShop);
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other");
+        Sql::exec("DELETE FROM TempTable WHERE ywdh = 'RK-OLD'");
         QVERIFY(w.loadDocument("RK-OLD"));
         QCOMPARE(headState(fresh), QString("none")); // the empty reserved head is gone
         QVERIFY(!locked(fresh));

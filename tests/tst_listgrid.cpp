@@ -8,6 +8,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace TestSupport;
@@ -90,6 +91,35 @@ private slots:
         QCOMPARE(grid.columnWidth(1), 80);
         QVERIFY(m->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
         QVERIFY(m->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    }
+
+    // A grid too narrow and too short for its rows: the footer sits between
+    // the rows and the horizontal scroll bar, and the last row can still be
+    // scrolled into view above the footer.
+    void footerAboveScrollBarAndLastRowReachable()
+    {
+        for (int i = 0; i < 12; ++i)
+            addItem("MORVIX", QStringLiteral("A%1").arg(i), QStringLiteral("名称%1").arg(i), "1");
+        ListGrid grid(QStringLiteral("GridEh_items"), nullptr);
+        QList<GridColumn> columns = itemColumns();
+        columns[2].width = 900;
+        grid.setColumns(columns);
+        grid.open(ListSource::shopTable("tst_items", {}, "id ASC"));
+        grid.resize(400, 160);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        const QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("footer"));
+        QVERIFY(footer && footer->isVisible());
+        const QWidget *bar = grid.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QRect viewport = grid.viewport()->geometry();
+        QCOMPARE(footer->geometry().top(), viewport.bottom() + 1);
+        QVERIFY(footer->geometry().bottom() < bar->mapTo(&grid, QPoint(0, 0)).y());
+        grid.scrollToBottom();
+        const QRect last = grid.visualRect(grid.model()->index(11, 1));
+        QVERIFY2(last.bottom() < grid.viewport()->height(), "the last row stays under the footer");
+        QVERIFY(last.top() >= 0);
     }
 
     void negativeSumAndEmptyList()

@@ -10,6 +10,7 @@
 
 class ListGrid;
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 class TXSpaceMutiSelectComboBox;
@@ -95,3 +96,5 @@ QString WeekdayName(const QDate &date = QDate());
 // A screen's push button with its object name; Enter on another control never
 // presses it by accident (the keys of a screen move the focus instead).
 QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QString &caption);
+// The row of a dialog's buttons, pushed to the right.
+QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TestSupport {
 
@@ -114,7 +115,23 @@ private:
 
 // Replaces the Wubi table ChinaWbM with these (character, code) pairs, so
 // that stored Wubi initials are known, and drops the cached table.
+// Takes the document lock of `ywdh` for another running program: a live
+// session row (on PostgreSQL tied to this connection's server session, which
+// stays open) and the lock row held by it.
+void holdLockElsewhere(const QString &ywdh, const QString &shop, const QString &ip = QStringLiteral("10.0.0.99"));
+
 void useWubiCodes(const QList<QPair<QString, QString>> &codes);
+
+// Runs `work` on `count` threads at once, each as a workstation with its own
+// connection `conn` to the database of `locator` (opened before they start
+// together, removed afterwards). Returns the database error text of each
+// thread, empty where it had none.
+std::vector<QString> RunOnWorkstations(const QString &locator, int count,
+                                       const std::function<void(int index, const QString &conn)> &work);
+
+// The bytes of one member of a zip file (a workbook's XML parts); empty when
+// the file or the member is missing.
+QByteArray ZipEntry(const QString &path, const char *name);
 
 // The text of the line edit or drop-down box (its edit text) named `name`.
 QString inputText(QWidget *form, const QString &name);
