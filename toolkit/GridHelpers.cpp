@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
@@ -189,4 +190,13 @@ QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons)
     for (QPushButton *b : buttons)
         row->addWidget(b);
     return row;
+}
+
+bool RequireChosenRow(bool chosen, RowAction action)
+{
+    if (chosen)
+        return true;
+    ShowMessageBox(action == RowAction::Edit ? QStringLiteral("请先选择您要修改的记录!") : QStringLiteral("请先选择您要删除的记录!"),
+                   QStringLiteral("1"), QStringLiteral("1"));
+    return false;
 }

@@ -65,6 +65,8 @@ void ListGrid::init()
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Rows scroll by pixels, so the rows above the footer line reach the last one.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
@@ -204,7 +206,7 @@ void ListGrid::updateGeometries()
     if (m_inGeometry)
         return;
     m_inGeometry = true;
-    QTableView::updateGeometries();
+    QTableView::updateGeometries(); // header margin, and ranges for a viewport without the footer
     const bool footer = m_model->hasFooters();
     const int fh = footer ? fontMetrics().height() + 8 : 0;
     const QMargins m = viewportMargins();
