@@ -1,7 +1,6 @@
 #include "backup/BackupFile.h"
 #include "backup/SchemaScript.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,9 +15,14 @@
 #include <QThread>
 #include <QUuid>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -233,29 +237,79 @@ Header readHeader(const QString &path)
 // whose rows or structure were changed after it was written no longer
 // matches the checksum its description carries.
 
-void hashValue(QCryptographicHash &h, sqlite3_stmt *st, int c)
+// SHA-256 fed through a large buffer: the values are small, and hashing them
+// one call each costs more than the hashing itself. The digest is that of the
+// bytes in order, the same as feeding them one by one.
+class ContentHash {
+public:
+    ContentHash() : m_ctx(EVP_MD_CTX_new())
+    {
+        if (!m_ctx || EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) != 1)
+            throw BackupError(QStringLiteral("无法计算校验和"));
+        m_buffer.reserve(kBufferBytes);
+    }
+    ~ContentHash() { EVP_MD_CTX_free(m_ctx); }
+    ContentHash(const ContentHash &) = delete;
+    ContentHash &operator=(const ContentHash &) = delete;
+
+    void add(const void *data, size_t n)
+    {
+        if (m_buffer.size() + n > kBufferBytes)
+            flush();
+        if (n >= kBufferBytes) {
+            EVP_DigestUpdate(m_ctx, data, n);
+            return;
+        }
+        const auto *p = static_cast<const char *>(data);
+        m_buffer.insert(m_buffer.end(), p, p + n);
+    }
+    void add(const QByteArray &b) { add(b.constData(), size_t(b.size())); }
+
+    QString hex()
+    {
+        flush();
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        if (EVP_DigestFinal_ex(m_ctx, digest, &n) != 1)
+            throw BackupError(QStringLiteral("无法计算校验和"));
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(n)).toHex());
+    }
+
+private:
+    static constexpr size_t kBufferBytes = 1 << 20;
+    void flush()
+    {
+        if (!m_buffer.empty())
+            EVP_DigestUpdate(m_ctx, m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+    EVP_MD_CTX *m_ctx;
+    std::vector<char> m_buffer;
+};
+
+void hashValue(ContentHash &h, sqlite3_stmt *st, int c)
 {
     const int type = sqlite3_column_type(st, c);
     const char tag = char('0' + type);
-    h.addData(QByteArrayView(&tag, 1));
+    h.add(&tag, 1);
     switch (type) {
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        h.add(&v, sizeof v);
         break;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        h.add(&v, sizeof v);
         break;
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
         const void *p = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
         const qint64 n = sqlite3_column_bytes(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n));
+        h.add(&n, sizeof n);
         if (n > 0)
-            h.addData(QByteArrayView(static_cast<const char *>(p), n));
+            h.add(p, size_t(n));
         break;
     }
     default:
@@ -263,7 +317,7 @@ void hashValue(QCryptographicHash &h, sqlite3_stmt *st, int c)
     }
 }
 
-void hashStatement(QCryptographicHash &h, RawSqlite &f, const QString &sql, const QString &bound = {})
+void hashStatement(ContentHash &h, RawSqlite &f, const QString &sql, const std::atomic<bool> *stop, const QString &bound = {})
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -274,33 +328,93 @@ void hashStatement(QCryptographicHash &h, RawSqlite &f, const QString &sql, cons
     if (!bound.isNull())
         sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     const int n = sqlite3_column_count(st);
+    qint64 rows = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        h.addData(QByteArrayView("R", 1));
+        h.add("R", 1);
         for (int c = 0; c < n; ++c)
             hashValue(h, st, c);
+        if (stop && (++rows & 0xfff) == 0 && stop->load(std::memory_order_relaxed)) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
     }
     sqlite3_finalize(st);
+    if (rc == SQLITE_INTERRUPT)
+        throw BackupError(QStringLiteral("校验已中止"));
     if (rc != SQLITE_DONE)
         f.fail(rc);
 }
 
-QString contentChecksum(RawSqlite &f)
+// The checksum of what connection `f` sees (inside its read transaction when
+// one is open). `stop`, when set, ends the work early with an error.
+QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    ContentHash h;
     hashStatement(h, f, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> ?1 "
-                                       "ORDER BY type, name"), kMetaTable);
+                                       "ORDER BY type, name"), stop, kMetaTable);
     const auto tables = f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> ?1 ORDER BY name"),
                                {kMetaTable});
     for (const QStringList &t : tables) {
-        h.addData(QByteArrayView("T", 1));
-        h.addData(t.first().toUtf8());
+        h.add("T", 1);
+        h.add(t.first().toUtf8());
         const bool withoutRowid = !f.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                                                          "AND sql LIKE '%WITHOUT ROWID%'"), {t.first()}).isEmpty();
         hashStatement(h, f, QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.first()),
-                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")));
+                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
+                      stop);
     }
-    return QString::fromLatin1(h.result().toHex());
+    return h.hex();
 }
+
+// The checksum computed on a thread of its own, beside the copy that the
+// calling thread does meanwhile, on a connection that is the task's alone
+// (opened, and inside its read transaction, before the task starts). The
+// result is taken with result(); a task not asked for it is stopped.
+class ChecksumTask {
+public:
+    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : m_conn(std::move(conn))
+    {
+        m_thread = std::thread([this] {
+            try {
+                m_checksum = contentChecksum(*m_conn, &m_stop);
+            } catch (const BackupError &e) {
+                m_error = e.text();
+            } catch (const std::exception &e) {
+                m_error = QString::fromLocal8Bit(e.what());
+            }
+            m_conn->close();
+        });
+    }
+    ~ChecksumTask()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ChecksumTask(const ChecksumTask &) = delete;
+    ChecksumTask &operator=(const ChecksumTask &) = delete;
+
+    // Waits for the checksum; an empty string when it could not be computed
+    // (error() says why).
+    QString result()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_checksum;
+    }
+    QString error()
+    {
+        result();
+        return m_error;
+    }
+
+private:
+    std::unique_ptr<RawSqlite> m_conn;
+    std::atomic<bool> m_stop{false};
+    QString m_checksum;
+    QString m_error;
+    std::thread m_thread;
+};
 
 // ---------------------------------------------------------------------------
 // Writing.
@@ -308,18 +422,37 @@ QString contentChecksum(RawSqlite &f)
 // SQLite source: the database's pages copied by the backup API inside one
 // read transaction, so every step reads the same snapshot while other
 // connections go on writing (the program keeps its databases in WAL mode).
-QList<int> copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
+// The checksum is computed meanwhile on a second connection that reads the
+// same snapshot: both read transactions start while a third connection holds
+// the write lock for a moment, so no commit can fall between them. The
+// copy's pages are the source's, so its content is what the second
+// connection hashes.
+struct SqliteCopy {
+    QList<int> versions;
+    QString checksum;
+};
+
+SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
     RawSqlite src(sourcePath, SQLITE_OPEN_READWRITE);
-    src.exec(QStringLiteral("BEGIN"));
-    // The first read starts the snapshot.
+    auto hashConn = std::make_unique<RawSqlite>(sourcePath, SQLITE_OPEN_READONLY);
     QList<int> versions;
-    if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
-        for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
-            versions << r.first().toInt();
+    {
+        RawSqlite gate(sourcePath, SQLITE_OPEN_READWRITE);
+        gate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        src.exec(QStringLiteral("BEGIN"));
+        // The first read starts the snapshot.
+        if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
+            for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
+                versions << r.first().toInt();
+        }
+        hashConn->exec(QStringLiteral("BEGIN"));
+        hashConn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        gate.exec(QStringLiteral("ROLLBACK"));
     }
+    ChecksumTask checksum(std::move(hashConn));
 
     RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -353,8 +486,11 @@ QList<int> copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     b = nullptr;
     if (rc != SQLITE_OK)
         dst.fail(rc);
+    SqliteCopy out{versions, checksum.result()};
+    if (out.checksum.isEmpty())
+        throw BackupError(checksum.error());
     src.exec(QStringLiteral("COMMIT"));
-    return versions;
+    return out;
 }
 
 QVariant toSqliteValue(const QVariant &v)
@@ -559,8 +695,9 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
 // Marks the finished copy as a backup: the description table, the header's
 // application id, a single-file journal mode, and one synchronous commit
-// that puts every page on the disk.
-void finishFile(const QString &tmp, const Info &info)
+// that puts every page on the disk. `checksum` is the content's checksum when
+// the copy computed it; when empty, it is computed here.
+void finishFile(const QString &tmp, const Info &info, QString checksum)
 {
     RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
     const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -577,7 +714,7 @@ void finishFile(const QString &tmp, const Info &info)
         {QStringLiteral("source_engine"), info.sourceEngine},
         {QStringLiteral("database"), info.databaseName},
         {QStringLiteral("created_at"), info.createdAt},
-        {QStringLiteral("checksum"), contentChecksum(f)},
+        {QStringLiteral("checksum"), checksum.isEmpty() ? contentChecksum(f) : checksum},
     };
     for (const auto &kv : values)
         f.rows(QStringLiteral("INSERT INTO ") + kMetaTable + QStringLiteral(" (key, value) VALUES (?, ?)"), {kv.first, kv.second});
@@ -633,8 +770,13 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
 {
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
+    // A file under construction needs no journal and no syncs: a failure
+    // removes it, and the finished file is put on the disk once, before it
+    // takes the target's name. The indexes are sorted on worker threads.
     run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
     run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("ATTACH DATABASE ? AS bak"), {path});
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, info.schemaVersions);
@@ -676,19 +818,25 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
         if (fileTable.isEmpty())
             continue;
         QSet<QString> ours; // lower-case names of stored (not generated) columns
+        QStringList ourShape, fileShape; // every column in order, with its kind
         {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM main.pragma_table_xinfo(?)"), {it.value()});
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden, type FROM main.pragma_table_xinfo(?)"), {it.value()});
             while (q.next()) {
                 if (q.value(1).toInt() == 0)
                     ours.insert(q.value(0).toString().toLower());
+                ourShape << q.value(0).toString().toLower() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
             }
         }
         QStringList cols;
+        bool generated = false;
         {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM bak.pragma_table_xinfo(?)"), {fileTable});
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden, type FROM bak.pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
-                if (q.value(1).toInt() != 0)
+                fileShape << q.value(0).toString().toLower() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+                if (q.value(1).toInt() != 0) {
+                    generated = true;
                     continue; // generated: computed again
+                }
                 const QString name = q.value(0).toString();
                 if (!ours.contains(name.toLower()))
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
@@ -698,8 +846,14 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
         if (cols.isEmpty())
             continue;
         const QString list = cols.join(QStringLiteral(", "));
-        QSqlQuery ins = run(d, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
-                                   .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
+        // A table of the same shape without generated columns is copied with
+        // "SELECT *", which SQLite carries out record by record without
+        // decoding the values (when the two tables agree in every column,
+        // constraint and collation; otherwise it inserts the values as usual).
+        const bool sameShape = !generated && ourShape == fileShape;
+        QSqlQuery ins = run(d, sameShape ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM bak.%3").arg(quoteIdentifier(it.value()), quoteIdentifier(fileTable))
+                                         : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
+                                               .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
         done += ins.numRowsAffected();
         report(progress, done, total);
     }
@@ -727,7 +881,8 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     dstConn.close();
 }
 
-void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress)
+void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress,
+                   const std::function<void()> &requireWhole)
 {
     const QFileInfo ti(targetPath);
     if (!QDir().mkpath(ti.absolutePath()))
@@ -738,13 +893,10 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
     const QString tmp = dir.filePath(QStringLiteral(".") + ti.fileName() + kRestoreTempMark + shortId());
     TempFileGuard guard(tmp);
     buildSqliteFromBackup(path, info, tmp, progress);
-    {
-        RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
-        const QString check = f.scalar(QStringLiteral("PRAGMA quick_check"));
-        if (check != QStringLiteral("ok"))
-            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("还原的数据库未通过检查: %1").arg(check.left(200)));
-        f.close();
-    }
+    // The backup's content was checked while it was read; the new file goes
+    // on the disk whole before it takes the target's name.
+    requireWhole();
+    syncPath(tmp, false);
     replaceFile(tmp, ti.absoluteFilePath());
     guard.release();
     syncPath(ti.absolutePath(), true);
@@ -789,7 +941,8 @@ QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QStri
     return out;
 }
 
-void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
+                  const std::function<void()> &requireWhole)
 {
     ScopedConnection fileConn(DatabaseRef::sqlite(path), true);
     const QSqlDatabase b = fileConn.db();
@@ -992,6 +1145,9 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     }
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
+    // The backup's content was checked while it was read; a changed file
+    // leaves the transaction uncommitted.
+    requireWhole();
     run(t, QStringLiteral("COMMIT"));
 
     // Fresh statistics for the planner; the restore itself is complete.
@@ -1023,13 +1179,14 @@ void dropStaleRestoreDatabases(const DatabaseRef &target)
     }
 }
 
-void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
+                     const std::function<void()> &requireWhole)
 {
     SchemaScript::requireShipped(info.schemaVersions);
     dropStaleRestoreDatabases(target);
     if (databaseExists(target)) {
         // Rebuilt inside one transaction: a failure leaves it as it was.
-        loadPostgres(path, info, target, progress);
+        loadPostgres(path, info, target, progress, requireWhole);
         return;
     }
     // A new database is built under a name of its own and takes the target's
@@ -1040,7 +1197,7 @@ void restorePostgres(const QString &path, const Info &info, const DatabaseRef &t
                       + shortId().toLower();
     createPostgresDatabase(building);
     try {
-        loadPostgres(path, info, building, progress);
+        loadPostgres(path, info, building, progress, requireWhole);
         ScopedConnection m(target.maintenance());
         run(m.db(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)));
     } catch (...) {
@@ -1073,14 +1230,17 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     info.formatVersion = kFormatVersion;
     info.databaseName = databaseName;
     info.createdAt = nowText();
+    QString checksum; // computed during the copy where it can be
     if (source.isSqlite()) {
         info.sourceEngine = QStringLiteral("sqlite");
-        info.schemaVersions = copySqlite(source.sqlitePath, tmp, progress);
+        SqliteCopy copy = copySqlite(source.sqlitePath, tmp, progress);
+        info.schemaVersions = copy.versions;
+        checksum = copy.checksum;
     } else {
         info.sourceEngine = QStringLiteral("postgresql");
         info.schemaVersions = copyPostgres(source, tmp, progress);
     }
-    finishFile(tmp, info);
+    finishFile(tmp, info, checksum);
     // The rename never replaces a file that appeared meanwhile.
     if (!QFile::rename(tmp, target.absoluteFilePath()))
         throw BackupError(BackupError::Kind::Exists, QStringLiteral("无法写入备份文件: %1").arg(target.fileName()));
@@ -1089,7 +1249,11 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     return info;
 }
 
-Info inspect(const QString &path)
+namespace {
+
+// The header and the description of a backup file, and the checksum its
+// description carries; the content itself is not read.
+Info readDescription(const QString &path, QString *checksum)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -1123,10 +1287,26 @@ Info inspect(const QString &path)
     info.sourceEngine = meta.value(QStringLiteral("source_engine"));
     info.databaseName = meta.value(QStringLiteral("database"));
     info.createdAt = meta.value(QStringLiteral("created_at"));
+    *checksum = meta.value(QStringLiteral("checksum"));
+    return info;
+}
 
+const QString kChangedText = QStringLiteral("备份文件的内容已被改动或已损坏,不能还原");
+
+} // namespace
+
+Info readInfo(const QString &path)
+{
+    QString checksum;
+    return readDescription(path, &checksum);
+}
+
+Info inspect(const QString &path)
+{
+    QString expected;
+    const Info info = readDescription(path, &expected);
     // The content must be what was written: a file changed afterwards, by
     // hand or by damage, is refused before anything is replaced.
-    const QString expected = meta.value(QStringLiteral("checksum"));
     QString actual;
     try {
         RawSqlite f(path, SQLITE_OPEN_READONLY);
@@ -1135,7 +1315,7 @@ Info inspect(const QString &path)
         actual.clear();
     }
     if (expected.isEmpty() || actual != expected)
-        throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份文件的内容已被改动或已损坏,不能还原"));
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     return info;
 }
 
@@ -1183,16 +1363,41 @@ void removeStaleTemporaryFiles(const QString &folder)
 
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
 {
-    const Info info = inspect(path);
+    QString expected;
+    const Info info = readDescription(path, &expected);
+    if (expected.isEmpty())
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     // A backup of a newer program's database structure is refused on either
     // engine: this program could not work with the restored database.
     SchemaScript::requireShipped(info.schemaVersions);
     if (!target.isSqlite() && isServerDatabase(target.database))
         throw BackupError(QStringLiteral("%1 是数据库服务器自己的数据库,不能还原到这里").arg(target.database));
-    if (target.isSqlite())
-        restoreSqlite(path, info, target.sqlitePath, progress);
-    else
-        restorePostgres(path, info, target, progress);
+
+    // The content is checked on a thread of its own while the restore reads
+    // it: the restore takes effect (the rename, the commit) only when the
+    // checksum matches, so a changed file is refused without a pass of its own.
+    std::unique_ptr<RawSqlite> conn;
+    try {
+        conn = std::make_unique<RawSqlite>(path, SQLITE_OPEN_READONLY);
+    } catch (const BackupError &) {
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    }
+    ChecksumTask check(std::move(conn));
+    const auto requireWhole = [&] {
+        if (check.result() != expected)
+            throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    };
+    try {
+        if (target.isSqlite())
+            restoreSqlite(path, info, target.sqlitePath, progress, requireWhole);
+        else
+            restorePostgres(path, info, target, progress, requireWhole);
+    } catch (const BackupError &e) {
+        // A failure while reading a changed file is reported as the change.
+        if (e.kind() != BackupError::Kind::InUse && e.kind() != BackupError::Kind::Exists)
+            requireWhole();
+        throw;
+    }
 }
 
 } // namespace BackupFormat
