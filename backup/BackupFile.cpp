@@ -9,12 +9,14 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
 
+#include <libpq-fe.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -493,47 +495,221 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     return out;
 }
 
-QVariant toSqliteValue(const QVariant &v)
-{
-    if (v.isNull())
-        return QVariant();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    default:
-        return v;
-    }
-}
-
 struct PgTable {
     QString name;
     double estimatedRows = 0;
 };
 
-// Drops the indexes and triggers of a SQLite database under construction
-// and returns their CREATE statements, to be run again once the rows are in:
-// the load is faster without them, and no trigger fires on copied rows.
-QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d)
+// Drops the indexes and triggers (or only the `kind` given, or only those of
+// `table`) of a SQLite database under construction and returns their CREATE
+// statements, to be run again once the rows are in: the load is faster
+// without them, and no trigger fires on copied rows.
+QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d, const QString &kind = {}, const QString &table = {})
 {
     QList<QPair<QString, QString>> deferred; // name, CREATE statement
-    QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
-                                        "AND sql IS NOT NULL ORDER BY rowid"));
+    QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') "
+                                        "AND sql IS NOT NULL AND (? = '' OR type = ?) AND (? = '' OR tbl_name = ?) ORDER BY rowid"),
+                      {QVariant(kind.isNull() ? QStringLiteral("") : kind), QVariant(kind.isNull() ? QStringLiteral("") : kind),
+                       QVariant(table.isNull() ? QStringLiteral("") : table), QVariant(table.isNull() ? QStringLiteral("") : table)});
     QStringList drops;
     while (q.next()) {
         deferred << qMakePair(q.value(1).toString(), q.value(2).toString());
-        drops << QStringLiteral("DROP %1 %2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
-                                                  quoteIdentifier(q.value(1).toString()));
+        drops << QStringLiteral("DROP %1 main.%2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                                                       quoteIdentifier(q.value(1).toString()));
     }
     q.finish();
     for (const QString &drop : drops)
         run(d, drop);
     return deferred;
+}
+
+// The connection's own libpq handle, for COPY.
+PGconn *pgHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    PGconn *conn = (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+    if (!conn)
+        throw BackupError(QStringLiteral("无法取得数据库连接"));
+    return conn;
+}
+
+// How a column's value in COPY's text form is stored in the file, by the
+// server's type: as the driver hands such values over (numbers as numbers,
+// booleans as 1 and 0, NUMERIC as its exact text, dates and times as text
+// to the second).
+enum class CopyKind { Text, Integer, Real, Boolean, Bytes, Time, Stamp };
+
+CopyKind copyKind(const QString &type)
+{
+    if (type == QLatin1String("int2") || type == QLatin1String("int4") || type == QLatin1String("int8") || type == QLatin1String("oid"))
+        return CopyKind::Integer;
+    if (type == QLatin1String("float4") || type == QLatin1String("float8"))
+        return CopyKind::Real;
+    if (type == QLatin1String("bool"))
+        return CopyKind::Boolean;
+    if (type == QLatin1String("bytea"))
+        return CopyKind::Bytes;
+    if (type == QLatin1String("time") || type == QLatin1String("timetz"))
+        return CopyKind::Time;
+    if (type == QLatin1String("timestamp") || type == QLatin1String("timestamptz"))
+        return CopyKind::Stamp;
+    return CopyKind::Text;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    sqlite3 *handle = (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+    if (!handle)
+        throw BackupError(QStringLiteral("无法取得数据库连接"));
+    return handle;
+}
+
+// One field of a COPY text row with its escapes undone.
+QByteArray unescapeCopyField(const char *p, qsizetype n)
+{
+    QByteArray out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\\' || i + 1 == n) {
+            out += p[i];
+            continue;
+        }
+        const char c = p[++i];
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
+                    v = v * 8 + (p[++i] - '0');
+                out += char(v);
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// Streams the rows of `copy` (COPY ... TO STDOUT) from the server into the
+// SQLite file with the prepared `insert`, in the transactions both
+// connections have open. `done` is told of the rows copied as the work goes on.
+void copyTableOut(const QSqlDatabase &server, sqlite3 *file, const QString &copy, const QString &insert, const QList<CopyKind> &kinds,
+                  const QString &table, const std::function<void(qint64)> &done)
+{
+    PGconn *conn = pgHandle(server);
+    const auto drain = [&] {
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+    };
+    sqlite3_stmt *st = nullptr;
+    const QByteArray insertText = insert.toUtf8();
+    if (sqlite3_prepare_v2(file, insertText.constData(), int(insertText.size()), &st, nullptr) != SQLITE_OK)
+        throw BackupError(QString::fromUtf8(sqlite3_errmsg(file)));
+    struct Finalize {
+        sqlite3_stmt *st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_OUT) {
+        const QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        PQclear(res);
+        drain();
+        throw BackupError(QStringLiteral("%1: %2").arg(table, text));
+    }
+    PQclear(res);
+
+    // The COPY is read to its end even after a failure, so the connection
+    // is usable again for the error's ROLLBACK.
+    QString failure;
+    qint64 rows = 0;
+    const int n = int(kinds.size());
+    for (;;) {
+        char *line = nullptr;
+        const int len = PQgetCopyData(conn, &line, 0);
+        if (len < 0)
+            break;
+        if (failure.isEmpty()) {
+            qsizetype at = 0;
+            qsizetype size = len;
+            if (size > 0 && line[size - 1] == '\n')
+                --size;
+            for (int c = 0; c < n; ++c) {
+                qsizetype end = at;
+                while (end < size && line[end] != '\t')
+                    ++end;
+                const char *f = line + at;
+                const qsizetype flen = end - at;
+                at = end + 1;
+                if (flen == 2 && f[0] == '\\' && f[1] == 'N') {
+                    sqlite3_bind_null(st, c + 1);
+                    continue;
+                }
+                const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
+                const QByteArray v = plain ? QByteArray(f, flen) : unescapeCopyField(f, flen);
+                switch (kinds.at(c)) {
+                case CopyKind::Integer:
+                    sqlite3_bind_int64(st, c + 1, v.toLongLong());
+                    break;
+                case CopyKind::Real:
+                    sqlite3_bind_double(st, c + 1, v.toDouble());
+                    break;
+                case CopyKind::Boolean:
+                    sqlite3_bind_int(st, c + 1, v == "t" ? 1 : 0);
+                    break;
+                case CopyKind::Bytes: {
+                    const QByteArray bytes = v.startsWith("\\x") ? QByteArray::fromHex(v.mid(2)) : v;
+                    sqlite3_bind_blob(st, c + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case CopyKind::Time:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 8)), SQLITE_TRANSIENT);
+                    break;
+                case CopyKind::Stamp:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 19)), SQLITE_TRANSIENT);
+                    break;
+                case CopyKind::Text:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errmsg(file));
+            sqlite3_reset(st);
+            if (++rows == 5000) {
+                try {
+                    done(rows);
+                } catch (...) {
+                    PQfreemem(line);
+                    while (PQgetCopyData(conn, &line, 0) >= 0)
+                        PQfreemem(line);
+                    drain();
+                    throw;
+                }
+                rows = 0;
+            }
+        }
+        PQfreemem(line);
+    }
+    res = PQgetResult(conn);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    const QString serverText = QString::fromUtf8(ok ? "" : PQresultErrorMessage(res)).trimmed();
+    PQclear(res);
+    drain();
+    if (!ok)
+        throw BackupError(QStringLiteral("%1: %2").arg(table, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
+    if (!failure.isEmpty())
+        throw BackupError(QStringLiteral("%1: %2").arg(table, failure));
+    if (rows > 0)
+        done(rows);
 }
 
 // PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
@@ -543,6 +719,8 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
     run(s, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    // Dates and times in COPY's text as yyyy-MM-dd hh:mm:ss.
+    run(s, QStringLiteral("SET LOCAL DateStyle TO ISO"));
 
     QList<int> versions;
     {
@@ -608,62 +786,49 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         const QString fileTable = it.value();
         const PgTable &pg = pgTables.value(it.key());
 
-        QHash<QString, QPair<QString, bool>> pgColumns; // lower -> (name, generated)
+        struct PgColumn {
+            QString name;
+            bool generated = false;
+            QString type;
+        };
+        QHash<QString, PgColumn> pgColumns; // lower -> column
         {
-            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
+            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated, t.typname FROM pg_attribute a "
                                                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                "JOIN pg_type t ON t.oid = a.atttypid "
                                                 "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pg.name});
             while (q.next())
-                pgColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), !q.value(1).toString().isEmpty()});
+                pgColumns.insert(q.value(0).toString().toLower(),
+                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString()});
         }
         QStringList fileCols, pgCols;
+        QList<CopyKind> kinds;
         {
             QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
                 if (q.value(1).toInt() != 0)
                     continue; // generated: the file computes it again
                 const QString name = q.value(0).toString();
-                const auto pc = pgColumns.value(name.toLower());
-                if (pc.first.isEmpty() || pc.second)
+                const PgColumn pc = pgColumns.value(name.toLower());
+                if (pc.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("表 %1 的列 %2 与数据库不符").arg(fileTable, name));
                 fileCols << quoteIdentifier(name);
-                pgCols << quoteIdentifier(pc.first);
+                pgCols << quoteIdentifier(pc.name);
+                kinds << copyKind(pc.type);
             }
         }
         if (fileCols.isEmpty())
             continue;
 
-        QSqlQuery ins(d);
-        QStringList marks;
-        for (int i = 0; i < fileCols.size(); ++i)
-            marks << QStringLiteral("?");
-        if (!ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            throw BackupError(detail::errorText(ins.lastError()));
-
-        run(s, QStringLiteral("DECLARE tarn_backup_rows NO SCROLL CURSOR FOR SELECT %1 FROM %2")
-                   .arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)));
-        for (;;) {
-            QSqlQuery f(s);
-            f.setForwardOnly(true);
-            f.setNumericalPrecisionPolicy(QSql::HighPrecision); // NUMERIC as exact text
-            if (!f.exec(QStringLiteral("FETCH FORWARD 5000 FROM tarn_backup_rows")))
-                throw BackupError(detail::errorText(f.lastError()));
-            int n = 0;
-            while (f.next()) {
-                for (int i = 0; i < fileCols.size(); ++i)
-                    ins.bindValue(i, toSqliteValue(f.value(i)));
-                if (!ins.exec())
-                    throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(ins.lastError())));
-                ++n;
-            }
-            if (n == 0)
-                break;
-            done += n;
-            report(progress, done, total);
-        }
-        run(s, QStringLiteral("CLOSE tarn_backup_rows"));
+        const QString marks = QStringList(QList<QString>(fileCols.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
+        copyTableOut(s, sqliteHandle(d),
+                     QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)),
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks),
+                     kinds, fileTable, [&](qint64 rows) {
+                         done += rows;
+                         report(progress, done, total);
+                     });
     }
 
     // Autoincrement counters follow the server's sequences, so keys deleted
@@ -780,7 +945,10 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     run(d, QStringLiteral("ATTACH DATABASE ? AS bak"), {path});
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, info.schemaVersions);
-    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
+    // Triggers go for the load; indexes stay where the rows are copied as
+    // records (SQLite then copies the backup's index entries in order too)
+    // and go for the other tables.
+    QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
 
     QMap<QString, QString> tables; // lower-case name -> name in the rebuilt schema
     {
@@ -851,6 +1019,8 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
         // decoding the values (when the two tables agree in every column,
         // constraint and collation; otherwise it inserts the values as usual).
         const bool sameShape = !generated && ourShape == fileShape;
+        if (!sameShape)
+            deferred = takeOutIndexesAndTriggers(d, QStringLiteral("index"), it.value()) + deferred;
         QSqlQuery ins = run(d, sameShape ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM bak.%3").arg(quoteIdentifier(it.value()), quoteIdentifier(fileTable))
                                          : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
                                                .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
@@ -902,15 +1072,6 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
     syncPath(ti.absolutePath(), true);
 }
 
-QVariant toPostgresValue(const QVariant &v)
-{
-    if (v.isNull())
-        return QVariant();
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return v;
-}
-
 // Orders tables so that a table comes after the tables its foreign keys name.
 QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QString> &parents)
 {
@@ -941,10 +1102,132 @@ QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QStri
     return out;
 }
 
+// One value of a SQLite row in COPY's text form.
+void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+        out += "\\N";
+        break;
+    case SQLITE_INTEGER:
+        out += QByteArray::number(sqlite3_column_int64(st, c));
+        break;
+    case SQLITE_FLOAT:
+        out += QByteArray::number(sqlite3_column_double(st, c), 'g', QLocale::FloatingPointShortest);
+        break;
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
+        out += "\\\\x";
+        out += QByteArray::fromRawData(p, sqlite3_column_bytes(st, c)).toHex();
+        break;
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        const int n = sqlite3_column_bytes(st, c);
+        for (int i = 0; i < n; ++i) {
+            const char ch = p[i];
+            switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch; break;
+            }
+        }
+        break;
+    }
+    }
+}
+
+// Streams the rows of `select` on `file` into the server with `copy`
+// (COPY ... FROM STDIN), in the transaction the connection has open.
+// `done` is told of the rows sent as the work goes on.
+void copyTableIn(RawSqlite &file, const QSqlDatabase &server, const QString &copy, const QString &select, const QString &table,
+                 const std::function<void(qint64)> &done)
+{
+    PGconn *conn = pgHandle(server);
+    const auto serverError = [&](PGresult *res) {
+        const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        return BackupError(text);
+    };
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        throw serverError(res);
+    PQclear(res);
+
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = select.toUtf8();
+    int rc = sqlite3_prepare_v2(file.handle(), text.constData(), int(text.size()), &st, nullptr);
+    QString failure;
+    bool corrupt = false;
+    if (rc != SQLITE_OK) {
+        failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+    } else {
+        QByteArray buffer;
+        buffer.reserve(1 << 20);
+        const int n = sqlite3_column_count(st);
+        qint64 rows = 0;
+        const auto send = [&] {
+            if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+                failure = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            buffer.clear();
+            if (rows > 0 && failure.isEmpty())
+                done(rows);
+            rows = 0;
+        };
+        try {
+            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (int c = 0; c < n; ++c) {
+                    if (c > 0)
+                        buffer += '\t';
+                    appendCopyValue(buffer, st, c);
+                }
+                buffer += '\n';
+                ++rows;
+                if (buffer.size() >= (1 << 20) - 65536)
+                    send();
+            }
+            if (failure.isEmpty() && rc != SQLITE_DONE) {
+                failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+                const int primary = rc & 0xff;
+                corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+            }
+            if (failure.isEmpty())
+                send();
+        } catch (...) {
+            // Stopped from the progress callback: the COPY is ended as failed.
+            sqlite3_finalize(st);
+            PQputCopyEnd(conn, "stopped");
+            while (PGresult *more = PQgetResult(conn))
+                PQclear(more);
+            throw;
+        }
+    }
+    sqlite3_finalize(st);
+    if (PQputCopyEnd(conn, failure.isEmpty() ? nullptr : failure.toUtf8().constData()) != 1)
+        throw serverError(nullptr);
+    res = PQgetResult(conn);
+    if (!failure.isEmpty()) {
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        throw BackupError(corrupt ? BackupError::Kind::Corrupt : BackupError::Kind::Failed, QStringLiteral("%1: %2").arg(table, failure));
+    }
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        throw serverError(res);
+    PQclear(res);
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+}
+
 void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
                   const std::function<void()> &requireWhole)
 {
     ScopedConnection fileConn(DatabaseRef::sqlite(path), true);
+    RawSqlite fileRows(path, SQLITE_OPEN_READONLY);
     const QSqlDatabase b = fileConn.db();
 
     QMap<QString, QString> fileTables; // lower -> name in the file
@@ -1043,20 +1326,18 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         struct PgColumn {
             QString name;
             bool generated = false;
-            bool identityAlways = false;
         };
         QHash<QString, PgColumn> pgColumns;
         {
-            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated, a.attidentity FROM pg_attribute a "
+            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
                                                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                 "WHERE n.nspname = 'public' AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pgTable});
             while (q.next())
                 pgColumns.insert(q.value(0).toString().toLower(),
-                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString() == QStringLiteral("a")});
+                                 {q.value(0).toString(), !q.value(1).toString().isEmpty()});
         }
         QStringList fileCols, pgCols;
-        bool overriding = false;
         {
             QSqlQuery q = run(b, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
@@ -1066,7 +1347,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 const PgColumn pc = pgColumns.value(name.toLower());
                 if (pc.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
-                overriding = overriding || pc.identityAlways;
                 fileCols << quoteIdentifier(name);
                 pgCols << quoteIdentifier(pc.name);
             }
@@ -1074,53 +1354,14 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         if (fileCols.isEmpty())
             continue;
 
-        // Rows go in as multi-row INSERTs of one prepared shape per table.
-        const int k = int(fileCols.size());
-        const int perStatement = std::clamp(20000 / k, 1, 500);
-        const QString rowMarks = QStringLiteral("(") + QStringList(QList<QString>(k, QStringLiteral("?"))).join(QStringLiteral(", ")) + QStringLiteral(")");
-        const QString head = QStringLiteral("INSERT INTO %1 (%2)%3 VALUES ")
-                                 .arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", ")),
-                                      overriding ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString());
-        auto statementFor = [&](int rows) { return head + QStringList(QList<QString>(rows, rowMarks)).join(QStringLiteral(", ")); };
-        QSqlQuery full(t);
-        bool fullPrepared = false;
-        QVariantList buffer;
-        buffer.reserve(perStatement * k);
-        auto flush = [&](bool complete) {
-            const int rows = int(buffer.size() / k);
-            if (rows == 0)
-                return;
-            QSqlQuery part(t);
-            QSqlQuery &q = complete ? full : part;
-            if (complete && !fullPrepared) {
-                if (!full.prepare(statementFor(rows)))
-                    throw BackupError(detail::errorText(full.lastError()));
-                fullPrepared = true;
-            } else if (!complete && !part.prepare(statementFor(rows))) {
-                throw BackupError(detail::errorText(part.lastError()));
-            }
-            for (int i = 0; i < buffer.size(); ++i)
-                q.bindValue(i, buffer.at(i));
-            if (!q.exec())
-                throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(q.lastError())));
-            done += rows;
-            buffer.clear();
-            report(progress, done, total);
-        };
-
-        QSqlQuery r(b);
-        r.setForwardOnly(true);
-        if (!r.exec(QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable))))
-            throw BackupError(detail::errorText(r.lastError()));
-        while (r.next()) {
-            for (int i = 0; i < k; ++i)
-                buffer << toPostgresValue(r.value(i));
-            if (buffer.size() == perStatement * k)
-                flush(true);
-        }
-        if (r.lastError().isValid())
-            throw BackupError(BackupError::Kind::Corrupt, detail::errorText(r.lastError()));
-        flush(false);
+        // Rows go in through COPY, read straight from the file (COPY writes
+        // the given values into identity columns as they are).
+        copyTableIn(fileRows, t, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", "))),
+                    QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable)), fileTable,
+                    [&](qint64 rows) {
+                        done += rows;
+                        report(progress, done, total);
+                    });
     }
 
     // Identity sequences continue after the backup's highest key or its
