@@ -654,6 +654,10 @@ void copyTableOut(const QSqlDatabase &server, sqlite3 *file, const QString &copy
                     continue;
                 }
                 const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
+                if (plain && kinds.at(c) == CopyKind::Text) {
+                    sqlite3_bind_text(st, c + 1, f, int(flen), SQLITE_TRANSIENT);
+                    continue;
+                }
                 const QByteArray v = plain ? QByteArray(f, flen) : unescapeCopyField(f, flen);
                 switch (kinds.at(c)) {
                 case CopyKind::Integer:
@@ -719,8 +723,9 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
     run(s, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    // Dates and times in COPY's text as yyyy-MM-dd hh:mm:ss.
+    // Dates and times in COPY's text as yyyy-MM-dd hh:mm:ss, bytes as hex.
     run(s, QStringLiteral("SET LOCAL DateStyle TO ISO"));
+    run(s, QStringLiteral("SET LOCAL bytea_output TO hex"));
 
     QList<int> versions;
     {
@@ -744,8 +749,12 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
+    // No journal and no syncs while the file is built (finishFile puts it on
+    // the disk); the indexes made at the end are sorted on worker threads.
     run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
     run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, versions);
 
@@ -1308,6 +1317,23 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             all << quoteIdentifier(name);
         run(t, QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")) + QStringLiteral(" RESTART IDENTITY"));
     }
+    // Indexes that no constraint needs are made again once the rows are in:
+    // one sort each instead of an insert per row.
+    QStringList indexes;
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = 'public' "
+                                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+        QStringList drops;
+        while (q.next()) {
+            drops << QStringLiteral("DROP INDEX public.") + quoteIdentifier(q.value(0).toString());
+            indexes << q.value(1).toString();
+        }
+        for (const QString &drop : drops)
+            run(t, drop);
+    }
+    run(t, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
 
     QMultiHash<QString, QString> parents;
     {
@@ -1384,6 +1410,8 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                     {QStringLiteral("public.") + quoteIdentifier(id.first), id.second, value});
         }
     }
+    for (const QString &definition : indexes)
+        run(t, definition);
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
     // The backup's content was checked while it was read; a changed file
