@@ -1,7 +1,6 @@
 #include "backup/BackupFile.h"
 #include "backup/SchemaScript.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,15 +9,22 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
 
+#include <libpq-fe.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -233,29 +239,79 @@ Header readHeader(const QString &path)
 // whose rows or structure were changed after it was written no longer
 // matches the checksum its description carries.
 
-void hashValue(QCryptographicHash &h, sqlite3_stmt *st, int c)
+// SHA-256 fed through a large buffer: the values are small, and hashing them
+// one call each costs more than the hashing itself. The digest is that of the
+// bytes in order, the same as feeding them one by one.
+class ContentHash {
+public:
+    ContentHash() : m_ctx(EVP_MD_CTX_new())
+    {
+        if (!m_ctx || EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) != 1)
+            throw BackupError(QStringLiteral("无法计算校验和"));
+        m_buffer.reserve(kBufferBytes);
+    }
+    ~ContentHash() { EVP_MD_CTX_free(m_ctx); }
+    ContentHash(const ContentHash &) = delete;
+    ContentHash &operator=(const ContentHash &) = delete;
+
+    void add(const void *data, size_t n)
+    {
+        if (m_buffer.size() + n > kBufferBytes)
+            flush();
+        if (n >= kBufferBytes) {
+            EVP_DigestUpdate(m_ctx, data, n);
+            return;
+        }
+        const auto *p = static_cast<const char *>(data);
+        m_buffer.insert(m_buffer.end(), p, p + n);
+    }
+    void add(const QByteArray &b) { add(b.constData(), size_t(b.size())); }
+
+    QString hex()
+    {
+        flush();
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        if (EVP_DigestFinal_ex(m_ctx, digest, &n) != 1)
+            throw BackupError(QStringLiteral("无法计算校验和"));
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(n)).toHex());
+    }
+
+private:
+    static constexpr size_t kBufferBytes = 1 << 20;
+    void flush()
+    {
+        if (!m_buffer.empty())
+            EVP_DigestUpdate(m_ctx, m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+    EVP_MD_CTX *m_ctx;
+    std::vector<char> m_buffer;
+};
+
+void hashValue(ContentHash &h, sqlite3_stmt *st, int c)
 {
     const int type = sqlite3_column_type(st, c);
     const char tag = char('0' + type);
-    h.addData(QByteArrayView(&tag, 1));
+    h.add(&tag, 1);
     switch (type) {
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        h.add(&v, sizeof v);
         break;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+        h.add(&v, sizeof v);
         break;
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
         const void *p = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
         const qint64 n = sqlite3_column_bytes(st, c);
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n));
+        h.add(&n, sizeof n);
         if (n > 0)
-            h.addData(QByteArrayView(static_cast<const char *>(p), n));
+            h.add(p, size_t(n));
         break;
     }
     default:
@@ -263,7 +319,7 @@ void hashValue(QCryptographicHash &h, sqlite3_stmt *st, int c)
     }
 }
 
-void hashStatement(QCryptographicHash &h, RawSqlite &f, const QString &sql, const QString &bound = {})
+void hashStatement(ContentHash &h, RawSqlite &f, const QString &sql, const std::atomic<bool> *stop, const QString &bound = {})
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -274,33 +330,93 @@ void hashStatement(QCryptographicHash &h, RawSqlite &f, const QString &sql, cons
     if (!bound.isNull())
         sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     const int n = sqlite3_column_count(st);
+    qint64 rows = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        h.addData(QByteArrayView("R", 1));
+        h.add("R", 1);
         for (int c = 0; c < n; ++c)
             hashValue(h, st, c);
+        if (stop && (++rows & 0xfff) == 0 && stop->load(std::memory_order_relaxed)) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
     }
     sqlite3_finalize(st);
+    if (rc == SQLITE_INTERRUPT)
+        throw BackupError(QStringLiteral("校验已中止"));
     if (rc != SQLITE_DONE)
         f.fail(rc);
 }
 
-QString contentChecksum(RawSqlite &f)
+// The checksum of what connection `f` sees (inside its read transaction when
+// one is open). `stop`, when set, ends the work early with an error.
+QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    ContentHash h;
     hashStatement(h, f, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> ?1 "
-                                       "ORDER BY type, name"), kMetaTable);
+                                       "ORDER BY type, name"), stop, kMetaTable);
     const auto tables = f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> ?1 ORDER BY name"),
                                {kMetaTable});
     for (const QStringList &t : tables) {
-        h.addData(QByteArrayView("T", 1));
-        h.addData(t.first().toUtf8());
+        h.add("T", 1);
+        h.add(t.first().toUtf8());
         const bool withoutRowid = !f.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                                                          "AND sql LIKE '%WITHOUT ROWID%'"), {t.first()}).isEmpty();
         hashStatement(h, f, QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.first()),
-                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")));
+                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
+                      stop);
     }
-    return QString::fromLatin1(h.result().toHex());
+    return h.hex();
 }
+
+// The checksum computed on a thread of its own, beside the copy that the
+// calling thread does meanwhile, on a connection that is the task's alone
+// (opened, and inside its read transaction, before the task starts). The
+// result is taken with result(); a task not asked for it is stopped.
+class ChecksumTask {
+public:
+    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : m_conn(std::move(conn))
+    {
+        m_thread = std::thread([this] {
+            try {
+                m_checksum = contentChecksum(*m_conn, &m_stop);
+            } catch (const BackupError &e) {
+                m_error = e.text();
+            } catch (const std::exception &e) {
+                m_error = QString::fromLocal8Bit(e.what());
+            }
+            m_conn->close();
+        });
+    }
+    ~ChecksumTask()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ChecksumTask(const ChecksumTask &) = delete;
+    ChecksumTask &operator=(const ChecksumTask &) = delete;
+
+    // Waits for the checksum; an empty string when it could not be computed
+    // (error() says why).
+    QString result()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_checksum;
+    }
+    QString error()
+    {
+        result();
+        return m_error;
+    }
+
+private:
+    std::unique_ptr<RawSqlite> m_conn;
+    std::atomic<bool> m_stop{false};
+    QString m_checksum;
+    QString m_error;
+    std::thread m_thread;
+};
 
 // ---------------------------------------------------------------------------
 // Writing.
@@ -308,18 +424,37 @@ QString contentChecksum(RawSqlite &f)
 // SQLite source: the database's pages copied by the backup API inside one
 // read transaction, so every step reads the same snapshot while other
 // connections go on writing (the program keeps its databases in WAL mode).
-QList<int> copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
+// The checksum is computed meanwhile on a second connection that reads the
+// same snapshot: both read transactions start while a third connection holds
+// the write lock for a moment, so no commit can fall between them. The
+// copy's pages are the source's, so its content is what the second
+// connection hashes.
+struct SqliteCopy {
+    QList<int> versions;
+    QString checksum;
+};
+
+SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
     RawSqlite src(sourcePath, SQLITE_OPEN_READWRITE);
-    src.exec(QStringLiteral("BEGIN"));
-    // The first read starts the snapshot.
+    auto hashConn = std::make_unique<RawSqlite>(sourcePath, SQLITE_OPEN_READONLY);
     QList<int> versions;
-    if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
-        for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
-            versions << r.first().toInt();
+    {
+        RawSqlite gate(sourcePath, SQLITE_OPEN_READWRITE);
+        gate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        src.exec(QStringLiteral("BEGIN"));
+        // The first read starts the snapshot.
+        if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
+            for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
+                versions << r.first().toInt();
+        }
+        hashConn->exec(QStringLiteral("BEGIN"));
+        hashConn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        gate.exec(QStringLiteral("ROLLBACK"));
     }
+    ChecksumTask checksum(std::move(hashConn));
 
     RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -353,26 +488,11 @@ QList<int> copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     b = nullptr;
     if (rc != SQLITE_OK)
         dst.fail(rc);
+    SqliteCopy out{versions, checksum.result()};
+    if (out.checksum.isEmpty())
+        throw BackupError(checksum.error());
     src.exec(QStringLiteral("COMMIT"));
-    return versions;
-}
-
-QVariant toSqliteValue(const QVariant &v)
-{
-    if (v.isNull())
-        return QVariant();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    default:
-        return v;
-    }
+    return out;
 }
 
 struct PgTable {
@@ -380,24 +500,220 @@ struct PgTable {
     double estimatedRows = 0;
 };
 
-// Drops the indexes and triggers of a SQLite database under construction
-// and returns their CREATE statements, to be run again once the rows are in:
-// the load is faster without them, and no trigger fires on copied rows.
-QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d)
+// Drops the indexes and triggers (or only the `kind` given, or only those of
+// `table`) of a SQLite database under construction and returns their CREATE
+// statements, to be run again once the rows are in: the load is faster
+// without them, and no trigger fires on copied rows.
+QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d, const QString &kind = {}, const QString &table = {})
 {
     QList<QPair<QString, QString>> deferred; // name, CREATE statement
-    QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
-                                        "AND sql IS NOT NULL ORDER BY rowid"));
+    QSqlQuery q = run(d, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') "
+                                        "AND sql IS NOT NULL AND (? = '' OR type = ?) AND (? = '' OR tbl_name = ?) ORDER BY rowid"),
+                      {QVariant(kind.isNull() ? QStringLiteral("") : kind), QVariant(kind.isNull() ? QStringLiteral("") : kind),
+                       QVariant(table.isNull() ? QStringLiteral("") : table), QVariant(table.isNull() ? QStringLiteral("") : table)});
     QStringList drops;
     while (q.next()) {
         deferred << qMakePair(q.value(1).toString(), q.value(2).toString());
-        drops << QStringLiteral("DROP %1 %2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
-                                                  quoteIdentifier(q.value(1).toString()));
+        drops << QStringLiteral("DROP %1 main.%2").arg(q.value(0).toString() == QStringLiteral("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                                                       quoteIdentifier(q.value(1).toString()));
     }
     q.finish();
     for (const QString &drop : drops)
         run(d, drop);
     return deferred;
+}
+
+// The connection's own libpq handle, for COPY.
+PGconn *pgHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    PGconn *conn = (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+    if (!conn)
+        throw BackupError(QStringLiteral("无法取得数据库连接"));
+    return conn;
+}
+
+// How a column's value in COPY's text form is stored in the file, by the
+// server's type: as the driver hands such values over (numbers as numbers,
+// booleans as 1 and 0, NUMERIC as its exact text, dates and times as text
+// to the second).
+enum class CopyKind { Text, Integer, Real, Boolean, Bytes, Time, Stamp };
+
+CopyKind copyKind(const QString &type)
+{
+    if (type == QLatin1String("int2") || type == QLatin1String("int4") || type == QLatin1String("int8") || type == QLatin1String("oid"))
+        return CopyKind::Integer;
+    if (type == QLatin1String("float4") || type == QLatin1String("float8"))
+        return CopyKind::Real;
+    if (type == QLatin1String("bool"))
+        return CopyKind::Boolean;
+    if (type == QLatin1String("bytea"))
+        return CopyKind::Bytes;
+    if (type == QLatin1String("time") || type == QLatin1String("timetz"))
+        return CopyKind::Time;
+    if (type == QLatin1String("timestamp") || type == QLatin1String("timestamptz"))
+        return CopyKind::Stamp;
+    return CopyKind::Text;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    sqlite3 *handle = (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+    if (!handle)
+        throw BackupError(QStringLiteral("无法取得数据库连接"));
+    return handle;
+}
+
+// One field of a COPY text row with its escapes undone.
+QByteArray unescapeCopyField(const char *p, qsizetype n)
+{
+    QByteArray out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\\' || i + 1 == n) {
+            out += p[i];
+            continue;
+        }
+        const char c = p[++i];
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
+                    v = v * 8 + (p[++i] - '0');
+                out += char(v);
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// Streams the rows of `copy` (COPY ... TO STDOUT) from the server into the
+// SQLite file with the prepared `insert`, in the transactions both
+// connections have open. `done` is told of the rows copied as the work goes on.
+void copyTableOut(const QSqlDatabase &server, sqlite3 *file, const QString &copy, const QString &insert, const QList<CopyKind> &kinds,
+                  const QString &table, const std::function<void(qint64)> &done)
+{
+    PGconn *conn = pgHandle(server);
+    const auto drain = [&] {
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+    };
+    sqlite3_stmt *st = nullptr;
+    const QByteArray insertText = insert.toUtf8();
+    if (sqlite3_prepare_v2(file, insertText.constData(), int(insertText.size()), &st, nullptr) != SQLITE_OK)
+        throw BackupError(QString::fromUtf8(sqlite3_errmsg(file)));
+    struct Finalize {
+        sqlite3_stmt *st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{st};
+
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_OUT) {
+        const QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        PQclear(res);
+        drain();
+        throw BackupError(QStringLiteral("%1: %2").arg(table, text));
+    }
+    PQclear(res);
+
+    // The COPY is read to its end even after a failure, so the connection
+    // is usable again for the error's ROLLBACK.
+    QString failure;
+    qint64 rows = 0;
+    const int n = int(kinds.size());
+    for (;;) {
+        char *line = nullptr;
+        const int len = PQgetCopyData(conn, &line, 0);
+        if (len < 0)
+            break;
+        if (failure.isEmpty()) {
+            qsizetype at = 0;
+            qsizetype size = len;
+            if (size > 0 && line[size - 1] == '\n')
+                --size;
+            for (int c = 0; c < n; ++c) {
+                qsizetype end = at;
+                while (end < size && line[end] != '\t')
+                    ++end;
+                const char *f = line + at;
+                const qsizetype flen = end - at;
+                at = end + 1;
+                if (flen == 2 && f[0] == '\\' && f[1] == 'N') {
+                    sqlite3_bind_null(st, c + 1);
+                    continue;
+                }
+                const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
+                if (plain && kinds.at(c) == CopyKind::Text) {
+                    sqlite3_bind_text(st, c + 1, f, int(flen), SQLITE_TRANSIENT);
+                    continue;
+                }
+                const QByteArray v = plain ? QByteArray(f, flen) : unescapeCopyField(f, flen);
+                switch (kinds.at(c)) {
+                case CopyKind::Integer:
+                    sqlite3_bind_int64(st, c + 1, v.toLongLong());
+                    break;
+                case CopyKind::Real:
+                    sqlite3_bind_double(st, c + 1, v.toDouble());
+                    break;
+                case CopyKind::Boolean:
+                    sqlite3_bind_int(st, c + 1, v == "t" ? 1 : 0);
+                    break;
+                case CopyKind::Bytes: {
+                    const QByteArray bytes = v.startsWith("\\x") ? QByteArray::fromHex(v.mid(2)) : v;
+                    sqlite3_bind_blob(st, c + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case CopyKind::Time:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 8)), SQLITE_TRANSIENT);
+                    break;
+                case CopyKind::Stamp:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 19)), SQLITE_TRANSIENT);
+                    break;
+                case CopyKind::Text:
+                    sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errmsg(file));
+            sqlite3_reset(st);
+            if (++rows == 5000) {
+                try {
+                    done(rows);
+                } catch (...) {
+                    PQfreemem(line);
+                    while (PQgetCopyData(conn, &line, 0) >= 0)
+                        PQfreemem(line);
+                    drain();
+                    throw;
+                }
+                rows = 0;
+            }
+        }
+        PQfreemem(line);
+    }
+    res = PQgetResult(conn);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    const QString serverText = QString::fromUtf8(ok ? "" : PQresultErrorMessage(res)).trimmed();
+    PQclear(res);
+    drain();
+    if (!ok)
+        throw BackupError(QStringLiteral("%1: %2").arg(table, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
+    if (!failure.isEmpty())
+        throw BackupError(QStringLiteral("%1: %2").arg(table, failure));
+    if (rows > 0)
+        done(rows);
 }
 
 // PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
@@ -407,6 +723,9 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
     run(s, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    // Dates and times in COPY's text as yyyy-MM-dd hh:mm:ss, bytes as hex.
+    run(s, QStringLiteral("SET LOCAL DateStyle TO ISO"));
+    run(s, QStringLiteral("SET LOCAL bytea_output TO hex"));
 
     QList<int> versions;
     {
@@ -430,8 +749,12 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
+    // No journal and no syncs while the file is built (finishFile puts it on
+    // the disk); the indexes made at the end are sorted on worker threads.
     run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
     run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, versions);
 
@@ -472,62 +795,49 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         const QString fileTable = it.value();
         const PgTable &pg = pgTables.value(it.key());
 
-        QHash<QString, QPair<QString, bool>> pgColumns; // lower -> (name, generated)
+        struct PgColumn {
+            QString name;
+            bool generated = false;
+            QString type;
+        };
+        QHash<QString, PgColumn> pgColumns; // lower -> column
         {
-            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
+            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated, t.typname FROM pg_attribute a "
                                                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                "JOIN pg_type t ON t.oid = a.atttypid "
                                                 "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pg.name});
             while (q.next())
-                pgColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), !q.value(1).toString().isEmpty()});
+                pgColumns.insert(q.value(0).toString().toLower(),
+                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString()});
         }
         QStringList fileCols, pgCols;
+        QList<CopyKind> kinds;
         {
             QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
                 if (q.value(1).toInt() != 0)
                     continue; // generated: the file computes it again
                 const QString name = q.value(0).toString();
-                const auto pc = pgColumns.value(name.toLower());
-                if (pc.first.isEmpty() || pc.second)
+                const PgColumn pc = pgColumns.value(name.toLower());
+                if (pc.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("表 %1 的列 %2 与数据库不符").arg(fileTable, name));
                 fileCols << quoteIdentifier(name);
-                pgCols << quoteIdentifier(pc.first);
+                pgCols << quoteIdentifier(pc.name);
+                kinds << copyKind(pc.type);
             }
         }
         if (fileCols.isEmpty())
             continue;
 
-        QSqlQuery ins(d);
-        QStringList marks;
-        for (int i = 0; i < fileCols.size(); ++i)
-            marks << QStringLiteral("?");
-        if (!ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            throw BackupError(detail::errorText(ins.lastError()));
-
-        run(s, QStringLiteral("DECLARE tarn_backup_rows NO SCROLL CURSOR FOR SELECT %1 FROM %2")
-                   .arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)));
-        for (;;) {
-            QSqlQuery f(s);
-            f.setForwardOnly(true);
-            f.setNumericalPrecisionPolicy(QSql::HighPrecision); // NUMERIC as exact text
-            if (!f.exec(QStringLiteral("FETCH FORWARD 5000 FROM tarn_backup_rows")))
-                throw BackupError(detail::errorText(f.lastError()));
-            int n = 0;
-            while (f.next()) {
-                for (int i = 0; i < fileCols.size(); ++i)
-                    ins.bindValue(i, toSqliteValue(f.value(i)));
-                if (!ins.exec())
-                    throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(ins.lastError())));
-                ++n;
-            }
-            if (n == 0)
-                break;
-            done += n;
-            report(progress, done, total);
-        }
-        run(s, QStringLiteral("CLOSE tarn_backup_rows"));
+        const QString marks = QStringList(QList<QString>(fileCols.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
+        copyTableOut(s, sqliteHandle(d),
+                     QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)),
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks),
+                     kinds, fileTable, [&](qint64 rows) {
+                         done += rows;
+                         report(progress, done, total);
+                     });
     }
 
     // Autoincrement counters follow the server's sequences, so keys deleted
@@ -559,8 +869,9 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
 // Marks the finished copy as a backup: the description table, the header's
 // application id, a single-file journal mode, and one synchronous commit
-// that puts every page on the disk.
-void finishFile(const QString &tmp, const Info &info)
+// that puts every page on the disk. `checksum` is the content's checksum when
+// the copy computed it; when empty, it is computed here.
+void finishFile(const QString &tmp, const Info &info, QString checksum)
 {
     RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
     const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -577,7 +888,7 @@ void finishFile(const QString &tmp, const Info &info)
         {QStringLiteral("source_engine"), info.sourceEngine},
         {QStringLiteral("database"), info.databaseName},
         {QStringLiteral("created_at"), info.createdAt},
-        {QStringLiteral("checksum"), contentChecksum(f)},
+        {QStringLiteral("checksum"), checksum.isEmpty() ? contentChecksum(f) : checksum},
     };
     for (const auto &kv : values)
         f.rows(QStringLiteral("INSERT INTO ") + kMetaTable + QStringLiteral(" (key, value) VALUES (?, ?)"), {kv.first, kv.second});
@@ -633,12 +944,20 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
 {
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
+    // A file under construction needs no journal and no syncs: a failure
+    // removes it, and the finished file is put on the disk once, before it
+    // takes the target's name. The indexes are sorted on worker threads.
     run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
     run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("ATTACH DATABASE ? AS bak"), {path});
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, info.schemaVersions);
-    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
+    // Triggers go for the load; indexes stay where the rows are copied as
+    // records (SQLite then copies the backup's index entries in order too)
+    // and go for the other tables.
+    QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
 
     QMap<QString, QString> tables; // lower-case name -> name in the rebuilt schema
     {
@@ -676,19 +995,25 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
         if (fileTable.isEmpty())
             continue;
         QSet<QString> ours; // lower-case names of stored (not generated) columns
+        QStringList ourShape, fileShape; // every column in order, with its kind
         {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM main.pragma_table_xinfo(?)"), {it.value()});
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden, type FROM main.pragma_table_xinfo(?)"), {it.value()});
             while (q.next()) {
                 if (q.value(1).toInt() == 0)
                     ours.insert(q.value(0).toString().toLower());
+                ourShape << q.value(0).toString().toLower() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
             }
         }
         QStringList cols;
+        bool generated = false;
         {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM bak.pragma_table_xinfo(?)"), {fileTable});
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden, type FROM bak.pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
-                if (q.value(1).toInt() != 0)
+                fileShape << q.value(0).toString().toLower() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+                if (q.value(1).toInt() != 0) {
+                    generated = true;
                     continue; // generated: computed again
+                }
                 const QString name = q.value(0).toString();
                 if (!ours.contains(name.toLower()))
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
@@ -698,8 +1023,16 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
         if (cols.isEmpty())
             continue;
         const QString list = cols.join(QStringLiteral(", "));
-        QSqlQuery ins = run(d, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
-                                   .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
+        // A table of the same shape without generated columns is copied with
+        // "SELECT *", which SQLite carries out record by record without
+        // decoding the values (when the two tables agree in every column,
+        // constraint and collation; otherwise it inserts the values as usual).
+        const bool sameShape = !generated && ourShape == fileShape;
+        if (!sameShape)
+            deferred = takeOutIndexesAndTriggers(d, QStringLiteral("index"), it.value()) + deferred;
+        QSqlQuery ins = run(d, sameShape ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM bak.%3").arg(quoteIdentifier(it.value()), quoteIdentifier(fileTable))
+                                         : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM bak.%3")
+                                               .arg(quoteIdentifier(it.value()), list, quoteIdentifier(fileTable)));
         done += ins.numRowsAffected();
         report(progress, done, total);
     }
@@ -727,7 +1060,8 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     dstConn.close();
 }
 
-void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress)
+void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress,
+                   const std::function<void()> &requireWhole)
 {
     const QFileInfo ti(targetPath);
     if (!QDir().mkpath(ti.absolutePath()))
@@ -738,25 +1072,13 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
     const QString tmp = dir.filePath(QStringLiteral(".") + ti.fileName() + kRestoreTempMark + shortId());
     TempFileGuard guard(tmp);
     buildSqliteFromBackup(path, info, tmp, progress);
-    {
-        RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
-        const QString check = f.scalar(QStringLiteral("PRAGMA quick_check"));
-        if (check != QStringLiteral("ok"))
-            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("还原的数据库未通过检查: %1").arg(check.left(200)));
-        f.close();
-    }
+    // The backup's content was checked while it was read; the new file goes
+    // on the disk whole before it takes the target's name.
+    requireWhole();
+    syncPath(tmp, false);
     replaceFile(tmp, ti.absoluteFilePath());
     guard.release();
     syncPath(ti.absolutePath(), true);
-}
-
-QVariant toPostgresValue(const QVariant &v)
-{
-    if (v.isNull())
-        return QVariant();
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return v;
 }
 
 // Orders tables so that a table comes after the tables its foreign keys name.
@@ -789,9 +1111,132 @@ QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QStri
     return out;
 }
 
-void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+// One value of a SQLite row in COPY's text form.
+void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+        out += "\\N";
+        break;
+    case SQLITE_INTEGER:
+        out += QByteArray::number(sqlite3_column_int64(st, c));
+        break;
+    case SQLITE_FLOAT:
+        out += QByteArray::number(sqlite3_column_double(st, c), 'g', QLocale::FloatingPointShortest);
+        break;
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, c));
+        out += "\\\\x";
+        out += QByteArray::fromRawData(p, sqlite3_column_bytes(st, c)).toHex();
+        break;
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        const int n = sqlite3_column_bytes(st, c);
+        for (int i = 0; i < n; ++i) {
+            const char ch = p[i];
+            switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch; break;
+            }
+        }
+        break;
+    }
+    }
+}
+
+// Streams the rows of `select` on `file` into the server with `copy`
+// (COPY ... FROM STDIN), in the transaction the connection has open.
+// `done` is told of the rows sent as the work goes on.
+void copyTableIn(RawSqlite &file, const QSqlDatabase &server, const QString &copy, const QString &select, const QString &table,
+                 const std::function<void(qint64)> &done)
+{
+    PGconn *conn = pgHandle(server);
+    const auto serverError = [&](PGresult *res) {
+        const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        return BackupError(text);
+    };
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        throw serverError(res);
+    PQclear(res);
+
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = select.toUtf8();
+    int rc = sqlite3_prepare_v2(file.handle(), text.constData(), int(text.size()), &st, nullptr);
+    QString failure;
+    bool corrupt = false;
+    if (rc != SQLITE_OK) {
+        failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+    } else {
+        QByteArray buffer;
+        buffer.reserve(1 << 20);
+        const int n = sqlite3_column_count(st);
+        qint64 rows = 0;
+        const auto send = [&] {
+            if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+                failure = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            buffer.clear();
+            if (rows > 0 && failure.isEmpty())
+                done(rows);
+            rows = 0;
+        };
+        try {
+            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (int c = 0; c < n; ++c) {
+                    if (c > 0)
+                        buffer += '\t';
+                    appendCopyValue(buffer, st, c);
+                }
+                buffer += '\n';
+                ++rows;
+                if (buffer.size() >= (1 << 20) - 65536)
+                    send();
+            }
+            if (failure.isEmpty() && rc != SQLITE_DONE) {
+                failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+                const int primary = rc & 0xff;
+                corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+            }
+            if (failure.isEmpty())
+                send();
+        } catch (...) {
+            // Stopped from the progress callback: the COPY is ended as failed.
+            sqlite3_finalize(st);
+            PQputCopyEnd(conn, "stopped");
+            while (PGresult *more = PQgetResult(conn))
+                PQclear(more);
+            throw;
+        }
+    }
+    sqlite3_finalize(st);
+    if (PQputCopyEnd(conn, failure.isEmpty() ? nullptr : failure.toUtf8().constData()) != 1)
+        throw serverError(nullptr);
+    res = PQgetResult(conn);
+    if (!failure.isEmpty()) {
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        throw BackupError(corrupt ? BackupError::Kind::Corrupt : BackupError::Kind::Failed, QStringLiteral("%1: %2").arg(table, failure));
+    }
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        throw serverError(res);
+    PQclear(res);
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+}
+
+void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
+                  const std::function<void()> &requireWhole)
 {
     ScopedConnection fileConn(DatabaseRef::sqlite(path), true);
+    RawSqlite fileRows(path, SQLITE_OPEN_READONLY);
     const QSqlDatabase b = fileConn.db();
 
     QMap<QString, QString> fileTables; // lower -> name in the file
@@ -872,6 +1317,23 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             all << quoteIdentifier(name);
         run(t, QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")) + QStringLiteral(" RESTART IDENTITY"));
     }
+    // Indexes that no constraint needs are made again once the rows are in:
+    // one sort each instead of an insert per row.
+    QStringList indexes;
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = 'public' "
+                                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+        QStringList drops;
+        while (q.next()) {
+            drops << QStringLiteral("DROP INDEX public.") + quoteIdentifier(q.value(0).toString());
+            indexes << q.value(1).toString();
+        }
+        for (const QString &drop : drops)
+            run(t, drop);
+    }
+    run(t, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
 
     QMultiHash<QString, QString> parents;
     {
@@ -890,20 +1352,18 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         struct PgColumn {
             QString name;
             bool generated = false;
-            bool identityAlways = false;
         };
         QHash<QString, PgColumn> pgColumns;
         {
-            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated, a.attidentity FROM pg_attribute a "
+            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
                                                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                 "WHERE n.nspname = 'public' AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pgTable});
             while (q.next())
                 pgColumns.insert(q.value(0).toString().toLower(),
-                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString() == QStringLiteral("a")});
+                                 {q.value(0).toString(), !q.value(1).toString().isEmpty()});
         }
         QStringList fileCols, pgCols;
-        bool overriding = false;
         {
             QSqlQuery q = run(b, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
             while (q.next()) {
@@ -913,7 +1373,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 const PgColumn pc = pgColumns.value(name.toLower());
                 if (pc.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
-                overriding = overriding || pc.identityAlways;
                 fileCols << quoteIdentifier(name);
                 pgCols << quoteIdentifier(pc.name);
             }
@@ -921,53 +1380,14 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         if (fileCols.isEmpty())
             continue;
 
-        // Rows go in as multi-row INSERTs of one prepared shape per table.
-        const int k = int(fileCols.size());
-        const int perStatement = std::clamp(20000 / k, 1, 500);
-        const QString rowMarks = QStringLiteral("(") + QStringList(QList<QString>(k, QStringLiteral("?"))).join(QStringLiteral(", ")) + QStringLiteral(")");
-        const QString head = QStringLiteral("INSERT INTO %1 (%2)%3 VALUES ")
-                                 .arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", ")),
-                                      overriding ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString());
-        auto statementFor = [&](int rows) { return head + QStringList(QList<QString>(rows, rowMarks)).join(QStringLiteral(", ")); };
-        QSqlQuery full(t);
-        bool fullPrepared = false;
-        QVariantList buffer;
-        buffer.reserve(perStatement * k);
-        auto flush = [&](bool complete) {
-            const int rows = int(buffer.size() / k);
-            if (rows == 0)
-                return;
-            QSqlQuery part(t);
-            QSqlQuery &q = complete ? full : part;
-            if (complete && !fullPrepared) {
-                if (!full.prepare(statementFor(rows)))
-                    throw BackupError(detail::errorText(full.lastError()));
-                fullPrepared = true;
-            } else if (!complete && !part.prepare(statementFor(rows))) {
-                throw BackupError(detail::errorText(part.lastError()));
-            }
-            for (int i = 0; i < buffer.size(); ++i)
-                q.bindValue(i, buffer.at(i));
-            if (!q.exec())
-                throw BackupError(QStringLiteral("%1: %2").arg(fileTable, detail::errorText(q.lastError())));
-            done += rows;
-            buffer.clear();
-            report(progress, done, total);
-        };
-
-        QSqlQuery r(b);
-        r.setForwardOnly(true);
-        if (!r.exec(QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable))))
-            throw BackupError(detail::errorText(r.lastError()));
-        while (r.next()) {
-            for (int i = 0; i < k; ++i)
-                buffer << toPostgresValue(r.value(i));
-            if (buffer.size() == perStatement * k)
-                flush(true);
-        }
-        if (r.lastError().isValid())
-            throw BackupError(BackupError::Kind::Corrupt, detail::errorText(r.lastError()));
-        flush(false);
+        // Rows go in through COPY, read straight from the file (COPY writes
+        // the given values into identity columns as they are).
+        copyTableIn(fileRows, t, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", "))),
+                    QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable)), fileTable,
+                    [&](qint64 rows) {
+                        done += rows;
+                        report(progress, done, total);
+                    });
     }
 
     // Identity sequences continue after the backup's highest key or its
@@ -990,8 +1410,13 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                     {QStringLiteral("public.") + quoteIdentifier(id.first), id.second, value});
         }
     }
+    for (const QString &definition : indexes)
+        run(t, definition);
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
+    // The backup's content was checked while it was read; a changed file
+    // leaves the transaction uncommitted.
+    requireWhole();
     run(t, QStringLiteral("COMMIT"));
 
     // Fresh statistics for the planner; the restore itself is complete.
@@ -1023,13 +1448,14 @@ void dropStaleRestoreDatabases(const DatabaseRef &target)
     }
 }
 
-void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress)
+void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
+                     const std::function<void()> &requireWhole)
 {
     SchemaScript::requireShipped(info.schemaVersions);
     dropStaleRestoreDatabases(target);
     if (databaseExists(target)) {
         // Rebuilt inside one transaction: a failure leaves it as it was.
-        loadPostgres(path, info, target, progress);
+        loadPostgres(path, info, target, progress, requireWhole);
         return;
     }
     // A new database is built under a name of its own and takes the target's
@@ -1040,7 +1466,7 @@ void restorePostgres(const QString &path, const Info &info, const DatabaseRef &t
                       + shortId().toLower();
     createPostgresDatabase(building);
     try {
-        loadPostgres(path, info, building, progress);
+        loadPostgres(path, info, building, progress, requireWhole);
         ScopedConnection m(target.maintenance());
         run(m.db(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)));
     } catch (...) {
@@ -1073,14 +1499,17 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     info.formatVersion = kFormatVersion;
     info.databaseName = databaseName;
     info.createdAt = nowText();
+    QString checksum; // computed during the copy where it can be
     if (source.isSqlite()) {
         info.sourceEngine = QStringLiteral("sqlite");
-        info.schemaVersions = copySqlite(source.sqlitePath, tmp, progress);
+        SqliteCopy copy = copySqlite(source.sqlitePath, tmp, progress);
+        info.schemaVersions = copy.versions;
+        checksum = copy.checksum;
     } else {
         info.sourceEngine = QStringLiteral("postgresql");
         info.schemaVersions = copyPostgres(source, tmp, progress);
     }
-    finishFile(tmp, info);
+    finishFile(tmp, info, checksum);
     // The rename never replaces a file that appeared meanwhile.
     if (!QFile::rename(tmp, target.absoluteFilePath()))
         throw BackupError(BackupError::Kind::Exists, QStringLiteral("无法写入备份文件: %1").arg(target.fileName()));
@@ -1089,7 +1518,11 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     return info;
 }
 
-Info inspect(const QString &path)
+namespace {
+
+// The header and the description of a backup file, and the checksum its
+// description carries; the content itself is not read.
+Info readDescription(const QString &path, QString *checksum)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -1123,10 +1556,26 @@ Info inspect(const QString &path)
     info.sourceEngine = meta.value(QStringLiteral("source_engine"));
     info.databaseName = meta.value(QStringLiteral("database"));
     info.createdAt = meta.value(QStringLiteral("created_at"));
+    *checksum = meta.value(QStringLiteral("checksum"));
+    return info;
+}
 
+const QString kChangedText = QStringLiteral("备份文件的内容已被改动或已损坏,不能还原");
+
+} // namespace
+
+Info readInfo(const QString &path)
+{
+    QString checksum;
+    return readDescription(path, &checksum);
+}
+
+Info inspect(const QString &path)
+{
+    QString expected;
+    const Info info = readDescription(path, &expected);
     // The content must be what was written: a file changed afterwards, by
     // hand or by damage, is refused before anything is replaced.
-    const QString expected = meta.value(QStringLiteral("checksum"));
     QString actual;
     try {
         RawSqlite f(path, SQLITE_OPEN_READONLY);
@@ -1135,7 +1584,7 @@ Info inspect(const QString &path)
         actual.clear();
     }
     if (expected.isEmpty() || actual != expected)
-        throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份文件的内容已被改动或已损坏,不能还原"));
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     return info;
 }
 
@@ -1183,16 +1632,41 @@ void removeStaleTemporaryFiles(const QString &folder)
 
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
 {
-    const Info info = inspect(path);
+    QString expected;
+    const Info info = readDescription(path, &expected);
+    if (expected.isEmpty())
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     // A backup of a newer program's database structure is refused on either
     // engine: this program could not work with the restored database.
     SchemaScript::requireShipped(info.schemaVersions);
     if (!target.isSqlite() && isServerDatabase(target.database))
         throw BackupError(QStringLiteral("%1 是数据库服务器自己的数据库,不能还原到这里").arg(target.database));
-    if (target.isSqlite())
-        restoreSqlite(path, info, target.sqlitePath, progress);
-    else
-        restorePostgres(path, info, target, progress);
+
+    // The content is checked on a thread of its own while the restore reads
+    // it: the restore takes effect (the rename, the commit) only when the
+    // checksum matches, so a changed file is refused without a pass of its own.
+    std::unique_ptr<RawSqlite> conn;
+    try {
+        conn = std::make_unique<RawSqlite>(path, SQLITE_OPEN_READONLY);
+    } catch (const BackupError &) {
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    }
+    ChecksumTask check(std::move(conn));
+    const auto requireWhole = [&] {
+        if (check.result() != expected)
+            throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    };
+    try {
+        if (target.isSqlite())
+            restoreSqlite(path, info, target.sqlitePath, progress, requireWhole);
+        else
+            restorePostgres(path, info, target, progress, requireWhole);
+    } catch (const BackupError &e) {
+        // A failure while reading a changed file is reported as the change.
+        if (e.kind() != BackupError::Kind::InUse && e.kind() != BackupError::Kind::Exists)
+            requireWhole();
+        throw;
+    }
 }
 
 } // namespace BackupFormat

@@ -14,7 +14,9 @@
 // the target folder and renamed only when complete, so a file under a
 // backup's name is always whole.
 //
-// A restore builds the target from the shipped schema files of the backup's
+// A restore checks the content against the checksum while it reads it and
+// takes effect only when they match. It builds the target from the shipped
+// schema files of the backup's
 // schema versions and loads only the rows of the program's tables, all or
 // nothing: a SQLite target is built beside the old file and swapped in by a
 // rename, an existing PostgreSQL target is rebuilt inside one transaction and
@@ -53,9 +55,14 @@ struct Info {
 Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path,
                  const Progress &progress = {});
 
-// Reads and checks a file's header and description. Raises BackupError with
-// Kind NotBackup, Truncated or NewerFormat for a file that cannot be restored.
+// Reads and checks a file's header and description, and its content against
+// the checksum the description carries. Raises BackupError with Kind
+// NotBackup, Truncated, NewerFormat or Corrupt for a file that cannot be
+// restored.
 Info inspect(const QString &path);
+// The same without reading the content (restore() checks it as it reads):
+// refuses a file that is not a whole backup of this program at once.
+Info readInfo(const QString &path);
 
 // Restores the backup at `path` into `target`, creating the target when it is
 // missing and replacing it when it exists. All or nothing: on any failure the

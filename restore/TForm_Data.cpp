@@ -131,8 +131,9 @@ void TForm_Data::Btn_1Click()
 
     try {
         // A file that is not a whole backup of this program is refused
-        // before anything is touched.
-        BackupFormat::inspect(QDir::fromNativeSeparators(path));
+        // before anything is touched; content changed afterwards is found
+        // while the restore reads it, before the restore takes effect.
+        BackupFormat::readInfo(QDir::fromNativeSeparators(path));
         const BackupFormat::DatabaseRef target = Restore::targetFor(name, m_settings);
         if (BackupFormat::databaseExists(target)
             && !Restore::Seams::showMessage({kCaption,

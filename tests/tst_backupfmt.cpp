@@ -544,6 +544,15 @@ private slots:
         QCOMPARE(kindOf([&] { BackupFormat::inspect(path); }), BackupError::Kind::Corrupt);
         QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::Corrupt);
         QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+
+        // The restore finds the change while it copies: into a new target,
+        // nothing appears under the target's name and no temporary file stays.
+        const QString fresh = newDatabaseLocator("newchg");
+        fdb.alsoDrop(fresh);
+        const BackupFormat::DatabaseRef freshRef = BackupOps::databaseRef(fresh);
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, freshRef); }), BackupError::Kind::Corrupt);
+        QVERIFY(!BackupFormat::databaseExists(freshRef));
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A restore carries rows only: a trigger or a table of its own inside a
