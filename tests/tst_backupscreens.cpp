@@ -3,6 +3,7 @@
 
 #include "backup/BackupFile.h"
 #include "shell/admin/BackupOps.h"
+#include "shell/admin/BackupProgress.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
 #include "shell/admin/TForm_sjwh_backdata_list.h"
 #include "core/common/LoginContext.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,9 +71,13 @@ private slots:
     void cleanup() { Clock::clearFixed(); }
 
     // Each press writes one complete backup; a name already used gets a
-    // fresh one, so the second press does not touch the first file.
+    // fresh one, so the second press does not touch the first file. The
+    // progress window shows every time and gives the activation back, so F1
+    // still works after a backup that took a while.
     void backupTwiceFromOneScreen()
     {
+        BackupProgress::setShowAfterMs(0);
+        const auto restore = qScopeGuard([] { BackupProgress::setShowAfterMs(500); });
         FreshDatabase fdb;
         LoginContext().CurrentDatabase = "TARNDB";
         LoginContext().CurrentConnectionString = fdb.locator();

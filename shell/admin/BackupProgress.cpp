@@ -1,6 +1,16 @@
 #include "shell/admin/BackupProgress.h"
 
 #include <QProgressDialog>
+#include <QWidget>
+
+namespace {
+int s_showAfterMs = 500;
+}
+
+void BackupProgress::setShowAfterMs(int ms)
+{
+    s_showAfterMs = ms;
+}
 
 BackupProgress::BackupProgress(QWidget *parent, const QString &label)
     : m_dialog(std::make_unique<QProgressDialog>(label, QString(), 0, 1000, parent))
@@ -9,13 +19,24 @@ BackupProgress::BackupProgress(QWidget *parent, const QString &label)
     m_dialog->setWindowTitle(label);
     m_dialog->setCancelButton(nullptr);
     m_dialog->setWindowModality(Qt::ApplicationModal);
-    m_dialog->setMinimumDuration(500);
+    m_dialog->setMinimumDuration(s_showAfterMs);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
 }
 
-BackupProgress::~BackupProgress() = default;
+BackupProgress::~BackupProgress()
+{
+    // A progress window that was shown took the activation from the screen
+    // that started the work; give it back, or the screen's own keys (F1)
+    // would do nothing until the user clicked it.
+    if (!m_dialog->isVisible())
+        return;
+    QWidget *owner = m_dialog->parentWidget();
+    m_dialog->hide();
+    if (owner)
+        owner->window()->activateWindow();
+}
 
 BackupFormat::Progress BackupProgress::callback()
 {

@@ -22,6 +22,10 @@ public:
     BackupFormat::Progress callback();
     void close();
 
+    // How long the work runs before the dialog appears (half a second); the
+    // tests set 0 so the dialog always shows.
+    static void setShowAfterMs(int ms);
+
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
 };
