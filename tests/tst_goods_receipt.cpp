@@ -16,6 +16,7 @@
 #include "report/ReportPrinter.h"
 #include "report/ReportRenderer.h"
 #include "toolkit/CurrencyEdit.h"
+#include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>
@@ -764,6 +765,24 @@ private slots:
         modal.script << [](QWidget *) { return 0; };
         click(&w, "Btn_8");
         QCOMPARE(modal.shown.last(), QString("TForm_khgl_gysda"));
+    }
+
+    void exportLines()
+    {
+        MessageSpy messages;
+        FileSpy files;
+        const QString path = dataFolder() + "/receipt.csv";
+        files.answers << path;
+        files.filterAnswers << ExportFileFilter().split(";;").at(int(ExportFormat::Csv));
+        TForm_jhgl_rkd w;
+        w.show();
+        addLine(&w, "P1", "机油", "2", "10");
+        click(&w, "Btn_7");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("配件名称"));
+        QVERIFY(text.contains("机油"));
     }
 
 private:
