@@ -370,3 +370,39 @@ RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QS
     tx.commit();
     return result;
 }
+
+RepairReturnResult StockPosting::returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
+                                                  const QString &conn)
+{
+    Transaction tx(conn);
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    QMap<qint64, QString> deleted;
+    QMap<qint64, Decimal> rows;
+    QMap<qint64, QString> partOfRow;
+    {
+        QVariantList values{shop, number};
+        if (lineId != 0)
+            values << lineId;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("DELETE FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+                  + (lineId != 0 ? QStringLiteral(" AND id = ?") : QString())
+                  + QStringLiteral(" RETURNING id, glkc_id, rk_bs, sl_1, pjmc"),
+              values);
+        while (q.next()) {
+            deleted.insert(q.integer(0), q.text(4));
+            if (q.text(2) == QLatin1String("1") && !q.value(1).isNull() && q.integer(1) != 0 && !q.dec(3).isZero()) {
+                rows[q.integer(1)] += q.dec(3);
+                partOfRow.insert(q.integer(1), q.text(4));
+            }
+        }
+    }
+    changeRowQuantities(rows, shop, partOfRow, QStringLiteral("退回库存"), conn);
+    RepairReturnResult result;
+    result.deletedParts = deleted.values();
+    result.rowsMoved = int(rows.size());
+    tx.commit();
+    return result;
+}
