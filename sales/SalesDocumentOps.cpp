@@ -253,3 +253,14 @@ LineCheck SalesDocumentOps::priceCheck(const Decimal &price, const Decimal &cost
         return LineCheck::Pass;
     return ckjgsz == QLatin1String("N") ? LineCheck::Refuse : LineCheck::Ask;
 }
+
+LineStockFigures SalesDocumentOps::lineStock(const SalesDocumentRef &doc, qint64 lineId)
+{
+    SqlQuery q(doc.conn);
+    q.run(QStringLiteral("SELECT k.sl, k.jhdj, l.sl_1 FROM XSGL002 l LEFT JOIN KCGL001 k ON k.id = l.glkc_id"
+                         " WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ?"),
+          {lineId, doc.shop, doc.number});
+    if (!q.next())
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+    return LineStockFigures{q.dec(0), q.dec(1), q.dec(2)};
+}

@@ -111,3 +111,16 @@ LineCheck quantityCheck(const Decimal &toIssue, const Decimal &available, const 
 LineCheck priceCheck(const Decimal &price, const Decimal &cost, const QString &ckjgsz);
 
 } // namespace SalesDocumentOps
+
+// The stock figures a line dialog checks against.
+struct LineStockFigures {
+    Decimal available; // the stock row's quantity now
+    Decimal cost;      // the stock row's jhdj
+    Decimal posted;    // the line's sl_1 (0 for a new line)
+};
+
+namespace SalesDocumentOps {
+// The figures of an existing line: its stock row (none for urgent parts:
+// zero) and its posted quantity.
+LineStockFigures lineStock(const SalesDocumentRef &doc, qint64 lineId);
+} // namespace SalesDocumentOps
