@@ -18,6 +18,7 @@
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
@@ -93,6 +94,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_xsgl_xsd>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
     r.add<TForm_xcmr_klxdy>();

@@ -1,0 +1,7 @@
+#include "sales/SalesCompanions.h"
+
+SalesCompanions &SalesCompanions::installed()
+{
+    static SalesCompanions c;
+    return c;
+}
