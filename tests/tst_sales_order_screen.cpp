@@ -163,7 +163,8 @@ private slots:
         // four from a stock of three with ckslsz "N": refused; then three
         modal.script << [&](QWidget *d) {
             d->show();
-            QCOMPARE(child<CurrencyEdit>(d, "dj")->valueOrZero(), Decimal(9));
+            if (child<CurrencyEdit>(d, "dj")->valueOrZero() != Decimal(9))
+                qFatal("the price is the stock row's");
             setText(d, "sl", "4");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             if (msgs.lastText() != QString("出库数量大于库存数量,不能出库!"))
