@@ -717,7 +717,10 @@ void SalesEntryScreen::addLine()
 {
     if (!stockRowsShown() || !ready())
         return;
-    SalesLineRequest r{ref(), head(), m_state};
+    SalesLineRequest r;
+    r.doc = ref();
+    r.head = head();
+    r.expectedState = m_state;
     r.stock = LineStockFigures{GridEh_kc->dec(QStringLiteral("sl")), GridEh_kc->dec(QStringLiteral("jhdj")), Decimal()};
     r.line.stockRowId = GridEh_kc->value(QStringLiteral("id")).toLongLong();
     r.line.pjbm = GridEh_kc->text(QStringLiteral("pjbm"));
@@ -752,7 +755,11 @@ void SalesEntryScreen::editLine()
         }
         return;
     }
-    SalesLineRequest r{ref(), head(), m_state, id};
+    SalesLineRequest r;
+    r.doc = ref();
+    r.head = head();
+    r.expectedState = m_state;
+    r.lineId = id;
     auto &m = *GridEh_xsd_mx;
     r.line = SalesLine{m.value(QStringLiteral("glkc_id")).toLongLong(), m.text(QStringLiteral("pjbm")),
                        m.text(QStringLiteral("pjmc")), m.text(QStringLiteral("cx")), m.text(QStringLiteral("cd")),
