@@ -123,8 +123,10 @@ qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &h
             "INSERT INTO XSGL002 (glkc_id, ywdh, ck_dd, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck, hw,"
             " sl, sl_yk, sl_kt, jhdj, xsdj, zzsl, pjbm_dd, pjmc_dd, pjmc_jm_dd, cx_dd, cx_jm_dd, cd_dd, sl_dd, xsdj_dd,"
             " pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
-            " SELECT k.id, ?, ?, ?, ?, k.pjmc_jm, k.pjmc_wbjm, ?, k.cx_jm, ?, k.dw, k.ck, k.hw, ?, ?, ?, k.jhdj, ?, ?,"
-            " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM KCGL001 k WHERE k.id = ? AND k.SOFT_ZFDMC = ? RETURNING id"),
+            " SELECT k.id, ?, ?, ?, ?, k.pjmc_jm, k.pjmc_wbjm, ?, k.cx_jm, ?, k.dw, k.ck, k.hw, CAST(? AS NUMERIC),"
+            " CAST(? AS NUMERIC), CAST(? AS NUMERIC), k.jhdj, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+            " ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, ?, ?"
+            " FROM KCGL001 k WHERE k.id = ? AND k.SOFT_ZFDMC = ? RETURNING id"),
         {doc.number, face, t(l.pjbm), t(l.pjmc), t(l.cx), t(l.cd), l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(),
          l.xsdj.toVariant(), head.taxRate.toVariant(), faceText(l.pjbm_dd), faceText(l.pjmc_dd),
          faceText(PinyinInitials(l.pjmc_dd)), faceText(l.cx_dd), faceText(PinyinInitials(l.cx_dd)), faceText(l.cd_dd),
@@ -156,7 +158,7 @@ QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead 
     const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
     const auto faceText = [&](const QString &s) { return l.face ? t(s) : QVariant(QStringLiteral("")); };
     const auto faceNum = [&](const Decimal &d) { return l.face ? d.toVariant() : Decimal().toVariant(); };
-    if (Sql::exec(QStringLiteral("UPDATE XSGL002 SET ck_dd = ?, cx = ?, cd = ?, sl_kt = ROUND(COALESCE(sl_kt, 0) + ? - COALESCE(sl, 0), 4),"
+    if (Sql::exec(QStringLiteral("UPDATE XSGL002 SET ck_dd = ?, cx = ?, cd = ?, sl_kt = ROUND(COALESCE(sl_kt, 0) + CAST(? AS NUMERIC) - COALESCE(sl, 0), 4),"
                                  " sl = ?, sl_yk = ?, xsdj = ?, pjbm_dd = ?, pjmc_dd = ?, pjmc_jm_dd = ?, cx_dd = ?,"
                                  " cx_jm_dd = ?, cd_dd = ?, sl_dd = ?, xsdj_dd = ?"
                                  " WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),

@@ -11,6 +11,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,7 +185,7 @@ private slots:
 
         // park: the head keeps its values, a fresh number follows
         msgs.answers << true;
-        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(w.number() != number);
         QVERIFY(!headValue(number, "ywsj").isEmpty());
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}).toInt(), 0);
