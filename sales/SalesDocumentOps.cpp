@@ -117,6 +117,8 @@ qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &h
     const auto faceText = [&](const QString &s) { return l.face ? t(s) : QVariant(QStringLiteral("")); };
     const auto faceNum = [&](const Decimal &d) { return l.face ? d.toVariant() : Decimal().toVariant(); };
     // The stock row's own columns are copied in the statement itself.
+    qint64 id = 0;
+    {
     SqlQuery ins(doc.conn);
     ins.run(
         QStringLiteral(
@@ -134,7 +136,8 @@ qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &h
          l.stockRowId, doc.shop});
     if (!ins.next())
         throw DbError(QStringLiteral("配件[") + l.pjmc + QStringLiteral("]的库存记录己不存在!"));
-    const qint64 id = ins.integer(0);
+    id = ins.integer(0);
+    }
     const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
     tx.commit();
     if (newState)
@@ -147,12 +150,15 @@ QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead 
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
-    SqlQuery q(doc.conn);
-    q.run(QStringLiteral("SELECT sl, sl_kt FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
-          {lineId, doc.shop, doc.number});
-    if (!q.next())
-        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
-    const Decimal returned = q.dec(0) - q.dec(1);
+    Decimal returned;
+    {
+        SqlQuery q(doc.conn);
+        q.run(QStringLiteral("SELECT sl, sl_kt FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
+              {lineId, doc.shop, doc.number});
+        if (!q.next())
+            throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+        returned = q.dec(0) - q.dec(1);
+    }
     if (returned > Decimal() && l.sl < returned)
         throw DbError(belowReturnedText());
     const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
@@ -239,7 +245,7 @@ Decimal SalesDocumentOps::customerDebt(const QString &shop, const QString &custo
 
 bool SalesDocumentOps::creditRefused(const Decimal &debt, const QString &limitFlag, const Decimal &limit)
 {
-    return limitFlag == QLatin1String("己启用") && debt > limit;
+    return limitFlag == QStringLiteral("己启用") && debt > limit;
 }
 
 LineCheck SalesDocumentOps::quantityCheck(const Decimal &toIssue, const Decimal &available, const QString &ckslsz)

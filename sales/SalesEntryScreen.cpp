@@ -561,7 +561,7 @@ void SalesEntryScreen::pickCustomer()
         GridEh_kh->hide();
         khmc->setFocus();
     };
-    if (GridEh_kh->text(QStringLiteral("tzwl_bs")) == QLatin1String("己停止")) {
+    if (GridEh_kh->text(QStringLiteral("tzwl_bs")) == QStringLiteral("己停止")) {
         refuse(QStringLiteral("此客户己停止住来,不能销售配件给此客户！"));
         return;
     }
@@ -834,7 +834,7 @@ void SalesEntryScreen::settle()
 
 void SalesEntryScreen::recall()
 {
-    if (Btn_2->text() == QLatin1String("旧单转入")) {
+    if (Btn_2->text() == QStringLiteral("旧单转入")) {
         if (SalesCompanions::installed().recall)
             SalesCompanions::installed().recall(this);
         return;

@@ -183,7 +183,12 @@ private slots:
         SalesHead h = head();
         h.taxRate = dec("17");
         QString state;
-        const qint64 id = SalesDocumentOps::addLine(ref(), h, l, QStringLiteral("0"), &state);
+        qint64 id = 0;
+        try {
+            id = SalesDocumentOps::addLine(ref(), h, l, QStringLiteral("0"), &state);
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
         QCOMPARE(state, QStringLiteral("1"));
         QCOMPARE(headState(), QStringLiteral("1"));
         SqlQuery q;

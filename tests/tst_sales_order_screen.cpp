@@ -185,7 +185,10 @@ private slots:
 
         // park: the head keeps its values, a fresh number follows
         msgs.answers << true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QApplication::setActiveWindow(&w);
+        auto *box = child<QLineEdit>(&w, "bz");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier);
         QVERIFY(w.number() != number);
         QVERIFY(!headValue(number, "ywsj").isEmpty());
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}).toInt(), 0);
