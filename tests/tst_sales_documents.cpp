@@ -9,6 +9,7 @@
 #include "core/common/LoginContext.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesFamily.h"
+#include "sales/SalesPartSearch.h"
 
 #include <QTest>
 
@@ -399,6 +400,52 @@ private slots:
         QFETCH(int, priceResult);
         QCOMPARE(int(SalesDocumentOps::quantityCheck(dec(toIssue), dec(available), ckslsz)), quantity);
         QCOMPARE(int(SalesDocumentOps::priceCheck(dec(price), dec(cost), ckjgsz)), priceResult);
+    }
+
+    // The part search dialog's fields: a model matches as typed (no
+    // wildcard), a code anywhere; the "+" split of the typing filter.
+    void partSearch_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ckcxsz");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("model exact") << "dialog-cx" << "ca" << "" << QStringList{"A1"};
+        QTest::newRow("code contains") << "dialog-pjbm" << "CA" << "" << QStringList{"B2CA", "CAX"};
+        QTest::newRow("all empty") << "dialog-none" << "" << "" << QStringList{"A1", "B2CA", "CAX"};
+        QTest::newRow("code plus model") << "code" << "CA+X" << "1" << QStringList{"CAX"};
+        QTest::newRow("code without plus") << "code" << "CA" << "1" << QStringList{"B2CA", "CAX"};
+        QTest::newRow("name plus model") << "name" << "SCP+CAB" << "1" << QStringList{"B2CA"};
+    }
+    void partSearch()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, typed);
+        QFETCH(QString, ckcxsz);
+        QFETCH(QStringList, codes);
+        for (const auto &r : {QStringList{"A1", "CA"}, QStringList{"B2CA", "CAB"}, QStringList{"CAX", "CAX"}})
+            Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, cx, SOFT_ZFDMC) VALUES (?, '刹车片', 'SCP', ?, ?)",
+                      {r[0], r[1], kShop});
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, cx, SOFT_ZFDMC) VALUES ('CA', '刹车片', 'CA', 'QITA')");
+        StockTypingSettings s{SearchSettings{kShop, QString(), QString()}, ckcxsz};
+        SqlCondition c;
+        SalesPartSearch::Fields f;
+        if (which == QLatin1String("dialog-cx"))
+            f.cx = typed;
+        else if (which == QLatin1String("dialog-pjbm"))
+            f.pjbm = typed;
+        if (which.startsWith(QLatin1String("dialog")))
+            c = SalesPartSearch::dialog(f, kShop);
+        else if (which == QLatin1String("code"))
+            c = SalesPartSearch::byCode(typed, s);
+        else
+            c = SalesPartSearch::byName(typed, s);
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT pjbm FROM KCGL001 WHERE ") + c.text() + QStringLiteral(" ORDER BY pjbm"), c.values());
+        QStringList found;
+        while (q.next())
+            found << q.text(0);
+        QCOMPARE(found, codes);
     }
 
 private:
