@@ -156,13 +156,13 @@ void TForm_zwgl_fykz::BtnNewClick() { openDialog(0); }
 
 void TForm_zwgl_fykz::BtnEditClick()
 {
-    if (hasRows())
+    if (RequireChosenRow(hasRows() && m_grid->currentRow() >= 0, RowAction::Edit))
         openDialog(m_grid->value(QStringLiteral("id")).toLongLong());
 }
 
 void TForm_zwgl_fykz::BtnDeleteClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && m_grid->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

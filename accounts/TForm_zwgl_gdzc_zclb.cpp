@@ -107,7 +107,7 @@ void TForm_zwgl_gdzc_zclb::BtnNewClick()
 
 void TForm_zwgl_gdzc_zclb::BtnEditClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_zclb->currentRow() >= 0, RowAction::Edit))
         return;
     TForm_zwgl_zcadd dlg(this);
     if (!RunAction([&] { dlg.setAsset(GridEh_zclb->value(QStringLiteral("id")).toLongLong()); }))
@@ -118,7 +118,7 @@ void TForm_zwgl_gdzc_zclb::BtnEditClick()
 
 void TForm_zwgl_gdzc_zclb::BtnDeleteClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_zclb->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_zclb->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

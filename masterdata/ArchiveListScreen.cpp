@@ -141,7 +141,7 @@ void ArchiveListScreen::BtnNewClick() { openDialog(0); }
 
 void ArchiveListScreen::BtnEditClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
+    if (!RequireChosenRow(hasRows() && m_chosen->id() != 0, RowAction::Edit))
         return;
     openDialog(m_chosen->id());
 }

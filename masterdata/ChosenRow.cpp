@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
 #include <QItemSelectionModel>
@@ -61,7 +62,7 @@ void ChosenRow::chooseFirstIfNone()
 
 void ChosenRow::deleteChosen(const std::function<QString(qint64 id)> &remove)
 {
-    if (m_id == 0 || !m_grid->isOpen() || m_grid->rowCount() == 0)
+    if (!RequireChosenRow(m_id != 0 && m_grid->isOpen() && m_grid->rowCount() > 0, RowAction::Delete))
         return;
     const qint64 id = m_id;
     if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))

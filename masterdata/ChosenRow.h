@@ -29,10 +29,10 @@ public:
     // When no record is chosen and the grid has rows, chooses the first row
     // (a list just opened starts on its first row, as the user sees it).
     void chooseFirstIfNone();
-    // "删除" on the chosen record: nothing without one; else asks "您确定要
-    // 删除此条记录吗？" and on Yes runs `remove` with its id (which returns the
-    // refusal to show, or an empty text), then reads the grid again. Errors
-    // are shown by RunAction.
+    // "删除" on the chosen record: without one it asks for a choice and
+    // deletes nothing; else asks "您确定要删除此条记录吗？" and on Yes runs
+    // `remove` with its id (which returns the refusal to show, or an empty
+    // text), then reads the grid again. Errors are shown by RunAction.
     void deleteChosen(const std::function<QString(qint64 id)> &remove);
 
 private:

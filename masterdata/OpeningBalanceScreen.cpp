@@ -239,7 +239,7 @@ void OpeningBalanceScreen::BtnOKClick()
 
 void OpeningBalanceScreen::BtnEditClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
+    if (!RequireChosenRow(hasRows() && m_chosen->id() != 0, RowAction::Edit))
         return;
     std::unique_ptr<QDialog> dlg(makeEdit());
     auto *edit = static_cast<OpeningBalanceEdit *>(dlg.get());

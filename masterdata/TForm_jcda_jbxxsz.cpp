@@ -335,7 +335,7 @@ void TForm_jcda_jbxxsz::editEntry(KindTab &t)
         e.mark = t.mark->text();
     }
     // Only the row the user chose is changed.
-    if (id == 0)
+    if (!RequireChosenRow(id != 0, RowAction::Edit))
         return;
     if (e.mark == QStringLiteral("1") && ValueListOps::hasDefault(t.kind, id)) {
         const bool replace = ask(t.kind + QStringLiteral("中己经有一个默认值,您是否把你正在修改的此项设为默认值?\n\n"
@@ -348,10 +348,8 @@ void TForm_jcda_jbxxsz::editEntry(KindTab &t)
 
 void TForm_jcda_jbxxsz::deleteEntry(KindTab &t)
 {
-    if (!t.grid->isOpen() || t.grid->isEmpty())
-        return;
-    const int row = t.chosen->row();
-    if (row < 0)
+    const int row = t.grid->isOpen() ? t.chosen->row() : -1;
+    if (!RequireChosenRow(row >= 0, RowAction::Delete))
         return;
     const ListModel *m = t.grid->listModel();
     const QString builtIn = QStringLiteral("标识为SBK和CCK是系统内置仓库,不能删除!");

@@ -124,7 +124,7 @@ void TForm_jcda_pjmcdy::Btn_editClick()
     }
     // Only the row the user chose is changed.
     const qint64 id = m_chosen->id();
-    if (id == 0)
+    if (!RequireChosenRow(id != 0, RowAction::Edit))
         return;
     RunAction([this, id] {
         PartNameOps::update(id, pjmc->text(), pjmc_jm->text());
@@ -136,7 +136,7 @@ void TForm_jcda_pjmcdy::Btn_delClick()
 {
     if (!Btn_del->isEnabled())
         return;
-    if (!GridEh_pjmc->isOpen() || GridEh_pjmc->isEmpty() || m_chosen->id() == 0)
+    if (!RequireChosenRow(GridEh_pjmc->isOpen() && m_chosen->row() >= 0, RowAction::Delete))
         return;
     if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
         return;

@@ -218,7 +218,7 @@ void TForm_jcda_qckcdj::BtnSearchClick()
 
 void TForm_jcda_qckcdj::BtnEditClick()
 {
-    if (!hasRows() || m_chosen->id() == 0)
+    if (!RequireChosenRow(hasRows() && m_chosen->id() != 0, RowAction::Edit))
         return;
     TForm_jcda_qckcda_edit dlg(this);
     if (!RunAction([&] { dlg.open(TForm_jcda_qckcda_edit::Mode::OpeningRow, m_chosen->id(), this); }))

@@ -128,10 +128,10 @@ TForm_khgl_clda::TForm_khgl_clda(QWidget *parent) : QDialog(parent)
     resize(1000, 600);
 
     // The pick lists of the plate and name boxes offer stored values by
-    // text and pinyin initials.
+    // text, pinyin initials and Wubi initials.
     m_pick = new TForm_search_grid(this);
-    m_pick->attach(cphm, PickSource{kTable, QStringLiteral("cphm"), true, false});
-    m_pick->attach(khmc, PickSource{kTable, QStringLiteral("khmc"), true, false});
+    m_pick->attach(cphm, PickSource{kTable, QStringLiteral("cphm")});
+    m_pick->attach(khmc, PickSource{kTable, QStringLiteral("khmc")});
 
     connect(cphm, &QLineEdit::textChanged, this,
             [this](const QString &t) { searchWhileTyping(QStringLiteral("cphm"), t, true); });
@@ -218,7 +218,7 @@ void TForm_khgl_clda::BtnNewClick() { openVehicleDialog(0); }
 
 void TForm_khgl_clda::BtnEditClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_clda->currentRow() >= 0, RowAction::Edit))
         return;
     // The row chosen now, by its key: the list may move while the dialog is open.
     openVehicleDialog(GridEh_clda->value(QStringLiteral("id")).toLongLong());
@@ -226,7 +226,7 @@ void TForm_khgl_clda::BtnEditClick()
 
 void TForm_khgl_clda::BtnDelClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_clda->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_clda->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

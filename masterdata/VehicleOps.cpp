@@ -199,16 +199,8 @@ VehicleRow VehicleOps::load(qint64 id)
 
 bool VehicleOps::remove(qint64 id, QString *plate)
 {
-    Transaction tx;
-    const QVariant found = Sql::scalar(QStringLiteral("SELECT cphm FROM KHGL003 WHERE id = ?"), {id});
-    if (!found.isValid())
-        return false;
-    Sql::exec(QStringLiteral("DELETE FROM KHGL003 WHERE id = ?"), {id});
-    WriteSystemLog(QStringLiteral("删除车牌档案,车牌号码为[") + found.toString() + QStringLiteral("]"), QStringLiteral("删除"));
-    tx.commit();
-    if (plate)
-        *plate = found.toString();
-    return true;
+    return DeleteAndLog(QStringLiteral("KHGL003"), id, QStringLiteral("cphm"), QStringLiteral("删除车牌档案,车牌号码为["),
+                        QStringLiteral("]"), plate);
 }
 
 VehicleRegistration PR_KHGL003_CP(const QString &cphm, const QString &cphm_JM, const QString &cphm_WBJM,

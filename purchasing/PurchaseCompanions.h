@@ -25,4 +25,6 @@ struct PurchaseCompanions {
     std::function<void(QWidget *opener, const PartHistoryRequest &request)> partHistory;
 
     static PurchaseCompanions &installed();
+    // Installs the companions built so far (the program does at start-up).
+    static void installBuilt();
 };

@@ -93,15 +93,13 @@ void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const Purchas
     tx.commit();
 }
 
-qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &l,
-                                    bool completeCatalogue, const StockMatchRule &rule)
+namespace {
+
+// Inserts one line under the document's number; every line, typed or
+// imported, is written by this statement with the same defaults.
+qint64 insertLine(const PurchaseDocumentRef &doc, const PurchaseLine &l)
 {
-    Transaction tx(doc.conn);
-    // The head first: it locks the document row and refuses a document that
-    // was settled or approved meanwhile before anything is written.
-    if (state(doc).isEmpty())
-        throw DbError(missingText(doc.number));
-    const qint64 id = Sql::insertReturningId(
+    return Sql::insertReturningId(
         QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
                        " ck, hw, kcsx, kcxx, sl, sl_yk, sl_kt, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
@@ -110,23 +108,71 @@ qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const Purcha
          l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.jhdj.toVariant(), l.xsdj.toVariant(), l.ycdj.toVariant(),
          l.pfdj.toVariant(), l.dbdj.toVariant(), l.wbdj.toVariant(), t(l.pjbz), doc.shop, doc.operatorCode, doc.operatorName},
         doc.conn);
-    if (completeCatalogue) {
-        const QString lock = Dialect::of(Db::database(doc.conn)).transactionLock(kCatalogueLock);
-        if (!lock.isEmpty())
-            Sql::exec(lock, {}, doc.conn);
-        // The catalogue knows no warehouse.
-        const QString same = rule.condition(QStringLiteral("b"), QStringLiteral("l"), false);
-        Sql::exec(QStringLiteral("INSERT INTO JCDA001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
+}
+
+// Adds the parts of the document's unposted lines (or of line `lineId`
+// alone) that the catalogue lacks. The catalogue knows no warehouse; of
+// several lines of one new part only the first is copied.
+void completeCatalogue(const PurchaseDocumentRef &doc, const StockMatchRule &rule, qint64 lineId)
+{
+    const QString lock = Dialect::of(Db::database(doc.conn)).transactionLock(kCatalogueLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, doc.conn);
+    const QString same = rule.condition(QStringLiteral("b"), QStringLiteral("l"), false);
+    const QString earlier = rule.condition(QStringLiteral("e"), QStringLiteral("l"), false);
+    QString sql = QStringLiteral("INSERT INTO JCDA001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
                                  " ckjj, cksj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
                                  " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
-                                 " jhdj, xsdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name FROM JHGL002 l"
-                                 " WHERE l.id = ? AND NOT EXISTS (SELECT 1 FROM JCDA001 b WHERE ")
-                      + same + QStringLiteral(")"),
-                  {id}, doc.conn);
+                                 " jhdj, xsdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name FROM JHGL002 l WHERE ");
+    QVariantList v;
+    if (lineId > 0) {
+        sql += QStringLiteral("l.id = ?");
+        v << lineId;
+    } else {
+        sql += QStringLiteral("l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' AND NOT EXISTS (SELECT 1 FROM JHGL002 e"
+                              " WHERE e.SOFT_ZFDMC = l.SOFT_ZFDMC AND e.ywdh = l.ywdh AND e.rk_bs = '0' AND e.id < l.id AND ")
+             + earlier + QStringLiteral(")");
+        v << doc.shop << doc.number;
     }
+    sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM JCDA001 b WHERE ") + same + QStringLiteral(") ORDER BY l.id");
+    Sql::exec(sql, v, doc.conn);
+}
+
+} // namespace
+
+qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &l,
+                                    bool completeCatalogue, const StockMatchRule &rule)
+{
+    Transaction tx(doc.conn);
+    // The head first: it locks the document row and refuses a document that
+    // was settled or approved meanwhile before anything is written.
+    if (state(doc).isEmpty())
+        throw DbError(missingText(doc.number));
+    const qint64 id = insertLine(doc, l);
+    if (completeCatalogue)
+        ::completeCatalogue(doc, rule, id);
     saveHead(doc, head);
     tx.commit();
     return id;
+}
+
+int PurchaseDocumentOps::importLines(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QList<PurchaseLine> &lines,
+                                     const StockMatchRule &rule, const std::function<void(int)> &progress)
+{
+    Transaction tx(doc.conn);
+    // The head first, as for a typed line: a settled document takes nothing.
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
+                  {doc.shop, doc.number}, doc.conn) != 1)
+        refuse(doc);
+    for (int i = 0; i < lines.size(); ++i) {
+        insertLine(doc, lines.at(i));
+        if (progress)
+            progress(i + 1);
+    }
+    ::completeCatalogue(doc, rule, 0);
+    saveHead(doc, head);
+    tx.commit();
+    return int(lines.size());
 }
 
 void PurchaseDocumentOps::deleteLine(const PurchaseDocumentRef &doc, qint64 lineId, const QString &partName)
@@ -205,4 +251,26 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
         PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
     tx.commit();
     return posted;
+}
+
+void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &s)
+{
+    Transaction tx(doc.conn);
+    QVariantList v;
+    v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
+    v << headValues(head);
+    v << doc.shop << doc.number;
+    v << t(s.time) << t(s.dhdd) << t(s.ysfs) << t(s.bzfs) << t(s.yjdhrq) << doc.operatorCode << doc.operatorName << doc.shop
+      << doc.number;
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + kHeadSet + QStringLiteral(", zjje = ") + kLinesTotal
+                      + QStringLiteral(", ywsj = ?, dhdd = ?, ysfs = ?, bzfs = ?, yjdhrq = ?, sys_Code = ?, sys_Name = ?"
+                                       " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
+                      + kChangeable,
+                  v, doc.conn) != 1)
+        refuse(doc);
+    Sql::exec(QStringLiteral("UPDATE JHGL002 SET zzsl = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+              {head.taxRate.toVariant(), doc.shop, doc.number}, doc.conn);
+    if (s.forApproval)
+        PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
+    tx.commit();
 }

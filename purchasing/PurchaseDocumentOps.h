@@ -15,7 +15,9 @@
 #include "purchasing/PurchaseFamily.h"
 #include "stock/StockPosting.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 // Which document, for whom, on which connection.
 struct PurchaseDocumentRef {
@@ -53,6 +55,13 @@ struct PurchaseSettlement {
     QString time;       // ywsj, hh:mm:ss
 };
 
+// What the order's settlement dialog hands over.
+struct OrderSettlement {
+    QString dhdd, ysfs, bzfs, yjdhrq; // arrival place, transport, packing, expected date yyyy-MM-dd
+    bool forApproval = false;          // state "3" instead of "2"
+    QString time;                      // ywsj, hh:mm:ss
+};
+
 // The parameters a posting reads.
 struct PurchasePostingRules {
     CostingMode mode = CostingMode::MovingAverage;
@@ -82,6 +91,13 @@ void saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QS
 qint64 addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &line,
                bool completeCatalogue, const StockMatchRule &rule);
 
+// Imports lines (a spreadsheet's rows) in one transaction: every line as
+// addLine writes it, the catalogue completed for the document's unposted
+// lines, the head saved ("0" becomes "1"). All or nothing. `progress` is
+// told the number of lines written so far. Returns the number of lines.
+int importLines(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QList<PurchaseLine> &lines,
+                const StockMatchRule &rule, const std::function<void(int)> &progress = {});
+
 // Deletes one line of the document (and writes the system log). The head
 // must still be changeable.
 void deleteLine(const PurchaseDocumentRef &doc, qint64 lineId, const QString &partName);
@@ -101,5 +117,11 @@ void closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, con
 // longer in "0", "1" or "3" is refused, so a retry never posts twice.
 PostingResult settle(const PurchaseDocumentRef &doc, const PurchaseFamily &family, const PurchaseHead &head,
                      const PurchaseSettlement &settlement, const PurchasePostingRules &rules);
+
+// Settles a purchase order: the head with the delivery values and state "2"
+// (or "3" for approval, which also registers the supplier), the lines' zzsl
+// set to the tax rate. No stock moves and no money column is written; the
+// lines stay unposted. A document no longer in "0", "1" or "3" is refused.
+void settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &settlement);
 
 } // namespace PurchaseDocumentOps

@@ -18,6 +18,7 @@
 #include "toolkit/SearchClause.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -285,6 +286,14 @@ void PurchaseEntryScreen::build()
         {QKeySequence(Qt::ALT | Qt::Key_S), Btn_save},
         {QKeySequence(Qt::ALT | Qt::Key_C), Btn_clear},
     };
+    // The purchase order binds only F1, Ctrl+A, Alt+S and Alt+C of these.
+    if (m_family.stock == PurchaseFamily::StockEffect::None)
+        m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
+                                    [this](const auto &k) {
+                                        return k.second != Btn_kd && k.second != But_add && k.second != Btn_save
+                                            && k.second != Btn_clear;
+                                    }),
+                     m_keys.end());
 
     auto act = [this](QPushButton *b, void (PurchaseEntryScreen::*fn)()) {
         connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
@@ -349,6 +358,9 @@ void PurchaseEntryScreen::gateButtons()
         Btn_6->setEnabled(false);
     if (!c.partHistory)
         Btn_10->setEnabled(false);
+    // The purchase order has no purchase history button.
+    if (m_family.stock == PurchaseFamily::StockEffect::None)
+        Btn_10->setVisible(false);
     // The supplier dialog writes back into the receipt, transfer in and order.
     if (m_family.supplierKind.isEmpty())
         But_add->setEnabled(false);
@@ -627,6 +639,37 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
     return true;
 }
 
+void PurchaseEntryScreen::takeOrder(const OrderHeadValues &o)
+{
+    m_pick = PartyPick{o.gysdm, o.gysmc, o.gysmc_jm, o.gysmc_wbjm, o.lxr, o.lxdh};
+    gysmc->setText(o.gysmc);
+    // An invoice type or payment method no longer in the lists is shown as
+    // stored, with the order's flags.
+    for (QComboBox *box : {fkfs, fplx}) {
+        const QString want = box == fkfs ? o.fkfs : o.fplx;
+        const int i = box->findText(want);
+        if (i >= 0) {
+            box->setCurrentIndex(i);
+        } else {
+            box->addItem(want, box == fkfs ? o.fkfs_bs : o.taxRate.toString());
+            box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    invoiceTypeChanged();
+    paymentMethodChanged();
+    ywy->setEditText(o.ywy);
+    bz->setText(o.bz);
+    linesImported();
+}
+
+void PurchaseEntryScreen::linesImported()
+{
+    GridEh_rkd->close();
+    reloadLines();
+    GridEh_gys->hide();
+    Btn_6->setText(QStringLiteral("取消转入"));
+}
+
 void PurchaseEntryScreen::afterSettlement()
 {
     RunAction([this] {
@@ -670,12 +713,15 @@ void PurchaseEntryScreen::deleteLine()
 
 void PurchaseEntryScreen::recall()
 {
-    if (Btn_6->text() == QLatin1String("旧单转入")) {
+    if (Btn_6->text() == QStringLiteral("旧单转入")) {
         if (PurchaseCompanions::installed().recall)
             PurchaseCompanions::installed().recall(this, m_family);
         return;
     }
     startNewDocument();
+    // The transfer in also empties the part-entry boxes.
+    if (m_family.prefix == PurchaseFamily::transferIn().prefix)
+        clearLineBoxes();
 }
 
 void PurchaseEntryScreen::exportLines()

@@ -13,6 +13,7 @@
 #include "masterdata/PartNameTarget.h"
 #include "masterdata/PartyTarget.h"
 #include "masterdata/ValueListConsumer.h"
+#include "purchasing/OrderTransferOps.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "purchasing/PurchaseFamily.h"
@@ -63,6 +64,14 @@ public:
     // another workstation holds it: false, nothing changes on screen), the
     // head and lines are shown and the recall button reads "取消转入".
     bool loadDocument(const QString &number);
+    // After an order transfer: the order's supplier, payment method, invoice
+    // type (with their flags), salesman and remark are shown, the lines
+    // reloaded (earlier lines stay) and the recall button reads "取消转入".
+    // The screen keeps its own number and lock.
+    void takeOrder(const OrderHeadValues &order);
+    // After an import: the lines reloaded, the supplier popup hidden and the
+    // recall button reading "取消转入".
+    void linesImported();
     // Writes a supplier into the box and the held values (popup pick, the
     // supplier dialog).
     void takeSupplier(const PartyPick &s);

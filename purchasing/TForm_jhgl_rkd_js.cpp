@@ -6,6 +6,7 @@
 #include "core/common/Seams.h"
 #include "purchasing/PurchaseEntryScreen.h"
 #include "purchasing/PurchasePrint.h"
+#include "purchasing/SettlementKeys.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -92,18 +93,7 @@ void TForm_jhgl_rkd_js::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    const SystemParametersData &p = SystemParameters();
-    if (p.rksfsh == QLatin1String("0")) {
-        Btn_2->setEnabled(false);
-        Btn_1->setFocus();
-    } else if (p.rksfsh == QLatin1String("1")) {
-        Btn_1->setEnabled(false);
-        Btn_2->setFocus();
-    }
-    if (p.rk_dydj == QLatin1String("1"))
-        C_dydj->setChecked(true);
-    if (m_screen->taxRate() == Decimal(17))
-        C_zzsp->setChecked(true);
+    ApplySettlementParameters(Btn_1, Btn_2, C_dydj, C_zzsp, m_screen->taxRate());
 }
 
 void TForm_jhgl_rkd_js::freightChanged() { yfje->setValue(zjje->valueOrZero() + yfyf->valueOrZero()); }
@@ -163,25 +153,7 @@ void TForm_jhgl_rkd_js::settle(bool forApproval)
 
 bool TForm_jhgl_rkd_js::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QDialog::eventFilter(watched, event);
-    QWidget *focus = QApplication::focusWidget();
-    auto *w = static_cast<QWidget *>(watched);
-    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_F1) {
-        if (!Btn_1->isEnabled() && Btn_2->isEnabled())
-            Btn_2->click();
-        else if (Btn_1->isEnabled())
-            Btn_1->click();
-        return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (HandleNavigationKey(this, key))
+    if (HandleSettlementKey(this, watched, event, Btn_1, Btn_2, Btn_1))
         return true;
     return QDialog::eventFilter(watched, event);
 }

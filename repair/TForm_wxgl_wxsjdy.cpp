@@ -208,6 +208,11 @@ void TForm_wxgl_wxsjdy::wire(Tab &t)
         if (!p->loading)
             p->chosen = row >= 0 ? p->grid->listModel()->value(row, QStringLiteral("id")).toLongLong() : 0;
     });
+    // A click on the row that is already current chooses it as well.
+    connect(t.grid, &QAbstractItemView::clicked, this, [p](const QModelIndex &i) {
+        if (i.isValid())
+            p->chosen = p->grid->listModel()->value(i.row(), QStringLiteral("id")).toLongLong();
+    });
     // The model grid has no double click: a new model name is typed.
     if (t.kind != Kind::Model) {
         connect(t.grid, &ListGrid::rowActivated, this, [this, p](int row) {
@@ -267,12 +272,17 @@ void TForm_wxgl_wxsjdy::reload(Tab &t)
         } else {
             RefreshQuery(t.grid, kTable, SqlCondition::equals(QStringLiteral("lb"), t.list), kOrder);
         }
-        // The chosen row stays chosen; one that is gone is chosen no more.
+        // The chosen row stays chosen; one that is gone is chosen no more
+        // and no row shows as chosen (the classes keep their current row,
+        // whose models are listed below them).
         const int row = rowOfId(t.grid, t.chosen);
-        if (row >= 0)
+        if (row >= 0) {
             t.grid->setCurrentRow(row);
-        else
+        } else {
             t.chosen = 0;
+            if (t.kind != Kind::Class)
+                t.grid->selectionModel()->clear();
+        }
     }
     if (t.kind == Kind::Class)
         showClass();
@@ -340,8 +350,9 @@ void TForm_wxgl_wxsjdy::editClick(Tab &t)
 
 void TForm_wxgl_wxsjdy::delClick(Tab &t)
 {
-    const qint64 id = currentId(t);
-    if (id == 0)
+    // Only the row the user chose is deleted, never the first one by default.
+    const qint64 id = t.chosen;
+    if (!RequireChosenRow(id != 0, RowAction::Delete))
         return;
     const QString question = t.kind == Kind::Class
         ? QStringLiteral("是否确认删除此[车型分类],同时将删除此分类下属的车型!")

@@ -120,14 +120,14 @@ void TForm_wxgl_wxxmdy_jdb::Btn_1Click() { openItemDialog(0); }
 
 void TForm_wxgl_wxxmdy_jdb::Btn_2Click()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_wxxm->currentRow() >= 0, RowAction::Edit))
         return;
     openItemDialog(GridEh_wxxm->value(QStringLiteral("id")).toLongLong());
 }
 
 void TForm_wxgl_wxxmdy_jdb::Btn_3Click()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_wxxm->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_wxxm->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

@@ -144,14 +144,14 @@ void TForm_wxgl_ygzldy::BtnNewClick() { openEntryDialog(0); }
 
 void TForm_wxgl_ygzldy::BtnEditClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_ygzl->currentRow() >= 0, RowAction::Edit))
         return;
     openEntryDialog(GridEh_ygzl->value(QStringLiteral("id")).toLongLong());
 }
 
 void TForm_wxgl_ygzldy::BtnDelClick()
 {
-    if (!hasRows())
+    if (!RequireChosenRow(hasRows() && GridEh_ygzl->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_ygzl->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

@@ -102,7 +102,11 @@ public:
     QString orientation = QStringLiteral("portrait");
     double paperWidth = 210, paperHeight = 297; // custom paper (mm)
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-    ReportFont font = {QStringLiteral("Noto Sans CJK SC"), 9}; // defaults of every text box
+    // Defaults of every text box. The font's characters map one to one to
+    // their code points, so the text of an exported PDF is searched and
+    // copied exactly (the CJK fonts that share glyphs between a character
+    // and its radical, or shape digits into unmapped glyphs, do not).
+    ReportFont font = {QStringLiteral("WenQuanYi Micro Hei"), 9};
     QList<ReportParameter> parameters;
     QList<ReportBand> bands;
     QStringList comments;         // "#" lines before the report line

@@ -1,6 +1,8 @@
 // dbrestore: restores a backup file of the program into a SQLite file or a
-// PostgreSQL database. It shares no code with the main program; both link the
-// backup format library.
+// PostgreSQL database. It links no code of the main program; both link the
+// backup format library and include the header-only loader of Qt's own
+// Chinese texts.
+#include "core/common/QtTranslations.h"
 #include "restore/RestoreSettings.h"
 #include "restore/TForm_Data.h"
 
@@ -16,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dbrestore"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane软件"));
+    LoadQtTranslations(&app);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);

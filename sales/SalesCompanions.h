@@ -33,4 +33,6 @@ struct SalesCompanions {
     std::function<void(QWidget *opener)> otherShopPrices;
 
     static SalesCompanions &installed();
+    // Installs the companions built so far (the part histories).
+    static void installBuilt();
 };

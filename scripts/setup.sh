@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libicu-dev libxlsxwriter-dev libzip-dev libfreexl-dev libpq-dev libsodium-dev
   postgresql postgresql-client
-  rime-data-wubi fonts-noto-cjk
+  rime-data-wubi fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n poppler-utils
   libbenchmark-dev
 )
 

@@ -30,11 +30,17 @@ trap stop_pg EXIT
 # The first free loopback port from 54329 up; another checkout's server may
 # take a port between the check and the start, so a failed start tries the next.
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Every test builds its database (and the backup tests rebuild whole schemas)
+# in one transaction, which holds a lock on each table, index and view it
+# makes until it commits: about a thousand locks. With the default lock
+# table (64 per connection slot) enough builds at the same moment, as a
+# parallel run on a loaded machine makes them, fail with "out of shared
+# memory"; 256 per slot leaves room for every test running at once.
 PGPORT=${TARN_TEST_PG_PORT:-54329}
 started=0
 for _ in $(seq 1 40); do
   if port_free "$PGPORT" && "${AS_PG[@]}" "$PGBIN/pg_ctl" -D "$PGDATA/db" -l "$PGDATA/server.log" -w -t 60 \
-      -o "-p $PGPORT -k $PGDATA -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+      -o "-p $PGPORT -k $PGDATA -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 -c max_locks_per_transaction=256" \
       start >/dev/null; then
     started=1
     break

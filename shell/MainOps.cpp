@@ -27,6 +27,9 @@ bool MainOps::currentUserPasswordMatches(const QString &typed)
 
 QString MainOps::helpFilePath()
 {
+    const QString chosen = InstallSettings::instance().value(QStringLiteral("Help/file")).trimmed();
+    if (!chosen.isEmpty())
+        return chosen;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("说明书.html"));
 }
 

@@ -17,7 +17,8 @@ bool administratorPasswordMatches(const QString &typed);
 // and code of the login. A deleted or renamed user never matches. Raises DbError.
 bool currentUserPasswordMatches(const QString &typed);
 
-// The help file of "1.帮助": 说明书.html beside the program.
+// The help file of "1.帮助": 说明书.html beside the program, or the file
+// the installation settings name (Help/file).
 QString helpFilePath();
 
 // The web address of the installation settings as an http or https address;

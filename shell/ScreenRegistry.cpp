@@ -1,4 +1,15 @@
 #include "shell/ScreenRegistry.h"
+#include "accounts/TForm_tjbb_crkdzd.h"
+#include "accounts/TForm_tjbb_fjfytjbb.h"
+#include "accounts/TForm_tjbb_khphb.h"
+#include "accounts/TForm_tjbb_kczzc.h"
+#include "accounts/TForm_tjbb_pjphb.h"
+#include "accounts/TForm_tjbb_rktjbb.h"
+#include "accounts/TForm_tjbb_wxcltjbb.h"
+#include "accounts/TForm_tjbb_wxtjbb.h"
+#include "accounts/TForm_tjbb_wxxmtctj.h"
+#include "accounts/TForm_tjbb_wxxmtjbb.h"
+#include "accounts/TForm_tjbb_xstjbb.h"
 #include "accounts/TForm_tjbb_zjlsz.h"
 #include "accounts/TForm_zwgl_fykz.h"
 #include "accounts/TForm_zwgl_gdzc_zcjscx.h"
@@ -17,10 +28,18 @@
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_clda.h"
+#include "purchasing/PurchaseCompanions.h"
+#include "purchasing/TForm_jhgl_dbd.h"
+#include "purchasing/TForm_jhgl_dhd.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
+#include "services/TForm_bxgl_bxxzdy.h"
+#include "services/TForm_gjgl_gjdj.h"
+#include "services/TForm_gjgl_gjjy.h"
+#include "services/TF_bxmain.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb.h"
 #include "repair/TForm_wxgl_ygzldy.h"
 #include "shell/admin/TForm_sjwh_backdata.h"
@@ -84,6 +103,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_khgl_khda>();
     r.add<TForm_khgl_gysda>();
     r.add<TForm_wxgl_wxsjdy>();
+    r.add<TForm_gjgl_gjdj>();
+    r.add<TForm_gjgl_gjjy>();
+    r.add<TForm_bxgl_bxxzdy>();
+    r.add<TF_bxmain>();
     r.add<TForm_wxgl_wxxmdy_jdb>();
     r.add<TForm_wxgl_ygzldy>();
     r.add<TForm_zwgl_gzhs_zfgz>();
@@ -110,6 +133,21 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xcmr_xc>();
     r.add<TForm_xcmr_xclscx>();
     r.add<TForm_xcmr_zsxmdy>();
+    r.add<TForm_tjbb_crkdzd>();
+    r.add<TForm_tjbb_fjfytjbb>();
+    r.add<TForm_tjbb_khphb>();
+    r.add<TForm_tjbb_kczzc>();
+    r.add<TForm_tjbb_pjphb>();
+    r.add<TForm_tjbb_rktjbb>();
+    r.add<TForm_tjbb_wxcltjbb>();
+    r.add<TForm_tjbb_wxtjbb>();
+    r.add<TForm_tjbb_wxxmtctj>();
+    r.add<TForm_tjbb_wxxmtjbb>();
+    r.add<TForm_tjbb_xstjbb>();
+    r.add<TForm_jhgl_dhd>();
+    r.add<TForm_jhgl_dbd>();
+    PurchaseCompanions::installBuilt();
+    SalesCompanions::installBuilt();
 }
 
 int halfToEven(int n)

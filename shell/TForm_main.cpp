@@ -169,6 +169,32 @@ void TForm_main::buildMenu()
         GateMenuItem(g.first, g.second);
     for (QAction *a : m_unavailable)
         a->setEnabled(false);
+    disableEmptySubmenus();
+}
+
+// A submenu none of whose shown items can be chosen is disabled as well, so
+// the user does not open a menu of grey items. Runs after every gating: a
+// submenu without a code is enabled again as soon as one of its items is.
+void TForm_main::disableEmptySubmenus()
+{
+    const QList<MenuEntry> &all = MainMenu::entries();
+    // Deeper submenus come later in the table, so walking backwards settles
+    // them before the submenus that hold them.
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (!it->isSubmenu())
+            continue;
+        bool any = false;
+        for (const MenuEntry *c : MainMenu::childrenOf(it->nameText())) {
+            const QAction *a = item(c->nameText());
+            if (a && !c->has(MenuEntry::Hidden) && a->isEnabled())
+                any = true;
+        }
+        QAction *submenu = item(it->nameText());
+        if (!it->isGated())
+            submenu->setEnabled(any);
+        else if (!any)
+            submenu->setEnabled(false);
+    }
 }
 
 // Items whose screen is not part of the program yet stay disabled, whatever
@@ -228,10 +254,13 @@ void TForm_main::activate(const MenuEntry &e)
         showGuide();
         break;
     case MenuAction::OpenHelpFile: {
-        // A missing help file, or one that cannot be opened, says nothing.
         const QString path = MainOps::helpFilePath();
-        if (QFileInfo::exists(path))
-            Seams::openUrl(path);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (!QFileInfo(path).isFile())
+            ShowMessageBox(QStringLiteral("找不到帮助文件[%1]，请重新安装本软件！").arg(shown), QStringLiteral("1"), QStringLiteral("1"));
+        else if (!Seams::openUrl(path))
+            ShowMessageBox(QStringLiteral("无法打开帮助文件[%1]，请检查是否安装了网页浏览器！").arg(shown), QStringLiteral("1"),
+                           QStringLiteral("1"));
         break;
     }
     case MenuAction::OpenWebSite: {
@@ -489,4 +518,5 @@ void TForm_main::SoftQxFresh()
         GateMenuItem(g.first, g.second);
     for (QAction *a : m_unavailable)
         a->setEnabled(false);
+    disableEmptySubmenus();
 }

@@ -71,6 +71,7 @@ private:
     void loadPictures();
     void buildMenu();
     void applyAvailability();
+    void disableEmptySubmenus();
     void activate(const MenuEntry &e);
     void openScreen(const MenuEntry &e);
     bool askAdministratorPassword();

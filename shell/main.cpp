@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 #include "shell/TForm_xtzt.h"
 #include "core/common/LoginContext.h"
+#include "core/common/QtTranslations.h"
 #include "toolkit/InputLimits.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARN"));
     QApplication::setApplicationDisplayName(AppTitle());
+    LoadQtTranslations(&app);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(10);
     QApplication::setFont(font);

@@ -240,11 +240,12 @@ private slots:
         listed.sort();
         QCOMPARE(listed, QStringList({"TARNDB_2024-03-01 14.05.09", "notes.txt"}));
 
-        // Nothing selected: nothing happens.
+        // Nothing selected: the list asks for a choice and deletes nothing.
         msgs.shown.clear();
         child<QTreeWidget>(&w, "tv")->setCurrentItem(nullptr);
         QTest::mouseClick(child<QPushButton>(&w, "Btn_del"), Qt::LeftButton);
-        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!"}));
+        QCOMPARE(w.entries().size(), 2);
     }
 
     // The file of an account set's database is never deleted from the list,

@@ -135,7 +135,7 @@ private slots:
         FreshDatabase fdb;
         Sql::exec("INSERT INTO SJWH003 (SOFT_ZFDMC, bl_xsdj) VALUES ('MORVIX', ?)", {Decimal::fromString("1.2345").toVariant()});
         SqlQuery q;
-        q.run("SELECT bl_xsdj FROM SJWH003");
+        q.run("SELECT bl_xsdj FROM SJWH003 WHERE bl_xsdj IS NOT NULL");
         QVERIFY(q.next());
         QCOMPARE(q.dec(0), Decimal::fromString("1.2345"));
     }
@@ -145,7 +145,7 @@ private slots:
         // Whole amounts must not turn a division into an integer division.
         FreshDatabase fdb;
         Sql::exec("INSERT INTO SJWH003 (SOFT_ZFDMC, bl_xsdj, bl_ycdj) VALUES ('MORVIX', ?, ?)", {QString("110"), QString("20")});
-        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT ROUND(bl_xsdj / bl_ycdj, 4) FROM SJWH003")), Decimal::fromString("5.5"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT ROUND(bl_xsdj / bl_ycdj, 4) FROM SJWH003 WHERE bl_ycdj IS NOT NULL")), Decimal::fromString("5.5"));
     }
 
     void queryErrorCarriesDatabaseText()

@@ -12,31 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 using namespace TestSupport;
 
 namespace {
-
-QByteArray zipEntry(const QString &path, const char *name)
-{
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t *f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            const zip_int64_t n = zip_fread(f, out.data(), st.size);
-            out.resize(n < 0 ? 0 : qsizetype(n));
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
 
 struct XCell {
     QString value;
@@ -49,7 +28,7 @@ QMap<QString, XCell> readWorkbook(const QString &path)
 {
     QStringList shared;
     {
-        QXmlStreamReader x(zipEntry(path, "xl/sharedStrings.xml"));
+        QXmlStreamReader x(ZipEntry(path, "xl/sharedStrings.xml"));
         QString cur;
         bool inSi = false;
         while (!x.atEnd()) {
@@ -66,7 +45,7 @@ QMap<QString, XCell> readWorkbook(const QString &path)
         }
     }
     QMap<QString, XCell> cells;
-    QXmlStreamReader x(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    QXmlStreamReader x(ZipEntry(path, "xl/worksheets/sheet1.xml"));
     QString ref, type;
     XCell cell;
     while (!x.atEnd()) {
@@ -316,7 +295,7 @@ private slots:
             QVERIFY(cells.value("A4").number);
             QCOMPARE(cells.value("A4").value, QString("3"));
             QVERIFY(!cells.contains("A5"));
-            QVERIFY(zipEntry(path, "xl/styles.xml").contains("<b/>"));
+            QVERIFY(ZipEntry(path, "xl/styles.xml").contains("<b/>"));
             break;
         }
         case ExportFormat::Text: {

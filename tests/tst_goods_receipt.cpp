@@ -7,6 +7,7 @@
 
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
+#include "core/data/DocumentLock.h"
 #include "core/data/Settings.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/PurchasePrint.h"
@@ -614,7 +615,10 @@ private slots:
                   " ('RK-OLD', ?, '1', '华通配件', '挂帐', '普通发票', '2024-03-01')",
                   {kShop});
         Sql::exec("INSERT INTO JHGL002 (ywdh, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-OLD', '机油', '主库', 2, 5, ?)", {kShop});
-        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip) VALUES ('RK-OLD', ?, '10.0.0.99')", {kShop});
+        // Another program holds it (a lock row alone, without a live
+        // program behind it, is taken over).
+        Workstation other("ws_other", m_db->locator());
+        QCOMPARE(PR_TempTable_Out(other.db(), "RK-OLD", kShop, "10.0.0.99"), 0);
         TForm_jhgl_rkd w;
         w.show();
         const QString fresh = w.number();
@@ -622,7 +626,7 @@ private slots:
         QVERIFY(messages.lastText().contains("的单据己经被用户打开,您不能再打开此单据!"));
         QCOMPARE(w.number(), fresh);
         QVERIFY(locked(fresh));
-        Sql::exec("DELETE FROM TempTable WHERE ywdh = 'RK-OLD'");
+        PR_TempTable_Del(other.db(), "RK-OLD", kShop);
         QVERIFY(w.loadDocument("RK-OLD"));
         QCOMPARE(headState(fresh), QString("none")); // the empty reserved head is gone
         QVERIFY(!locked(fresh));

@@ -8,6 +8,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace TestSupport;
@@ -90,6 +91,35 @@ private slots:
         QCOMPARE(grid.columnWidth(1), 80);
         QVERIFY(m->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
         QVERIFY(m->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    }
+
+    // A grid too narrow and too short for its rows: the footer sits between
+    // the rows and the horizontal scroll bar, and the last row can still be
+    // scrolled into view above the footer.
+    void footerAboveScrollBarAndLastRowReachable()
+    {
+        for (int i = 0; i < 12; ++i)
+            addItem("MORVIX", QStringLiteral("A%1").arg(i), QStringLiteral("名称%1").arg(i), "1");
+        ListGrid grid(QStringLiteral("GridEh_items"), nullptr);
+        QList<GridColumn> columns = itemColumns();
+        columns[2].width = 900;
+        grid.setColumns(columns);
+        grid.open(ListSource::shopTable("tst_items", {}, "id ASC"));
+        grid.resize(400, 160);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        const QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("footer"));
+        QVERIFY(footer && footer->isVisible());
+        const QWidget *bar = grid.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QRect viewport = grid.viewport()->geometry();
+        QCOMPARE(footer->geometry().top(), viewport.bottom() + 1);
+        QVERIFY(footer->geometry().bottom() < bar->mapTo(&grid, QPoint(0, 0)).y());
+        grid.scrollToBottom();
+        const QRect last = grid.visualRect(grid.model()->index(11, 1));
+        QVERIFY2(last.bottom() < grid.viewport()->height(), "the last row stays under the footer");
+        QVERIFY(last.top() >= 0);
     }
 
     void negativeSumAndEmptyList()
@@ -302,6 +332,57 @@ private slots:
         QWidget *footer = grid.findChild<QWidget *>("footer");
         QVERIFY(footer && footer->isVisible());
         QVERIFY(footer->geometry().top() >= grid.viewport()->geometry().bottom());
+    }
+
+    // The footer stays between the rows and the horizontal scroll bar
+    // whatever width the window takes: not under the scroll bar when it
+    // appears, not left behind (an empty strip) when it goes away.
+    void footerFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("firstWidth");
+        QTest::addColumn<int>("secondWidth");
+        QTest::newRow("narrow to wide") << 250 << 900;
+        QTest::newRow("wide to narrow") << 900 << 250;
+    }
+    void footerFollowsTheWidth()
+    {
+        QFETCH(int, firstWidth);
+        QFETCH(int, secondWidth);
+        for (int i = 0; i < 30; ++i)
+            addItem("MORVIX", QString::number(i), "x", "1");
+        QWidget window;
+        auto *grid = new ListGrid(QStringLiteral("g"), &window);
+        grid->setColumns(itemColumns());
+        grid->open(ListSource::shopTable("tst_items"));
+        window.resize(firstWidth, 220);
+        grid->setGeometry(0, 0, firstWidth, 220);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *footer = grid->findChild<QWidget *>("footer");
+        QVERIFY(footer);
+        for (int width : {firstWidth, secondWidth}) {
+            window.resize(width, 220);
+            grid->setGeometry(0, 0, width, 220);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QRect vp = grid->viewport()->geometry();
+            QVERIFY(footer->isVisible());
+            QCOMPARE(footer->geometry().top(), vp.bottom() + 1);
+            QCOMPARE(footer->geometry().width(), vp.width());
+            QVERIFY(footer->height() > 0);
+            QScrollBar *bar = grid->horizontalScrollBar();
+            const bool needsBar = width < grid->horizontalHeader()->length();
+            QCOMPARE(bar->isVisible(), needsBar);
+            const int barTop = needsBar ? bar->mapTo(grid, QPoint(0, 0)).y() : grid->height() - grid->frameWidth();
+            // Nothing between the footer and the scroll bar (or the frame), nothing under it.
+            QCOMPARE(footer->geometry().bottom() + 1, barTop);
+            QCOMPARE(grid->footerText("bm"), QString("记录数(30)"));
+            // Scrolled to the end, the last row shows whole above the footer.
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            const QRect last = grid->visualRect(grid->model()->index(29, 1));
+            QVERIFY(last.isValid());
+            QVERIFY2(last.bottom() < vp.height(), qPrintable(QString::number(last.bottom())));
+        }
     }
 
     void rowSetReadsEveryType()

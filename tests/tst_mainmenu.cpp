@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -635,28 +636,93 @@ private slots:
         QCOMPARE(msgs.shown.size(), 0);
     }
 
+    // "1.帮助" opens the help file; a missing file, or one that cannot be
+    // opened, is told clearly instead of nothing happening.
     void helpFile()
     {
         FreshDatabase fdb;
         loginWithRights("");
         TForm_main main;
         main.SoftQxFresh();
+        const QString path = dataFolder() + "/说明书.html";
+        InstallSettings::instance().setValue("Help/file", path);
+        QCOMPARE(MainOps::helpFilePath(), path);
         QStringList urls;
-        Seams::setOpenUrlHandler([&](const QString &u) { urls << u; return false; });
+        bool opens = true;
+        Seams::setOpenUrlHandler([&](const QString &u) { urls << u; return opens; });
         MessageSpy msgs;
-        const QString path = MainOps::helpFilePath();
         QFile::remove(path);
-        QVERIFY(main.clickItem("H9_1")); // missing: nothing, no message
+        QVERIFY(main.clickItem("H9_1"));
         QCOMPARE(urls, QStringList());
+        QCOMPARE(msgs.texts(), QStringList({QString("找不到帮助文件[%1]，请重新安装本软件！").arg(QDir::toNativeSeparators(path))}));
+
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body>说明书</body></html>");
         f.close();
-        QVERIFY(main.clickItem("H9_1")); // opened; a failure to open says nothing
-        QFile::remove(path);
-        Seams::setOpenUrlHandler({});
+        msgs.shown.clear();
+        QVERIFY(main.clickItem("H9_1"));
         QCOMPARE(urls, QStringList({path}));
         QCOMPARE(msgs.shown.size(), 0);
+
+        opens = false;
+        QVERIFY(main.clickItem("H9_1"));
+        QCOMPARE(msgs.texts(), QStringList({QString("无法打开帮助文件[%1]，请检查是否安装了网页浏览器！").arg(QDir::toNativeSeparators(path))}));
+        Seams::setOpenUrlHandler({});
+        InstallSettings::instance().setValue("Help/file", QString());
+        QFile::remove(path);
+        // Without the setting the file beside the program is opened.
+        QCOMPARE(MainOps::helpFilePath(), QDir(QCoreApplication::applicationDirPath()).filePath("说明书.html"));
+    }
+
+    // The help file shipped with the program: a Chinese guide to the first
+    // steps and the daily work, copied beside the program by the build.
+    void shippedHelpFile()
+    {
+        const QString source = QFINDTESTDATA("../shell/help/说明书.html");
+        QVERIFY(!source.isEmpty());
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QVERIFY(html.contains("<meta charset=\"utf-8\">"));
+        for (const char *topic : {"帐套", "系统参数", "系统用户", "权限", "数据库备份", "dbrestore", "车辆档案", "维修数据定义"})
+            QVERIFY2(html.contains(QString::fromUtf8(topic)), topic);
+        // Every menu path it names is a caption of the menu.
+        QStringList captions;
+        for (const MenuEntry &e : MainMenu::entries())
+            captions << e.captionText().remove(QRegularExpression("[(\\[]&?.[)\\]]$")).remove(QRegularExpression("\\s+Ctrl\\+O$"));
+        const QRegularExpression path("<(?:b|td)>([^<]+ → [^<]+)</(?:b|td)>");
+        int paths = 0;
+        for (auto it = path.globalMatch(html); it.hasNext(); ++paths) {
+            for (const QString &step : it.next().captured(1).split(" → "))
+                QVERIFY2(captions.contains(step), qPrintable(step));
+        }
+        QVERIFY(paths >= 10);
+    }
+
+    // A submenu none of whose items can be chosen is disabled as well, and
+    // enabled again once one of them can.
+    void submenuOfDisabledItemsIsDisabled()
+    {
+        FreshDatabase fdb;
+        loginWithRights("*qx15@");
+        TForm_main main;
+        main.SoftQxFresh();
+        QVERIFY(!main.item("W1_8")->isEnabled()); // held, but none of its items
+        QVERIFY(main.item("W1")->isEnabled());     // the menu itself stays
+        Sql::exec("UPDATE SJWH004 SET yhqx = '*qx15@,*qx18@' WHERE id = ?", {LoginContext().UserId});
+        main.SoftQxFresh();
+        QVERIFY(main.item("W1_8")->isEnabled());
+        QVERIFY(main.isReachable("W1_8_3"));
+        // With every right, a submenu whose screens are not built is disabled.
+        Sql::exec("UPDATE SJWH004 SET yhqx = ? WHERE id = ?", {MainMenu::allPermissionTokens(), LoginContext().UserId});
+        main.SoftQxFresh();
+        QVERIFY(!main.item("J3_2")->isEnabled());
+        QVERIFY(main.item("W1_8")->isEnabled());
+        // The submenu's own right still counts.
+        Sql::exec("UPDATE SJWH004 SET yhqx = '*qx18@' WHERE id = ?", {LoginContext().UserId});
+        main.SoftQxFresh();
+        QVERIFY(!main.item("W1_8")->isEnabled());
     }
 
     void builtinAdministratorHoldsEveryMenuRight()

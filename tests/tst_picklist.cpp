@@ -120,6 +120,7 @@ private slots:
         QVERIFY(s.pick->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(s.pick->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(s.pick->grid()->objectName(), QString("GridEh_search_grid"));
+        QCOMPARE(s.pick->grid()->model()->headerData(0, Qt::Horizontal).toString(), QString("名称"));
 
         QTest::keyClick(s.khmc, Qt::Key_Down);
         QTRY_COMPARE(QApplication::focusWidget(), s.pick->grid());

@@ -54,6 +54,14 @@ void doubleClickRow(Tab &t, int row)
     emit t.grid->rowActivated(row);
 }
 
+// A single click on a row, also on the row that is already current.
+void clickRow(Tab &t, int row)
+{
+    const QModelIndex i = t.grid->model()->index(row, 0);
+    t.grid->setCurrentRow(row);
+    emit t.grid->clicked(i);
+}
+
 } // namespace
 
 class TestRepairData : public QObject {
@@ -445,9 +453,55 @@ private slots:
         QCOMPARE(fl->text(), QString("货车"));
         QCOMPARE(shown(models.grid), QStringList({"厢式"}));
 
+        // The class left shows its models but nobody chose it: deleting
+        // asks for a choice first and deletes nothing.
+        click(classes.del);
+        QCOMPARE(msgs.lastText(), QString("请先选择您要删除的记录!"));
+        QCOMPARE(entries("车型分类"), QStringList({"货车"}));
+        QCOMPARE(entries("车型"), QStringList({"厢式"}));
+        clickRow(classes, 0);
         click(classes.del);
         QCOMPARE(entries("车型"), QStringList());
         QCOMPARE(fl->text(), QString());
+    }
+
+    // With no row chosen, delete asks for a choice and deletes nothing, on
+    // every kind of list; the list shows no row as chosen.
+    void deleteWithoutChoiceDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("plain list") << "维修类别";
+        QTest::newRow("fees") << "附加费用";
+        QTest::newRow("rates") << "税率";
+        QTest::newRow("classes") << "车型分类";
+    }
+    void deleteWithoutChoiceDeletesNothing()
+    {
+        QFETCH(QString, list);
+        add(list, "1");
+        add(list, "2");
+        MessageSpy msgs;
+        TForm_wxgl_wxsjdy w;
+        w.show();
+        Tab &t = w.tab(list);
+        if (list != "车型分类")
+            QVERIFY(!t.grid->selectionModel()->hasSelection());
+        click(t.del);
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!"}));
+        QVERIFY(!msgs.shown.last().yesNo);
+        QCOMPARE(entries(list), QStringList({"1", "2"}));
+
+        // Chosen by a click, the row is deleted after the question.
+        msgs.shown.clear();
+        clickRow(t, 1);
+        click(t.del);
+        QVERIFY(msgs.shown.last().yesNo);
+        QCOMPARE(entries(list), QStringList({"1"}));
+        // The chosen row is gone: nothing is chosen, nothing more is deleted.
+        msgs.shown.clear();
+        click(t.del);
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!"}));
+        QCOMPARE(entries(list), QStringList({"1"}));
     }
 
     // The amount, ratio and rate boxes take a number's keys only; the

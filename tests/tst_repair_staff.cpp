@@ -339,8 +339,10 @@ private slots:
         msgs.answers << false << true;
         TForm_wxgl_ygzldy list;
         list.show();
-        click(&list, "BtnDel"); // no search yet: nothing
-        QVERIFY(msgs.shown.isEmpty());
+        click(&list, "BtnDel"); // no search yet: a choice is asked for, nothing deleted
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!"}));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM WXGL009").toInt(), 2);
+        msgs.shown.clear();
         click(&list, "Btn_cx");
         list.grid()->setCurrentRow(1);
         click(&list, "BtnDel"); // No

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -389,6 +392,33 @@ private slots:
         QVERIFY(!ReportPrinter::exportPdf(mainReport(), bad));
         QVERIFY2(msgs.lastText().contains(QDir::toNativeSeparators(bad)), qPrintable(msgs.lastText()));
         QVERIFY(!QFile::exists(bad));
+    }
+
+    // The text of an exported PDF reads back exactly as it was printed:
+    // digits after letters, characters that share their shape with a
+    // radical, symbols and page numbers (extracted with pdftotext).
+    void pdfTextReadsBackExactly()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QFAIL("pdftotext (poppler-utils, installed by scripts/setup.sh) is missing");
+        const QStringList lines = {QStringLiteral("AB-12 车 京A12345 张三丰"), QStringLiteral("第1页/共1页 合计￥32.50 -7.25%"),
+                                   QStringLiteral("维修结算单 配件 工时费 0123456789"), QStringLiteral("O'Brien (ABC) x=5; 页 车 门")};
+        QString text = QStringLiteral("TARNREPORT 1\nreport title=PDF paper=A4\nband kind=reportHeader height=40\n");
+        for (int i = 0; i < lines.size(); ++i)
+            text += QStringLiteral("  text x=0 y=%1 w=180 h=8 text=\"%2\"\n").arg(i * 10).arg(lines.at(i));
+        text += QStringLiteral("end\n");
+        const Report r = Report::fromTemplate(ReportTemplate::parse(text, QStringLiteral("pdf.grf")), QStringLiteral("pdf.grf"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("文本.pdf"));
+        QVERIFY(ReportPrinter::exportPdf(r, path));
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString extracted = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &line : lines)
+            QVERIFY2(extracted.contains(line), qPrintable(QStringLiteral("%1 not in: %2").arg(line, extracted)));
     }
 
     void builtInTemplatesAreCopiedOutAndUsed()

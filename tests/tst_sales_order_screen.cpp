@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/common/LoginContext.h"
+#include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
@@ -96,6 +97,7 @@ private slots:
 
     void rightsAndWaitingCompanions()
     {
+        SalesCompanions::installed() = SalesCompanions{};
         {
             TForm_xsgl_xsd w;
             w.show();
@@ -107,6 +109,14 @@ private slots:
             for (const char *b : {"Btn_kd", "Btn_2", "Btn_3", "Btn_6", "Btn_10"})
                 QVERIFY2(!enabled(&w, b), b);
             QVERIFY(!child<QAbstractButton>(&w, "Btn_11")->isVisible());
+        }
+        // the part histories are built: their buttons work
+        SalesCompanions::installBuilt();
+        {
+            TForm_xsgl_xsd w;
+            w.show();
+            QVERIFY(enabled(&w, "Btn_6"));
+            QVERIFY(enabled(&w, "Btn_10"));
         }
         loginAs("学徒", "x");
         TForm_xsgl_xsd w;

@@ -478,8 +478,11 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT bs FROM JCDA002 WHERE lx = ? AND mc_mr = '1'", {QStringLiteral("付款方式")}).toString(), QStringLiteral("1"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JCDA002 WHERE lx = ? AND bs = '0'", {QStringLiteral("付款方式")}).toInt(), 1);
         QCOMPARE(Sql::scalar("SELECT bs FROM JCDA002 WHERE lx = ? AND mc_mr = '1'", {QStringLiteral("发票类型")}).toString(), QStringLiteral("0"));
+        // The shop's parameter and company rows, one each.
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003 WHERE SOFT_ZFDMC = 'MORVIX'").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH002 WHERE SOFT_ZFDMC = 'MORVIX'").toInt(), 1);
         // Nothing else is seeded into the business tables.
-        for (const char *table : {"JCDA001", "JCDA003", "JCDA004", "KHGL001", "KHGL002", "KHGL003", "WXGL001", "WXGL006", "WXGL009", "WXGL011", "SJWH003"})
+        for (const char *table : {"JCDA001", "JCDA003", "JCDA004", "KHGL001", "KHGL002", "KHGL003", "WXGL001", "WXGL006", "WXGL009", "WXGL011"})
             QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toInt(), 0);
     }
 

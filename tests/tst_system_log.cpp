@@ -167,7 +167,8 @@ private slots:
     void settingsWithoutParameterRowCreateIt()
     {
         loginAs("管理员", "pw");
-        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 0);
+        // A parameter row removed by hand: the settings create it again.
+        Sql::exec("DELETE FROM SJWH003");
         MessageSpy msgs;
         TForm_sjwh_xtrz_sz dlg;
         child<QRadioButton>(&dlg, "kg_k")->setChecked(true);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 using namespace TestSupport;
@@ -37,6 +39,11 @@ private slots:
         m_db = std::make_unique<FreshDatabase>();
         addUser({"管理员", "pw", ""});
         loginAs("管理员", "pw");
+        // Most cases start from a shop whose rows were removed, where the
+        // screen shows its own defaults; newDatabaseStoresWhatTheScreenShows
+        // starts from the rows a new database is made with.
+        Sql::exec("DELETE FROM SJWH003");
+        Sql::exec("DELETE FROM SJWH002");
     }
     void cleanup() { m_db.reset(); }
 
@@ -166,28 +173,44 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH003").toInt(), 1);
     }
 
+    // A ratio is checked when its tab is saved, whether it was set past the
+    // box's own key filter or typed key by key ("1-2" stays "1-2" and is
+    // refused, never stored as 12).
     void ratiosMustBeNumbers_data()
     {
+        QTest::addColumn<bool>("byKeys");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("decimal") << "1.35" << true << "1.35";
-        QTest::newRow("negative") << "-0.5" << true << "-0.5";
-        QTest::newRow("empty") << "" << true << "0";
-        QTest::newRow("range") << "1-2" << false << "";
-        QTest::newRow("dashes") << "--" << false << "";
-        QTest::newRow("dot") << "." << false << "";
+        QTest::newRow("decimal") << false << "1.35" << "1.35" << true << "1.35";
+        QTest::newRow("negative") << false << "-0.5" << "-0.5" << true << "-0.5";
+        QTest::newRow("empty") << false << "" << "" << true << "0";
+        QTest::newRow("range") << false << "1-2" << "1-2" << false << "";
+        QTest::newRow("dashes") << false << "--" << "--" << false << "";
+        QTest::newRow("dot") << false << "." << "." << false << "";
+        QTest::newRow("range typed") << true << "1-2" << "1-2" << false << "";
+        QTest::newRow("minus after the point typed") << true << "1.5-" << "1.5" << true << "1.5";
+        QTest::newRow("second point typed") << true << "1.2.5" << "1.25" << true << "1.25";
+        QTest::newRow("negative typed") << true << "-0.5" << "-0.5" << true << "-0.5";
+        QTest::newRow("letters typed") << true << "a1b" << "1" << true << "1";
     }
     void ratiosMustBeNumbers()
     {
+        QFETCH(bool, byKeys);
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(bool, accepted);
         QFETCH(QString, stored);
         MessageSpy msgs;
         TForm_sjwh_xtcs s;
         s.FormShow();
-        // Set the text directly: the checks must hold even past the edit's own filter.
-        child<QLineEdit>(&s, "bl_xsdj")->setText(typed);
+        auto *edit = child<QLineEdit>(&s, "bl_xsdj");
+        if (byKeys)
+            QTest::keyClicks(edit, typed);
+        else
+            edit->setText(typed);
+        QCOMPARE(edit->text(), shown);
         QCOMPARE(s.saveTab(TForm_sjwh_xtcs::ReceiptTab), accepted);
         if (accepted) {
             QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT bl_xsdj FROM SJWH003")).toString(), stored);
@@ -313,7 +336,90 @@ private slots:
         QCOMPARE(param("djbhsz"), QString("3")); // the value the disabled buttons show
     }
 
+    // A new database holds the shop's parameter and company rows, and they
+    // are what the screen shows without any row: saving every tab unchanged
+    // changes no stored value.
+    void newDatabaseStoresWhatTheScreenShows()
+    {
+        m_db.reset();
+        m_db = std::make_unique<FreshDatabase>();
+        addUser({"管理员", "pw", ""});
+        loginAs("管理员", "pw");
+        qint64 companyId = 0;
+        SystemParameterOps::loadCompany(&companyId);
+        QVERIFY(companyId != 0);
+        qint64 id = 0;
+        const QHash<QString, QVariant> stored = SystemParameterOps::loadParameters(&id);
+        QVERIFY(id != 0);
+        QCOMPARE(stored.value("printpreview").toString(), QString("Y"));
+        QCOMPARE(stored.value("rkppbz").toString(), SystemParameterOps::buildMatchText(MatchFlags{}));
+
+        MessageSpy msgs;
+        TForm_sjwh_xtcs s;
+        s.FormShow();
+        const QMap<QString, QString> shown = controlStates(&s);
+        for (auto tab : {TForm_sjwh_xtcs::ReceiptTab, TForm_sjwh_xtcs::IssueTab, TForm_sjwh_xtcs::RepairTab, TForm_sjwh_xtcs::OtherTab})
+            QVERIFY(s.saveTab(tab));
+        qint64 after = 0;
+        const QHash<QString, QVariant> saved = SystemParameterOps::loadParameters(&after);
+        QCOMPARE(after, id);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QVERIFY2(saved.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
+
+        Sql::exec("DELETE FROM SJWH003");
+        TForm_sjwh_xtcs bare;
+        bare.FormShow();
+        QCOMPARE(controlStates(&bare), shown);
+    }
+
+    // Enter moves to the next field and Left to the previous one; on tick
+    // boxes and radio buttons Enter moves on without changing the choice.
+    void enterAndLeftMoveBetweenFields()
+    {
+        TForm_sjwh_xtcs s;
+        s.show();
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QCOMPARE(focusName(), QString("dwmc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("ywmc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("dwdz"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(focusName(), QString("ywmc"));
+
+        child<QTabWidget>(&s, "RzPageControl1")->setCurrentIndex(2);
+        child<QRadioButton>(&s, "R_jzsl")->setFocus();
+        // A group of radio buttons is one field, as with Tab: the next group.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("R_cbjbc"));
+        QVERIFY(child<QRadioButton>(&s, "R_jzsl")->isChecked());
+        child<QCheckBox>(&s, "cbjmm_bs")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("cbjmm"));
+        QVERIFY(!child<QCheckBox>(&s, "cbjmm_bs")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(focusName(), QString("cbjmm_bs"));
+    }
+
 private:
+    // Every named choice, tick box, edit and list of the screen with what it shows.
+    static QMap<QString, QString> controlStates(QWidget *screen)
+    {
+        QMap<QString, QString> out;
+        for (auto *b : screen->findChildren<QAbstractButton *>())
+            if (b->isCheckable() && !b->objectName().isEmpty())
+                out.insert(b->objectName(), b->isChecked() ? "1" : "0");
+        for (auto *e : screen->findChildren<QLineEdit *>())
+            if (!e->objectName().isEmpty())
+                out.insert(e->objectName(), e->text());
+        for (auto *c : screen->findChildren<QComboBox *>())
+            if (!c->objectName().isEmpty())
+                out.insert(c->objectName(), c->currentText());
+        return out;
+    }
+
     std::unique_ptr<FreshDatabase> m_db;
 };
 

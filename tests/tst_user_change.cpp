@@ -237,8 +237,9 @@ private slots:
         QCOMPARE(main.statusText(3), QString("当前帐套：分店帐套    用户名：赵六"));
         QVERIFY(main.isReachable("J3_1"));
         QVERIFY(!main.isReachable("R8_6"));
-        // The new set has no parameter or company rows: defaults, not the old set's values.
-        QCOMPARE(SystemParameters().djbhsz, QString());
+        // The new set's own parameter and company rows, not the old set's values.
+        QCOMPARE(SystemParameters().djbhsz, QString("3"));
+        QCOMPARE(SystemParameters().printpreview, QString("Y"));
         QCOMPARE(CompanyInfo().dwmc, QString());
         // Later work lands in the new set.
         LoginContext().ShopCode = "MORVIX";

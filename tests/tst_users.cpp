@@ -14,6 +14,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Permissions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -388,6 +389,36 @@ private slots:
         QVERIFY(LoginOps::authenticate("店长", "next").has_value());
         QVERIFY(!LoginOps::authenticate("店长", "boss").has_value());
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '修改'").toString(), QString("修改用户[店长]密码"));
+    }
+
+    // The password change is worked from the keyboard: Enter moves from
+    // field to field and, on 确定, confirms; Left goes back a field.
+    void ownPasswordChangeByKeys()
+    {
+        loginAs("店长", "boss");
+        MessageSpy msgs;
+        TForm_sjwh_xgmm dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        child<QLineEdit>(&dlg, "mm_old")->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "boss");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("mm_new"));
+        QTest::keyClicks(QApplication::focusWidget(), "keys");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("mm_new_qr"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(focusName(), QString("mm_new"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "keys");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(focusName(), QString("Btn_ok"));
+        QVERIFY(msgs.shown.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(msgs.lastText(), QString("密码修改成功,请牢记您的新密码!"));
+        QVERIFY(LoginOps::authenticate("店长", "keys").has_value());
     }
 
     void userOfAnotherShopLogsInWithRights()

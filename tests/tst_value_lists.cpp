@@ -281,13 +281,13 @@ private slots:
         click(w, "Btn_del_dw");
         QCOMPARE(names("单位"), QStringList({"B", "D"}));
         // The chosen record is gone: nothing is chosen, so a second press
-        // deletes nothing and an edit changes nothing.
+        // asks for a choice and deletes nothing, and so does an edit.
         QCOMPARE(grid->currentRow(), -1);
         const int asked = msgs.shown.size();
         click(w, "Btn_del_dw");
         name->setText("X");
         click(w, "Btn_edit_dw");
-        QCOMPARE(msgs.shown.size(), asked);
+        QCOMPARE(msgs.texts().mid(asked), QStringList({"请先选择您要删除的记录!", "请先选择您要修改的记录!"}));
         QCOMPARE(names("单位"), QStringList({"B", "D"}));
         // A click chooses a row.
         clickRow(grid, 1);

@@ -15,6 +15,7 @@
 #include "core/common/ShortCodes.h"
 #include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,6 +356,32 @@ private slots:
         QCOMPARE(ownersShown(list.grid()), QStringList({"张三丰", "王五", "张三"}));
     }
 
+    // The pick lists of the plate and name boxes find stored values by their
+    // Wubi initials too, like every other pick list.
+    void pickListsFindWubiInitials_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("owner by Wubi") << "khmc" << "xd" << QStringList{"张三", "张三丰"};
+        QTest::newRow("owner by pinyin") << "khmc" << "zsf" << QStringList{"张三丰"};
+        QTest::newRow("plate by Wubi") << "cphm" << "y" << QStringList{"京A12345"};
+    }
+    void pickListsFindWubiInitials()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        seedThree();
+        TForm_khgl_clda list;
+        list.FormShow();
+        auto *pick = list.findChild<TForm_search_grid *>();
+        QVERIFY(pick);
+        QTest::keyClicks(child<QLineEdit>(&list, box), typed);
+        QStringList offered = pick->values();
+        offered.sort();
+        QTEST(offered, "offered");
+    }
+
     // "修改" edits the row chosen when it was pressed, even when the list
     // moves while the dialog is open; an unchanged save keeps every reminder.
     void editChosenRowKeepsReminders()
@@ -415,8 +442,12 @@ private slots:
         MessageSpy msgs;
         TForm_khgl_clda list;
         list.FormShow();
-        click(&list, "BtnDel"); // no search yet: nothing happens
-        QVERIFY(msgs.shown.isEmpty());
+        click(&list, "BtnDel"); // no search yet: a choice is asked for, nothing deleted
+        click(&list, "BtnEdit");
+        QCOMPARE(msgs.texts(), QStringList({"请先选择您要删除的记录!", "请先选择您要修改的记录!"}));
+        QVERIFY(!msgs.shown.last().yesNo);
+        QCOMPARE(vehicleCount(), 3);
+        msgs.shown.clear();
         click(&list, "Btn_cx");
         list.grid()->setCurrentRow(0); // 张三丰, 沪B67890
         msgs.answers << false;

@@ -25,6 +25,8 @@ void CurrencyEdit::setDecimals(int places)
 
 std::optional<Decimal> CurrencyEdit::value() const
 {
+    if (m_set && text() == m_setText)
+        return m_set;
     const QString t = text().trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -34,10 +36,14 @@ std::optional<Decimal> CurrencyEdit::value() const
 void CurrencyEdit::setValue(const Decimal &v)
 {
     setText(v.toString(m_decimals));
+    m_set = v;
+    m_setText = text();
 }
 
 void CurrencyEdit::reformat()
 {
+    if (m_set && text() == m_setText)
+        return;
     if (const auto v = value())
         setText(v->toString(m_decimals));
 }

@@ -17,6 +17,8 @@ public:
     void setDecimals(int places);
     int decimals() const { return m_decimals; }
     // The amount, or nullopt for an empty box or a text that is no number.
+    // While the box still shows what setValue put there, the value set is
+    // returned whole, also its decimals beyond those shown.
     std::optional<Decimal> value() const;
     // The amount, zero when empty.
     Decimal valueOrZero() const { return value().value_or(Decimal()); }
@@ -25,6 +27,8 @@ public:
 private:
     void reformat();
     int m_decimals = 2;
+    std::optional<Decimal> m_set; // the value setValue put in the box
+    QString m_setText;            // and the text it showed for it
 };
 
 // The amount of a box for a save: an empty box is 0; a text that is no

@@ -5,9 +5,11 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/NumberFormat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 #include <xlsxwriter.h>
 
@@ -196,7 +198,7 @@ QByteArray sheetNumberFormat(const QString &pattern)
     return f;
 }
 
-QString writeWorkbook(const Sheet &s, const QString &path, int firstColumn)
+QString writeWorkbook(const Sheet &s, const QString &path, int firstColumn, const QString &sheetName = QString())
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook_options options{};
@@ -204,7 +206,13 @@ QString writeWorkbook(const Sheet &s, const QString &path, int firstColumn)
     lxw_workbook *wb = workbook_new_opt(file.constData(), &options);
     if (!wb)
         return QStringLiteral("无法创建文件 %1").arg(path);
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    const QByteArray name = sheetName.toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : name.constData());
+    if (!ws) {
+        workbook_close(wb);
+        QFile::remove(path);
+        return QStringLiteral("无效的工作表名称 %1").arg(sheetName);
+    }
     lxw_format *bold = workbook_add_format(wb);
     format_set_bold(bold);
     const lxw_col_t offset = lxw_col_t(qMax(firstColumn, 1) - 1);
@@ -312,6 +320,34 @@ QString WriteGridFile(const ListGrid *grid, ExportFormat format, const QString &
     case ExportFormat::Csv: return writeBytes(path, csvFile(s));
     }
     return {};
+}
+
+QString WriteGridWorkbook(const ListGrid *grid, const QString &path, const QString &sheetName, int firstColumn)
+{
+    return writeWorkbook(sheetOf(grid), path, firstColumn, sheetName);
+}
+
+bool ExportGridToNewWorkbook(ListGrid *grid, const QString &sheetName)
+{
+    if (!grid->isOpen() || grid->rowCount() == 0)
+        return false;
+    // A new workbook of its own: a fresh file in the temporary folder, never
+    // one written before.
+    const QDir dir(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    const QString stem = sheetName + QLatin1Char('_') + Clock::now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    QString path = dir.filePath(stem + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1_%2.xlsx").arg(stem).arg(n));
+    const QString error = WriteGridWorkbook(grid, path, sheetName);
+    if (!error.isEmpty()) {
+        ShowMessageBox(QStringLiteral("数据导出失败：") + error, QStringLiteral("2"), QStringLiteral("1"));
+        return false;
+    }
+    if (!Seams::openUrl(path)) {
+        ShowMessageBox(QStringLiteral("您的系统未安装Excel,请先安装!!!"), QStringLiteral("2"), QStringLiteral("1"));
+        return false;
+    }
+    return true;
 }
 
 void ExportGridToFile(ListGrid *grid)

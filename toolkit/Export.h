@@ -24,11 +24,19 @@ QString ExportFileName(const QString &chosen, ExportFormat format);
 // column at that spreadsheet column. Returns an empty text on success,
 // else what failed.
 QString WriteGridFile(const ListGrid *grid, ExportFormat format, const QString &path, int firstColumn = 1);
+// The spreadsheet alone, its sheet named `sheetName` (the default name when empty).
+QString WriteGridWorkbook(const ListGrid *grid, const QString &path, const QString &sheetName, int firstColumn = 1);
 
 // Asks for a file (preset name "File", the five types) and writes the
 // grid; reports "数据导出成功！" or what failed. Does nothing, not even the
 // dialog, unless the grid is open with rows.
 void ExportGridToFile(ListGrid *grid);
+// Writes the grid into a new workbook whose one sheet is named `sheetName`
+// (a file of its own in the temporary folder, no file dialog) and opens it
+// with the desktop's spreadsheet program. Nothing unless the grid is open
+// with rows. False, after telling the user, when the workbook could not be
+// written or no program opened it.
+bool ExportGridToNewWorkbook(ListGrid *grid, const QString &sheetName);
 // Asks for a spreadsheet file, writes the grid's shown columns from
 // `firstColumn` on, opens the workbook and reports "数据成功导出到Excel！".
 void ExportGridToExcel(ListGrid *grid, int firstColumn = 1);

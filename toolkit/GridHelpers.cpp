@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 QColor RowStripeColor(const QString &code)
@@ -179,4 +181,22 @@ QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QStrin
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
+}
+
+QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+bool RequireChosenRow(bool chosen, RowAction action)
+{
+    if (chosen)
+        return true;
+    ShowMessageBox(action == RowAction::Edit ? QStringLiteral("请先选择您要修改的记录!") : QStringLiteral("请先选择您要删除的记录!"),
+                   QStringLiteral("1"), QStringLiteral("1"));
+    return false;
 }

@@ -10,6 +10,7 @@
 
 class ListGrid;
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 class TXSpaceMutiSelectComboBox;
@@ -95,3 +96,12 @@ QString WeekdayName(const QDate &date = QDate());
 // A screen's push button with its object name; Enter on another control never
 // presses it by accident (the keys of a screen move the focus instead).
 QPushButton *MakeButton(QWidget *parent, const QString &objectName, const QString &caption);
+// The row of a dialog's buttons, pushed to the right.
+QHBoxLayout *MakeButtonRow(const QList<QPushButton *> &buttons);
+
+// What a button asks of the row the user chose.
+enum class RowAction { Edit, Delete };
+// True when a row is chosen; otherwise tells the user to choose one first
+// ("请先选择您要修改的记录!" / "请先选择您要删除的记录!") and returns false,
+// so an edit or a delete never falls on a row nobody chose.
+bool RequireChosenRow(bool chosen, RowAction action);

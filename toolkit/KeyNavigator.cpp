@@ -6,9 +6,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace {
@@ -64,8 +66,10 @@ bool HandleNavigationKey(QWidget *form, QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (isGrid(focus) || isMultiLine(focus))
             return false;
-        // Enter on a button presses it rather than leaving it.
-        if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+        // Enter on a push button presses it rather than leaving it; a tick
+        // box or a radio button is left like any other field.
+        auto *button = qobject_cast<QAbstractButton *>(focus);
+        if (button && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) {
             if (button->isEnabled())
                 button->click();
             return true;

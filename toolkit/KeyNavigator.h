@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard of every screen: Enter moves to the next control (on a
-// button it presses the button) and the Left arrow to the previous one
+// The keyboard of every screen: Enter moves to the next control (on a push
+// button it presses the button; tick boxes and radio buttons are left as
+// they are) and the Left arrow to the previous one
 // (grids and multi-line text keep both keys); Esc hides the screen's open
 // pick list, else closes the screen; F1 runs the screen's main action.
 //

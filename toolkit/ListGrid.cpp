@@ -65,6 +65,8 @@ void ListGrid::init()
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Rows scroll by pixels, so the rows above the footer line reach the last one.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
@@ -194,17 +196,24 @@ void ListGrid::syncSortIndicator()
 
 void ListGrid::updateGeometries()
 {
-    if (m_inGeometry || !m_footer) {
+    if (!m_footer) {
         QTableView::updateGeometries();
         return;
     }
+    // Setting the footer's margin below lays the view out again, which calls
+    // this once more; the base class would put the bottom margin back to 0
+    // then, and the footer would sit under the horizontal scroll bar.
+    if (m_inGeometry)
+        return;
     m_inGeometry = true;
-    QTableView::updateGeometries();
+    QTableView::updateGeometries(); // header margin, and ranges for a viewport without the footer
     const bool footer = m_model->hasFooters();
     const int fh = footer ? fontMetrics().height() + 8 : 0;
     const QMargins m = viewportMargins();
-    if (m.bottom() != fh)
+    if (m.bottom() != fh) {
         setViewportMargins(m.left(), m.top(), m.right(), fh);
+        fitVerticalRange();
+    }
     if (footer) {
         const QRect vp = viewport()->geometry();
         m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
@@ -214,6 +223,39 @@ void ListGrid::updateGeometries()
         m_footer->hide();
     }
     m_inGeometry = false;
+}
+
+// The base class measured the rows against the viewport before the footer
+// took its line: the range is measured again, so the last row can still be
+// scrolled into view above the footer.
+void ListGrid::fitVerticalRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int height = viewport()->height();
+    QHeaderView *rows = verticalHeader();
+    // The row header (hidden or not) lines the last row up with its own height.
+    const QRect vp = viewport()->geometry();
+    rows->setGeometry(rows->x(), vp.top(), rows->width(), vp.height());
+    if (rows->isHidden()) // a hidden header lays out its own viewport only when shown
+        rows->viewport()->resize(rows->viewport()->width(), vp.height());
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setRange(0, qMax(0, rows->length() - height));
+        bar->setPageStep(height);
+        return;
+    }
+    int fitting = 0;
+    int used = 0;
+    for (int v = rows->count() - 1; v >= 0; --v) {
+        const int logical = rows->logicalIndex(v);
+        if (rows->isSectionHidden(logical))
+            continue;
+        used += rows->sectionSize(logical);
+        if (used > height)
+            break;
+        ++fitting;
+    }
+    bar->setRange(0, qMax(0, rows->count() - fitting));
+    bar->setPageStep(qMax(1, fitting));
 }
 
 void ListGrid::keyPressEvent(QKeyEvent *event)

@@ -70,6 +70,7 @@ private:
     void init();
     void applyColumnLayout();
     void syncSortIndicator();
+    void fitVerticalRange();
 
     ListModel *m_model;
     QWidget *m_footer;

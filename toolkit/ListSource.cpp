@@ -27,6 +27,13 @@ QString ListSource::sqlOrderedBy(const QString &orderText) const
     QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + from;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text();
+    if (!groupBy.trimmed().isEmpty()) {
+        if (!isOrderList(groupBy))
+            throw DbError(QStringLiteral("无效的分组: %1").arg(groupBy));
+        sql += QStringLiteral(" GROUP BY ") + groupBy;
+        if (!having.trimmed().isEmpty())
+            sql += QStringLiteral(" HAVING ") + having;
+    }
     if (!orderText.trimmed().isEmpty()) {
         if (!isOrderList(orderText))
             throw DbError(QStringLiteral("无效的排序: %1").arg(orderText));

@@ -18,6 +18,19 @@ QStringList PickListValues(const PickSource &source, const QString &typed, int l
 }
 
 namespace {
+// The values offered, under the one column title "名称" (a plain string
+// list model keeps no titles and would show the column number).
+class PickValuesModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+            return QStringLiteral("名称");
+        return QStringListModel::headerData(section, orientation, role);
+    }
+};
+
 QString keyOf(const PickSource &s)
 {
     return s.table + QLatin1Char('.') + s.field + (s.pinyin ? QStringLiteral("+jm") : QString())
@@ -40,7 +53,7 @@ void TForm_search_grid::refresh()
 
 TForm_search_grid::TForm_search_grid(QWidget *screen)
     : QWidget(screen, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_screen(screen),
-      m_grid(new QTableView(this)), m_model(new QStringListModel(this))
+      m_grid(new QTableView(this)), m_model(new PickValuesModel(this))
 {
     setObjectName(QStringLiteral("Form_search_grid"));
     setWindowTitle(QStringLiteral("查询"));
@@ -49,7 +62,6 @@ TForm_search_grid::TForm_search_grid(QWidget *screen)
 
     m_grid->setObjectName(QStringLiteral("GridEh_search_grid"));
     m_grid->setModel(m_model);
-    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("名称"));
     m_grid->setFont(QFont(QStringLiteral("宋体"), 9));
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -82,7 +94,6 @@ void TForm_search_grid::showFor(QLineEdit *edit, const PickSource &source, QLine
     }
     const QStringList found = indexFor(source).match(typed, kMaxValues);
     m_model->setStringList(found);
-    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("名称"));
     if (found.isEmpty()) {
         hide();
         return;

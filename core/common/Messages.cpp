@@ -2,6 +2,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/data/Sql.h"
+#include "core/data/Transaction.h"
 
 QString StandardMessageText(const QString &text, const QString &kind)
 {
@@ -45,6 +46,22 @@ void WriteSystemLog(const QString &description, const QString &operation)
               {Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), c.OperatorName,
                c.ComputerName + QStringLiteral("(") + c.ComputerIP + QStringLiteral(")"), description, operation,
                c.ShopCode, c.OperatorCode, c.OperatorName});
+}
+
+bool DeleteAndLog(const QString &table, qint64 id, const QString &nameColumn, const QString &before,
+                  const QString &after, QString *name)
+{
+    Transaction tx;
+    const QVariant found = Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(nameColumn, table), {id});
+    if (!found.isValid())
+        return false;
+    WriteSystemLog(before + found.toString() + after, QStringLiteral("删除"));
+    if (Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id}) != 1)
+        return false; // deleted meanwhile: the guard takes the log entry back
+    tx.commit();
+    if (name)
+        *name = found.toString();
+    return true;
 }
 
 void ShowSaveFailed(const QString &databaseText)

@@ -17,3 +17,10 @@ void ShowSaveFailed(const QString &databaseText);
 // Writes one SJWH005 row when the parameter rzsz_kg is exactly "1".
 // Raises DbError when the insert fails.
 void WriteSystemLog(const QString &description, const QString &operation);
+
+// Deletes row `id` of `table` and logs `before` + the row's `nameColumn` +
+// `after` with the operation "删除", in one transaction: both are written
+// or neither. False (nothing written) when the row was gone; the deleted
+// row's name in `name`. Raises DbError.
+bool DeleteAndLog(const QString &table, qint64 id, const QString &nameColumn, const QString &before,
+                  const QString &after, QString *name = nullptr);

@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "toolkit/GridHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ QStringList TForm_sjwh_backdata_list::entries() const
 void TForm_sjwh_backdata_list::Btn_delClick()
 {
     const QTreeWidgetItem *item = tv->currentItem();
-    if (!item)
+    if (!RequireChosenRow(item != nullptr, RowAction::Delete))
         return;
     const QString folder = backdatapath->text();
     const QString name = item->text(0);

@@ -2,6 +2,7 @@
 #include "shell/admin/UserOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "toolkit/KeyNavigator.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,8 @@ TForm_sjwh_xgmm::TForm_sjwh_xgmm(QWidget *parent) : QDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addLayout(buttons);
+    // Enter moves to the next field (on 确定 it confirms), Left to the previous one.
+    KeyNavigator::install(this);
 }
 
 bool TForm_sjwh_xgmm::Btn_okClick()

@@ -6,6 +6,8 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/PasswordHash.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/NumberKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QRegularExpression kRatioInput(QStringLiteral("^-?\\d*\\.?\\d*$"));
 const QRegularExpression kDigits(QStringLiteral("^\\d*$"));
 } // namespace
 
@@ -42,6 +43,8 @@ TForm_sjwh_xtcs::TForm_sjwh_xtcs(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RzPageControl1);
     applyDefaults();
+    // Enter moves to the next control, Left to the previous one, Esc closes.
+    KeyNavigator::install(this);
 }
 
 void TForm_sjwh_xtcs::addButtons(Tab tab, QVBoxLayout *layout)
@@ -116,7 +119,9 @@ QLineEdit *TForm_sjwh_xtcs::ratio(Tab tab, const QString &column, const QString 
 {
     auto *e = new QLineEdit;
     e->setObjectName(column);
-    e->setValidator(new QRegularExpressionValidator(kRatioInput, e));
+    // Digits, and "." or "-" while the box holds no "."; what is still no
+    // number ("1-2") is refused when the tab is saved.
+    new NumberKeys(e, false);
     m_ratios[tab].append({column, e, caption});
     return e;
 }

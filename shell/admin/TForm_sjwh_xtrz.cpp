@@ -10,6 +10,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/Export.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -156,7 +157,7 @@ bool TForm_sjwh_xtrz::Btn_cxClick()
 
 void TForm_sjwh_xtrz::Btn_delClick()
 {
-    if (GridEh_xtrz->isEmpty() || GridEh_xtrz->currentRow() < 0)
+    if (!RequireChosenRow(GridEh_xtrz->isOpen() && !GridEh_xtrz->isEmpty() && GridEh_xtrz->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_xtrz->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("是否要删除此项系统日志?"), QString(), QStringLiteral("2")))

@@ -8,6 +8,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
+#include "toolkit/GridHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,7 +199,7 @@ void TForm_sjwh_xtyh::Btn_addClick()
 void TForm_sjwh_xtyh::Btn_editClick()
 {
     const qint64 id = currentUserId();
-    if (id == 0)
+    if (!RequireChosenRow(id != 0, RowAction::Edit))
         return;
     TForm_sjwh_xtyh_add dlg(this);
     if (!dlg.prepareEdit(id))
@@ -210,7 +211,7 @@ void TForm_sjwh_xtyh::Btn_editClick()
 void TForm_sjwh_xtyh::Btn_delClick()
 {
     const qint64 id = currentUserId();
-    if (id == 0)
+    if (!RequireChosenRow(id != 0, RowAction::Delete))
         return;
     if (!ShowMessageBox(QStringLiteral("是否确认删除该系统用户?"), QString(), QStringLiteral("2")))
         return;

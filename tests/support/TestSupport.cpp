@@ -5,6 +5,8 @@
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
 #include "core/common/ShortCodes.h"
+#include "core/common/Seams.h"
+#include "core/data/Sql.h"
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
@@ -12,12 +14,16 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QSqlDatabase>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
+#include <latch>
+#include <thread>
+#include <zip.h>
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
@@ -202,6 +208,52 @@ void TestSupport::useWubiCodes(const QList<QPair<QString, QString>> &codes)
     for (const auto &[character, code] : codes)
         Sql::exec(QStringLiteral("INSERT INTO ChinaWbM (CH_HZ, CH_WBJM) VALUES (?, ?)"), {character, code});
     InvalidateWubiCache();
+}
+
+std::vector<QString> TestSupport::RunOnWorkstations(const QString &locator, int count,
+                                                    const std::function<void(int, const QString &)> &work)
+{
+    std::vector<QString> errors(static_cast<size_t>(count));
+    std::latch start(count);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back([&, t] {
+            bool waited = false;
+            try {
+                const Workstation station(QStringLiteral("workstation_%1").arg(t), locator);
+                start.arrive_and_wait();
+                waited = true;
+                work(t, station.name());
+            } catch (const DbError &e) {
+                errors[size_t(t)] = e.text();
+            }
+            if (!waited)
+                start.count_down();
+        });
+    }
+    for (auto &th : threads)
+        th.join();
+    return errors;
+}
+
+QByteArray TestSupport::ZipEntry(const QString &path, const char *name)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, name, 0)) {
+            out.resize(qsizetype(st.size));
+            const zip_int64_t n = zip_fread(f, out.data(), st.size);
+            out.resize(n < 0 ? 0 : qsizetype(n));
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
 }
 
 QString TestSupport::inputText(QWidget *form, const QString &name)

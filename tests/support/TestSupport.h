@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TestSupport {
 
@@ -115,6 +116,17 @@ private:
 // Replaces the Wubi table ChinaWbM with these (character, code) pairs, so
 // that stored Wubi initials are known, and drops the cached table.
 void useWubiCodes(const QList<QPair<QString, QString>> &codes);
+
+// Runs `work` on `count` threads at once, each as a workstation with its own
+// connection `conn` to the database of `locator` (opened before they start
+// together, removed afterwards). Returns the database error text of each
+// thread, empty where it had none.
+std::vector<QString> RunOnWorkstations(const QString &locator, int count,
+                                       const std::function<void(int index, const QString &conn)> &work);
+
+// The bytes of one member of a zip file (a workbook's XML parts); empty when
+// the file or the member is missing.
+QByteArray ZipEntry(const QString &path, const char *name);
 
 // The text of the line edit or drop-down box (its edit text) named `name`.
 QString inputText(QWidget *form, const QString &name);

@@ -1,0 +1,113 @@
+#include "purchasing/PurchaseLineImport.h"
+
+#include "core/common/ShortCodes.h"
+#include "core/data/DbError.h"
+
+namespace {
+
+struct Field {
+    const char *name, *caption;
+    bool number;
+};
+const Field kFields[] = {
+    {"pjbm", "配件编码", false}, {"pjmc", "配件名称", false}, {"ycbm", "原厂编码", false}, {"hhm", "互换码", false},
+    {"pjfl", "配件分类", false}, {"gg", "规格", false},       {"cx", "车型", false},       {"cd", "产地", false},
+    {"dw", "单位", false},       {"ck", "仓库", false},       {"hw", "货位", false},       {"sl", "数量", true},
+    {"jhdj", "进货单价", true},  {"xsdj", "零售单价", true},  {"pfdj", "批发单价", true},  {"dbdj", "调拨单价", true},
+};
+
+const Field *find(const QString &field)
+{
+    for (const Field &f : kFields)
+        if (field == QLatin1String(f.name))
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
+const QStringList &PurchaseLineImport::fields()
+{
+    static const QStringList all = [] {
+        QStringList l;
+        for (const Field &f : kFields)
+            l << QString::fromLatin1(f.name);
+        return l;
+    }();
+    return all;
+}
+
+QString PurchaseLineImport::caption(const QString &field)
+{
+    const Field *f = find(field);
+    return f ? QString::fromUtf8(f->caption) : field;
+}
+
+bool PurchaseLineImport::isNumber(const QString &field)
+{
+    const Field *f = find(field);
+    return f && f->number;
+}
+
+QList<PurchaseLine> PurchaseLineImport::linesFromSheet(const SheetData &sheet, const QHash<QString, QString> &mapping)
+{
+    // Field -> column index.
+    QHash<QString, int> column;
+    for (const QString &field : fields()) {
+        const QString header = mapping.value(field).trimmed();
+        if (header.isEmpty())
+            continue;
+        const int i = int(sheet.header.indexOf(header));
+        if (i < 0)
+            throw DbError(QStringLiteral("Excel表中没有名为[") + header + QStringLiteral("]的列,没有导入任何数据!"));
+        column.insert(field, i);
+    }
+    QList<PurchaseLine> lines;
+    lines.reserve(sheet.rows.size());
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        bool empty = true;
+        for (const QString &c : sheet.rows.at(r))
+            empty = empty && c.trimmed().isEmpty();
+        if (empty)
+            continue;
+        PurchaseLine l;
+        auto text = [&](const char *field) {
+            const int c = column.value(QString::fromLatin1(field), -1);
+            return c < 0 ? QString() : sheet.cell(r, c).trimmed();
+        };
+        auto number = [&](const char *field) {
+            const QString s = text(field);
+            if (s.isEmpty())
+                return Decimal();
+            const std::optional<Decimal> d = Decimal::parse(s);
+            if (!d) {
+                const int c = column.value(QString::fromLatin1(field));
+                throw DbError(QStringLiteral("第") + QString::number(r + 2) + QStringLiteral("行[")
+                              + caption(QString::fromLatin1(field)) + QStringLiteral("]列(") + sheet.header.at(c)
+                              + QStringLiteral(")的值“") + s + QStringLiteral("”不是有效的数字,没有导入任何数据!"));
+            }
+            return *d;
+        };
+        l.pjbm = text("pjbm");
+        l.pjmc = text("pjmc");
+        l.pjmc_jm = PinyinInitials(l.pjmc);
+        l.pjmc_wbjm = WubiInitials(l.pjmc);
+        l.ycbm = text("ycbm");
+        l.hhm = text("hhm");
+        l.pjfl = text("pjfl");
+        l.gg = text("gg");
+        l.cx = text("cx");
+        l.cx_jm = PinyinInitials(l.cx);
+        l.cd = text("cd");
+        l.dw = text("dw");
+        l.ck = text("ck");
+        l.hw = text("hw");
+        l.sl = number("sl");
+        l.jhdj = number("jhdj");
+        l.xsdj = number("xsdj");
+        l.pfdj = number("pfdj");
+        l.dbdj = number("dbdj");
+        lines << l;
+    }
+    return lines;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// "旧单转入": the recall dialog of the purchase entry screens. One tab
+// reopens a parked (or, for approvers, an awaiting) document of the screen's
+// kind; the goods receipt's dialog also takes over purchase orders, whole
+// or in part; the last tab imports lines from a workbook (.xlsx, .xls,
+// .csv) read by the program itself. TForm_jhgl_rkd_jd, TForm_jhgl_dhd_jd
+// and TForm_jhgl_dbd_jd are this dialog for their screen.
+
+#include "toolkit/SpreadsheetReader.h"
+
+#include <QDialog>
+#include <QHash>
+
+class DateRangeFilter;
+class ListGrid;
+class PurchaseEntryScreen;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+class PurchaseRecallDialog : public QDialog {
+    Q_OBJECT
+public:
+    PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders, QWidget *parent = nullptr);
+    ~PurchaseRecallDialog() override;
+
+    PurchaseEntryScreen *screen() const { return m_screen; }
+    void queryParked();  // 查询[F1] of "暂存转入"
+    void queryOrders();  // 查询[F1] of "订单转入"
+    void reopenChosen(); // double click on a parked document
+    void transferWhole();  // 整单转入
+    void transferPart();   // 部分转入
+    void orderDetail();    // 订单明细
+    void chooseFile();     // the file button
+    void uploadOrImport(); // Btn_sc_dr: 上传, then 导入
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildParkedTab();
+    QWidget *buildOrderTab();
+    QWidget *buildExcelTab();
+    void upload();
+    void import();
+
+    PurchaseEntryScreen *m_screen;
+    bool m_withOrders;
+    QTabWidget *m_tabs;
+    QLineEdit *gysmc, *ywdh, *gysmc_dd, *ywdh_dd, *excel_path;
+    DateRangeFilter *m_dates, *m_datesDd;
+    QRadioButton *R_zc, *R_wsh;
+    ListGrid *GridEh_zc, *GridEh_dd = nullptr;
+    QPushButton *Btn_cx, *Btn_cx_dd = nullptr, *Btn_zdzr = nullptr, *Btn_bfzr = nullptr, *Btn_ddmx = nullptr, *Btn_sc_dr;
+    QSpinBox *e_page;
+    QHash<QString, QComboBox *> m_map;
+    SheetData m_sheet;
+};

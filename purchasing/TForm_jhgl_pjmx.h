@@ -1,0 +1,22 @@
+#pragma once
+// "单据配件明细": the lines of one purchase document, current or archived.
+// The caller sets DocumentNumber before showing it.
+
+#include <QDialog>
+
+class ListGrid;
+
+class TForm_jhgl_pjmx : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_jhgl_pjmx(QWidget *parent = nullptr);
+    QString DocumentNumber;
+    void load();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ListGrid *GridEh_pjmx;
+};
