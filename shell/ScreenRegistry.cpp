@@ -32,6 +32,8 @@
 #include "purchasing/TForm_jhgl_dbd.h"
 #include "purchasing/TForm_jhgl_dhd.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "sales/SalesCompanions.h"
+#include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
@@ -117,6 +119,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_xsgl_xsd>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
     r.add<TForm_xcmr_klxdy>();
@@ -146,6 +149,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
     PurchaseCompanions::installBuilt();
+    SalesCompanions::installBuilt();
 }
 
 int halfToEven(int n)

@@ -1,5 +1,7 @@
 #include "stock/StockPosting.h"
 
+#include <functional>
+
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
 
@@ -334,15 +336,21 @@ RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &reques
     return result;
 }
 
-RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
-                                                   const QString &conn)
+namespace {
+
+// Deletes lines of one document (`table` is fixed text: WXGL003 or XSGL002;
+// `kindColumn` its line kind) and gives back to their stock rows exactly the
+// quantity sl_1 the deleted rows had issued (issued lines whose kind moves
+// stock). The rows this statement deleted, and only those, give back.
+RepairReturnResult deleteAndGiveBack(const QString &table, const QString &kindColumn,
+                                     const std::function<bool(const QString &)> &moves, const QString &shop,
+                                     const QString &number, qint64 lineId, const QString &conn)
 {
     Transaction tx(conn);
-    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(StockPosting::kStockLock);
     if (!lock.isEmpty())
         Sql::exec(lock, {}, conn);
 
-    // The rows this statement deleted, and only those, give back.
     QMap<qint64, QString> deleted; // by line id
     QMap<qint64, Decimal> rows;
     QMap<qint64, QString> partOfRow;
@@ -351,13 +359,14 @@ RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QS
         if (lineId != 0)
             values << lineId;
         SqlQuery q(conn);
-        q.run(QStringLiteral("DELETE FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+        q.run(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?")
                   + (lineId != 0 ? QStringLiteral(" AND id = ?") : QString())
-                  + QStringLiteral(" RETURNING id, glkc_id, dd_bs, rk_bs, sl_1, pjmc"),
+                  + QStringLiteral(" RETURNING id, glkc_id, ") + kindColumn + QStringLiteral(", rk_bs, sl_1, pjmc"),
               values);
         while (q.next()) {
             deleted.insert(q.integer(0), q.text(5));
-            if (q.text(3) == QLatin1String("1") && movesStock(q.text(2)) && !q.value(1).isNull() && !q.dec(4).isZero()) {
+            if (q.text(3) == QLatin1String("1") && moves(q.text(2)) && !q.value(1).isNull() && q.integer(1) != 0
+                && !q.dec(4).isZero()) {
                 rows[q.integer(1)] += q.dec(4);
                 partOfRow.insert(q.integer(1), q.text(5));
             }
@@ -369,4 +378,20 @@ RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QS
     result.rowsMoved = int(rows.size());
     tx.commit();
     return result;
+}
+
+} // namespace
+
+RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
+                                                   const QString &conn)
+{
+    return deleteAndGiveBack(QStringLiteral("WXGL003"), QStringLiteral("dd_bs"), movesStock, shop, number, lineId, conn);
+}
+
+RepairReturnResult StockPosting::returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
+                                                  const QString &conn)
+{
+    // Urgent-part lines ("2") were never taken from a stock row.
+    return deleteAndGiveBack(QStringLiteral("XSGL002"), QStringLiteral("ck_dd"),
+                             [](const QString &kind) { return kind != QLatin1String("2"); }, shop, number, lineId, conn);
 }

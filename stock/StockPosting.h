@@ -114,4 +114,12 @@ RepairIssueResult postRepairIssue(const RepairIssueRequest &request, const QStri
 RepairReturnResult returnRepairLines(const QString &shop, const QString &number, qint64 lineId,
                                      const QString &conn = Db::kConn);
 
+// Deletes lines of a sales document of the shop (XSGL002: the line
+// `lineId`, or with 0 every line of the document) and, in the same
+// transaction, gives back to their stock rows exactly the quantity sl_1 the
+// deleted rows had posted (posted lines with a stock row; urgent-part lines
+// have none). Returns the same as returnRepairLines.
+RepairReturnResult returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
+                                    const QString &conn = Db::kConn);
+
 } // namespace StockPosting

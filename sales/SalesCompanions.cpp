@@ -1,0 +1,40 @@
+#include "sales/SalesCompanions.h"
+
+#include "core/common/Seams.h"
+#include "purchasing/TForm_jhgl_rkd_lscx.h"
+#include "sales/TForm_xsgl_xsd_lscx.h"
+
+SalesCompanions &SalesCompanions::installed()
+{
+    static SalesCompanions c;
+    return c;
+}
+
+namespace {
+
+template <class Window>
+void showHistory(Window &w, const SalesPartRequest &r)
+{
+    w.PartCode = r.partCode;
+    w.PartName = r.partName;
+    w.PartModel = r.model;
+    w.PartOrigin = r.origin;
+    w.query();
+    Seams::execModal(&w);
+}
+
+} // namespace
+
+void SalesCompanions::installBuilt()
+{
+    SalesCompanions &c = installed();
+    c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
+        TForm_xsgl_xsd_lscx w(opener);
+        w.CustomerName = r.customer;
+        showHistory(w, r);
+    };
+    c.receiptHistory = [](QWidget *opener, const SalesPartRequest &r) {
+        TForm_jhgl_rkd_lscx w(opener);
+        showHistory(w, r);
+    };
+}

@@ -1,0 +1,274 @@
+#include "sales/SalesDocumentOps.h"
+
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/ShortCodes.h"
+#include "core/data/Transaction.h"
+#include "stock/StockPosting.h"
+
+namespace {
+
+QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
+
+const QString kHeadSet = QStringLiteral(
+    "ywrq = ?, khmc = ?, khmc_jm = ?, khmc_wbjm = ?, khdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fkfs_bs = ?, fplx = ?,"
+    " sl = ?, zdy = ?, ywy = ?, bz = ?, ysfs = ?, bzfs = ?, hkrq = ?, hkbs = ?");
+
+QVariantList headValues(const SalesHead &h)
+{
+    return {t(h.ywrq), t(h.khmc), t(h.khmc_jm), t(h.khmc_wbjm), t(h.khdm), t(h.lxr), t(h.lxdh), t(h.fkfs),
+            t(h.fkfs_bs), t(h.fplx), h.taxRate.toVariant(), t(h.zdy), t(h.ywy), t(h.bz), t(h.ysfs), t(h.bzfs),
+            t(h.hkrq), h.chase ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+// Posted returns against a line l of the document: the returnable quantity
+// was lowered, or a posted return line points to it.
+const QString kReturned = QStringLiteral(
+    "(COALESCE(l.sl, 0) - COALESCE(l.sl_kt, 0) <> 0 OR EXISTS (SELECT 1 FROM XSGL002 r WHERE r.glth_id = l.id"
+    " AND r.SOFT_ZFDMC = l.SOFT_ZFDMC AND r.ywdh LIKE 'TH%' AND r.rk_bs = '1'))");
+
+// Locks the head row and returns its state; refuses a head that is gone or
+// that moved away from `expected`.
+QString lockHead(const SalesDocumentRef &doc, const QString &expected)
+{
+    if (Sql::exec(QStringLiteral("UPDATE XSGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                  {doc.shop, doc.number}, doc.conn) != 1)
+        throw DbError(SalesDocumentOps::missingText(doc.number));
+    const QString s = SalesDocumentOps::state(doc);
+    if (!expected.isEmpty() && s != expected)
+        throw DbError(SalesDocumentOps::approvedText());
+    return s;
+}
+
+// Writes the head from state `from` by `action`.
+QString writeHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action, const QString &from,
+                  const QString &time)
+{
+    const QString to = SalesStates::next(action, from);
+    QVariantList v{to};
+    v << headValues(head) << doc.shop << doc.number;
+    QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
+                + QStringLiteral(", zjje = (SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+    if (!time.isNull()) {
+        sql += QStringLiteral(", ywsj = ?");
+        v << time;
+    }
+    sql += QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?");
+    v << doc.shop << doc.number << from;
+    if (Sql::exec(sql, v, doc.conn) != 1)
+        throw DbError(SalesDocumentOps::approvedText());
+    return to;
+}
+
+} // namespace
+
+SalesDocumentRef SalesDocumentRef::current(const QString &number)
+{
+    const LoginContextData &c = LoginContext();
+    return SalesDocumentRef{c.ShopCode, number, c.OperatorCode, c.OperatorName, Db::kConn};
+}
+
+QString SalesDocumentOps::approvedText() { return QStringLiteral("此单据己被审核,不能再修改!"); }
+
+QString SalesDocumentOps::missingText(const QString &number)
+{
+    return QStringLiteral("业务单号为【") + number + QStringLiteral("】的单据己不存在!");
+}
+
+QString SalesDocumentOps::returnedVoidText() { return QStringLiteral("此单据中的配件己有退货,不能作废!"); }
+QString SalesDocumentOps::returnedDeleteText() { return QStringLiteral("此配件己有退货,不能删除!"); }
+QString SalesDocumentOps::belowReturnedText() { return QStringLiteral("数量不能小于己退货数量!"); }
+
+QString SalesDocumentOps::state(const SalesDocumentRef &doc)
+{
+    const QVariant v = Sql::scalar(QStringLiteral("SELECT rk_bs FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                                   {doc.shop, doc.number}, doc.conn);
+    return v.isValid() ? v.toString() : QString();
+}
+
+int SalesDocumentOps::lineCount(const SalesDocumentRef &doc)
+{
+    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                       {doc.shop, doc.number}, doc.conn).toInt();
+}
+
+Decimal SalesDocumentOps::linesTotal(const SalesDocumentRef &doc)
+{
+    return Decimal::fromVariant(Sql::scalar(
+        QStringLiteral("SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+        {doc.shop, doc.number}, doc.conn));
+}
+
+QString SalesDocumentOps::saveHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action,
+                                   const QString &expected, const QString &time)
+{
+    Transaction tx(doc.conn);
+    const QString to = writeHead(doc, head, action, lockHead(doc, expected), time);
+    tx.commit();
+    return to;
+}
+
+qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesLine &l,
+                                 const QString &expected, QString *newState)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
+    const auto faceText = [&](const QString &s) { return l.face ? t(s) : QVariant(QStringLiteral("")); };
+    const auto faceNum = [&](const Decimal &d) { return l.face ? d.toVariant() : Decimal().toVariant(); };
+    // The stock row's own columns are copied in the statement itself.
+    qint64 id = 0;
+    {
+    SqlQuery ins(doc.conn);
+    ins.run(
+        QStringLiteral(
+            "INSERT INTO XSGL002 (glkc_id, ywdh, ck_dd, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck, hw,"
+            " sl, sl_yk, sl_kt, jhdj, xsdj, zzsl, pjbm_dd, pjmc_dd, pjmc_jm_dd, cx_dd, cx_jm_dd, cd_dd, sl_dd, xsdj_dd,"
+            " pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
+            " SELECT k.id, ?, ?, ?, ?, k.pjmc_jm, k.pjmc_wbjm, ?, k.cx_jm, ?, k.dw, k.ck, k.hw, CAST(? AS NUMERIC),"
+            " CAST(? AS NUMERIC), CAST(? AS NUMERIC), k.jhdj, CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+            " ?, ?, ?, ?, ?, ?, CAST(? AS NUMERIC), CAST(? AS NUMERIC), ?, ?, ?, ?"
+            " FROM KCGL001 k WHERE k.id = ? AND k.SOFT_ZFDMC = ? RETURNING id"),
+        {doc.number, face, t(l.pjbm), t(l.pjmc), t(l.cx), t(l.cd), l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(),
+         l.xsdj.toVariant(), head.taxRate.toVariant(), faceText(l.pjbm_dd), faceText(l.pjmc_dd),
+         faceText(PinyinInitials(l.pjmc_dd)), faceText(l.cx_dd), faceText(PinyinInitials(l.cx_dd)), faceText(l.cd_dd),
+         faceNum(l.sl_dd), faceNum(l.xsdj_dd), faceText(l.bz_dd), doc.shop, doc.operatorCode, doc.operatorName,
+         l.stockRowId, doc.shop});
+    if (!ins.next())
+        throw DbError(QStringLiteral("配件[") + l.pjmc + QStringLiteral("]的库存记录己不存在!"));
+    id = ins.integer(0);
+    }
+    const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
+    tx.commit();
+    if (newState)
+        *newState = to;
+    return id;
+}
+
+QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
+                                   const SalesLine &l, const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    Decimal returned;
+    {
+        SqlQuery q(doc.conn);
+        q.run(QStringLiteral("SELECT sl, sl_kt FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
+              {lineId, doc.shop, doc.number});
+        if (!q.next())
+            throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+        returned = q.dec(0) - q.dec(1);
+    }
+    if (returned > Decimal() && l.sl < returned)
+        throw DbError(belowReturnedText());
+    const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
+    const auto faceText = [&](const QString &s) { return l.face ? t(s) : QVariant(QStringLiteral("")); };
+    const auto faceNum = [&](const Decimal &d) { return l.face ? d.toVariant() : Decimal().toVariant(); };
+    if (Sql::exec(QStringLiteral("UPDATE XSGL002 SET ck_dd = ?, cx = ?, cd = ?, sl_kt = ROUND(COALESCE(sl_kt, 0) + CAST(? AS NUMERIC) - COALESCE(sl, 0), 4),"
+                                 " sl = ?, sl_yk = ?, xsdj = ?, pjbm_dd = ?, pjmc_dd = ?, pjmc_jm_dd = ?, cx_dd = ?,"
+                                 " cx_jm_dd = ?, cd_dd = ?, sl_dd = ?, xsdj_dd = ?"
+                                 " WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
+                  {face, t(l.cx), t(l.cd), l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.xsdj.toVariant(),
+                   faceText(l.pjbm_dd), faceText(l.pjmc_dd), faceText(PinyinInitials(l.pjmc_dd)), faceText(l.cx_dd),
+                   faceText(PinyinInitials(l.cx_dd)), faceText(l.cd_dd), faceNum(l.sl_dd), faceNum(l.xsdj_dd), lineId,
+                   doc.shop, doc.number},
+                  doc.conn)
+        != 1)
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+    const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
+    tx.commit();
+    return to;
+}
+
+QString SalesDocumentOps::deleteLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
+                                     const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    if (Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ")
+                        + kReturned,
+                    {lineId, doc.shop, doc.number}, doc.conn)
+            .isValid())
+        throw DbError(returnedDeleteText());
+    const RepairReturnResult r = StockPosting::returnSalesLines(doc.shop, doc.number, lineId, doc.conn);
+    if (r.deletedParts.isEmpty())
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+    WriteSystemLog(QStringLiteral("删除单据中[") + doc.number + QStringLiteral("]的配件名称为[") + r.deletedParts.first()
+                       + QStringLiteral("]的配件"),
+                   QStringLiteral("删除"));
+    const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
+    tx.commit();
+    return to;
+}
+
+void SalesDocumentOps::voidDocument(const SalesDocumentRef &doc, const SalesFamily &family, const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    if (Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ") + kReturned,
+                    {doc.shop, doc.number}, doc.conn)
+            .isValid())
+        throw DbError(returnedVoidText());
+    StockPosting::returnSalesLines(doc.shop, doc.number, 0, doc.conn);
+    if (Sql::exec(QStringLiteral("DELETE FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?"),
+                  {doc.shop, doc.number, from}, doc.conn)
+        != 1)
+        throw DbError(approvedText());
+    WriteSystemLog(QStringLiteral("作废单号为[") + doc.number + QStringLiteral("]的") + family.logName,
+                   QStringLiteral("作废"));
+    tx.commit();
+}
+
+void SalesDocumentOps::closeDocument(const SalesDocumentRef &doc, const SalesHead &head, const QString &time,
+                                     const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString s = state(doc);
+    if (s.isEmpty())
+        return;
+    if (lineCount(doc) > 0) {
+        writeHead(doc, head, SalesStates::Action::Park, lockHead(doc, expected), time);
+    } else {
+        Sql::exec(QStringLiteral("DELETE FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"),
+                  {doc.shop, doc.number}, doc.conn);
+    }
+    tx.commit();
+}
+
+Decimal SalesDocumentOps::customerDebt(const QString &shop, const QString &customer, const QString &conn)
+{
+    return Decimal::fromVariant(Sql::scalar(
+        QStringLiteral("SELECT COALESCE(SUM(sqje_fh), 0) FROM VIEW_XSGL001_TJ WHERE SOFT_ZFDMC = ? AND khmc = ?"
+                       " AND rk_bs IN ('2', '4') AND ywdh NOT LIKE 'BJ%'"),
+        {shop, customer}, conn));
+}
+
+bool SalesDocumentOps::creditRefused(const Decimal &debt, const QString &limitFlag, const Decimal &limit)
+{
+    return limitFlag == QStringLiteral("己启用") && debt > limit;
+}
+
+LineCheck SalesDocumentOps::quantityCheck(const Decimal &toIssue, const Decimal &available, const QString &ckslsz)
+{
+    if (!(toIssue > available))
+        return LineCheck::Pass;
+    return ckslsz == QLatin1String("N") ? LineCheck::Refuse : LineCheck::Ask;
+}
+
+LineCheck SalesDocumentOps::priceCheck(const Decimal &price, const Decimal &cost, const QString &ckjgsz)
+{
+    if (!(price < cost))
+        return LineCheck::Pass;
+    return ckjgsz == QLatin1String("N") ? LineCheck::Refuse : LineCheck::Ask;
+}
+
+LineStockFigures SalesDocumentOps::lineStock(const SalesDocumentRef &doc, qint64 lineId)
+{
+    SqlQuery q(doc.conn);
+    q.run(QStringLiteral("SELECT k.sl, k.jhdj, l.sl_1 FROM XSGL002 l LEFT JOIN KCGL001 k ON k.id = l.glkc_id"
+                         " WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ?"),
+          {lineId, doc.shop, doc.number});
+    if (!q.next())
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+    return LineStockFigures{q.dec(0), q.dec(1), q.dec(2)};
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Operations on one sales document (head XSGL001, lines XSGL002), shared by
+// the family's kinds (sales order, quotation, transfer, return). Each runs
+// in one transaction on the document's connection and raises DbError with
+// the database's text or the refusal the user is to see.
+//
+// The head state follows SalesStates (sales reopen done documents on
+// purpose). The one guard: a screen names the state it last saw
+// (`expected`); a head that moved meanwhile (the financial audit approving
+// "3" into "4") is refused with "此单据己被审核,不能再修改!" and left alone.
+// Every head UPDATE names the state it read in its WHERE and checks the
+// row count.
+
+#include "core/common/Decimal.h"
+#include "core/data/Sql.h"
+#include "sales/SalesFamily.h"
+
+#include <QString>
+
+struct SalesDocumentRef {
+    QString shop;
+    QString number;
+    QString operatorCode;
+    QString operatorName;
+    QString conn = Db::kConn;
+    // The document `number` of the logged-in user's shop on Conn.
+    static SalesDocumentRef current(const QString &number);
+};
+
+// The head fields a save writes.
+struct SalesHead {
+    QString ywrq;                                   // yyyy-MM-dd
+    QString khmc, khmc_jm, khmc_wbjm, khdm, lxr, lxdh; // customer and its remembered values
+    QString fkfs, fkfs_bs, fplx;
+    Decimal taxRate;                                // head sl, the invoice type's rate in percent
+    QString zdy, ywy, bz, ysfs, bzfs;
+    QString hkrq;                                   // yyyy-MM-dd or empty
+    bool chase = false;                             // hkbs "1"
+};
+
+// What a line dialog writes. On an edit only the line's own values count
+// (the stock row columns stay as they were copied).
+struct SalesLine {
+    qint64 stockRowId = 0;  // glkc_id
+    QString pjbm, pjmc, cx, cd;
+    Decimal sl, xsdj;
+    bool face = false;      // ck_dd "1": printed face values
+    QString pjbm_dd, pjmc_dd, cx_dd, cd_dd, bz_dd;
+    Decimal sl_dd, xsdj_dd;
+};
+
+// The outcome of the stock and price checks of a line dialog.
+enum class LineCheck { Pass, Ask, Refuse };
+
+namespace SalesDocumentOps {
+
+QString approvedText(); // "此单据己被审核,不能再修改!"
+QString missingText(const QString &number);
+QString returnedVoidText();   // a void after posted returns
+QString returnedDeleteText(); // a line delete after posted returns
+QString belowReturnedText();  // an edit below the quantity returned
+
+// Head state rk_bs, empty when the head does not exist.
+QString state(const SalesDocumentRef &doc);
+int lineCount(const SalesDocumentRef &doc);
+Decimal linesTotal(const SalesDocumentRef &doc); // sum of xsje
+
+// Saves the head by `action` (LineChange or Park); with `time` ywsj too.
+// Returns the new state.
+QString saveHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action,
+                 const QString &expected, const QString &time = QString());
+
+// Adds a line sold from stock row `line.stockRowId` (unit, warehouse, bin,
+// initials and cost copied from that row) and saves the head by the
+// line-change rule, in one transaction. `state` receives the new head state.
+qint64 addLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesLine &line, const QString &expected,
+               QString *state = nullptr);
+
+// Changes a line's model, origin, quantity, price and face values. The
+// returnable quantity moves by the difference (sl_kt += new sl - old sl);
+// a quantity below what was already returned is refused. Saves the head by
+// the line-change rule. Returns the new head state.
+QString editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const SalesLine &line,
+                 const QString &expected);
+
+// Deletes one line, gives its posted quantity back to stock, logs, and
+// saves the head by the line-change rule. Refused when returns were posted
+// against the line. Returns the new head state.
+QString deleteLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const QString &expected);
+
+// Gives back the posted quantities, deletes the head and its lines, logs.
+// Refused when returns were posted against any of its lines.
+void voidDocument(const SalesDocumentRef &doc, const SalesFamily &family, const QString &expected);
+
+// Closing a screen: with lines the head is saved as by a park (with the
+// time); without lines a head still in "0" is deleted.
+void closeDocument(const SalesDocumentRef &doc, const SalesHead &head, const QString &time, const QString &expected);
+
+// The customer's open debt: the signed amount still owed (sqje_fh, returns
+// negative) of the shop's done documents ("2", "4") that are not quotations.
+Decimal customerDebt(const QString &shop, const QString &customer, const QString &conn = Db::kConn);
+// True when a customer with that debt may not be sold to: the limit is on
+// ("己启用") and the debt is above it (equal passes).
+bool creditRefused(const Decimal &debt, const QString &limitFlag, const Decimal &limit);
+
+// The stock check of a line: `toIssue` is the quantity still to take out
+// (the new quantity less what the line already posted), `available` the
+// stock row's quantity; ckslsz "N" refuses, any other value asks.
+LineCheck quantityCheck(const Decimal &toIssue, const Decimal &available, const QString &ckslsz);
+// The price check: a price below the cost; ckjgsz "N" refuses, else asks.
+LineCheck priceCheck(const Decimal &price, const Decimal &cost, const QString &ckjgsz);
+
+} // namespace SalesDocumentOps
+
+// The stock figures a line dialog checks against.
+struct LineStockFigures {
+    Decimal available; // the stock row's quantity now
+    Decimal cost;      // the stock row's jhdj
+    Decimal posted;    // the line's sl_1 (0 for a new line)
+};
+
+namespace SalesDocumentOps {
+// The figures of an existing line: its stock row (none for urgent parts:
+// zero) and its posted quantity.
+LineStockFigures lineStock(const SalesDocumentRef &doc, qint64 lineId);
+} // namespace SalesDocumentOps

@@ -1,0 +1,971 @@
+#include "sales/SalesEntryScreen.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
+#include "core/common/ShortCodes.h"
+#include "masterdata/TForm_jcda_jbxxsz.h"
+#include "masterdata/TForm_khgl_khda.h"
+#include "masterdata/TForm_khgl_khda_add.h"
+#include "sales/SalesCompanions.h"
+#include "sales/SalesLineDialog.h"
+#include "sales/SalesPartSearch.h"
+#include "sales/TForm_xsgl_xsd_pjcx.h"
+#include "stock/CostPassword.h"
+#include "toolkit/Export.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/ListGrid.h"
+#include "toolkit/ListModel.h"
+#include "toolkit/NumberFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
+
+QString nowTime() { return Clock::now().toString(QStringLiteral("hh:mm:ss")); }
+
+// Invoice types and payment methods carry their flag (bs) as item data; the
+// default is the last row read whose mc_mr is "1", else the first.
+void fillFlaggedList(QComboBox *box, const QString &kind, bool selectDefaults)
+{
+    const QString keep = box->currentText();
+    QSignalBlocker block(box);
+    box->clear();
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
+          {LoginContext().ShopCode, kind});
+    int def = -1;
+    while (q.next()) {
+        box->addItem(q.text(0), q.text(1));
+        if (q.text(2) == QLatin1String("1"))
+            def = box->count() - 1;
+    }
+    const int kept = box->findText(keep);
+    if (!selectDefaults && kept >= 0)
+        box->setCurrentIndex(kept);
+    else
+        box->setCurrentIndex(def >= 0 ? def : (box->count() ? 0 : -1));
+}
+
+} // namespace
+
+SalesEntryScreen::SalesEntryScreen(const SalesFamily &family, QWidget *parent)
+    : QDialog(parent), m_family(family), m_session(DocumentNumbers::HeadTable::XSGL001, family.prefix)
+{
+    setObjectName(family.screen);
+    setWindowTitle(family.caption);
+    build();
+    RunAction([this] {
+        if (m_session.openFirst(QStringLiteral("客户名称:")))
+            ywdh->setText(m_session.number());
+    });
+    qApp->installEventFilter(this);
+}
+
+SalesEntryScreen::~SalesEntryScreen()
+{
+    qApp->removeEventFilter(this);
+    if (!m_closed)
+        closeDocumentAndRelease();
+}
+
+void SalesEntryScreen::build()
+{
+    auto *root = new QVBoxLayout(this);
+    auto edit = [this](const char *n) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(n));
+        return e;
+    };
+    auto combo = [this](const char *n, bool editable) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(n));
+        c->setEditable(editable);
+        return c;
+    };
+    auto date = [this](const char *n) {
+        auto *d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(n));
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    auto label = [this](const QString &t) { return new QLabel(t, this); };
+
+    ywdh = edit("ywdh");
+    ywdh->setReadOnly(true);
+    QFont bold = ywdh->font();
+    bold.setBold(true);
+    ywdh->setFont(bold);
+    ywrq = date("ywrq");
+    khmc = edit("khmc");
+    But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
+    But_add->setToolTip(QStringLiteral("快捷键:Ctrl+A"));
+    fkfs = combo("fkfs", false);
+    fplx = combo("fplx", false);
+    zdy = edit("zdy");
+    zdy->setEnabled(false);
+    ywy = combo("ywy", true);
+    ysfs = combo("ysfs", true);
+    bzfs = combo("bzfs", true);
+    hkrq = date("hkrq");
+    hkrq_bs = new QCheckBox(QStringLiteral("还款日期"), this);
+    hkrq_bs->setObjectName(QStringLiteral("hkrq_bs"));
+    bz = edit("bz");
+    auto *headBox = new QGridLayout;
+    const QList<QPair<QString, QWidget *>> heads = {
+        {QStringLiteral("客户名称:"), khmc}, {QString(), But_add},           {QStringLiteral("付款方式:"), fkfs},
+        {QStringLiteral("发票类型:"), fplx}, {QStringLiteral("业务单号:"), ywdh}, {QStringLiteral("业务日期:"), ywrq},
+        {QStringLiteral("制单员:"), zdy},    {QStringLiteral("业务员:"), ywy},   {QStringLiteral("运输方式:"), ysfs},
+        {QStringLiteral("包装方式:"), bzfs}, {QString(), hkrq_bs},              {QString(), hkrq},
+        {QStringLiteral("备注:"), bz}};
+    for (int i = 0; i < heads.size(); ++i) {
+        if (!heads[i].first.isEmpty())
+            headBox->addWidget(label(heads[i].first), i / 6, (i % 6) * 2);
+        headBox->addWidget(heads[i].second, i / 6, (i % 6) * 2 + 1);
+    }
+    root->addLayout(headBox);
+
+    GridEh_kh = new ListGrid(QStringLiteral("GridEh_kh"), this);
+    GridEh_kh->setColumns({GridColumn::text(QStringLiteral("mc"), QStringLiteral("客户名称"), 220),
+                           GridColumn::text(QStringLiteral("bm"), QStringLiteral("客户编码"), 100)});
+    GridEh_kh->setFixedHeight(120);
+    GridEh_kh->hide();
+    root->addWidget(GridEh_kh);
+
+    pjbm = edit("pjbm");
+    pjmc = edit("pjmc");
+    cx = combo("cx", true);
+    LbB_qc = MakeButton(this, QStringLiteral("LbB_qc"), QStringLiteral("速查"));
+    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("查询"));
+    auto *searchBox = new QHBoxLayout;
+    searchBox->addWidget(label(QStringLiteral("配件编码[&X]")));
+    searchBox->addWidget(pjbm);
+    searchBox->addWidget(label(QStringLiteral("配件名称[&C]")));
+    searchBox->addWidget(pjmc);
+    searchBox->addWidget(label(QStringLiteral("车型[&H]")));
+    searchBox->addWidget(cx);
+    searchBox->addWidget(LbB_qc);
+    searchBox->addWidget(Btn_1);
+    root->addLayout(searchBox);
+
+    GridEh_kc = new ListGrid(QStringLiteral("GridEh_kc"), this);
+    GridColumn cost = GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价"));
+    cost.visible = false;
+    GridEh_kc->setColumns({
+        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
+        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
+        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
+        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
+        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
+        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")),
+        cost,
+        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")),
+        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
+        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
+        GridColumn::text(QStringLiteral("bz"), QStringLiteral("备注")),
+        GridColumn::number(QStringLiteral("pfdj"), QStringLiteral("批发单价")),
+        GridColumn::number(QStringLiteral("dbdj"), QStringLiteral("调拨单价")),
+        GridColumn::number(QStringLiteral("ycdj"), QStringLiteral("原厂单价")),
+        GridColumn::number(QStringLiteral("wbdj"), QStringLiteral("外币单价")),
+        GridColumn::text(QStringLiteral("tycx"), QStringLiteral("通用车型")),
+        GridColumn::text(QStringLiteral("gg"), QStringLiteral("规格")),
+        GridColumn::text(QStringLiteral("ycbm"), QStringLiteral("原厂编码")),
+        GridColumn::text(QStringLiteral("hhm"), QStringLiteral("互换码")),
+    });
+    // Limit colours: below the lower limit red, above the upper limit yellow
+    // (yellow wins), when ck_jjxsz is "1".
+    GridEh_kc->listModel()->setCellStyler([](const ListModel &m, int row, int, CellStyle &style) {
+        if (SystemParameters().ck_jjxsz != QLatin1String("1"))
+            return;
+        const Decimal sl = m.dec(row, QStringLiteral("sl"));
+        if (sl > m.dec(row, QStringLiteral("kcsx"))) {
+            style.background = Qt::yellow;
+            style.foreground = Qt::black;
+        } else if (m.dec(row, QStringLiteral("kcxx")) > sl) {
+            style.background = Qt::red;
+            style.foreground = Qt::black;
+        }
+    });
+    GridEh_kc->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu_kc = new QMenu(this);
+    PopupMenu_kc->setObjectName(QStringLiteral("PopupMenu_kc"));
+    auto item = [this](const char *name, const QString &caption, const QKeySequence &key) {
+        QAction *a = PopupMenu_kc->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        GridEh_kc->addAction(a);
+        return a;
+    };
+    NP_1 = item("NP_1", QStringLiteral("- 配件借入"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    NP_2 = item("NP_2", QStringLiteral("- 配件借出"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    NP_3 = item("NP_3", QStringLiteral("- 查看各店价格"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    NP_4 = item("NP_4", QStringLiteral("- 刷新"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(GridEh_kc, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu_kc->popup(GridEh_kc->mapToGlobal(p)); });
+    root->addWidget(GridEh_kc, 1);
+
+    L_qkze = label(QString());
+    L_qkze->setObjectName(QStringLiteral("L_qkze"));
+    L_scdj = label(QString());
+    L_scdj->setObjectName(QStringLiteral("L_scdj"));
+    L_cbjs = label(QString());
+    L_cbjs->setObjectName(QStringLiteral("L_cbjs"));
+    L_cbjs->setLayoutDirection(Qt::RightToLeft);
+    auto *labels = new QHBoxLayout;
+    labels->addWidget(label(QStringLiteral("欠款总金额:")));
+    labels->addWidget(L_qkze);
+    labels->addWidget(label(QStringLiteral("上次销售单价:")));
+    labels->addWidget(L_scdj);
+    labels->addStretch();
+    labels->addWidget(L_cbjs);
+    root->addLayout(labels);
+
+    Btn_kd = MakeButton(this, QStringLiteral("Btn_kd"), QStringLiteral("开单[F1]"));
+    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("旧单转入"));
+    Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("急件"));
+    Btn_4 = MakeButton(this, QStringLiteral("Btn_4"), QStringLiteral("修改配件"));
+    Btn_5 = MakeButton(this, QStringLiteral("Btn_5"), QStringLiteral("删除配件"));
+    Btn_6 = MakeButton(this, QStringLiteral("Btn_6"), QStringLiteral("出库历史"));
+    Btn_10 = MakeButton(this, QStringLiteral("Btn_10"), QStringLiteral("入库历史"));
+    Btn_7 = MakeButton(this, QStringLiteral("Btn_7"), QStringLiteral("导出"));
+    Btn_8 = MakeButton(this, QStringLiteral("Btn_8"), QStringLiteral("客户档案"));
+    Btn_9 = MakeButton(this, QStringLiteral("Btn_9"), QStringLiteral("数据字典"));
+    Btn_11 = MakeButton(this, QStringLiteral("Btn_11"), QStringLiteral("打印"));
+    Btn_11->setVisible(false); // never shown; does nothing
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Btn_kd, Btn_2, Btn_3, Btn_4, Btn_5, Btn_6, Btn_10, Btn_7, Btn_8, Btn_9})
+        buttons->addWidget(b);
+    root->addLayout(buttons);
+
+    GridEh_xsd_mx = new ListGrid(QStringLiteral("GridEh_xsd_mx"), this);
+    GridColumn kind = GridColumn::text(QStringLiteral("ck_dd"), QString(), 24);
+    kind.display = [](const QVariant &v) {
+        const QString s = v.toString();
+        return s == QLatin1String("1") ? QStringLiteral("◆") : s == QLatin1String("2") ? QStringLiteral("★") : QStringLiteral("●");
+    };
+    GridEh_xsd_mx->setColumns({
+        kind,
+        GridColumn::rowNumber(),
+        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
+        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
+        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
+        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
+        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
+        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")),
+        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")),
+        GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额")).footer(GridFooter::sum()),
+        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
+        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
+    });
+    root->addWidget(GridEh_xsd_mx, 1);
+
+    auto act = [this](QPushButton *b, void (SalesEntryScreen::*fn)()) {
+        connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
+    };
+    act(Btn_kd, &SalesEntryScreen::settle);
+    act(Btn_1, &SalesEntryScreen::partSearch);
+    act(Btn_2, &SalesEntryScreen::recall);
+    act(Btn_3, &SalesEntryScreen::urgent);
+    act(Btn_4, &SalesEntryScreen::editLine);
+    act(Btn_5, &SalesEntryScreen::deleteLine);
+    connect(Btn_6, &QPushButton::clicked, this, [this] { RunAction([this] { history(true); }); });
+    connect(Btn_10, &QPushButton::clicked, this, [this] { RunAction([this] { history(false); }); });
+    act(Btn_7, &SalesEntryScreen::exportLines);
+    act(Btn_8, &SalesEntryScreen::customerArchive);
+    act(Btn_9, &SalesEntryScreen::valueLists);
+    act(But_add, &SalesEntryScreen::newCustomer);
+    act(LbB_qc, &SalesEntryScreen::quickSearch);
+    auto popup = [this](QAction *a, std::function<void(QWidget *)> SalesCompanions::*slot) {
+        connect(a, &QAction::triggered, this, [this, a, slot] {
+            if (a->isEnabled() && stockRowsShown() && SalesCompanions::installed().*slot)
+                RunAction([this, slot] { (SalesCompanions::installed().*slot)(this); });
+        });
+    };
+    popup(NP_1, &SalesCompanions::borrowIn);
+    popup(NP_2, &SalesCompanions::lendOut);
+    popup(NP_3, &SalesCompanions::otherShopPrices);
+    connect(NP_4, &QAction::triggered, this, [this] { RunAction([this] { refreshStock(); }); });
+
+    // Keys that run a button run it only while it is enabled.
+    auto press = [](QPushButton *b) { return [b] { if (b->isEnabled()) b->click(); }; };
+    m_keys = {
+        {QKeySequence(Qt::Key_F1), press(Btn_kd)},
+        {QKeySequence(Qt::Key_Insert), press(Btn_1)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), press(Btn_2)},
+        {QKeySequence(Qt::CTRL | Qt::Key_J), press(Btn_3)},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), press(Btn_4)},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), press(Btn_5)},
+        {QKeySequence(Qt::Key_F5), press(Btn_6)},
+        {QKeySequence(Qt::Key_F6), press(Btn_10)},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), press(Btn_7)},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), press(Btn_8)},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), press(Btn_9)},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), press(But_add)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), press(LbB_qc)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), press(LbB_qc)},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RunAction([this] { park(); }); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_D), [this] { RunAction([this] { voidDocument(); }); }},
+        {QKeySequence(Qt::ALT | Qt::Key_X), [this] { pjbm->setFocus(); }},
+        {QKeySequence(Qt::ALT | Qt::Key_C), [this] { pjmc->setFocus(); }},
+        {QKeySequence(Qt::ALT | Qt::Key_H), [this] { cx->setFocus(); }},
+        {QKeySequence(Qt::Key_Home), [this] { khmc->setFocus(); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { GridEh_kc->setFocus(); }},
+        {QKeySequence(Qt::Key_PageDown), [this] { GridEh_xsd_mx->setFocus(); }},
+    };
+
+    connect(GridEh_xsd_mx, &ListGrid::rowActivated, this, [this] {
+        if (Btn_4->isEnabled())
+            Btn_4->click();
+    });
+    connect(GridEh_kc, &ListGrid::rowActivated, this, [this] { RunAction([this] { addLine(); }); });
+    connect(GridEh_kc, &ListGrid::currentRowChanged, this, [this] { RunAction([this] { stockRowChanged(); }); });
+    connect(khmc, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // A typed name that is not the chosen customer drops what the pick
+        // remembered (code, contact, telephone, initials).
+        if (text != m_pick.mc)
+            m_pick = PartyPick{};
+        RunAction([this] { searchCustomers(); });
+    });
+    connect(GridEh_kh, &ListGrid::rowActivated, this, [this] { RunAction([this] { pickCustomer(); }); });
+    connect(pjbm, &QLineEdit::textEdited, this, [this] { RunAction([this] { typingFilter(pjbm); }); });
+    connect(pjmc, &QLineEdit::textEdited, this, [this] { RunAction([this] { typingFilter(pjmc); }); });
+    connect(cx, &QComboBox::editTextChanged, this, [this] {
+        if (cx->hasFocus())
+            RunAction([this] { modelFilter(); });
+    });
+    connect(fplx, &QComboBox::currentIndexChanged, this,
+            [this] { m_taxRate = Decimal::fromString(fplx->currentData().toString()); });
+    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { m_paymentFlag = fkfs->currentData().toString(); });
+}
+
+void SalesEntryScreen::gate()
+{
+    const SalesCompanions &c = SalesCompanions::installed();
+    GateButton(Btn_kd, QStringLiteral("qx112"));
+    GateButton(Btn_2, QStringLiteral("qx107"));
+    GateButton(Btn_3, QStringLiteral("qx106"));
+    GateButton(Btn_4, QStringLiteral("qx108"));
+    GateButton(Btn_5, QStringLiteral("qx109"));
+    GateButton(Btn_7, QStringLiteral("qx110"));
+    GateButton(Btn_8, QStringLiteral("qx264"));
+    GateButton(Btn_9, QStringLiteral("qx29"));
+    GateMenuItem(NP_1, QStringLiteral("qx500"));
+    GateMenuItem(NP_2, QStringLiteral("qx501"));
+    GateMenuItem(NP_3, QStringLiteral("qx502"));
+    // Companions not built yet leave their controls disabled.
+    if (!c.settle)
+        Btn_kd->setEnabled(false);
+    if (!c.recall)
+        Btn_2->setEnabled(false);
+    if (!c.urgentAdd)
+        Btn_3->setEnabled(false);
+    if (!c.salesHistory)
+        Btn_6->setEnabled(false);
+    if (!c.receiptHistory)
+        Btn_10->setEnabled(false);
+    if (!c.borrowIn)
+        NP_1->setEnabled(false);
+    if (!c.lendOut)
+        NP_2->setEnabled(false);
+    if (!c.otherShopPrices)
+        NP_3->setEnabled(false);
+    // Without a reserved number there is no document to work on.
+    if (!m_session.hasNumber())
+        for (QPushButton *b : {Btn_kd, Btn_2, Btn_3, Btn_4, Btn_5})
+            b->setEnabled(false);
+}
+
+void SalesEntryScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    gate();
+    zdy->setText(LoginContext().OperatorName);
+    ywrq->setDate(Clock::today());
+    hkrq->setDate(Clock::today().addDays(3));
+    hkrq_bs->setChecked(false);
+    RunAction([this] {
+        loadLists(true);
+        FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
+    });
+    const QString m = SystemParameters().ckmrjdsz;
+    if (m == QLatin1String("B"))
+        pjbm->setFocus();
+    else if (m == QLatin1String("M"))
+        pjmc->setFocus();
+    else
+        khmc->setFocus();
+}
+
+void SalesEntryScreen::refreshValueLists() { RunAction([this] { loadLists(false); }); }
+
+void SalesEntryScreen::loadLists(bool selectDefaults)
+{
+    const QList<QPair<QComboBox *, const char *>> lists = {{cx, "车型"}, {ysfs, "运输方式"}, {bzfs, "包装方式"}};
+    for (const auto &l : lists) {
+        const QString keep = l.first->currentText();
+        FillComboFromTable(l.first, ComboSource::valueList(QString::fromUtf8(l.second)));
+        l.first->setEditText(keep);
+    }
+    fillFlaggedList(fplx, QStringLiteral("发票类型"), selectDefaults);
+    fillFlaggedList(fkfs, QStringLiteral("付款方式"), selectDefaults);
+    m_taxRate = Decimal::fromString(fplx->currentData().toString());
+    m_paymentFlag = fkfs->currentData().toString();
+}
+
+SalesDocumentRef SalesEntryScreen::ref() const { return SalesDocumentRef::current(m_session.number()); }
+
+bool SalesEntryScreen::ready() const { return m_session.hasNumber(); }
+
+SalesHead SalesEntryScreen::head() const
+{
+    SalesHead h;
+    h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
+    h.khmc = khmc->text();
+    const bool picked = !m_pick.mc.isEmpty() && m_pick.mc == khmc->text();
+    h.khmc_jm = picked ? m_pick.mc_jm : PinyinInitials(khmc->text());
+    h.khmc_wbjm = picked ? m_pick.mc_wbjm : WubiInitials(khmc->text());
+    h.khdm = picked ? m_pick.bm : QString();
+    h.lxr = picked ? m_pick.xm : QString();
+    h.lxdh = picked ? m_pick.dh : QString();
+    h.fkfs = fkfs->currentText();
+    h.fkfs_bs = m_paymentFlag;
+    h.fplx = fplx->currentText();
+    h.taxRate = m_taxRate;
+    h.zdy = zdy->text();
+    h.ywy = ywy->currentText();
+    h.bz = bz->text();
+    h.ysfs = ysfs->currentText();
+    h.bzfs = bzfs->currentText();
+    h.chase = hkrq_bs->isChecked();
+    h.hkrq = h.chase ? hkrq->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return h;
+}
+
+Decimal SalesEntryScreen::linesTotal() const
+{
+    Decimal sum;
+    for (int r = 0; r < GridEh_xsd_mx->rowCount(); ++r)
+        sum += GridEh_xsd_mx->listModel()->dec(r, QStringLiteral("xsje"));
+    return sum;
+}
+
+bool SalesEntryScreen::hasLines() const { return GridEh_xsd_mx->isOpen() && !GridEh_xsd_mx->isEmpty(); }
+
+bool SalesEntryScreen::stockRowsShown() const { return GridEh_kc->isOpen() && !GridEh_kc->isEmpty(); }
+
+void SalesEntryScreen::reloadLines()
+{
+    if (GridEh_xsd_mx->isOpen() && !GridEh_xsd_mx->isEmpty()) {
+        GridEh_xsd_mx->reload();
+        return;
+    }
+    ListSource src;
+    src.from = QStringLiteral("XSGL002");
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+             && SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
+    src.orderBy = QStringLiteral("id ASC");
+    GridEh_xsd_mx->open(src);
+}
+
+void SalesEntryScreen::closeDocumentAndRelease()
+{
+    m_closed = true;
+    // Save first, release the lock last. An open list whose lines were all
+    // deleted leaves the head as it is.
+    if (m_session.hasNumber() && !(GridEh_xsd_mx->isOpen() && GridEh_xsd_mx->isEmpty()))
+        RunAction([this] { SalesDocumentOps::closeDocument(ref(), head(), nowTime(), m_state); });
+    RunAction([this] { m_session.release(); });
+}
+
+void SalesEntryScreen::releaseLock() { m_session.release(); }
+
+void SalesEntryScreen::startNewDocument()
+{
+    m_session.startNew();
+    ywdh->setText(m_session.number());
+    m_state = QStringLiteral("0");
+    ywrq->setDate(Clock::today());
+    for (QLineEdit *e : {khmc, bz, pjbm, pjmc})
+        e->clear();
+    for (QComboBox *c : {ywy, ysfs, bzfs, cx})
+        c->setEditText(QString());
+    m_pick = PartyPick{};
+    Btn_2->setText(QStringLiteral("旧单转入"));
+    for (QLabel *l : {L_qkze, L_scdj, L_cbjs})
+        l->clear();
+    loadLists(true);
+    GridEh_xsd_mx->close();
+    pjbm->setFocus();
+}
+
+void SalesEntryScreen::afterSettlement()
+{
+    RunAction([this] {
+        m_session.release();
+        startNewDocument();
+    });
+}
+
+// Customers ---------------------------------------------------------------
+
+void SalesEntryScreen::searchCustomers()
+{
+    const QString typed = khmc->text().trimmed();
+    if (typed.isEmpty()) {
+        GridEh_kh->hide();
+        return;
+    }
+    ListSource src;
+    src.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh, tzwl_bs, xyed_bs, xyed");
+    src.from = QStringLiteral("KHGL001");
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+             && (SqlCondition::contains(QStringLiteral("mc"), typed) || SqlCondition::contains(QStringLiteral("mc_jm"), typed)
+                 || SqlCondition::contains(QStringLiteral("bm"), typed));
+    src.orderBy = QStringLiteral("mc");
+    GridEh_kh->open(src);
+    GridEh_kh->setVisible(!GridEh_kh->isEmpty());
+}
+
+void SalesEntryScreen::pickCustomer()
+{
+    if (!GridEh_kh->isOpen() || GridEh_kh->isEmpty())
+        return;
+    const auto refuse = [this](const QString &text) {
+        ShowMessageBox(text);
+        khmc->clear();
+        m_pick = PartyPick{};
+        GridEh_kh->hide();
+        khmc->setFocus();
+    };
+    if (GridEh_kh->text(QStringLiteral("tzwl_bs")) == QStringLiteral("己停止")) {
+        refuse(QStringLiteral("此客户己停止住来,不能销售配件给此客户！"));
+        return;
+    }
+    const QString name = GridEh_kh->text(QStringLiteral("mc"));
+    const Decimal debt = SalesDocumentOps::customerDebt(LoginContext().ShopCode, name);
+    L_qkze->setText(FormatNumber(debt, kMoney));
+    if (SalesDocumentOps::creditRefused(debt, GridEh_kh->text(QStringLiteral("xyed_bs")), GridEh_kh->dec(QStringLiteral("xyed")))) {
+        refuse(QStringLiteral("此客户欠款金额大于信用额度,不能销售配件给此客户！"));
+        return;
+    }
+    m_pick = PartyPick{GridEh_kh->text(QStringLiteral("bm")), name, GridEh_kh->text(QStringLiteral("mc_jm")),
+                       GridEh_kh->text(QStringLiteral("mc_wbjm")), GridEh_kh->text(QStringLiteral("xm")),
+                       GridEh_kh->text(QStringLiteral("dh"))};
+    khmc->setText(name);
+    GridEh_kh->hide();
+    khmc->setFocus();
+}
+
+void SalesEntryScreen::receiveCustomer(const PartyPick &customer)
+{
+    // A new customer: no stop or credit check; the code is not taken.
+    m_pick = customer;
+    m_pick.bm.clear();
+    WritePartyIntoScreen(this, QStringLiteral("khmc"), QStringLiteral("GridEh_kh"), customer);
+}
+
+void SalesEntryScreen::newCustomer()
+{
+    TForm_khgl_khda_add dialog(this);
+    dialog.setOpener(TForm_khgl_khda_add::Opener::SalesOrder, this);
+    Seams::execModal(&dialog);
+}
+
+void SalesEntryScreen::customerArchive()
+{
+    TForm_khgl_khda archive(this);
+    Seams::execModal(&archive);
+}
+
+void SalesEntryScreen::valueLists()
+{
+    TForm_jcda_jbxxsz lists(this);
+    lists.setOpenMode(QStringLiteral("XSD"), this);
+    Seams::execModal(&lists);
+}
+
+// Stock list --------------------------------------------------------------
+
+void SalesEntryScreen::showStockRows(const SqlCondition &where, const QString &orderBy)
+{
+    ListSource src;
+    src.from = QStringLiteral("KCGL001");
+    src.where = where;
+    src.orderBy = orderBy;
+    GridEh_kc->open(src);
+    stockRowChanged();
+}
+
+void SalesEntryScreen::clearStockSearchBoxes()
+{
+    pjbm->clear();
+    pjmc->clear();
+    cx->setEditText(QString());
+    GridEh_kc->setFocus();
+}
+
+void SalesEntryScreen::typingFilter(QLineEdit *from)
+{
+    const QString typed = from->text().trimmed();
+    if (typed.isEmpty()) {
+        GridEh_kc->close();
+        stockRowChanged();
+        return;
+    }
+    if (from == pjbm)
+        showStockRows(SalesPartSearch::byCode(typed), QStringLiteral("pjbm"));
+    else
+        showStockRows(SalesPartSearch::byName(typed), QStringLiteral("pjmc"));
+}
+
+void SalesEntryScreen::modelFilter()
+{
+    const QString typed = cx->currentText().trimmed();
+    if (typed.isEmpty()) {
+        GridEh_kc->close();
+        stockRowChanged();
+        return;
+    }
+    showStockRows(SalesPartSearch::byModel(typed, LoginContext().ShopCode), QStringLiteral("cx"));
+}
+
+void SalesEntryScreen::quickSearch()
+{
+    showStockRows(SalesPartSearch::quick(pjmc->text().trimmed(), pjbm->text().trimmed(), cx->currentText().trimmed(),
+                                         LoginContext().ShopCode),
+                  QStringLiteral("pjmc"));
+    GridEh_kc->setFocus();
+}
+
+void SalesEntryScreen::refreshStock()
+{
+    if (stockRowsShown()) {
+        const int row = GridEh_kc->currentRow();
+        GridEh_kc->reload();
+        GridEh_kc->setCurrentRow(qMin(row, GridEh_kc->rowCount() - 1));
+        return;
+    }
+    showStockRows(SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode), QStringLiteral("id ASC"));
+}
+
+void SalesEntryScreen::stockRowChanged()
+{
+    if (!stockRowsShown()) {
+        L_cbjs->clear();
+        L_scdj->clear();
+        return;
+    }
+    L_cbjs->setText(FormatNumber(GridEh_kc->dec(QStringLiteral("jhdj")) + SystemParameters().cbjjs, kMoney));
+    if (khmc->text().isEmpty() || m_family.lastPriceView.isEmpty()) {
+        L_scdj->clear();
+        return;
+    }
+    // The view name is the family's fixed text.
+    const QVariant last = Sql::scalar(QStringLiteral("SELECT xsdj FROM ") + m_family.lastPriceView
+                                          + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND khmc = ? AND glkc_id = ?"
+                                                           " ORDER BY id DESC LIMIT 1"),
+                                      {LoginContext().ShopCode, khmc->text(), GridEh_kc->value(QStringLiteral("id"))});
+    L_scdj->setText(last.isValid() ? FormatNumber(Decimal::fromVariant(last), kMoney) : QString());
+}
+
+void SalesEntryScreen::toggleCost()
+{
+    if (m_costShown) {
+        GridEh_kc->setColumnVisible(QStringLiteral("jhdj"), false);
+        m_costShown = false;
+        return;
+    }
+    if (!CostPassword::askToShow())
+        return;
+    GridEh_kc->setColumnVisible(QStringLiteral("jhdj"), true);
+    m_costShown = true;
+}
+
+void SalesEntryScreen::partSearch()
+{
+    TForm_xsgl_xsd_pjcx dialog(this, this);
+    Seams::execModal(&dialog);
+}
+
+// Lines -------------------------------------------------------------------
+
+void SalesEntryScreen::addLine()
+{
+    if (!stockRowsShown() || !ready())
+        return;
+    SalesLineRequest r;
+    r.doc = ref();
+    r.head = head();
+    r.expectedState = m_state;
+    r.stock = LineStockFigures{GridEh_kc->dec(QStringLiteral("sl")), GridEh_kc->dec(QStringLiteral("jhdj")), Decimal()};
+    r.line.stockRowId = GridEh_kc->value(QStringLiteral("id")).toLongLong();
+    r.line.pjbm = GridEh_kc->text(QStringLiteral("pjbm"));
+    r.line.pjmc = GridEh_kc->text(QStringLiteral("pjmc"));
+    r.line.cx = GridEh_kc->text(QStringLiteral("cx"));
+    r.line.cd = GridEh_kc->text(QStringLiteral("cd"));
+    const QString last = L_scdj->text().trimmed().remove(QStringLiteral("￥")).remove(QLatin1Char(','));
+    r.line.xsdj = last.isEmpty() ? GridEh_kc->dec(QStringLiteral("xsdj")) : Decimal::fromString(last);
+    SalesLineDialog dialog(SalesLineDialog::Mode::Add, r, this);
+    if (Seams::execModal(&dialog) != QDialog::Accepted)
+        return;
+    m_state = dialog.newState();
+    reloadLines();
+    if (!pjmc->text().isEmpty())
+        pjmc->setFocus();
+    else if (!pjbm->text().isEmpty())
+        pjbm->setFocus();
+    else
+        GridEh_kc->setFocus();
+}
+
+void SalesEntryScreen::editLine()
+{
+    if (!hasLines() || !ready())
+        return;
+    const qint64 id = GridEh_xsd_mx->value(QStringLiteral("id")).toLongLong();
+    if (GridEh_xsd_mx->text(QStringLiteral("ck_dd")) == QLatin1String("2")) {
+        // Urgent parts are edited in their own dialog.
+        if (SalesCompanions::installed().urgentEdit && SalesCompanions::installed().urgentEdit(this, id)) {
+            m_state = SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::LineChange, m_state);
+            reloadLines();
+        }
+        return;
+    }
+    SalesLineRequest r;
+    r.doc = ref();
+    r.head = head();
+    r.expectedState = m_state;
+    r.lineId = id;
+    auto &m = *GridEh_xsd_mx;
+    r.line = SalesLine{m.value(QStringLiteral("glkc_id")).toLongLong(), m.text(QStringLiteral("pjbm")),
+                       m.text(QStringLiteral("pjmc")), m.text(QStringLiteral("cx")), m.text(QStringLiteral("cd")),
+                       m.dec(QStringLiteral("sl")), m.dec(QStringLiteral("xsdj")), m.text(QStringLiteral("ck_dd")) == QLatin1String("1"),
+                       m.text(QStringLiteral("pjbm_dd")), m.text(QStringLiteral("pjmc_dd")), m.text(QStringLiteral("cx_dd")),
+                       m.text(QStringLiteral("cd_dd")), m.text(QStringLiteral("pjbz")), m.dec(QStringLiteral("sl_dd")),
+                       m.dec(QStringLiteral("xsdj_dd"))};
+    SalesLineDialog dialog(SalesLineDialog::Mode::Edit, r, this);
+    if (Seams::execModal(&dialog) != QDialog::Accepted)
+        return;
+    m_state = dialog.newState();
+    reloadLines();
+    GridEh_kc->setFocus();
+}
+
+void SalesEntryScreen::deleteLine()
+{
+    if (!hasLines() || !ready())
+        return;
+    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    m_state = SalesDocumentOps::deleteLine(ref(), head(), GridEh_xsd_mx->value(QStringLiteral("id")).toLongLong(), m_state);
+    reloadLines();
+}
+
+void SalesEntryScreen::park()
+{
+    if (!hasLines() || !ready())
+        return;
+    if (!ShowMessageBox(QStringLiteral("业务单号为【") + m_session.number()
+                            + QStringLiteral("】将被暂存,您可以在[旧单转入]中调出继续编辑,确认您的操作吗?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::Park, m_state, nowTime());
+    GridEh_kc->close();
+    m_session.release();
+    startNewDocument();
+    khmc->setFocus();
+}
+
+void SalesEntryScreen::voidDocument()
+{
+    if (!hasLines() || !ready())
+        return;
+    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + m_session.number() + QStringLiteral("】的单据?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    SalesDocumentOps::voidDocument(ref(), m_family, m_state);
+    GridEh_kc->close();
+    m_session.release();
+    startNewDocument();
+}
+
+void SalesEntryScreen::settle()
+{
+    if (!hasLines() || !ready())
+        return;
+    const QList<QPair<QWidget *, QString>> required = {
+        {khmc, khmc->text().trimmed()}, {fkfs, fkfs->currentText()}, {fplx, fplx->currentText()}};
+    const QStringList names = {QStringLiteral("[客户名称]不能为空!"), QStringLiteral("[付款方式]不能为空!"),
+                               QStringLiteral("[发票类型]不能为空!")};
+    for (int i = 0; i < required.size(); ++i) {
+        if (required[i].second.isEmpty()) {
+            ShowMessageBox(names[i]);
+            required[i].first->setFocus();
+            return;
+        }
+    }
+    if (SalesCompanions::installed().settle)
+        SalesCompanions::installed().settle(this);
+}
+
+void SalesEntryScreen::recall()
+{
+    if (Btn_2->text() == QStringLiteral("旧单转入")) {
+        if (SalesCompanions::installed().recall)
+            SalesCompanions::installed().recall(this);
+        return;
+    }
+    closeDocumentAndRelease();
+    m_closed = false;
+    startNewDocument();
+}
+
+void SalesEntryScreen::urgent()
+{
+    if (!ready() || !SalesCompanions::installed().urgentAdd)
+        return;
+    if (SalesCompanions::installed().urgentAdd(this)) {
+        m_state = SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::LineChange, m_state);
+        reloadLines();
+    }
+}
+
+void SalesEntryScreen::history(bool sales)
+{
+    const SalesCompanions &c = SalesCompanions::installed();
+    const auto &open = sales ? c.salesHistory : c.receiptHistory;
+    if (!open || (GridEh_kc->isOpen() && GridEh_kc->isEmpty()))
+        return;
+    SalesPartRequest r;
+    if (stockRowsShown()) {
+        r.partCode = GridEh_kc->text(QStringLiteral("pjbm"));
+        r.partName = GridEh_kc->text(QStringLiteral("pjmc"));
+        r.model = GridEh_kc->text(QStringLiteral("cx"));
+        r.origin = GridEh_kc->text(QStringLiteral("cd"));
+    }
+    if (sales)
+        r.customer = khmc->text();
+    open(this, r);
+}
+
+void SalesEntryScreen::exportLines()
+{
+    if (GridEh_xsd_mx->isOpen())
+        ExportGridToFile(GridEh_xsd_mx);
+}
+
+// Keys --------------------------------------------------------------------
+
+bool SalesEntryScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == fkfs || watched == fplx) && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((!k->text().isEmpty() && k->text().at(0).isPrint()) || k->key() == Qt::Key_Delete)
+            return true;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == khmc || watched == GridEh_kh)) {
+        QTimer::singleShot(0, this, [this] {
+            QWidget *now = QApplication::focusWidget();
+            if (now && now != GridEh_kh && now != khmc)
+                GridEh_kh->hide();
+        });
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    QWidget *focus = QApplication::focusWidget();
+    auto *w = static_cast<QWidget *>(watched);
+    if (!isActiveWindow() || (focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key->key())));
+    // Ins or keypad 0 in the stock list: the part search.
+    if (focus == GridEh_kc && key->key() == Qt::Key_0 && (key->modifiers() & Qt::KeypadModifier)) {
+        if (Btn_1->isEnabled())
+            Btn_1->click();
+        return true;
+    }
+    for (const auto &k : m_keys) {
+        if (k.first == pressed) {
+            k.second();
+            return true;
+        }
+    }
+    const bool inGrid = focus == GridEh_xsd_mx || focus == GridEh_kc || focus == GridEh_kh;
+    if (inGrid && key->key() == Qt::Key_Delete && mods == Qt::ControlModifier)
+        return true;
+    if (mods != Qt::NoModifier)
+        return QDialog::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (GridEh_kh->isVisible())
+            GridEh_kh->hide();
+        else
+            close();
+        return true;
+    case Qt::Key_Space:
+        if (focus == GridEh_kc) {
+            RunAction([this] { toggleCost(); });
+            return true;
+        }
+        break;
+    case Qt::Key_Down:
+        if (focus == khmc && GridEh_kh->isVisible()) {
+            GridEh_kh->setFocus();
+            return true;
+        }
+        if (focus == pjbm || focus == pjmc) {
+            if (!(GridEh_kc->isOpen() && GridEh_kc->isEmpty()))
+                GridEh_kc->setFocus();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focus == GridEh_kh) {
+            RunAction([this] { pickCustomer(); });
+            return true;
+        }
+        if (focus == GridEh_kc) {
+            RunAction([this] { addLine(); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (HandleNavigationKey(this, key))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void SalesEntryScreen::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed)
+        closeDocumentAndRelease();
+    QDialog::closeEvent(event);
+}
