@@ -682,6 +682,76 @@ private:
         QCOMPARE(returnable(received), Decimal(2));
         QCOMPARE(stock(), normalised("P1,刹车片,A,2,10"));
     }
+    // Settling a return runs the head, the posting and the supplier in one
+    // transaction: a failure in the middle leaves the returnable quantities,
+    // stock and head as they were, the retry lowers them once, and a settled
+    // return is refused.
+    void returnSettlementFailureThenRetry()
+    {
+        addLines("RK-001", "P1,机油,主库,5,5;P2,坏件,主库,2,1");
+        const qint64 oil = Sql::scalar("SELECT id FROM JHGL002 WHERE pjmc = '机油'").toLongLong();
+        const qint64 bad = Sql::scalar("SELECT id FROM JHGL002 WHERE pjmc = '坏件'").toLongLong();
+        addStock("P1,机油,主库,10,5");
+        addHead("RT-001");
+        addReturnLine("RT-001", oil, "主库", "3", "5");
+        addReturnLine("RT-001", bad, "主库", "1", "1"); // no stock row: inserted negative
+        const bool pg = onPostgres();
+        if (pg) {
+            Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
+                      " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
+        } else {
+            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
+                      " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        }
+        const auto doc = PurchaseDocumentRef::current("RT-001");
+        PurchaseSettlement s;
+        s.time = "10:00:00";
+        QString error;
+        try {
+            PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        } catch (const DbError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.contains("injected failure"), qPrintable(error));
+        QCOMPARE(returnable(oil), Decimal(5));
+        QCOMPARE(returnable(bad), Decimal(2));
+        QCOMPARE(stock(), normalised("P1,机油,主库,10,5"));
+        QCOMPARE(unpostedLines("RT-001"), 2);
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("1"));
+
+        Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
+        if (pg)
+            Sql::exec("DROP FUNCTION tst_fail()");
+        const PostingResult r = PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        QCOMPARE(r.linesPosted, 2);
+        QCOMPARE(returnable(oil), Decimal(2));
+        QCOMPARE(returnable(bad), Decimal(1));
+        QCOMPARE(stock(), normalised("P1,机油,主库,7,5;P2,坏件,主库,-1,1"));
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s,
+                                                                      rules("JJRK")));
+        QCOMPARE(returnable(oil), Decimal(2));
+        QCOMPARE(stock(), normalised("P1,机油,主库,7,5;P2,坏件,主库,-1,1"));
+    }
+
+    // Sent for approval, a return moves neither stock nor returnable quantities.
+    void returnForApprovalMovesNothing()
+    {
+        addLines("RK-001", "P1,机油,主库,5,5");
+        const qint64 oil = receivedLine("RK-001");
+        addStock("P1,机油,主库,10,5");
+        addHead("RT-001");
+        addReturnLine("RT-001", oil, "主库", "3", "5");
+        const auto doc = PurchaseDocumentRef::current("RT-001");
+        PurchaseSettlement s;
+        s.forApproval = true;
+        PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("3"));
+        QCOMPARE(returnable(oil), Decimal(5));
+        QCOMPARE(stock(), normalised("P1,机油,主库,10,5"));
+        QCOMPARE(unpostedLines("RT-001"), 1);
+    }
 };
 
 QTEST_MAIN(TestStockPosting)
