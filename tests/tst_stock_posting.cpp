@@ -105,6 +105,27 @@ const QString kAll = QStringLiteral("a.pjbm=b.pjbm and a.pjmc=b.pjmc and a.cx=b.
 const QString kNameWarehouse = QStringLiteral("a.pjmc=b.pjmc and a.ck=b.ck and a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1");
 const QString kCodeOnly = QStringLiteral("a.pjbm=b.pjbm and  a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1");
 
+// A stock row for the part "坏件" cannot be inserted until removeFailure().
+void injectFailure()
+{
+    if (onPostgres()) {
+        Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
+                  " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
+    } else {
+        Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
+                  " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    }
+}
+
+void removeFailure()
+{
+    const bool pg = onPostgres();
+    Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
+    if (pg)
+        Sql::exec("DROP FUNCTION tst_fail()");
+}
+
 // The id of the one line of a receipt.
 qint64 receivedLine(const QString &number)
 {
@@ -312,15 +333,7 @@ private slots:
         addHead("RK-001");
         addLines("RK-001", "P1,机油,主库,10,6;P2,坏件,主库,1,1");
         auto registered = [] { return Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '华通配件'").toInt(); };
-        const bool pg = onPostgres();
-        if (pg) {
-            Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
-                      " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
-        } else {
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
-                      " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        }
+        injectFailure();
         const auto doc = PurchaseDocumentRef::current("RK-001");
         PurchaseSettlement s;
         s.payment = Decimal(61);
@@ -338,9 +351,7 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = 'RK-001'").toInt(), 0);
         QCOMPARE(registered(), 0);
 
-        Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
-        if (pg)
-            Sql::exec("DROP FUNCTION tst_fail()");
+        removeFailure();
         PurchaseDocumentOps::settle(doc, PurchaseFamily::receipt(), head(), s, rules("JJRK", kNameWarehouse));
         QCOMPARE(stock(), normalised("P1,机油,主库,20,5.5;P2,坏件,主库,1,1"));
         QCOMPARE(PurchaseDocumentOps::state(doc), QString("2"));
@@ -695,15 +706,7 @@ private:
         addHead("RT-001");
         addReturnLine("RT-001", oil, "主库", "3", "5");
         addReturnLine("RT-001", bad, "主库", "1", "1"); // no stock row: inserted negative
-        const bool pg = onPostgres();
-        if (pg) {
-            Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
-                      " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
-        } else {
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
-                      " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        }
+        injectFailure();
         const auto doc = PurchaseDocumentRef::current("RT-001");
         PurchaseSettlement s;
         s.time = "10:00:00";
@@ -720,9 +723,7 @@ private:
         QCOMPARE(unpostedLines("RT-001"), 2);
         QCOMPARE(PurchaseDocumentOps::state(doc), QString("1"));
 
-        Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
-        if (pg)
-            Sql::exec("DROP FUNCTION tst_fail()");
+        removeFailure();
         const PostingResult r = PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
         QCOMPARE(r.linesPosted, 2);
         QCOMPARE(returnable(oil), Decimal(2));
