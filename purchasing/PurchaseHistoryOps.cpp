@@ -41,11 +41,11 @@ SqlCondition PurchaseHistoryOps::documentsCondition(const QString &shop, const P
     c &= textTerm(QStringLiteral("zdy"), f.clerk, f.exact);
     c &= textTerm(QStringLiteral("ywy"), f.salesman, f.exact);
     const QString state = f.payState.trimmed();
-    if (state == QLatin1String("全部付清"))
+    if (state == QStringLiteral("全部付清"))
         c &= SqlCondition::raw(QStringLiteral("sqje = 0"));
-    else if (state == QLatin1String("部分付款"))
+    else if (state == QStringLiteral("部分付款"))
         c &= SqlCondition::raw(QStringLiteral("sqje > 0 AND sqje < yfje"));
-    else if (state == QLatin1String("尚未付款"))
+    else if (state == QStringLiteral("尚未付款"))
         c &= SqlCondition::raw(QStringLiteral("sqje = yfje"));
     c &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
     return c;
