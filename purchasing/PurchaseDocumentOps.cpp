@@ -243,7 +243,8 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
             posted = StockPosting::postReceipt(
                 ReceiptPostingRequest{doc.shop, doc.number, head.taxRate, rules.mode, rules.rule}, doc.conn);
         else if (family.stock == PurchaseFamily::StockEffect::OutOf)
-            throw DbError(QStringLiteral("退货单的出库过帐尚未开放"));
+            posted = StockPosting::postReturn(
+                ReturnPostingRequest{doc.shop, doc.number, head.taxRate, rules.mode, rules.rule}, doc.conn);
     }
     Sql::exec(QStringLiteral("UPDATE JHGL002 SET zzsl = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
               {head.taxRate.toVariant(), doc.shop, doc.number}, doc.conn);

@@ -110,9 +110,11 @@ QString costExpression(CostingMode mode)
     return QString();
 }
 
-void addToRows(const QMap<qint64, RowSum> &rows, CostingMode mode, const QString &conn)
+// Adds the sums to their stock rows (a return passes negative quantities and
+// values) with the cost expression `cost` (empty: the cost stays).
+void addToRows(const QMap<qint64, RowSum> &rows, CostingMode mode, const QString &cost, const QString &lostRow,
+               const QString &conn)
 {
-    const QString cost = costExpression(mode);
     const QString set = QStringLiteral("sl = ROUND(KCGL001.sl + v.column2, 4)")
                       + (cost.isEmpty() ? QString() : QStringLiteral(", jhdj = ") + cost);
     static const QString tuple = QStringLiteral(
@@ -136,7 +138,7 @@ void addToRows(const QMap<qint64, RowSum> &rows, CostingMode mode, const QString
                   + tuples.join(QStringLiteral(", ")) + QStringLiteral(") AS v WHERE KCGL001.id = v.column1"),
               values);
         if (q.rowsAffected() != int(tuples.size()))
-            throw DbError(QStringLiteral("库存记录已被删除,入库未完成,请重新开单"));
+            throw DbError(lostRow);
     }
 }
 
@@ -156,6 +158,22 @@ int forIds(const QList<qint64> &ids, const QString &sqlHead, const QString &sqlT
         changed += q.rowsAffected();
     }
     return changed;
+}
+
+// Makes one stock row of each line of `ids` (JHGL002) with the line's
+// attributes and prices and the quantity `quantity` (a column expression
+// written in code: "sl" or "-sl"); returns the rows made.
+int insertRowsForLines(const QList<qint64> &ids, const QString &quantity, const QString &conn)
+{
+    return forIds(ids,
+                  QStringLiteral("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+                                 " ck, hw, kcsx, kcxx, sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
+                                 " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+                                 " ck, hw, kcsx, kcxx, ")
+                      + quantity
+                      + QStringLiteral(", jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name"
+                                       " FROM JHGL002 WHERE id IN "),
+                  QStringLiteral(" ORDER BY id"), {}, conn);
 }
 
 } // namespace
@@ -199,16 +217,10 @@ PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, co
     }
 
     if (!rows.isEmpty())
-        addToRows(rows, request.mode, conn);
+        addToRows(rows, request.mode, costExpression(request.mode),
+                  QStringLiteral("库存记录已被删除,入库未完成,请重新开单"), conn);
     if (!unmatched.isEmpty())
-        result.rowsInserted = forIds(
-            unmatched,
-            QStringLiteral("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
-                           " ck, hw, kcsx, kcxx, sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
-                           " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
-                           " ck, hw, kcsx, kcxx, sl, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name"
-                           " FROM JHGL002 WHERE id IN "),
-            QStringLiteral(" ORDER BY id"), {}, conn);
+        result.rowsInserted = insertRowsForLines(unmatched, QStringLiteral("sl"), conn);
     const int marked = forIds(all, QStringLiteral("UPDATE JHGL002 SET rk_bs = '1', zzsl = ? WHERE rk_bs = '0' AND id IN "),
                               QString(), {request.taxRate.toVariant()}, conn);
     if (marked != int(all.size()))
@@ -394,4 +406,125 @@ RepairReturnResult StockPosting::returnSalesLines(const QString &shop, const QSt
     // Urgent-part lines ("2") were never taken from a stock row.
     return deleteAndGiveBack(QStringLiteral("XSGL002"), QStringLiteral("ck_dd"),
                              [](const QString &kind) { return kind != QLatin1String("2"); }, shop, number, lineId, conn);
+}
+
+PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, const QString &conn)
+{
+    Transaction tx(conn);
+    const Dialect dialect = Dialect::of(Db::database(conn));
+    const QString lock = dialect.transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+
+    // The unposted return lines, locked and read once, with the stock row of
+    // their warehouse each goes to.
+    QString match = request.rule.condition(QStringLiteral("a"), QStringLiteral("l"), false)
+                  + QStringLiteral(" AND a.ck = l.ck");
+    if (request.mode == CostingMode::ByCost)
+        match += QStringLiteral(" AND a.jhdj = l.jhdj");
+    struct ReturnLine {
+        qint64 id;
+        Decimal quantity, price, value;
+        qint64 target;
+        qint64 received;
+        QString receivedNumber, part;
+    };
+    QList<ReturnLine> lines;
+    {
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT l.id, l.sl, l.jhdj, l.jhje, (SELECT MIN(a.id) FROM KCGL001 a WHERE ") + match
+                  + QStringLiteral("), l.glth_id, l.ywdh_dh, l.pjmc FROM JHGL002 l"
+                                   " WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' ORDER BY l.id")
+                  + (dialect.isPostgres() ? QStringLiteral(" FOR UPDATE OF l") : QString()),
+              {request.shop, request.number});
+        while (q.next())
+            lines.append(ReturnLine{q.integer(0), q.dec(1), q.dec(2), q.dec(3), q.value(4).isNull() ? 0 : q.integer(4),
+                                    q.value(5).isNull() ? 0 : q.integer(5), q.text(6), q.text(7)});
+    }
+    PostingResult result;
+    if (lines.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+
+    // Returnable quantities, per received line, lowered only where enough is left.
+    QMap<QPair<qint64, QString>, Decimal> returned;
+    QMap<QPair<qint64, QString>, QString> partOf;
+    for (const ReturnLine &l : lines) {
+        if (l.quantity <= Decimal(0))
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]的退货数量必须大于0!"));
+        if (l.received == 0)
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]没有对应的入库记录,不能退货!"));
+        const QPair<qint64, QString> key{l.received, l.receivedNumber};
+        returned[key] += l.quantity;
+        partOf.insert(key, l.part);
+    }
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC))");
+    auto it = returned.cbegin();
+    while (it != returned.cend()) {
+        QStringList tuples;
+        QVariantList values;
+        QList<QPair<qint64, QString>> keys;
+        for (int n = 0; n < kChunk && it != returned.cend(); ++n, ++it) {
+            tuples << tuple;
+            values << it.key().first << it.key().second << it.value().toVariant();
+            keys << it.key();
+        }
+        values << request.shop;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE JHGL002 SET sl_kt = ROUND(JHGL002.sl_kt - v.column3, 4) FROM (VALUES ")
+                  + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE JHGL002.id = v.column1 AND JHGL002.ywdh = v.column2"
+                                   " AND JHGL002.SOFT_ZFDMC = ? AND JHGL002.sl_kt >= v.column3"),
+              values);
+        if (q.rowsAffected() == int(keys.size()))
+            continue;
+        // Name the first received line that is gone or has too little left.
+        for (const auto &key : keys) {
+            const QVariant left = Sql::scalar(QStringLiteral("SELECT sl_kt FROM JHGL002 WHERE id = ? AND ywdh = ? AND SOFT_ZFDMC = ?"),
+                                              {key.first, key.second, request.shop}, conn);
+            if (!left.isValid())
+                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的入库记录己不存在,不能退货!"));
+            if (Decimal::fromVariant(left) < returned.value(key))
+                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的退货数量超过了可退数量")
+                              + Decimal::fromVariant(left).toString() + QStringLiteral(",不能退货!"));
+        }
+        throw DbError(QStringLiteral("入库记录己被其它用户修改,本次退货己撤销"));
+    }
+
+    // Stock decrease on the matched rows; unmatched lines stand negative.
+    QMap<qint64, RowSum> rows;
+    QList<qint64> unmatched, all;
+    for (const ReturnLine &l : lines) {
+        all << l.id;
+        if (l.target == 0) {
+            unmatched << l.id;
+            continue;
+        }
+        RowSum &s = rows[l.target];
+        s.quantity -= l.quantity;
+        s.value -= l.value;
+        s.lastPrice = l.price;
+    }
+    if (!rows.isEmpty()) {
+        QString cost;
+        if (request.mode == CostingMode::MovingAverage)
+            cost = QStringLiteral("CASE WHEN KCGL001.sl + v.column2 <= 0 THEN KCGL001.jhdj"
+                                  " ELSE ROUND((KCGL001.jhje + v.column3) * 1.0 / (KCGL001.sl + v.column2), 2) END");
+        else if (request.mode == CostingMode::LastIn)
+            cost = QStringLiteral("v.column4");
+        addToRows(rows, request.mode, cost, QStringLiteral("库存记录已被删除,退货未完成,请重新开单"), conn);
+    }
+    if (!unmatched.isEmpty())
+        result.rowsInserted = insertRowsForLines(unmatched, QStringLiteral("-sl"), conn);
+    const int marked = forIds(all, QStringLiteral("UPDATE JHGL002 SET rk_bs = '1', zzsl = ? WHERE rk_bs = '0' AND id IN "),
+                              QString(), {request.taxRate.toVariant()}, conn);
+    if (marked != int(all.size()))
+        throw DbError(QStringLiteral("退货单配件已被其它用户处理,本次退货已撤销"));
+    if (result.rowsInserted != int(unmatched.size()))
+        throw DbError(QStringLiteral("新增库存记录失败,本次退货已撤销"));
+    result.linesPosted = marked;
+    result.rowsUpdated = int(rows.size());
+    tx.commit();
+    return result;
 }

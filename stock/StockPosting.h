@@ -80,6 +80,14 @@ struct RepairReturnResult {
     int rowsMoved = 0;        // stock rows that received quantities back
 };
 
+struct ReturnPostingRequest {
+    QString shop;          // SOFT_ZFDMC of the return, its received lines and the stock rows
+    QString number;        // ywdh of the purchase return
+    Decimal taxRate;       // written into zzsl of every posted line
+    CostingMode mode = CostingMode::MovingAverage;
+    StockMatchRule rule;   // the warehouse is always compared, against the line's ck
+};
+
 namespace StockPosting {
 
 // Advisory lock key of the stock (PostgreSQL; SQLite write transactions are
@@ -121,5 +129,18 @@ RepairReturnResult returnRepairLines(const QString &shop, const QString &number,
 // have none). Returns the same as returnRepairLines.
 RepairReturnResult returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
                                     const QString &conn = Db::kConn);
+// Posts the unposted lines (JHGL002, rk_bs "0") of a purchase return, all
+// in the caller's transaction: every line must take out more than 0; each
+// received line named by the return lines (glth_id, ywdh_dh) has its
+// returnable quantity sl_kt lowered by their sum, and that sum may not be
+// more than sl_kt holds now, so pending returns together never take out more
+// than was received; each line lowers the stock row of its warehouse that
+// matches it (lowest id), and under the moving average the row's cost
+// becomes (value - returned value) / (quantity - returned quantity), kept
+// when nothing remains; a line without a row makes a row of its warehouse
+// with the negated quantity. Exactly the lines read are marked posted with
+// the tax rate. Any refusal raises DbError and the caller rolls back, so a
+// retry lowers sl_kt once.
+PostingResult postReturn(const ReturnPostingRequest &request, const QString &conn = Db::kConn);
 
 } // namespace StockPosting

@@ -105,6 +105,52 @@ const QString kAll = QStringLiteral("a.pjbm=b.pjbm and a.pjmc=b.pjmc and a.cx=b.
 const QString kNameWarehouse = QStringLiteral("a.pjmc=b.pjmc and a.ck=b.ck and a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1");
 const QString kCodeOnly = QStringLiteral("a.pjbm=b.pjbm and  a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1");
 
+// A stock row for the part "坏件" cannot be inserted until removeFailure().
+void injectFailure()
+{
+    if (onPostgres()) {
+        Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
+                  " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
+    } else {
+        Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
+                  " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    }
+}
+
+void removeFailure()
+{
+    const bool pg = onPostgres();
+    Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
+    if (pg)
+        Sql::exec("DROP FUNCTION tst_fail()");
+}
+
+// The id of the one line of a receipt.
+qint64 receivedLine(const QString &number)
+{
+    return Sql::scalar("SELECT id FROM JHGL002 WHERE ywdh = ?", {number}).toLongLong();
+}
+
+// A return line taking `quantity` at `price` out of warehouse `ck` for the received line `received`.
+void addReturnLine(const QString &number, qint64 received, const QString &ck, const QString &quantity,
+                   const QString &price = QStringLiteral("10"))
+{
+    Sql::exec("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, glth_id, ywdh_dh, pjbz, SOFT_ZFDMC)"
+              " SELECT ?, pjbm, pjmc, ?, ?, ?, id, ywdh, '退回', SOFT_ZFDMC FROM JHGL002 WHERE id = ?",
+              {number, ck, Decimal::fromString(quantity).toVariant(), Decimal::fromString(price).toVariant(), received});
+}
+
+Decimal returnable(qint64 received)
+{
+    return Decimal::fromVariant(Sql::scalar("SELECT sl_kt FROM JHGL002 WHERE id = ?", {received}));
+}
+
+PostingResult postReturn(const QString &number, CostingMode mode = CostingMode::MovingAverage)
+{
+    return StockPosting::postReturn(ReturnPostingRequest{kShop, number, Decimal(17), mode, {}});
+}
+
 } // namespace
 
 class TestStockPosting : public QObject {
@@ -287,15 +333,7 @@ private slots:
         addHead("RK-001");
         addLines("RK-001", "P1,机油,主库,10,6;P2,坏件,主库,1,1");
         auto registered = [] { return Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '华通配件'").toInt(); };
-        const bool pg = onPostgres();
-        if (pg) {
-            Sql::exec("CREATE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.pjmc = '坏件' THEN"
-                      " RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 FOR EACH ROW EXECUTE FUNCTION tst_fail()");
-        } else {
-            Sql::exec("CREATE TRIGGER tst_fail BEFORE INSERT ON KCGL001 WHEN NEW.pjmc = '坏件'"
-                      " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        }
+        injectFailure();
         const auto doc = PurchaseDocumentRef::current("RK-001");
         PurchaseSettlement s;
         s.payment = Decimal(61);
@@ -313,9 +351,7 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = 'RK-001'").toInt(), 0);
         QCOMPARE(registered(), 0);
 
-        Sql::exec(pg ? "DROP TRIGGER tst_fail ON KCGL001" : "DROP TRIGGER tst_fail");
-        if (pg)
-            Sql::exec("DROP FUNCTION tst_fail()");
+        removeFailure();
         PurchaseDocumentOps::settle(doc, PurchaseFamily::receipt(), head(), s, rules("JJRK", kNameWarehouse));
         QCOMPARE(stock(), normalised("P1,机油,主库,20,5.5;P2,坏件,主库,1,1"));
         QCOMPARE(PurchaseDocumentOps::state(doc), QString("2"));
@@ -543,6 +579,180 @@ private slots:
 
 private:
     std::unique_ptr<FreshDatabase> m_db;
+    // A return lowers the returnable quantity of the received line, takes
+    // the quantity out of the matching row of the chosen warehouse and sets
+    // the cost by subtraction (kept when nothing remains).
+    void returnPosting_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("stockBefore");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("stockAfter");
+        // (120 - 30) / (10 - 3) = 12.857...
+        QTest::newRow("moving average by subtraction") << "JJRK" << "P1,刹车片,A,10,12" << "3" << "P1,刹车片,A,7,12.86";
+        QTest::newRow("nothing remains: cost stays") << "JJRK" << "P1,刹车片,A,3,12" << "3" << "P1,刹车片,A,0,12";
+        QTest::newRow("below zero: cost stays") << "JJRK" << "P1,刹车片,A,1,12" << "3" << "P1,刹车片,A,-2,12";
+        QTest::newRow("first in keeps the cost") << "XRWZ" << "P1,刹车片,A,10,12" << "3" << "P1,刹车片,A,7,12";
+        QTest::newRow("last in takes the returned price") << "HRWZ" << "P1,刹车片,A,10,12" << "3" << "P1,刹车片,A,7,10";
+        QTest::newRow("other warehouse: negative row there")
+            << "JJRK" << "P1,刹车片,B,10,12" << "3" << "P1,刹车片,B,10,12;P1,刹车片,A,-3,10";
+        QTest::newRow("by cost: other price stands apart")
+            << "FJJRK" << "P1,刹车片,A,10,12" << "3" << "P1,刹车片,A,10,12;P1,刹车片,A,-3,10";
+    }
+    void returnPosting()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, stockBefore);
+        QFETCH(QString, quantity);
+        QFETCH(QString, stockAfter);
+        addLines("RK-001", "P1,刹车片,A,5,10");
+        const qint64 received = receivedLine("RK-001");
+        addStock(stockBefore);
+        addReturnLine("RT-001", received, "A", quantity);
+        const PostingResult r = postReturn("RT-001", CostingModeFromParameter(mode));
+        QCOMPARE(r.linesPosted, 1);
+        QCOMPARE(returnable(received), Decimal(2));
+        QCOMPARE(stock(), normalised(stockAfter));
+        QCOMPARE(unpostedLines("RT-001"), 0);
+        QCOMPARE(Sql::scalar("SELECT zzsl FROM JHGL002 WHERE ywdh = 'RT-001'").toString().toDouble(), 17.0);
+        // Posting again finds nothing unposted and changes nothing.
+        QCOMPARE(postReturn("RT-001", CostingModeFromParameter(mode)).linesPosted, 0);
+        QCOMPARE(returnable(received), Decimal(2));
+        QCOMPARE(stock(), normalised(stockAfter));
+    }
+
+    // Two lines against one stock row lower it by their sum.
+    void returnLinesShareARow()
+    {
+        addLines("RK-001", "P1,刹车片,A,5,10");
+        addLines("RK-002", "P1,刹车片,A,4,10");
+        addStock("P1,刹车片,A,9,10");
+        addReturnLine("RT-001", receivedLine("RK-001"), "A", "2");
+        addReturnLine("RT-001", receivedLine("RK-002"), "A", "4");
+        const PostingResult r = postReturn("RT-001");
+        QCOMPARE(r.linesPosted, 2);
+        QCOMPARE(r.rowsUpdated, 1);
+        QCOMPARE(stock(), normalised("P1,刹车片,A,3,10"));
+        QCOMPARE(returnable(receivedLine("RK-001")), Decimal(3));
+        QCOMPARE(returnable(receivedLine("RK-002")), Decimal(0));
+    }
+
+    // Pending returns together never take out more than was received: the
+    // returnable quantity is checked again at posting.
+    void pendingReturnsNeverExceedReceived()
+    {
+        addLines("RK-001", "P1,刹车片,A,5,10");
+        const qint64 received = receivedLine("RK-001");
+        addStock("P1,刹车片,A,5,10");
+        addReturnLine("RT-001", received, "A", "4");
+        addReturnLine("RT-002", received, "A", "4");
+        postReturn("RT-001");
+        QVERIFY_THROWS_EXCEPTION(DbError, postReturn("RT-002"));
+        QCOMPARE(returnable(received), Decimal(1));
+        QCOMPARE(stock(), normalised("P1,刹车片,A,1,10"));
+        QCOMPARE(unpostedLines("RT-002"), 1);
+    }
+
+    void nonPositiveQuantityRefused_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-2";
+    }
+    void nonPositiveQuantityRefused()
+    {
+        QFETCH(QString, quantity);
+        addLines("RK-001", "P1,刹车片,A,5,10");
+        const qint64 received = receivedLine("RK-001");
+        addStock("P1,刹车片,A,5,10");
+        addReturnLine("RT-001", received, "A", quantity);
+        QVERIFY_THROWS_EXCEPTION(DbError, postReturn("RT-001"));
+        QCOMPARE(returnable(received), Decimal(5));
+        QCOMPARE(stock(), normalised("P1,刹车片,A,5,10"));
+        QCOMPARE(unpostedLines("RT-001"), 1);
+    }
+
+    // The caller fails after the posting: everything rolls back, and the
+    // retry lowers the returnable quantity and the stock once.
+    void failedReturnThenRetryLowersOnce()
+    {
+        addLines("RK-001", "P1,刹车片,A,5,10");
+        const qint64 received = receivedLine("RK-001");
+        addStock("P1,刹车片,A,5,10");
+        addReturnLine("RT-001", received, "A", "3");
+        try {
+            Transaction tx;
+            postReturn("RT-001");
+            throw DbError(QStringLiteral("head update failed"));
+        } catch (const DbError &) {
+        }
+        QCOMPARE(returnable(received), Decimal(5));
+        QCOMPARE(stock(), normalised("P1,刹车片,A,5,10"));
+        QCOMPARE(unpostedLines("RT-001"), 1);
+        QCOMPARE(postReturn("RT-001").linesPosted, 1);
+        QCOMPARE(returnable(received), Decimal(2));
+        QCOMPARE(stock(), normalised("P1,刹车片,A,2,10"));
+    }
+    // Settling a return runs the head, the posting and the supplier in one
+    // transaction: a failure in the middle leaves the returnable quantities,
+    // stock and head as they were, the retry lowers them once, and a settled
+    // return is refused.
+    void returnSettlementFailureThenRetry()
+    {
+        addLines("RK-001", "P1,机油,主库,5,5;P2,坏件,主库,2,1");
+        const qint64 oil = Sql::scalar("SELECT id FROM JHGL002 WHERE pjmc = '机油'").toLongLong();
+        const qint64 bad = Sql::scalar("SELECT id FROM JHGL002 WHERE pjmc = '坏件'").toLongLong();
+        addStock("P1,机油,主库,10,5");
+        addHead("RT-001");
+        addReturnLine("RT-001", oil, "主库", "3", "5");
+        addReturnLine("RT-001", bad, "主库", "1", "1"); // no stock row: inserted negative
+        injectFailure();
+        const auto doc = PurchaseDocumentRef::current("RT-001");
+        PurchaseSettlement s;
+        s.time = "10:00:00";
+        QString error;
+        try {
+            PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        } catch (const DbError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.contains("injected failure"), qPrintable(error));
+        QCOMPARE(returnable(oil), Decimal(5));
+        QCOMPARE(returnable(bad), Decimal(2));
+        QCOMPARE(stock(), normalised("P1,机油,主库,10,5"));
+        QCOMPARE(unpostedLines("RT-001"), 2);
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("1"));
+
+        removeFailure();
+        const PostingResult r = PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        QCOMPARE(r.linesPosted, 2);
+        QCOMPARE(returnable(oil), Decimal(2));
+        QCOMPARE(returnable(bad), Decimal(1));
+        QCOMPARE(stock(), normalised("P1,机油,主库,7,5;P2,坏件,主库,-1,1"));
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s,
+                                                                      rules("JJRK")));
+        QCOMPARE(returnable(oil), Decimal(2));
+        QCOMPARE(stock(), normalised("P1,机油,主库,7,5;P2,坏件,主库,-1,1"));
+    }
+
+    // Sent for approval, a return moves neither stock nor returnable quantities.
+    void returnForApprovalMovesNothing()
+    {
+        addLines("RK-001", "P1,机油,主库,5,5");
+        const qint64 oil = receivedLine("RK-001");
+        addStock("P1,机油,主库,10,5");
+        addHead("RT-001");
+        addReturnLine("RT-001", oil, "主库", "3", "5");
+        const auto doc = PurchaseDocumentRef::current("RT-001");
+        PurchaseSettlement s;
+        s.forApproval = true;
+        PurchaseDocumentOps::settle(doc, PurchaseFamily::returnOut(), head(), s, rules("JJRK"));
+        QCOMPARE(PurchaseDocumentOps::state(doc), QString("3"));
+        QCOMPARE(returnable(oil), Decimal(5));
+        QCOMPARE(stock(), normalised("P1,机油,主库,10,5"));
+        QCOMPARE(unpostedLines("RT-001"), 1);
+    }
 };
 
 QTEST_MAIN(TestStockPosting)

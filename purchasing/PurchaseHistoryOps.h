@@ -1,0 +1,55 @@
+#pragma once
+// The queries of the purchase history lists: the done documents of one kind
+// (current, archived or both) with their filters, and the values a reprint
+// of one listed document reads. Filters are typed values; every one is bound.
+
+#include "core/common/Decimal.h"
+#include "core/data/Sql.h"
+#include "toolkit/SqlCondition.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+enum class HistorySource { Current, Archive, Both }; // "当前记录", "历史记录", "关联查询"
+
+// The documents tab's filters; empty texts add no term.
+struct PurchaseHistoryFilter {
+    QString kind;                 // number prefix: "RK", "RD", "DH", "RT"
+    HistorySource source = HistorySource::Current;
+    bool exact = true;            // "精确查询"; false: "模糊查询"
+    QString supplier, number, payMethod, invoiceType, payState, salesman, clerk;
+    std::optional<QDate> from, to;
+};
+
+// What a reprint prints of one listed document.
+struct PurchaseReprintHead {
+    QString ywdh, ywrq, ywsj, gysmc, lxdh, fkfs, fplx, bz, ywy, zdy;
+    Decimal taxRate, zjje, yfyf, hxje;
+    bool vat() const { return taxRate == Decimal(17); }
+    // lines + freight - write-off, the amount the settlement printed
+    Decimal total() const { return zjje + yfyf - hxje; }
+};
+
+namespace PurchaseHistoryOps {
+
+// The head table or view of a source.
+QString documentsTable(HistorySource source);
+
+// The condition of the documents query for the shop: the kind in the
+// number, states "2" and "4", and a term per filter given. 付款状态:
+// "全部付清" nothing owed, "部分付款" part owed, "尚未付款" all owed.
+SqlCondition documentsCondition(const QString &shop, const PurchaseHistoryFilter &filter);
+
+// The full documents query, newest first.
+QString documentsSql(const QString &shop, const PurchaseHistoryFilter &filter, QVariantList *values);
+
+// The listed document `number` of the shop from the source, for a reprint.
+// Raises DbError when it is not there.
+PurchaseReprintHead reprintHead(const QString &shop, const QString &number, HistorySource source,
+                                const QString &conn = Db::kConn);
+
+// The lines of a reprint: current and archived lines of the document, in id order.
+QString reprintLinesSql();
+
+} // namespace PurchaseHistoryOps
