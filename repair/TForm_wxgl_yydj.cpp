@@ -4,6 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/TForm_wxgl_yydj_addedit.h"
+#include "repair/AppointmentFilterFields.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
@@ -26,16 +27,7 @@ TForm_wxgl_yydj::TForm_wxgl_yydj(QWidget *parent) : QDialog(parent)
     auto *root = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     root->addLayout(g);
-    cphm = new QLineEdit(this);
-    cphm->setObjectName(QStringLiteral("cphm"));
-    khmc = new QLineEdit(this);
-    khmc->setObjectName(QStringLiteral("khmc"));
-    g->addWidget(new QLabel(QStringLiteral("车牌号码:"), this), 0, 0);
-    g->addWidget(cphm, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("客户名称:"), this), 0, 2);
-    g->addWidget(khmc, 0, 3);
-    m_dates = new DateRangeFilter(this, QStringLiteral("预约时间:"), QStringLiteral("至:"));
-    g->addWidget(m_dates, 1, 0, 1, 4);
+    m_filter.build(this, g, QStringLiteral("至:"));
     auto radio = [this](const char *name, const char *caption) {
         auto *r = new QRadioButton(QString::fromUtf8(caption), this);
         r->setObjectName(QLatin1String(name));
@@ -90,15 +82,9 @@ void TForm_wxgl_yydj::setReadOnly(bool on)
 
 AppointmentFilter TForm_wxgl_yydj::filter() const
 {
-    AppointmentFilter f;
-    f.status = R_y->isChecked() ? AppointmentStatus::Arrived
-             : R_q->isChecked() ? AppointmentStatus::All
-                                : AppointmentStatus::Open;
-    f.cphm = cphm->text().trimmed();
-    f.khmc = khmc->text().trimmed();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
-    return f;
+    return m_filter.filter(R_y->isChecked()   ? AppointmentStatus::Arrived
+                           : R_q->isChecked() ? AppointmentStatus::All
+                                              : AppointmentStatus::Open);
 }
 
 void TForm_wxgl_yydj::Btn_cxClick()

@@ -4,7 +4,7 @@
 // bookings arrived; exports the list. Opened read-only (setReadOnly) a
 // double click or Enter opens nothing and the writing buttons are off.
 
-#include "repair/AppointmentOps.h"
+#include "repair/AppointmentFilterFields.h"
 
 #include <QDialog>
 
@@ -32,8 +32,7 @@ private:
     void markArrived();
 
     bool m_readOnly = false;
-    QLineEdit *cphm, *khmc;
-    DateRangeFilter *m_dates;
+    AppointmentFilterFields m_filter;
     QRadioButton *R_w, *R_y, *R_q;
     ListGrid *DBGridEh1;
     QPushButton *Btn_cx, *RzBitBtn4, *RzBitBtn3, *RzBitBtn1, *RzBitBtn2, *Btn_3;

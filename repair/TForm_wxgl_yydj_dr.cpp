@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "repair/AppointmentTarget.h"
+#include "repair/AppointmentFilterFields.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
@@ -22,16 +23,7 @@ TForm_wxgl_yydj_dr::TForm_wxgl_yydj_dr(AppointmentTarget *target, QWidget *paren
     auto *root = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     root->addLayout(g);
-    cphm = new QLineEdit(this);
-    cphm->setObjectName(QStringLiteral("cphm"));
-    khmc = new QLineEdit(this);
-    khmc->setObjectName(QStringLiteral("khmc"));
-    g->addWidget(new QLabel(QStringLiteral("车牌号码:"), this), 0, 0);
-    g->addWidget(cphm, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("客户名称:"), this), 0, 2);
-    g->addWidget(khmc, 0, 3);
-    m_dates = new DateRangeFilter(this, QStringLiteral("预约时间:"), QStringLiteral("时间至:"));
-    g->addWidget(m_dates, 1, 0, 1, 4);
+    m_filter.build(this, g, QStringLiteral("时间至:"));
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     RzBitBtn1 = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("选中返回"));
     g->addWidget(Btn_cx, 0, 4);
@@ -49,16 +41,7 @@ TForm_wxgl_yydj_dr::TForm_wxgl_yydj_dr(AppointmentTarget *target, QWidget *paren
     Btn_cxClick();
 }
 
-AppointmentFilter TForm_wxgl_yydj_dr::filter() const
-{
-    AppointmentFilter f;
-    f.status = AppointmentStatus::Open;
-    f.cphm = cphm->text().trimmed();
-    f.khmc = khmc->text().trimmed();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
-    return f;
-}
+AppointmentFilter TForm_wxgl_yydj_dr::filter() const { return m_filter.filter(AppointmentStatus::Open); }
 
 void TForm_wxgl_yydj_dr::Btn_cxClick()
 {

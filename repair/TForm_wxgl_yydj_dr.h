@@ -3,7 +3,7 @@
 // repair document that opened it (quick order or reception sheet); the
 // booking is marked taken only while it is still open.
 
-#include "repair/AppointmentOps.h"
+#include "repair/AppointmentFilterFields.h"
 
 #include <QDialog>
 
@@ -24,8 +24,7 @@ public:
 
 private:
     AppointmentTarget *m_target;
-    QLineEdit *cphm, *khmc;
-    DateRangeFilter *m_dates;
+    AppointmentFilterFields m_filter;
     ListGrid *DBGridEh1;
     QPushButton *Btn_cx, *RzBitBtn1;
 };
