@@ -63,7 +63,7 @@ qint64 AppointmentOps::save(const Appointment &a)
     qint64 id = a.id;
     if (id == 0) {
         id = Sql::insertReturningId(QStringLiteral("INSERT INTO WXGL013 (yysj, ysj, khmc, khmc_jm, cphm, cphm_jm, yyr, lxdh,"
-                                                   " wxxm, djr, djrq, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                                   " wxxm, djr, djrq, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
                                     v);
     } else if (Sql::exec(QStringLiteral("UPDATE WXGL013 SET yysj = ?, ysj = ?, khmc = ?, khmc_jm = ?, cphm = ?, cphm_jm = ?,"
                                         " yyr = ?, lxdh = ?, wxxm = ?, djr = ?, djrq = ?, bz = ? WHERE id = ?"),

@@ -208,10 +208,10 @@ private slots:
         const qint64 row = Sql::insertReturningId(
             "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '机油', '配件库', 7, 5, 8, ?) RETURNING id",
             {kShop});
-        for (const char *qty : {"2", "1"})
+        for (int qty : {2, 1})
             Sql::exec("INSERT INTO WXGL003 (ywdh, glkc_id, pjbm, pjmc, sl, sl_1, rk_bs, dd_bs, SOFT_ZFDMC)"
                       " VALUES (?, ?, 'P1', '机油', ?, ?, '1', '0', ?)",
-                      {number, row, QString(qty), QString(qty), kShop});
+                      {number, row, qty, qty, kShop});
         Sql::exec("INSERT INTO WXGL005 (ywdh, mc, scfj, SOFT_ZFDMC) VALUES (?, 'f1', '√', ?)", {number, kShop});
         ReceptionOps::voidSheet(key(number), "1", secondForm);
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("10"));
@@ -399,7 +399,11 @@ private slots:
         Appointment b = AppointmentOps::load(id).value();
         QCOMPARE(b.wxxm, QString("保养"));
         b.bz = "带发票";
-        QCOMPARE(AppointmentOps::save(b), id);
+        try {
+            QCOMPARE(AppointmentOps::save(b), id);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
         const Appointment c = AppointmentOps::load(id).value();
         QCOMPARE(c.bz, QString("带发票"));
         QCOMPARE(c.cphm, QString("京F12345"));
