@@ -102,11 +102,11 @@ SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
     return a;
 }
 
-QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h)
+void QuickOrderOps::writeHead(const OrderKey &key, const QString &kind, const QStringList &expected,
+                              const QString &newState, const RepairHead &h)
 {
-    const QString state = shownState == kSettled ? kSettled : kSaved;
     const QDateTime now = Clock::now();
-    QVariantList v{state, h.sgdh, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("hh:mm:ss")),
+    QVariantList v{newState, h.sgdh, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("hh:mm:ss")),
                    h.jcrq, now.toString(QStringLiteral("hh:mm:ss"))};
     v << h.zdy << h.cphm << h.cphm_jm << h.khbh << h.khmc << h.khmc_jm << h.cx << h.cxfl << h.cp << h.fdjh << h.vinh
       << h.dph << h.syxz << h.csyc << h.dh << h.lxr << h.dz << h.yb << h.wxlb << h.wxfs << h.jcr << h.sxr << h.ylb << h.lc
@@ -114,16 +114,28 @@ QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, 
       << (h.hfrq.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) << h.hkrq
       << (h.hkrq.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) << h.bxgs << h.sbcs;
     v = withKey(v, key);
-    v << shownState;
-    RepairOrderOps::requireHeadChanged(
-        Sql::exec(QStringLiteral("UPDATE WXGL001 SET rk_bs = ?, sgdh = ?, ywrq = ?, ywsj = ?, jcrq = ?, jcsj = ?, zdy = ?,"
+    QStringList marks;
+    for (const QString &e : expected) {
+        marks << QStringLiteral("?");
+        v << e;
+    }
+    QString sql = QStringLiteral("UPDATE WXGL001 SET rk_bs = ?, sgdh = ?, ywrq = ?, ywsj = ?, jcrq = ?, jcsj = ?, zdy = ?,"
                                  " cphm = ?, cphm_jm = ?, khbh = ?, khmc = ?, khmc_jm = ?, cx = ?, cxfl = ?, cp = ?, fdjh = ?,"
                                  " vinh = ?, dph = ?, syxz = ?, csyc = ?, dh = ?, lxr = ?, dz = ?, yb = ?, wxlb = ?, wxfs = ?,"
                                  " jcr = ?, sxr = ?, ylb = ?, lc = ?, xcbylc = ?, ywgr = ?, khcs = ?, gzzd = ?, hfrq = ?,"
                                  " hfrq_bs = ?, hkrq = ?, hkrq_bs = ?, bxgs = ?, sbcs = ? WHERE")
-                      + kKey + QStringLiteral(" AND rk_bs = ?"),
-                  v),
-        key);
+                + kKey + QStringLiteral(" AND rk_bs IN (") + marks.join(u',') + QStringLiteral(")");
+    if (!kind.isEmpty()) {
+        sql += QStringLiteral(" AND wx_bs = ?");
+        v << kind;
+    }
+    RepairOrderOps::requireHeadChanged(Sql::exec(sql, v), key);
+}
+
+QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h)
+{
+    const QString state = shownState == kSettled ? kSettled : kSaved;
+    writeHead(key, QString(), {shownState}, state, h);
     return state;
 }
 
@@ -230,9 +242,8 @@ void insertMarks(const OrderKey &key, const QuickOrderOps::Checklist &marks)
 
 void QuickOrderOps::saveChecklist(const OrderKey &key, const Checklist &marks)
 {
-    Transaction tx;
-    insertMarks(key, marks);
-    tx.commit();
+    // Storing twice (two clicks, a second desk) never leaves a second set.
+    changeChecklist(key, marks);
 }
 
 void QuickOrderOps::changeChecklist(const OrderKey &key, const Checklist &marks)

@@ -80,6 +80,11 @@ SettlementAmounts computeSettlement(const SettlementInputs &in);
 // The whole-yuan rounding of the settlement: 1234.5 -> 1234, 1235.5 -> 1236.
 Decimal wholeYuan(const Decimal &amount);
 
+// The head update the order screens share: writes `h` with `newState` where
+// the head is still in one of `expected` (and of kind `kind` unless empty);
+// no row matched raises OrderChangedElsewhere.
+void writeHead(const OrderKey &key, const QString &kind, const QStringList &expected, const QString &newState,
+               const RepairHead &h);
 // Head save: rk_bs "5" stays "5", anything else becomes "1"; the head must
 // still be in `shownState` (else OrderChangedElsewhere). Returns the new state.
 QString saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h);
@@ -100,7 +105,8 @@ QString lastVisitText(const QString &plate);
 // Checklist marks by key ("f1" .. "f34"); unmarked keys are absent.
 using Checklist = QMap<QString, QString>;
 Checklist loadChecklist(const OrderKey &key);
-// Stores the marked boxes of an order that has no checklist yet.
+// Stores the marked boxes; rows stored before are replaced, so storing
+// again never leaves a second set.
 void saveChecklist(const OrderKey &key, const Checklist &marks);
 // Makes the stored checklist equal to the boxes: changed marks are updated,
 // new marks inserted, emptied boxes removed, in one transaction.

@@ -353,7 +353,7 @@ bool RepairLineOps::deletePartLine(const OrderKey &key, qint64 id)
     return true;
 }
 
-void RepairLineOps::voidOrder(const OrderKey &key, const QString &shownState)
+void RepairLineOps::voidOrder(const OrderKey &key, const QString &shownState, const QString &logText)
 {
     Transaction tx;
     RepairOrderOps::requireHeadChanged(Sql::exec(QStringLiteral("DELETE FROM WXGL001 WHERE") + kKey + QStringLiteral(" AND rk_bs = ?"),
@@ -362,6 +362,7 @@ void RepairLineOps::voidOrder(const OrderKey &key, const QString &shownState)
     StockPosting::returnRepairLines(key.shop, key.ywdh, 0);
     for (const char *table : {"WXGL002", "WXGL004", "WXGL005"})
         Sql::exec(QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE") + kKey, withKey({}, key));
-    WriteSystemLog(QStringLiteral("作废单据[") + key.ywdh + QStringLiteral("]"), QStringLiteral("作废"));
+    WriteSystemLog(logText.isEmpty() ? QStringLiteral("作废单据[") + key.ywdh + QStringLiteral("]") : logText,
+                   QStringLiteral("作废"));
     tx.commit();
 }

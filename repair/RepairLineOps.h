@@ -135,7 +135,8 @@ bool deleteFeeLine(const OrderKey &key, qint64 id);
 // Gives back every issued quantity of the order, deletes the head (still in
 // `shownState`, else OrderChangedElsewhere) with all its lines and
 // checklist rows, and writes the system log, in one transaction. The
-// urgent-parts register is left as it is.
-void voidOrder(const OrderKey &key, const QString &shownState);
+// urgent-parts register is left as it is. `logText` replaces the log's
+// description "作废单据[number]" when given.
+void voidOrder(const OrderKey &key, const QString &shownState, const QString &logText = QString());
 
 } // namespace RepairLineOps

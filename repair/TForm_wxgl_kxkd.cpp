@@ -17,6 +17,7 @@
 #include "repair/TForm_wxgl_wxll_edit.h"
 #include "repair/TForm_wxgl_wxxm_add.h"
 #include "repair/TForm_wxgl_wxxm_edit.h"
+#include "repair/TForm_wxgl_yydj_dr.h"
 #include "report/ReportFormats.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/DateCheckEdit.h"
@@ -106,7 +107,7 @@ void TForm_wxgl_kxkd::build()
         {"LB_9", "领料单", "Alt+3", &TForm_wxgl_kxkd::printRequisition},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_kxkd::issueParts},
         {"LbSpeedButton5", "维修历史", "Ctrl+Q", nullptr},
-        {"LbSpeedButton6", "预约转入", "Ctrl+R", nullptr},
+        {"LbSpeedButton6", "预约转入", "Ctrl+R", &TForm_wxgl_kxkd::importAppointment},
         {"Btn_js", "结算[F1]", nullptr, &TForm_wxgl_kxkd::openSettlement},
     };
     for (const Tool &t : tools) {
@@ -119,7 +120,7 @@ void TForm_wxgl_kxkd::build()
         if (t.action)
             connect(b, &QPushButton::clicked, this, t.action);
         else
-            b->setEnabled(false); // the dispatch, history and appointment screens are registered later
+            b->setEnabled(false); // the dispatch and history screens are registered later
     }
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
     Btn_js = findChild<QPushButton *>(QStringLiteral("Btn_js"));
@@ -552,6 +553,29 @@ void TForm_wxgl_kxkd::receiveVehicle(const VehicleRow &vehicle)
     m_khmcJm = vehicle.khmc_jm;
     m_bxgs = vehicle.bxgs;
     m_sbcs = vehicle.sbcs;
+}
+
+void TForm_wxgl_kxkd::importAppointment()
+{
+    if (recalled()) {
+        ShowMessageBox(QStringLiteral("请先取消旧单后才可以导入预约接车单!"));
+        return;
+    }
+    TForm_wxgl_yydj_dr dlg(this, this);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_kxkd::receiveAppointment(const AppointmentTake &b)
+{
+    m_edits.value(QStringLiteral("cphm"))->setText(b.cphm);
+    m_edits.value(QStringLiteral("khmc"))->setText(b.khmc);
+    m_edits.value(QStringLiteral("dh"))->setText(b.dh);
+    m_edits.value(QStringLiteral("lxr"))->setText(b.lxr);
+    khcs->setPlainText(b.khcs);
+    m_cphmJm = b.cphm_jm;
+    m_khmcJm = b.khmc_jm;
+    GridEh_cphm->hide();
+    GridEh_khmc->hide();
 }
 
 // --- vehicle look-ups -------------------------------------------------------

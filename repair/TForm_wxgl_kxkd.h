@@ -6,6 +6,7 @@
 // QuickOrderOps or RepairLineOps, closing saves first and releases last.
 
 #include "masterdata/VehicleTarget.h"
+#include "repair/AppointmentTarget.h"
 #include "repair/QuickOrderOps.h"
 #include "repair/RepairOrderView.h"
 #include "toolkit/DocumentSession.h"
@@ -27,7 +28,7 @@ class QTimeEdit;
 class QGroupBox;
 class QKeyEvent;
 
-class TForm_wxgl_kxkd : public QDialog, public RepairOrderView, public VehicleTarget {
+class TForm_wxgl_kxkd : public QDialog, public RepairOrderView, public VehicleTarget, public AppointmentTarget {
     Q_OBJECT
 public:
     explicit TForm_wxgl_kxkd(QWidget *parent = nullptr);
@@ -64,6 +65,8 @@ public:
     void repairLinesChanged(RepairLineTable table, const QString &headState) override;
     // VehicleTarget
     void receiveVehicle(const VehicleRow &vehicle) override;
+    // AppointmentTarget: plate, name, initials, telephone, contact, statement.
+    void receiveAppointment(const AppointmentTake &booking) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,6 +110,7 @@ private:
     void saveChecklist();
     void editChecklist();
     void addVehicle();
+    void importAppointment();
     void nextService();
     void printReception();
     void printDispatch();

@@ -36,6 +36,7 @@
 #include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
 #include "services/TForm_gjgl_gjdj.h"
@@ -120,6 +121,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
     r.add<TForm_xsgl_xsd>();
+    r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
     r.add<TForm_xcmr_klxdy>();

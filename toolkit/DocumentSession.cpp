@@ -19,7 +19,7 @@ QString DocumentSession::heldText(const QString &partyLabel, const QString &part
 bool DocumentSession::lock(const QString &number)
 {
     const LoginContextData &c = LoginContext();
-    return PR_TempTable_Out(number, c.ShopCode, c.ComputerIP) != 1;
+    return PR_TempTable_Out(number + m_lockSuffix, c.ShopCode, c.ComputerIP) != 1;
 }
 
 bool DocumentSession::openFirst(const QString &partyLabel)
@@ -58,7 +58,7 @@ bool DocumentSession::takeOver(const QString &number, const QString &partyLabel,
             closeShown();
         } catch (...) {
             if (number != m_number)
-                PR_TempTable_Del(number, LoginContext().ShopCode);
+                PR_TempTable_Del(number + m_lockSuffix, LoginContext().ShopCode);
             throw;
         }
     }
@@ -72,6 +72,6 @@ bool DocumentSession::takeOver(const QString &number, const QString &partyLabel,
 void DocumentSession::release()
 {
     if (!m_number.isEmpty())
-        PR_TempTable_Del(m_number, LoginContext().ShopCode);
+        PR_TempTable_Del(m_number + m_lockSuffix, LoginContext().ShopCode);
     m_locked = false;
 }

@@ -23,6 +23,10 @@ class DocumentSession {
 public:
     DocumentSession(DocumentNumbers::HeadTable table, const QString &prefix, const QString &headFlag = QStringLiteral("0"));
 
+    // The lock key is the number followed by `suffix` (the reception sheet
+    // locks "<number>JCD"); empty by default.
+    void setLockSuffix(const QString &suffix) { m_lockSuffix = suffix; }
+
     const QString &number() const { return m_number; }
     bool hasNumber() const { return !m_number.isEmpty(); }
     bool locked() const { return m_locked; }
@@ -58,5 +62,6 @@ private:
     QString m_prefix;
     QString m_headFlag;
     QString m_number;
+    QString m_lockSuffix;
     bool m_locked = false;
 };
