@@ -31,6 +31,9 @@
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/TForm_jhgl_dbd.h"
 #include "purchasing/TForm_jhgl_dhd.h"
+#include "stock/TForm_kcgl_kcxg.h"
+#include "stock/TForm_kcgl_pjbscx.h"
+#include "stock/TForm_kcgl_pjtccx.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_kxkd.h"
@@ -145,6 +148,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_xstjbb>();
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
+    r.add<TForm_kcgl_kcxg>();
+    r.add<TForm_kcgl_pjtccx>();
+    r.add<TForm_kcgl_pjbscx>();
     PurchaseCompanions::installBuilt();
 }
 
