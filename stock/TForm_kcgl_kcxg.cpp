@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
+#include "core/common/Seams.h"
 #include "stock/CostPassword.h"
 #include "stock/StockMaintenanceOps.h"
 #include "stock/TForm_kcgl_kcxg_bs.h"
@@ -252,7 +253,7 @@ void TForm_kcgl_kcxg::edit(int mode, const QString &caption)
     if (!hasRows())
         return;
     TForm_kcgl_kcxg_edit dialog(static_cast<StockEditMode>(mode), caption, m_grid, this);
-    dialog.exec();
+    Seams::execModal(&dialog);
     reloadAtRow();
 }
 
@@ -274,7 +275,7 @@ void TForm_kcgl_kcxg::bulkPrice()
     for (int r = 0; r < m_grid->rowCount(); ++r)
         ids << m_grid->listModel()->value(r, QStringLiteral("id")).toLongLong();
     TForm_kcgl_kcxg_tj dialog(ids, this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (Seams::execModal(&dialog) == QDialog::Accepted) {
         m_grid->reload();
         m_grid->setCurrentRow(m_grid->rowCount() - 1);
     }
@@ -299,10 +300,10 @@ void TForm_kcgl_kcxg::book(bool move)
     int result;
     if (move) {
         TForm_kcgl_kcxg_tc dialog(row, this);
-        result = dialog.exec();
+        result = Seams::execModal(&dialog);
     } else {
         TForm_kcgl_kcxg_bs dialog(row, this);
-        result = dialog.exec();
+        result = Seams::execModal(&dialog);
     }
     if (result == QDialog::Accepted)
         reloadAtRow();

@@ -9,7 +9,15 @@
 #include "stock/StockMaintenanceOps.h"
 #include "stock/StockMoveOps.h"
 #include "stock/StockPosting.h"
+#include "stock/TForm_kcgl_kcxg.h"
+#include "stock/TForm_kcgl_pjbscx.h"
+#include "toolkit/ListGrid.h"
 
+#include <QLineEdit>
+
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 using namespace TestSupport;
@@ -57,7 +65,7 @@ private slots:
     {
         initEnvironment();
         m_db = std::make_unique<FreshDatabase>();
-        addUser({"店长", "boss", "*qx172@"});
+        addUser({"店长", "boss", "*qx172@*qx173@*qx174@*qx179@*qx180@*qx181@*qx182@*qx200@*qx201@*qx202@"});
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
     }
@@ -284,6 +292,89 @@ private slots:
         QCOMPARE(quantity(1001), Decimal::fromString("10"));
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL003"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001"), 1);
+    }
+
+    // The maintenance screen: a bad quantity filter is refused; a move of
+    // the current row through the dialog; the quantity editor.
+    void maintenanceScreen()
+    {
+        addRow(1001, kShop, "10");
+        addRow(1002, kShop, "1");
+        Sql::exec("UPDATE KCGL001 SET pjmc = '机油' WHERE id = 1002");
+        TForm_kcgl_kcxg w;
+        w.show();
+        MessageSpy msgs;
+        ModalSpy modal;
+        setInput(&w, "sl_1", "abc");
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(msgs.lastText(), QStringLiteral("您输入的库存数量不正确,请重新输入!"));
+        setInput(&w, "sl_1", "");
+        setInput(&w, "sl_2", "5");
+        clickButton(&w, "Btn_cx");
+        auto *grid = child<ListGrid>(&w, "GridEh_kc");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->text("pjmc"), QStringLiteral("机油"));
+        setInput(&w, "sl_2", "");
+        setInput(&w, "pjmc", "刹车片");
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(grid->rowCount(), 1);
+
+        modal.script << [&](QWidget *d) {
+            setInput(d, "trsl", "3");
+            setInput(d, "trck", "B");
+            setInput(d, "pzr", "店长");
+            clickButton(d, "RzBitBtn1");
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "BtnTc");
+        QCOMPARE(msgs.lastText(), QStringLiteral("配件调仓成功，请注意仓库及数量变化！"));
+        QCOMPARE(quantity(1001), Decimal::fromString("7"));
+        QCOMPARE(grid->dec("sl"), Decimal::fromString("7"));
+        QCOMPARE(count("SELECT COUNT(*) FROM KCGL001 WHERE glkc_id = 1001 AND ck = 'B' AND sl = 3"), 1);
+
+        // A move of "0.00" is refused and books nothing.
+        modal.script << [&](QWidget *d) {
+            setInput(d, "trsl", "0.00");
+            setInput(d, "trck", "B");
+            setInput(d, "pzr", "店长");
+            clickButton(d, "RzBitBtn1");
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "BtnTc");
+        QCOMPARE(msgs.lastText(), QStringLiteral("调入数量不能为零！"));
+        QCOMPARE(count("SELECT COUNT(*) FROM KCGL003"), 1);
+
+        // The quantity editor: 7 -> 4, qcsl stays.
+        modal.script << [&](QWidget *d) {
+            QVERIFY(!child<QLineEdit>(d, "pjbm")->isEnabled());
+            setInput(d, "sl", "4");
+            clickButton(d, "Btn_xg");
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        child<QAction>(&w, "N_2")->trigger();
+        QCOMPARE(quantity(1001), Decimal::fromString("4"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT qcsl FROM KCGL001 WHERE id = 1001")), Decimal::fromString("5"));
+        // Without qx175 the price editor is disabled.
+        QVERIFY(!child<QAction>(&w, "N_3")->isEnabled());
+    }
+
+    void writeOffHistoryScreen()
+    {
+        addRow(1001, kShop, "10");
+        StockMoveOps::bookWriteOff(booking(1001, "10", "4"));
+        TForm_kcgl_pjbscx w;
+        w.show();
+        MessageSpy msgs;
+        clickButton(&w, "Btn_qd");
+        auto *grid = child<ListGrid>(&w, "GridEh_pjbs");
+        QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(!child<QPushButton>(&w, "Btn_3")->isEnabled()); // no qx203
+        msgs.answers << true;
+        clickButton(&w, "Btn_1");
+        QCOMPARE(msgs.lastText(), QStringLiteral("配件归库成功，请注意库存变化！"));
+        QCOMPARE(quantity(1001), Decimal::fromString("10"));
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM SJWH005 WHERE ms = '还原配件报损中配件名称为[刹车片]的配件' AND cz = '还原'"), 1);
     }
 
 private:
