@@ -12,11 +12,6 @@ namespace {
 // The record columns taken from the stored stock row.
 const QString kRecordCopy = QStringLiteral("pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, ck, jhdj");
 
-QString partName(const QString &table, qint64 record, const QString &conn)
-{
-    return Sql::scalar(QStringLiteral("SELECT pjmc FROM %1 WHERE id = ?").arg(table), {record}, conn).toString();
-}
-
 QString modelInitials(qint64 row, const QString &conn)
 {
     return PinyinInitials(Sql::scalar(QStringLiteral("SELECT cx FROM KCGL001 WHERE id = ?"), {row}, conn).toString());
