@@ -35,37 +35,13 @@ namespace {
 const char *const kEditCaptions[] = {"- 修改全部", "- 修改数量", "- 修改价格", "- 修改车型", "- 修改产地", "- 修改货位"};
 const char *const kEditSuffix[] = {"", "[修改数量]", "[修改价格]", "[修改车型]", "[修改产地]", "[修改货位]"};
 
-QComboBox *filterCombo(QWidget *parent, const QString &name, const QString &list)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    FillComboFromTable(c, ComboSource::valueList(list));
-    c->setCurrentText(QString());
-    return c;
-}
-
-QLineEdit *filterEdit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
 } // namespace
 
 TForm_kcgl_kcxg::TForm_kcgl_kcxg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_kcgl_kcxg"));
     setWindowTitle(QStringLiteral("库存修改"));
-    m_pjbm = filterEdit(this, QStringLiteral("pjbm"));
-    m_pjmc = filterEdit(this, QStringLiteral("pjmc"));
-    m_sl1 = filterEdit(this, QStringLiteral("sl_1"));
-    m_sl2 = filterEdit(this, QStringLiteral("sl_2"));
-    m_cx = filterCombo(this, QStringLiteral("cx"), QStringLiteral("车型"));
-    m_cd = filterCombo(this, QStringLiteral("cd"), QStringLiteral("产地"));
-    m_ck = filterCombo(this, QStringLiteral("ck"), QStringLiteral("仓库"));
-    m_pjfl = filterCombo(this, QStringLiteral("pjfl"), QStringLiteral("配件分类"));
-    m_mode = new MatchModeFilter(this);
+    m_filters = new StockFilterPanel(this);
     auto *query = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     auto *clear = MakeButton(this, QStringLiteral("Btn_qc"), QStringLiteral("清除[&C]"));
 
@@ -91,67 +67,22 @@ TForm_kcgl_kcxg::TForm_kcgl_kcxg(QWidget *parent) : QDialog(parent)
     auto *exit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
 
     m_grid = new ListGrid(QStringLiteral("GridEh_kc"), this);
-    const QString money = QStringLiteral("0.00");
-    m_grid->setColumns({
-        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
-        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
-        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
-        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
-        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
-        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
-        GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价"), money).hidden(),
-        GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额"), money).hidden(),
-        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
-        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
-        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价"), money).colored(Qt::blue, true),
-        GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额"), money).colored(Qt::blue, true),
-        GridColumn::number(QStringLiteral("ycdj"), QStringLiteral("原厂单价"), money),
-        GridColumn::number(QStringLiteral("ycje"), QStringLiteral("原厂金额"), money),
-        GridColumn::number(QStringLiteral("pfdj"), QStringLiteral("批发单价"), money),
-        GridColumn::number(QStringLiteral("pfje"), QStringLiteral("批发金额"), money),
-        GridColumn::number(QStringLiteral("dbdj"), QStringLiteral("调拨单价"), money),
-        GridColumn::number(QStringLiteral("dbje"), QStringLiteral("调拨金额"), money),
-        GridColumn::number(QStringLiteral("wbdj"), QStringLiteral("外币单价"), money),
-        GridColumn::number(QStringLiteral("wbje"), QStringLiteral("外币金额"), money),
-        GridColumn::number(QStringLiteral("qcsl"), QStringLiteral("期初库存"), QStringLiteral("#.##")).colored(Qt::darkGreen, true),
-        GridColumn::text(QStringLiteral("ycbm"), QStringLiteral("原厂编码")),
-        GridColumn::text(QStringLiteral("hhm"), QStringLiteral("互换码")),
-        GridColumn::text(QStringLiteral("pjfl"), QStringLiteral("配件分类")),
-        GridColumn::text(QStringLiteral("gg"), QStringLiteral("规格")),
-        GridColumn::number(QStringLiteral("kcsx"), QStringLiteral("库存上限"), QStringLiteral("#.##")),
-        GridColumn::number(QStringLiteral("kcxx"), QStringLiteral("库存下限"), QStringLiteral("#.##")),
-        GridColumn::text(QStringLiteral("bz"), QStringLiteral("备注"), 160),
-        GridColumn::text(QStringLiteral("pjmc_jm"), QStringLiteral("配件简码")),
-    });
+    QList<GridColumn> columns = StockGridColumns(false, false);
+    m_grid->setColumns(columns);
     m_grid->installEventFilter(this);
-
-    m_pick = new TForm_search_grid(this);
-    m_pick->attach(m_pjmc, PickSource{QStringLiteral("KCGL001"), QStringLiteral("pjmc")});
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(m_edit);
     for (QPushButton *b : {m_delete, m_tj, m_tc, m_bs, m_xls, m_print, exit})
         tools->addWidget(b);
     tools->addStretch();
-    auto *form = new QFormLayout;
-    auto *line1 = new QHBoxLayout;
-    line1->addWidget(m_pjbm);
-    line1->addWidget(m_pjmc);
-    line1->addWidget(m_cx);
-    line1->addWidget(m_cd);
-    auto *line2 = new QHBoxLayout;
-    line2->addWidget(m_ck);
-    line2->addWidget(m_pjfl);
-    line2->addWidget(m_sl1);
-    line2->addWidget(m_sl2);
-    line2->addWidget(m_mode);
-    line2->addWidget(query);
-    line2->addWidget(clear);
-    form->addRow(QStringLiteral("配件编码/名称/车型/产地:"), line1);
-    form->addRow(QStringLiteral("仓库/分类/库存数量 从 至:"), line2);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_filters, 1);
+    filterRow->addWidget(query);
+    filterRow->addWidget(clear);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addLayout(form);
+    layout->addLayout(filterRow);
     layout->addWidget(m_grid, 1);
     resize(1100, 650);
 
@@ -220,25 +151,12 @@ bool TForm_kcgl_kcxg::hasRows() const
 
 void TForm_kcgl_kcxg::search()
 {
-    StockFilter f;
-    f.pjbm = m_pjbm->text();
-    f.pjmc = m_pjmc->text();
-    f.cx = m_cx->currentText();
-    f.cd = m_cd->currentText();
-    f.ck = m_ck->currentText();
-    f.pjfl = m_pjfl->currentText();
-    f.slFrom = m_sl1->text();
-    f.slTo = m_sl2->text();
-    f.exact = m_mode->isExact();
-    const QString bad = f.badQuantityBox();
-    if (!bad.isEmpty()) {
-        ShowMessageBox(StockQuantityFilterMessage(), QStringLiteral("1"), QStringLiteral("1"));
-        (bad == QLatin1String("sl_1") ? m_sl1 : m_sl2)->setFocus();
+    const std::optional<StockFilter> f = m_filters->filter();
+    if (!f)
         return;
-    }
     ListSource s;
     s.from = QStringLiteral("KCGL001");
-    s.where = f.condition();
+    s.where = f->condition();
     s.orderBy = QStringLiteral("pjmc, id ASC");
     m_grid->open(s);
 }

@@ -2,7 +2,7 @@
 // "库存修改": the stock rows filtered like the stock query, corrected by
 // hand (six edit modes), deleted, repriced in bulk, moved and written off.
 
-#include "stock/StockFilter.h"
+#include "stock/StockFilterPanel.h"
 
 #include <QDialog>
 
@@ -36,11 +36,8 @@ private:
     void reloadAtRow();
     bool hasRows() const;
 
-    QLineEdit *m_pjbm, *m_pjmc, *m_sl1, *m_sl2;
-    QComboBox *m_cx, *m_cd, *m_ck, *m_pjfl;
-    MatchModeFilter *m_mode;
+    StockFilterPanel *m_filters;
     ListGrid *m_grid;
-    TForm_search_grid *m_pick;
     QToolButton *m_edit;
     QList<QAction *> m_editItems;
     QPushButton *m_delete, *m_tj, *m_tc, *m_bs, *m_xls, *m_print;
