@@ -31,6 +31,7 @@
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/TForm_jhgl_dbd.h"
 #include "purchasing/TForm_jhgl_dhd.h"
+#include "stock/TForm_kcgl_kccx.h"
 #include "stock/TForm_kcgl_kcxg.h"
 #include "stock/TForm_kcgl_pjbscx.h"
 #include "stock/TForm_kcgl_pjtccx.h"
@@ -148,6 +149,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_xstjbb>();
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
+    r.add<TForm_kcgl_kccx>();
     r.add<TForm_kcgl_kcxg>();
     r.add<TForm_kcgl_pjtccx>();
     r.add<TForm_kcgl_pjbscx>();

@@ -1,6 +1,8 @@
 #include "stock/StockFilterPanel.h"
 
 #include "core/common/Messages.h"
+#include "stock/CostPassword.h"
+#include "toolkit/ListGrid.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/TForm_search_grid.h"
@@ -122,4 +124,14 @@ QList<GridColumn> StockGridColumns(bool commonModel, bool withFooter)
       << GridColumn::text(QStringLiteral("bz"), QStringLiteral("备注"), 160)
       << GridColumn::text(QStringLiteral("pjmc_jm"), QStringLiteral("配件简码"));
     return c;
+}
+
+bool ToggleStockCostColumns(ListGrid *grid, bool shown)
+{
+    if (!shown && !CostPassword::askToShow())
+        return false;
+    shown = !shown;
+    grid->setColumnVisible(QStringLiteral("jhdj"), shown);
+    grid->setColumnVisible(QStringLiteral("jhje"), shown);
+    return shown;
 }

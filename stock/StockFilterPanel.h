@@ -31,3 +31,8 @@ private:
 // The columns of the stock lists; `commonModel` adds 通用车型, `withFooter`
 // the count and sums. The cost columns start hidden.
 QList<GridColumn> StockGridColumns(bool commonModel, bool withFooter);
+
+class ListGrid;
+// Space in a stock list: hides the cost columns when shown, else shows them
+// after the cost password. Returns whether they are shown now.
+bool ToggleStockCostColumns(ListGrid *grid, bool shown);

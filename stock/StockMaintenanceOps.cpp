@@ -19,9 +19,9 @@ const QStringList &priceColumns()
     return c;
 }
 
-// Rows b and a are the same part of the same shop; a row with NULL in one
-// of the compared columns equals nothing and belongs to no group.
-QString sameGroup(const QString &b, const QString &a)
+} // namespace
+
+QString StockMaintenanceOps::sameGroupCondition(const QString &b, const QString &a)
 {
     QStringList parts{b + QStringLiteral(".SOFT_ZFDMC = ") + a + QStringLiteral(".SOFT_ZFDMC"),
                       b + QStringLiteral(".jhdj = ") + a + QStringLiteral(".jhdj")};
@@ -29,8 +29,6 @@ QString sameGroup(const QString &b, const QString &a)
         parts << QStringLiteral("%1.%3 = %2.%3").arg(b, a, QLatin1String(c));
     return parts.join(QStringLiteral(" AND "));
 }
-
-} // namespace
 
 void StockMaintenanceOps::saveRow(const StockRowEdit &e, const QString &conn)
 {
@@ -151,11 +149,11 @@ int StockMaintenanceOps::mergeSameParts(const QString &shop, bool keepNewest, bo
     Transaction tx(conn);
     StockPosting::lockStock(conn);
     const QString pick = keepNewest ? QStringLiteral("MAX") : QStringLiteral("MIN");
-    const QString survivor = QStringLiteral("(SELECT %1(b.id) FROM KCGL001 b WHERE %2)").arg(pick, sameGroup(QStringLiteral("b"), QStringLiteral("KCGL001")));
+    const QString survivor = QStringLiteral("(SELECT %1(b.id) FROM KCGL001 b WHERE %2)").arg(pick, sameGroupCondition(QStringLiteral("b"), QStringLiteral("KCGL001")));
     if (addQuantities)
         Sql::exec(QStringLiteral("UPDATE KCGL001 SET sl = (SELECT ROUND(SUM(b.sl), 4) FROM KCGL001 b WHERE %1)"
                                  " WHERE SOFT_ZFDMC = ? AND id = %2")
-                      .arg(sameGroup(QStringLiteral("b"), QStringLiteral("KCGL001")), survivor),
+                      .arg(sameGroupCondition(QStringLiteral("b"), QStringLiteral("KCGL001")), survivor),
                   {shop}, conn);
     const int deleted = Sql::exec(QStringLiteral("DELETE FROM KCGL001 WHERE SOFT_ZFDMC = ? AND id <> %1").arg(survivor), {shop}, conn);
     WriteSystemLog(QStringLiteral("合并库存中相同配件"), QStringLiteral("合并配件"));

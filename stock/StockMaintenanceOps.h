@@ -48,6 +48,11 @@ int changePrices(const BulkPriceChange &c, const QList<qint64> &ids, const QStri
 // shops are untouched. Returns the number of rows deleted.
 int mergeSameParts(const QString &shop, bool keepNewest, bool addQuantities, const QString &conn = Db::kConn);
 
+// The condition under which stock row `b` is identical to row `a` (table
+// aliases from code): same shop, code, name, model, origin, warehouse and
+// cost; a NULL in any of them matches nothing.
+QString sameGroupCondition(const QString &b, const QString &a);
+
 // Deletes the row and logs its part name.
 void deleteRow(qint64 id, const QString &conn = Db::kConn);
 

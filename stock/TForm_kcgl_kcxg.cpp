@@ -4,7 +4,6 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "stock/CostPassword.h"
 #include "stock/StockMaintenanceOps.h"
 #include "stock/TForm_kcgl_kcxg_bs.h"
 #include "stock/TForm_kcgl_kcxg_edit.h"
@@ -137,11 +136,7 @@ bool TForm_kcgl_kcxg::eventFilter(QObject *watched, QEvent *event)
 
 void TForm_kcgl_kcxg::toggleCost()
 {
-    if (!m_costShown && !CostPassword::askToShow())
-        return;
-    m_costShown = !m_costShown;
-    m_grid->setColumnVisible(QStringLiteral("jhdj"), m_costShown);
-    m_grid->setColumnVisible(QStringLiteral("jhje"), m_costShown);
+    m_costShown = ToggleStockCostColumns(m_grid, m_costShown);
 }
 
 bool TForm_kcgl_kcxg::hasRows() const
