@@ -345,13 +345,15 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL003"), 1);
 
         // The quantity editor: 7 -> 4, qcsl stays.
+        bool codeLocked = false;
         modal.script << [&](QWidget *d) {
-            QVERIFY(!child<QLineEdit>(d, "pjbm")->isEnabled());
+            codeLocked = !child<QLineEdit>(d, "pjbm")->isEnabled();
             setInput(d, "sl", "4");
             clickButton(d, "Btn_xg");
             return qobject_cast<QDialog *>(d)->result();
         };
         child<QAction>(&w, "N_2")->trigger();
+        QVERIFY(codeLocked);
         QCOMPARE(quantity(1001), Decimal::fromString("4"));
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT qcsl FROM KCGL001 WHERE id = 1001")), Decimal::fromString("5"));
         // Without qx175 the price editor is disabled.
