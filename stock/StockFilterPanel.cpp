@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -134,4 +135,16 @@ bool ToggleStockCostColumns(ListGrid *grid, bool shown)
     grid->setColumnVisible(QStringLiteral("jhdj"), shown);
     grid->setColumnVisible(QStringLiteral("jhje"), shown);
     return shown;
+}
+
+bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(event);
+    if (k->key() == Qt::Key_Space) {
+        toggleCost();
+        return true;
+    }
+    return k->key() == Qt::Key_Delete && k->modifiers().testFlag(Qt::ControlModifier);
 }

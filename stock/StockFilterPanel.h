@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class MatchModeFilter;
 class QComboBox;
 class QLineEdit;
@@ -36,3 +38,8 @@ class ListGrid;
 // Space in a stock list: hides the cost columns when shown, else shows them
 // after the cost password. Returns whether they are shown now.
 bool ToggleStockCostColumns(ListGrid *grid, bool shown);
+
+class QEvent;
+// The keys of a stock list grid: Space runs `toggleCost`, Ctrl+Delete is
+// swallowed. True when the event was one of them.
+bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost);

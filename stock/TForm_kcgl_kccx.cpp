@@ -117,15 +117,8 @@ void TForm_kcgl_kccx::showEvent(QShowEvent *event)
 
 bool TForm_kcgl_kccx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Space) {
-            toggleCost();
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete && k->modifiers().testFlag(Qt::ControlModifier))
-            return true;
-    }
+    if (watched == m_grid && StockGridKey(event, [this] { toggleCost(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

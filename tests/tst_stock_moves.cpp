@@ -9,6 +9,7 @@
 #include "stock/StockMaintenanceOps.h"
 #include "stock/StockMoveOps.h"
 #include "stock/StockPosting.h"
+#include "stock/TForm_kcgl_kccx.h"
 #include "stock/TForm_kcgl_kcxg.h"
 #include "stock/TForm_kcgl_pjbscx.h"
 #include "toolkit/ListGrid.h"
@@ -377,6 +378,42 @@ private slots:
         QCOMPARE(quantity(1001), Decimal::fromString("10"));
         QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM SJWH005 WHERE ms = '还原配件报损中配件名称为[刹车片]的配件' AND cz = '还原'"), 1);
+    }
+
+    // The stock query's shortage, overstock and duplicate views and the
+    // cost columns without a password.
+    void queryScreenViews()
+    {
+        addRow(1001, kShop, "2");  // kcxx 2: not short (strict)
+        addRow(1002, kShop, "1");  // short
+        addRow(1003, kShop, "51"); // kcsx 50: overstocked
+        addRow(1004, kShop, "1", "B");
+        addRow(1005, QStringLiteral("OTHER"), "1", "B"); // identical to 1004, another shop
+        addRow(1006, kShop, "3", "B");                   // identical to 1004
+        TForm_kcgl_kccx w;
+        w.show();
+        auto *grid = child<ListGrid>(&w, "GridEh_kc");
+        auto ids = [&] {
+            QStringList out;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                out << grid->listModel()->value(r, "id").toString();
+            out.sort();
+            return out.join(",");
+        };
+        child<QAction>(&w, "MenuItem3")->trigger();
+        QCOMPARE(ids(), QStringLiteral("1002,1004,1005"));
+        child<QAction>(&w, "MenuItem4")->trigger();
+        QCOMPARE(ids(), QStringLiteral("1003"));
+        child<QAction>(&w, "NH_1")->trigger();
+        QCOMPARE(ids(), QStringLiteral("1001,1002,1003,1004,1006"));
+        QVERIFY(!child<QAction>(&w, "NH_2")->isEnabled()); // no qx169
+
+        setParameter("cbjmm_bs", "0");
+        QVERIFY(!w.costShown());
+        w.toggleCost();
+        QVERIFY(w.costShown());
+        w.toggleCost();
+        QVERIFY(!w.costShown());
     }
 
 private:
