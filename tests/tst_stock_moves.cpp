@@ -330,6 +330,10 @@ private slots:
         clickButton(&w, "BtnTc");
         QCOMPARE(msgs.lastText(), QStringLiteral("配件调仓成功，请注意仓库及数量变化！"));
         QCOMPARE(quantity(1001), Decimal::fromString("7"));
+        QCOMPARE(grid->rowCount(), 2); // the list reloaded with the created row
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->listModel()->value(r, "id").toLongLong() == 1001)
+                grid->setCurrentRow(r);
         QCOMPARE(grid->dec("sl"), Decimal::fromString("7"));
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001 WHERE glkc_id = 1001 AND ck = 'B' AND sl = 3"), 1);
 
@@ -343,6 +347,7 @@ private slots:
         };
         clickButton(&w, "BtnTc");
         QCOMPARE(msgs.lastText(), QStringLiteral("调入数量不能为零！"));
+        QCOMPARE(grid->listModel()->value(grid->currentRow(), "id").toLongLong(), qint64(1001));
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL003"), 1);
 
         // The quantity editor: 7 -> 4, qcsl stays.
