@@ -34,6 +34,8 @@
 #include "stock/TForm_kcgl_kccx.h"
 #include "stock/TForm_kcgl_kcxg.h"
 #include "stock/TForm_kcgl_pjbscx.h"
+#include "stock/TForm_kcgl_pjjy.h"
+#include "stock/TForm_kcgl_pjqh.h"
 #include "stock/TForm_kcgl_pjtccx.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "report/TForm_Report.h"
@@ -153,6 +155,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_kcgl_kcxg>();
     r.add<TForm_kcgl_pjtccx>();
     r.add<TForm_kcgl_pjbscx>();
+    r.add<TForm_kcgl_pjqh>();
+    r.add<TForm_kcgl_pjjy>();
     PurchaseCompanions::installBuilt();
 }
 

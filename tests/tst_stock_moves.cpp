@@ -12,6 +12,7 @@
 #include "stock/TForm_kcgl_kccx.h"
 #include "stock/TForm_kcgl_kcxg.h"
 #include "stock/TForm_kcgl_pjbscx.h"
+#include "stock/TForm_kcgl_pjqh.h"
 #include "toolkit/ListGrid.h"
 
 #include <QLineEdit>
@@ -412,6 +413,16 @@ private slots:
         child<QAction>(&w, "NH_1")->trigger();
         QCOMPARE(ids(), QStringLiteral("1001,1002,1003,1004,1006"));
         QVERIFY(!child<QAction>(&w, "NH_2")->isEnabled()); // no qx169
+
+        // The shortage list of the shop only.
+        TForm_kcgl_pjqh shortList;
+        shortList.show();
+        auto *shortGrid = child<ListGrid>(&shortList, "GridEh_kcqh");
+        QStringList shortIds;
+        for (int r = 0; r < shortGrid->rowCount(); ++r)
+            shortIds << shortGrid->listModel()->value(r, "id").toString();
+        shortIds.sort();
+        QCOMPARE(shortIds.join(","), QStringLiteral("1002,1004"));
 
         setParameter("cbjmm_bs", "0");
         QVERIFY(!w.costShown());
