@@ -31,6 +31,12 @@
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/TForm_jhgl_dbd.h"
 #include "purchasing/TForm_jhgl_dhd.h"
+#include "stock/TForm_kcgl_kccx.h"
+#include "stock/TForm_kcgl_kcxg.h"
+#include "stock/TForm_kcgl_pjbscx.h"
+#include "stock/TForm_kcgl_pjjy.h"
+#include "stock/TForm_kcgl_pjqh.h"
+#include "stock/TForm_kcgl_pjtccx.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
@@ -150,6 +156,12 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_xstjbb>();
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
+    r.add<TForm_kcgl_kccx>();
+    r.add<TForm_kcgl_kcxg>();
+    r.add<TForm_kcgl_pjtccx>();
+    r.add<TForm_kcgl_pjbscx>();
+    r.add<TForm_kcgl_pjqh>();
+    r.add<TForm_kcgl_pjjy>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/data/Dialect.h"
+#include "core/data/RelativeUpdate.h"
 #include "core/data/Transaction.h"
 
 #include <QMap>
@@ -181,9 +182,7 @@ int insertRowsForLines(const QList<qint64> &ids, const QString &quantity, const 
 PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, const QString &conn)
 {
     Transaction tx(conn);
-    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
-    if (!lock.isEmpty())
-        Sql::exec(lock, {}, conn);
+    lockStock(conn);
 
     // Every unposted line with the one stock row it goes to.
     QList<Line> lines;
@@ -282,9 +281,7 @@ RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &reques
 {
     Transaction tx(conn);
     const Dialect dialect = Dialect::of(Db::database(conn));
-    const QString lock = dialect.transactionLock(kStockLock);
-    if (!lock.isEmpty())
-        Sql::exec(lock, {}, conn);
+    lockStock(conn);
 
     // The order's lines, locked and read once: every delta below comes from
     // this one reading.
@@ -412,9 +409,7 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
 {
     Transaction tx(conn);
     const Dialect dialect = Dialect::of(Db::database(conn));
-    const QString lock = dialect.transactionLock(kStockLock);
-    if (!lock.isEmpty())
-        Sql::exec(lock, {}, conn);
+    lockStock(conn);
 
     // The unposted return lines, locked and read once, with the stock row of
     // their warehouse each goes to.
@@ -527,4 +522,45 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
     result.rowsUpdated = int(rows.size());
     tx.commit();
     return result;
+}
+
+void StockPosting::lockStock(const QString &conn)
+{
+    const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
+    if (!lock.isEmpty())
+        Sql::exec(lock, {}, conn);
+}
+
+void StockPosting::changeQuantity(qint64 row, const Decimal &delta, const QString &conn)
+{
+    Transaction tx(conn);
+    lockStock(conn);
+    RelativeChange c;
+    c.table = QStringLiteral("KCGL001");
+    c.column = QStringLiteral("sl");
+    c.id = row;
+    c.delta = delta;
+    if (!RelativeUpdate::apply(c, conn))
+        throw DbError(QStringLiteral("库存记录(编号 %1)已不存在").arg(row));
+    tx.commit();
+}
+
+qint64 StockPosting::createRowFrom(qint64 source, const Decimal &quantity, const QString &warehouse, const QString &conn)
+{
+    Transaction tx(conn);
+    lockStock(conn);
+    static const QString copied = QStringLiteral(
+        "pjbm, pjmc, pjmc_jm, pjmc_wbjm, ycbm, hhm, pjfl, cx, cx_jm, tycx, cd, dw, jhdj, ycdj, xsdj, pfdj, dbdj, wbdj,"
+        " hw, kcsx, kcxx, bz, SOFT_ZFDMC, sys_Code, sys_Name");
+    SqlQuery q(conn);
+    q.run(QStringLiteral("INSERT INTO KCGL001 (") + copied + QStringLiteral(", sl, ck, glkc_id) SELECT ") + copied
+              + QStringLiteral(", CAST(? AS NUMERIC), ?, id FROM KCGL001 WHERE id = ? RETURNING id"),
+          {quantity.toVariant(), warehouse, source});
+    if (!q.next())
+        throw DbError(QStringLiteral("库存记录(编号 %1)已不存在").arg(source));
+    const qint64 id = q.integer(0);
+    if (q.next())
+        throw DbError(QStringLiteral("库存记录(编号 %1)不唯一").arg(source));
+    tx.commit();
+    return id;
 }

@@ -142,5 +142,20 @@ RepairReturnResult returnSalesLines(const QString &shop, const QString &number, 
 // the tax rate. Any refusal raises DbError and the caller rolls back, so a
 // retry lowers sl_kt once.
 PostingResult postReturn(const ReturnPostingRequest &request, const QString &conn = Db::kConn);
+// Takes the stock lock inside the caller's transaction (both calls below
+// expect it taken; they take it themselves, which is harmless twice).
+void lockStock(const QString &conn = Db::kConn);
+
+// Adds `delta` (negative lowers) to sl of exactly the stock row `row`,
+// relative to the stored value. A row that is gone raises DbError, so the
+// caller's transaction rolls back whatever it did before.
+void changeQuantity(qint64 row, const Decimal &delta, const QString &conn = Db::kConn);
+
+// Inserts a stock row copying from the row `source` its part data, prices,
+// bin, limits, remark, shop and operator stamp (not gg, qcsl, ck_bs), with
+// sl = `quantity`, ck = `warehouse` and glkc_id = `source`. Returns the new
+// row's id; a source row that is gone raises DbError.
+qint64 createRowFrom(qint64 source, const Decimal &quantity, const QString &warehouse,
+                     const QString &conn = Db::kConn);
 
 } // namespace StockPosting

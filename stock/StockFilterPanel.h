@@ -1,0 +1,45 @@
+#pragma once
+// The filter boxes of the stock lists: 配件编码, 配件名称 (with its pick
+// list), 车型, 产地, 仓库, 配件分类, 库存数量 从/至 and the search mode;
+// also the grid columns those lists share.
+
+#include "stock/StockFilter.h"
+#include "toolkit/GridColumn.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class MatchModeFilter;
+class QComboBox;
+class QLineEdit;
+class TForm_search_grid;
+
+class StockFilterPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockFilterPanel(QWidget *screen);
+    // The filter typed; with a quantity box that is not a number, shows the
+    // message, puts the focus there and returns nothing.
+    std::optional<StockFilter> filter() const;
+
+private:
+    QLineEdit *m_pjbm, *m_pjmc, *m_sl1, *m_sl2;
+    QComboBox *m_cx, *m_cd, *m_ck, *m_pjfl;
+    MatchModeFilter *m_mode;
+    TForm_search_grid *m_pick;
+};
+
+// The columns of the stock lists; `commonModel` adds 通用车型, `withFooter`
+// the count and sums. The cost columns start hidden.
+QList<GridColumn> StockGridColumns(bool commonModel, bool withFooter);
+
+class ListGrid;
+// Space in a stock list: hides the cost columns when shown, else shows them
+// after the cost password. Returns whether they are shown now.
+bool ToggleStockCostColumns(ListGrid *grid, bool shown);
+
+class QEvent;
+// The keys of a stock list grid: Space runs `toggleCost`, Ctrl+Delete is
+// swallowed. True when the event was one of them.
+bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost);

@@ -1,0 +1,156 @@
+#include "stock/TForm_kcgl_kccx.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
+#include "stock/StockMaintenanceOps.h"
+#include "stock/TForm_kcgl_kccx_hbpj.h"
+#include "toolkit/Export.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/GridPrinter.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/ListGrid.h"
+#include "toolkit/ListSource.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton *dropDown(QWidget *parent, const QString &name, const QString &text, QMenu *menu)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(menu);
+    return b;
+}
+
+QAction *item(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+} // namespace
+
+TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_kcgl_kccx"));
+    setWindowTitle(QStringLiteral("库存查询"));
+    m_filters = new StockFilterPanel(this);
+    auto *query = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
+    auto *clear = MakeButton(this, QStringLiteral("Btn_qc"), QStringLiteral("清除[&C]"));
+
+    auto *same = new QMenu(this);
+    QAction *findSame = item(same, QStringLiteral("NH_1"), QStringLiteral("- 查询相同配件"));
+    m_merge = item(same, QStringLiteral("NH_2"), QStringLiteral("- 合并相同配件"));
+    QToolButton *sameButton = dropDown(this, QStringLiteral("BtnNew"), QStringLiteral("相同配件"), same);
+    sameButton->hide();
+    m_ctrlH = new QAction(this);
+    m_ctrlH->setObjectName(QStringLiteral("CtrlH1"));
+    m_ctrlH->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    addAction(m_ctrlH);
+    auto *limits = new QMenu(this);
+    QAction *shortage = item(limits, QStringLiteral("MenuItem3"), QStringLiteral("- 配件缺货"));
+    QAction *overstock = item(limits, QStringLiteral("MenuItem4"), QStringLiteral("- 配件积压"));
+    QToolButton *limitsButton = dropDown(this, QStringLiteral("BtnDelete"), QStringLiteral("缺货积压"), limits);
+    m_xls = MakeButton(this, QStringLiteral("BtnXls"), QStringLiteral("导出"));
+    m_print = MakeButton(this, QStringLiteral("BtnPrint"), QStringLiteral("打印"));
+    auto *exit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
+
+    m_grid = new ListGrid(QStringLiteral("GridEh_kc"), this);
+    m_grid->setColumns(StockGridColumns(true, true));
+    m_grid->installEventFilter(this);
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(sameButton);
+    tools->addWidget(limitsButton);
+    tools->addWidget(m_xls);
+    tools->addWidget(m_print);
+    tools->addWidget(exit);
+    tools->addStretch();
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_filters, 1);
+    filterRow->addWidget(query);
+    filterRow->addWidget(clear);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_grid, 1);
+    resize(1100, 650);
+
+    KeyNavigator::install(this, query);
+    connect(query, &QPushButton::clicked, this, [this] { RunAction([this] { search(); }); });
+    connect(clear, &QPushButton::clicked, this, [this] { ClearFormInputs(this); });
+    connect(findSame, &QAction::triggered, this, [this] { RunAction([this] { showDuplicates(); }); });
+    connect(m_merge, &QAction::triggered, this, [this] {
+        TForm_kcgl_kccx_hbpj dialog(this);
+        Seams::execModal(&dialog);
+    });
+    connect(shortage, &QAction::triggered, this, [this] { RunAction([this] { showLimits(true); }); });
+    connect(overstock, &QAction::triggered, this, [this] { RunAction([this] { showLimits(false); }); });
+    connect(m_xls, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (m_grid->isOpen() && !m_grid->isEmpty())
+            RunAction([this] { PrintGrid(m_grid, QStringLiteral("库存清单")); });
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_kcgl_kccx::showEvent(QShowEvent *event)
+{
+    if (!m_gated) {
+        m_gated = true;
+        GateToolButton(m_xls, QStringLiteral("qx170"));
+        GateToolButton(m_print, QStringLiteral("qx171"));
+        GateMenuItemPair(m_ctrlH, m_merge, QStringLiteral("qx169"));
+    }
+    QDialog::showEvent(event);
+}
+
+bool TForm_kcgl_kccx::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && StockGridKey(event, [this] { toggleCost(); }))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_kcgl_kccx::toggleCost()
+{
+    m_costShown = ToggleStockCostColumns(m_grid, m_costShown);
+}
+
+void TForm_kcgl_kccx::openWhere(const SqlCondition &condition)
+{
+    ListSource s;
+    s.from = QStringLiteral("KCGL001");
+    s.where = condition;
+    s.orderBy = QStringLiteral("pjmc, id ASC");
+    m_grid->open(s);
+}
+
+void TForm_kcgl_kccx::search()
+{
+    if (const std::optional<StockFilter> f = m_filters->filter())
+        openWhere(f->condition());
+}
+
+void TForm_kcgl_kccx::showLimits(bool shortage)
+{
+    openWhere(SqlCondition::raw(shortage ? QStringLiteral("sl < kcxx") : QStringLiteral("sl > kcsx")));
+}
+
+void TForm_kcgl_kccx::showDuplicates()
+{
+    openWhere(SqlCondition::raw(QStringLiteral("SOFT_ZFDMC = ? AND EXISTS (SELECT 1 FROM KCGL001 b WHERE ")
+                                    + StockMaintenanceOps::sameGroupCondition(QStringLiteral("b"), QStringLiteral("KCGL001"))
+                                    + QStringLiteral(" AND b.id <> KCGL001.id)"),
+                                {LoginContext().ShopCode}));
+}
