@@ -8,6 +8,7 @@
 
 #include "masterdata/PartyOps.h"
 
+class ListGrid;
 class QWidget;
 
 class CustomerTarget {
@@ -30,3 +31,12 @@ public:
 // "GridEh_gys"). A control the form lacks is skipped. The screen keeps the
 // other values of the pick (code, initials, contact, telephone) itself.
 void WritePartyIntoScreen(QWidget *form, const QString &nameBox, const QString &pickGrid, const PartyPick &party);
+
+// The pick grid under a document screen's customer or supplier box: the
+// shop's parties (`table` KHGL001 or KHGL002) whose name, name initials or
+// code contain `typed`, by name, with the pick's columns and `extraColumns`
+// (e.g. the customer's stop and credit fields). An empty text hides the grid;
+// so does a search that finds nobody.
+void SearchParties(ListGrid *grid, const QString &table, const QString &typed, const QString &extraColumns = QString());
+// The party on the grid's current row.
+PartyPick PartyPickFromGrid(const ListGrid *grid);

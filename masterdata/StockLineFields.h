@@ -1,7 +1,7 @@
 #pragma once
 // The entry controls of a stock line, shared by the opening-stock screen and
 // the stock-line dialog: part code and name with their initials, model,
-// universal models, origin, unit, category, specification, maker's code,
+// universal models, origin, unit, category, size (gg), maker's code,
 // interchange code, warehouse, bin, stock limits, quantity, cost and the
 // five selling prices, remarks. The initials follow the name; the selling
 // prices follow the cost by the parameters' ratios.

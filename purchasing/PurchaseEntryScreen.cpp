@@ -788,34 +788,14 @@ void PurchaseEntryScreen::takeSupplier(const PartyPick &s)
 
 void PurchaseEntryScreen::searchSuppliers()
 {
-    const QString typed = gysmc->text().trimmed();
-    if (typed.isEmpty()) {
-        GridEh_gys->hide();
-        return;
-    }
-    ListSource src;
-    src.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh");
-    src.from = QStringLiteral("KHGL002");
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && (SqlCondition::contains(QStringLiteral("mc"), typed) || SqlCondition::contains(QStringLiteral("mc_jm"), typed)
-                 || SqlCondition::contains(QStringLiteral("bm"), typed));
-    src.orderBy = QStringLiteral("mc");
-    GridEh_gys->open(src);
-    GridEh_gys->setVisible(!GridEh_gys->isEmpty());
+    SearchParties(GridEh_gys, QStringLiteral("KHGL002"), gysmc->text());
 }
 
 void PurchaseEntryScreen::pickSupplier()
 {
     if (!GridEh_gys->isOpen() || GridEh_gys->isEmpty())
         return;
-    PartyPick s;
-    s.bm = GridEh_gys->text(QStringLiteral("bm"));
-    s.mc = GridEh_gys->text(QStringLiteral("mc"));
-    s.mc_jm = GridEh_gys->text(QStringLiteral("mc_jm"));
-    s.mc_wbjm = GridEh_gys->text(QStringLiteral("mc_wbjm"));
-    s.xm = GridEh_gys->text(QStringLiteral("xm"));
-    s.dh = GridEh_gys->text(QStringLiteral("dh"));
-    takeSupplier(s);
+    takeSupplier(PartyPickFromGrid(GridEh_gys));
 }
 
 void PurchaseEntryScreen::searchParts(QLineEdit *from)

@@ -534,20 +534,7 @@ void SalesEntryScreen::afterSettlement()
 
 void SalesEntryScreen::searchCustomers()
 {
-    const QString typed = khmc->text().trimmed();
-    if (typed.isEmpty()) {
-        GridEh_kh->hide();
-        return;
-    }
-    ListSource src;
-    src.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh, tzwl_bs, xyed_bs, xyed");
-    src.from = QStringLiteral("KHGL001");
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && (SqlCondition::contains(QStringLiteral("mc"), typed) || SqlCondition::contains(QStringLiteral("mc_jm"), typed)
-                 || SqlCondition::contains(QStringLiteral("bm"), typed));
-    src.orderBy = QStringLiteral("mc");
-    GridEh_kh->open(src);
-    GridEh_kh->setVisible(!GridEh_kh->isEmpty());
+    SearchParties(GridEh_kh, QStringLiteral("KHGL001"), khmc->text(), QStringLiteral("tzwl_bs, xyed_bs, xyed"));
 }
 
 void SalesEntryScreen::pickCustomer()
@@ -572,9 +559,7 @@ void SalesEntryScreen::pickCustomer()
         refuse(QStringLiteral("此客户欠款金额大于信用额度,不能销售配件给此客户！"));
         return;
     }
-    m_pick = PartyPick{GridEh_kh->text(QStringLiteral("bm")), name, GridEh_kh->text(QStringLiteral("mc_jm")),
-                       GridEh_kh->text(QStringLiteral("mc_wbjm")), GridEh_kh->text(QStringLiteral("xm")),
-                       GridEh_kh->text(QStringLiteral("dh"))};
+    m_pick = PartyPickFromGrid(GridEh_kh);
     khmc->setText(name);
     GridEh_kh->hide();
     khmc->setFocus();
