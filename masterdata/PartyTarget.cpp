@@ -1,6 +1,7 @@
 #include "masterdata/PartyTarget.h"
 
 #include "core/common/LoginContext.h"
+#include "core/common/ShortCodes.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SqlCondition.h"
@@ -49,5 +50,16 @@ PartyPick PartyPickFromGrid(const ListGrid *grid)
     p.mc_wbjm = grid->text(QStringLiteral("mc_wbjm"));
     p.xm = grid->text(QStringLiteral("xm"));
     p.dh = grid->text(QStringLiteral("dh"));
+    return p;
+}
+
+PartyPick PartyForTypedName(const PartyPick &pick, const QString &typed)
+{
+    if (!pick.mc.isEmpty() && pick.mc == typed)
+        return pick;
+    PartyPick p;
+    p.mc = typed;
+    p.mc_jm = PinyinInitials(typed);
+    p.mc_wbjm = WubiInitials(typed);
     return p;
 }

@@ -40,3 +40,7 @@ void WritePartyIntoScreen(QWidget *form, const QString &nameBox, const QString &
 void SearchParties(ListGrid *grid, const QString &table, const QString &typed, const QString &extraColumns = QString());
 // The party on the grid's current row.
 PartyPick PartyPickFromGrid(const ListGrid *grid);
+// The party a document head stores for the name typed in its box: the pick
+// itself while the box still shows the picked name; otherwise the typed name
+// with its own initials and no code, contact or telephone.
+PartyPick PartyForTypedName(const PartyPick &pick, const QString &typed);

@@ -430,13 +430,13 @@ PurchaseHead PurchaseEntryScreen::head() const
 {
     PurchaseHead h;
     h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    h.gysmc = gysmc->text();
-    const bool picked = !m_pick.mc.isEmpty() && m_pick.mc == gysmc->text();
-    h.gysmc_jm = picked ? m_pick.mc_jm : PinyinInitials(gysmc->text());
-    h.gysmc_wbjm = picked ? m_pick.mc_wbjm : WubiInitials(gysmc->text());
-    h.gysdm = picked ? m_pick.bm : QString();
-    h.lxr = picked ? m_pick.xm : QString();
-    h.lxdh = picked ? m_pick.dh : QString();
+    const PartyPick party = PartyForTypedName(m_pick, gysmc->text());
+    h.gysmc = party.mc;
+    h.gysmc_jm = party.mc_jm;
+    h.gysmc_wbjm = party.mc_wbjm;
+    h.gysdm = party.bm;
+    h.lxr = party.xm;
+    h.lxdh = party.dh;
     h.fkfs = fkfs->currentText();
     h.fkfs_bs = m_paymentFlag;
     h.fplx = fplx->currentText();

@@ -444,13 +444,13 @@ SalesHead SalesEntryScreen::head() const
 {
     SalesHead h;
     h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    h.khmc = khmc->text();
-    const bool picked = !m_pick.mc.isEmpty() && m_pick.mc == khmc->text();
-    h.khmc_jm = picked ? m_pick.mc_jm : PinyinInitials(khmc->text());
-    h.khmc_wbjm = picked ? m_pick.mc_wbjm : WubiInitials(khmc->text());
-    h.khdm = picked ? m_pick.bm : QString();
-    h.lxr = picked ? m_pick.xm : QString();
-    h.lxdh = picked ? m_pick.dh : QString();
+    const PartyPick party = PartyForTypedName(m_pick, khmc->text());
+    h.khmc = party.mc;
+    h.khmc_jm = party.mc_jm;
+    h.khmc_wbjm = party.mc_wbjm;
+    h.khdm = party.bm;
+    h.lxr = party.xm;
+    h.lxdh = party.dh;
     h.fkfs = fkfs->currentText();
     h.fkfs_bs = m_paymentFlag;
     h.fplx = fplx->currentText();
