@@ -221,7 +221,7 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
         const Decimal part = result.allocation.received.at(i);
         if (part.isZero())
             continue;
-        cases += QStringLiteral(" WHEN ? THEN ?");
+        cases += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC)");
         values << rows.at(i).id << (rows.at(i).received + part).toVariant();
         changed << rows.at(i).id;
     }
