@@ -181,6 +181,17 @@ private:
 
 } // namespace
 
+// Stands in for the order detail viewer: records what it was handed.
+class FakeOrderViewer : public QDialog {
+    Q_OBJECT
+public:
+    static inline QStringList handed;
+    Q_INVOKABLE void showOrder(const QString &ywdh, const QString &khcs, const QString &gzzd)
+    {
+        handed = {ywdh, khcs, gzzd};
+    }
+};
+
 class TestRepairReceivables : public QObject {
     Q_OBJECT
 private slots:
@@ -430,6 +441,38 @@ private slots:
         QCOMPARE(std::count(outcomes.begin(), outcomes.end(), int(ReceivablePaymentResult::Outcome::DueChanged)), 1);
         QCOMPARE(received(o1), QString("100.00"));
         QCOMPARE(receipts(), 1);
+    }
+
+    // Two workstations, each on its own connection, pay the orders each
+    // chose at the same moment: every payment credits only its own orders.
+    void twoWorkstationsPayTheirOwnOrders()
+    {
+        const qint64 o1 = addOrder(customerOrder("WX001", "100"));
+        const qint64 o2 = addOrder(customerOrder("WX002", "200", "李四"));
+        const qint64 o3 = addOrder(customerOrder("WX003", "300", "王五"));
+        const QList<qint64> chosen[2] = {{o1}, {o2}};
+        ReceivablePayment payments[2];
+        for (int i = 0; i < 2; ++i) {
+            const ReceivableSelection s = RepairReceivablesOps::select(ReceivableShare::Customer, chosen[i]);
+            QCOMPARE(s.orderIds, chosen[i]);
+            payments[i] = paymentFor(s, "0", i == 0 ? "60" : "200");
+        }
+        std::vector<int> outcomes(2, -1);
+        const auto errors = RunOnWorkstations(m_db->locator(), 2, [&](int i, const QString &conn) {
+            outcomes[size_t(i)] = int(RepairReceivablesOps::pay(payments[i], conn).outcome);
+        });
+        for (const QString &e : errors)
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        QCOMPARE(outcomes, (std::vector<int>(2, int(ReceivablePaymentResult::Outcome::Paid))));
+        QCOMPARE(received(o1), QString("60.00"));
+        QCOMPARE(received(o2), QString("200.00"));
+        QCOMPARE(received(o3), QString("0.00"));
+        SqlQuery q;
+        q.run("SELECT ywdh, khmc, bcjk FROM WXGL010 ORDER BY ywdh");
+        QStringList rows;
+        while (q.next())
+            rows << q.text(0) + "|" + q.text(1) + "|" + q.dec(2).toString(2);
+        QCOMPARE(rows, (QStringList{"WX001|张三|60.00", "WX002|李四|200.00"}));
     }
 
     // Insurer shares 1000 and 500, discount 100, payment 400: the first order's
@@ -701,6 +744,33 @@ private slots:
         TForm_wxgl_wxzkcx z;
         for (const char *b : {"Btn_1", "Btn_2", "Btn_3"})
             QVERIFY2(!child<QPushButton>(&z, b)->isEnabled(), b);
+    }
+
+    // 单据明细 hands the current order and its two memos to the screen
+    // registered as the detail viewer, and shows it.
+    void detailViewerGetsTheOrder()
+    {
+        const qint64 o1 = addOrder(customerOrder("WX001", "100"));
+        Sql::exec("UPDATE WXGL001 SET khcs = '异响', gzzd = '刹车片' WHERE id = ?", {o1});
+        const bool had = ScreenRegistry::instance().has("TForm_wxgl_wxls_mx");
+        if (!had)
+            ScreenRegistry::instance().add(
+                "TForm_wxgl_wxls_mx", [](const ScreenSettings &) -> QWidget * { return new FakeOrderViewer; }, {});
+        ModalSpy modal;
+        FakeOrderViewer::handed.clear();
+        {
+            TForm_wxgl_yskjs w;
+            w.show();
+            clickButton(&w, "Btn_cx");
+            QVERIFY(child<QPushButton>(&w, "Btn_5")->isEnabled());
+            clickButton(&w, "Btn_5");
+        }
+        if (!had)
+            ScreenRegistry::instance().remove("TForm_wxgl_wxls_mx");
+        if (had)
+            QSKIP("the real viewer is registered; its own tests cover it");
+        QCOMPARE(modal.shown.size(), 1);
+        QCOMPARE(FakeOrderViewer::handed, (QStringList{"WX001", "异响", "刹车片"}));
     }
 
     // The customer list prints itself through wx_ysk_lb.grf with its rows.
