@@ -19,24 +19,13 @@ QString copiedFrom(const QString &alias)
 }
 
 // Holds the order's document lock for the time of one transfer.
-class OrderLock {
+class OrderLock : public ScopedDocumentLock {
 public:
-    OrderLock(const PurchaseDocumentRef &doc, const QString &order, const QString &supplier) : m_doc(doc), m_order(order)
+    OrderLock(const PurchaseDocumentRef &doc, const QString &order, const QString &supplier)
+        : ScopedDocumentLock(order, doc.shop, LoginContext().ComputerIP, doc.conn,
+                             [&] { return OrderTransferOps::heldText(supplier, order); })
     {
-        if (PR_TempTable_Out(order, doc.shop, LoginContext().ComputerIP, doc.conn) == 1)
-            throw DbError(OrderTransferOps::heldText(supplier, order));
     }
-    ~OrderLock()
-    {
-        try {
-            PR_TempTable_Del(m_order, m_doc.shop, m_doc.conn);
-        } catch (...) {
-        }
-    }
-
-private:
-    PurchaseDocumentRef m_doc;
-    QString m_order;
 };
 
 QString supplierOf(const PurchaseDocumentRef &doc, const QString &order)
