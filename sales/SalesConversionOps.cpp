@@ -2,32 +2,26 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/DocumentLock.h"
+#include "core/data/LineTransfer.h"
 #include "core/data/Transaction.h"
 
 namespace {
 
-// The line columns a conversion copies from the quotation line.
-const QStringList kCopied = {
-    QStringLiteral("glkc_id"),    QStringLiteral("ck_dd"),   QStringLiteral("pjbm"),       QStringLiteral("pjmc"),
-    QStringLiteral("pjmc_jm"),    QStringLiteral("pjmc_wbjm"), QStringLiteral("cx"),       QStringLiteral("cx_jm"),
-    QStringLiteral("cd"),         QStringLiteral("dw"),      QStringLiteral("ck"),         QStringLiteral("hw"),
-    QStringLiteral("jhdj"),       QStringLiteral("xsdj"),    QStringLiteral("zzsl"),       QStringLiteral("pjbm_dd"),
-    QStringLiteral("pjmc_dd"),    QStringLiteral("pjmc_jm_dd"), QStringLiteral("cx_dd"),   QStringLiteral("cx_jm_dd"),
-    QStringLiteral("cd_dd"),      QStringLiteral("sl_dd"),   QStringLiteral("xsdj_dd"),    QStringLiteral("pjbz"),
-    QStringLiteral("SOFT_ZFDMC"), QStringLiteral("sys_Code"), QStringLiteral("sys_Name")};
-
-// INSERT of the copied lines under `ywdh` = ?, ywdh_bj = the quotation's
-// number, with the quantity `quantity` (a column expression of q written in
-// code) FROM `from` (fixed text) WHERE `where`.
-QString copyLines(const QString &quantity, const QString &from, const QString &where)
+// The quotation lines go into the sales order with these columns as they stand.
+const LineTransferSpec &lines()
 {
-    QStringList source;
-    for (const QString &c : kCopied)
-        source << QStringLiteral("q.") + c;
-    return QStringLiteral("INSERT INTO XSGL002 (ywdh, ywdh_bj, ") + kCopied.join(QStringLiteral(", "))
-         + QStringLiteral(", sl, sl_yk, sl_kt) SELECT ?, q.ywdh, ") + source.join(QStringLiteral(", ")) + QStringLiteral(", ")
-         + quantity + QStringLiteral(", ") + quantity + QStringLiteral(", ") + quantity + QStringLiteral(" FROM ") + from
-         + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY q.id");
+    static const LineTransferSpec spec{
+        QStringLiteral("XSGL002"),
+        QStringLiteral("ywdh_bj"),
+        {QStringLiteral("glkc_id"), QStringLiteral("ck_dd"), QStringLiteral("pjbm"), QStringLiteral("pjmc"),
+         QStringLiteral("pjmc_jm"), QStringLiteral("pjmc_wbjm"), QStringLiteral("cx"), QStringLiteral("cx_jm"),
+         QStringLiteral("cd"), QStringLiteral("dw"), QStringLiteral("ck"), QStringLiteral("hw"), QStringLiteral("jhdj"),
+         QStringLiteral("xsdj"), QStringLiteral("zzsl"), QStringLiteral("pjbm_dd"), QStringLiteral("pjmc_dd"),
+         QStringLiteral("pjmc_jm_dd"), QStringLiteral("cx_dd"), QStringLiteral("cx_jm_dd"), QStringLiteral("cd_dd"),
+         QStringLiteral("sl_dd"), QStringLiteral("xsdj_dd"), QStringLiteral("pjbz"), QStringLiteral("SOFT_ZFDMC"),
+         QStringLiteral("sys_Code"), QStringLiteral("sys_Name")},
+        QStringLiteral("报价单的配件己被修改,请重新查询后再转入!")};
+    return spec;
 }
 
 // Holds the quotation's document lock for the time of one conversion.
@@ -70,10 +64,7 @@ QuotationHead lockQuotation(const SalesDocumentRef &doc, const QString &quotatio
 // After the lines moved: the quotation's state and both heads.
 void finish(const SalesDocumentRef &doc, QuotationHead &h, const QString &from)
 {
-    h.conversionState = Sql::scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM XSGL002 WHERE SOFT_ZFDMC = ?"
-                                                   " AND ywdh = ? AND COALESCE(sl_yr, 0) <> COALESCE(sl, 0)) THEN '1' ELSE '2' END"),
-                                    {doc.shop, h.number}, doc.conn)
-                            .toString();
+    h.conversionState = LineTransfer::sourceState(lines(), doc.shop, h.number, doc.conn);
     h.orderState = SalesStates::next(SalesStates::Action::LineChange, from);
     if (Sql::exec(QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ywdh_bj = ?, bj_bs = ?, khmc = ?, khmc_jm = ?, khmc_wbjm = ?,"
                                  " khdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fkfs_bs = ?, fplx = ?, sl = ?,"
@@ -109,12 +100,7 @@ QuotationHead SalesConversionOps::convertWhole(const SalesDocumentRef &doc, cons
         Transaction tx(doc.conn);
         h = lockQuotation(doc, quotation);
         const QString from = SalesDocumentOps::lockForChange(doc, expected);
-        Sql::exec(copyLines(QStringLiteral("q.sl_wr"), QStringLiteral("XSGL002 q"),
-                            QStringLiteral("q.SOFT_ZFDMC = ? AND q.ywdh = ? AND q.sl_wr > 0")),
-                  {doc.number, doc.shop, quotation}, doc.conn);
-        Sql::exec(QStringLiteral("UPDATE XSGL002 SET sl_yr = CASE WHEN sl_wr > 0 THEN sl ELSE sl_yr END, sl_bc = 0"
-                                 " WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-                  {doc.shop, quotation}, doc.conn);
+        LineTransfer::copyOpen(lines(), doc.shop, quotation, doc.number, doc.conn);
         finish(doc, h, from);
         tx.commit();
     }
@@ -124,44 +110,14 @@ QuotationHead SalesConversionOps::convertWhole(const SalesDocumentRef &doc, cons
 QuotationHead SalesConversionOps::convertPart(const SalesDocumentRef &doc, const QString &quotation,
                                               const QMap<qint64, Decimal> &quantities, const QString &expected)
 {
-    QMap<qint64, Decimal> taken;
-    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
-        if (it.value() < Decimal())
-            throw DbError(negativeText());
-        if (!it.value().isZero())
-            taken.insert(it.key(), it.value());
-    }
-    if (taken.isEmpty())
-        throw DbError(zeroText());
+    const QMap<qint64, Decimal> taken = LineTransfer::taken(quantities, negativeText(), zeroText());
     QuotationLock lock(doc, quotation);
     QuotationHead h;
     {
         Transaction tx(doc.conn);
         h = lockQuotation(doc, quotation);
         const QString from = SalesDocumentOps::lockForChange(doc, expected);
-        QStringList tuples;
-        QVariantList values;
-        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            tuples << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
-            values << it.key() << it.value().toVariant();
-        }
-        const QString table = QStringLiteral("(VALUES ") + tuples.join(QStringLiteral(", ")) + QStringLiteral(") AS v");
-        QVariantList insert{doc.number};
-        insert << values << doc.shop << quotation;
-        const int inserted = Sql::exec(copyLines(QStringLiteral("v.column2"), QStringLiteral("XSGL002 q JOIN ") + table
-                                                                                   + QStringLiteral(" ON q.id = v.column1"),
-                                                 QStringLiteral("q.SOFT_ZFDMC = ? AND q.ywdh = ?")),
-                                       insert, doc.conn);
-        QVariantList update = values;
-        update << doc.shop << quotation;
-        const int updated = Sql::exec(QStringLiteral("UPDATE XSGL002 SET sl_yr = ROUND(COALESCE(XSGL002.sl_yr, 0) + v.column2, 4),"
-                                                     " sl_bc = 0 FROM ")
-                                          + table
-                                          + QStringLiteral(" WHERE XSGL002.id = v.column1 AND XSGL002.SOFT_ZFDMC = ?"
-                                                           " AND XSGL002.ywdh = ?"),
-                                      update, doc.conn);
-        if (inserted != int(taken.size()) || updated != int(taken.size()))
-            throw DbError(QStringLiteral("报价单的配件己被修改,请重新查询后再转入!"));
+        LineTransfer::copyChosen(lines(), doc.shop, quotation, doc.number, taken, doc.conn);
         finish(doc, h, from);
         tx.commit();
     }
