@@ -12,6 +12,7 @@
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/RecallPage.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -24,22 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QList<GridColumn> headColumns()
-{
-    return {GridColumn::text(QStringLiteral("khmc"), QStringLiteral("客户名称"), 200),
-            GridColumn::text(QStringLiteral("ywdh"), QStringLiteral("业务单号"), 140),
-            GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("业务日期"), 90),
-            GridColumn::text(QStringLiteral("zdy"), QStringLiteral("制单员"), 80)};
-}
-
-// The recall dialogs open with both dates ticked, yesterday and today.
-void yesterdayToToday(DateRangeFilter *f)
-{
-    f->reset(Clock::today().addDays(-1), Clock::today());
-    f->first()->setChecked(true);
-    f->second()->setChecked(true);
-}
 
 ListSource heads(const QString &prefix, const SqlCondition &cond)
 {
@@ -56,13 +41,6 @@ SqlCondition typed(QLineEdit *box, const char *column)
 {
     const QString text = box->text().trimmed();
     return text.isEmpty() ? SqlCondition() : SqlCondition::contains(QString::fromLatin1(column), text);
-}
-
-QLineEdit *lineEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
 }
 
 } // namespace
@@ -98,74 +76,48 @@ SalesRecallDialog::~SalesRecallDialog() { qApp->removeEventFilter(this); }
 
 QWidget *SalesRecallDialog::buildRecallPage()
 {
-    auto *page = new QWidget(this);
-    auto *v = new QVBoxLayout(page);
-    auto *f = new QHBoxLayout;
-    khmc = lineEdit(page, "khmc");
-    ywdh = lineEdit(page, "ywdh");
-    m_dates = new DateRangeFilter(page, QStringLiteral("业务日期:"), QStringLiteral("日 期 至:"));
-    yesterdayToToday(m_dates);
-    R_zc = new QRadioButton(QStringLiteral("己暂存"), page);
+    const RecallPage p = RecallPage::make(this, {QStringLiteral("客户名称:"), QStringLiteral("khmc"), QStringLiteral("khmc"),
+                                                 QStringLiteral("ywdh"), QStringLiteral("rq1"), QStringLiteral("rq2"),
+                                                 QStringLiteral("GridEh_zc"), QString()});
+    khmc = p.party;
+    ywdh = p.number;
+    m_dates = p.dates;
+    GridEh_zc = p.grid;
+    R_zc = new QRadioButton(QStringLiteral("己暂存"), p.page);
     R_zc->setObjectName(QStringLiteral("R_zc"));
     R_zc->setChecked(true);
-    R_ck = new QRadioButton(m_kind.doneChoice, page);
+    R_ck = new QRadioButton(m_kind.doneChoice, p.page);
     R_ck->setObjectName(QStringLiteral("R_ck"));
-    R_wsh = new QRadioButton(QStringLiteral("未审核"), page);
+    R_wsh = new QRadioButton(QStringLiteral("未审核"), p.page);
     R_wsh->setObjectName(QStringLiteral("R_wsh"));
-    Btn_save = MakeButton(page, QStringLiteral("Btn_save"), QStringLiteral("查询[F1]"));
-    f->addWidget(new QLabel(QStringLiteral("客户名称:"), page));
-    f->addWidget(khmc);
-    f->addWidget(new QLabel(QStringLiteral("业务单号:"), page));
-    f->addWidget(ywdh);
-    f->addWidget(m_dates);
-    for (QWidget *w : {static_cast<QWidget *>(R_zc), static_cast<QWidget *>(R_ck), static_cast<QWidget *>(R_wsh),
-                       static_cast<QWidget *>(Btn_save)})
-        f->addWidget(w);
-    v->addLayout(f);
-    GridEh_zc = new ListGrid(QStringLiteral("GridEh_zc"), page);
-    GridEh_zc->setColumns(headColumns());
+    Btn_save = MakeButton(p.page, QStringLiteral("Btn_save"), QStringLiteral("查询[F1]"));
+    p.addToFilters({R_zc, R_ck, R_wsh, Btn_save});
     GridEh_zc->setToolTip(QStringLiteral("双击选择转入的业务单据"));
-    v->addWidget(GridEh_zc, 1);
     connect(Btn_save, &QPushButton::clicked, this, [this] { RunAction([this] { queryRecall(); }); });
     connect(GridEh_zc, &ListGrid::rowActivated, this, [this] { RunAction([this] { recallChosen(); }); });
-    return page;
+    return p.page;
 }
 
 QWidget *SalesRecallDialog::buildQuotationPage()
 {
-    auto *page = new QWidget(this);
-    auto *v = new QVBoxLayout(page);
-    auto *f = new QHBoxLayout;
-    khmc_bj = lineEdit(page, "khmc_bj");
-    ywdh_bj = lineEdit(page, "ywdh_bj");
-    m_datesBj = new DateRangeFilter(page, QStringLiteral("业务日期:"), QStringLiteral("日 期 至:"), QStringLiteral("rq1_bj"),
-                                    QStringLiteral("rq2_bj"));
-    yesterdayToToday(m_datesBj);
-    Btn_ddzr = MakeButton(page, QStringLiteral("Btn_ddzr"), QStringLiteral("查询[F1]"));
-    Btn_6 = MakeButton(page, QStringLiteral("Btn_6"), QStringLiteral("整单转入"));
-    RzBitBtn1 = MakeButton(page, QStringLiteral("RzBitBtn1"), QStringLiteral("部分转入"));
-    RzBitBtn2 = MakeButton(page, QStringLiteral("RzBitBtn2"), QStringLiteral("报价明细"));
-    f->addWidget(new QLabel(QStringLiteral("客户名称:"), page));
-    f->addWidget(khmc_bj);
-    f->addWidget(new QLabel(QStringLiteral("业务单号:"), page));
-    f->addWidget(ywdh_bj);
-    f->addWidget(m_datesBj);
-    for (QPushButton *b : {Btn_ddzr, Btn_6, RzBitBtn1, RzBitBtn2})
-        f->addWidget(b);
-    v->addLayout(f);
-    GridEh_bj = new ListGrid(QStringLiteral("GridEh_bj"), page);
-    QList<GridColumn> cols = headColumns();
-    cols.prepend(GridColumn::text(QStringLiteral("bj_bs"), QString(), 24).shownAs([](const QVariant &s) {
-        return s.toString() == QLatin1String("1") ? QStringLiteral("◐") : QStringLiteral("○");
-    }));
-    GridEh_bj->setColumns(cols);
-    v->addWidget(GridEh_bj, 1);
-    v->addWidget(new QLabel(QStringLiteral("○ - 单据全部未成交(未转入)    ◐ - 单据部分成交(部分转入)"), page));
+    const RecallPage p = RecallPage::make(this, {QStringLiteral("客户名称:"), QStringLiteral("khmc"), QStringLiteral("khmc_bj"),
+                                                 QStringLiteral("ywdh_bj"), QStringLiteral("rq1_bj"), QStringLiteral("rq2_bj"),
+                                                 QStringLiteral("GridEh_bj"), QStringLiteral("bj_bs")});
+    khmc_bj = p.party;
+    ywdh_bj = p.number;
+    m_datesBj = p.dates;
+    GridEh_bj = p.grid;
+    Btn_ddzr = MakeButton(p.page, QStringLiteral("Btn_ddzr"), QStringLiteral("查询[F1]"));
+    Btn_6 = MakeButton(p.page, QStringLiteral("Btn_6"), QStringLiteral("整单转入"));
+    RzBitBtn1 = MakeButton(p.page, QStringLiteral("RzBitBtn1"), QStringLiteral("部分转入"));
+    RzBitBtn2 = MakeButton(p.page, QStringLiteral("RzBitBtn2"), QStringLiteral("报价明细"));
+    p.addToFilters({Btn_ddzr, Btn_6, RzBitBtn1, RzBitBtn2});
+    p.layout->addWidget(new QLabel(QStringLiteral("○ - 单据全部未成交(未转入)    ◐ - 单据部分成交(部分转入)"), p.page));
     connect(Btn_ddzr, &QPushButton::clicked, this, [this] { RunAction([this] { queryQuotations(); }); });
     connect(Btn_6, &QPushButton::clicked, this, [this] { RunAction([this] { convertWhole(); }); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RunAction([this] { convertPart(); }); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { RunAction([this] { quotationDetail(); }); });
-    return page;
+    return p.page;
 }
 
 void SalesRecallDialog::queryRecall()

@@ -16,6 +16,7 @@
 #include "sales/SalesCompanions.h"
 #include "sales/SalesConversionOps.h"
 #include "sales/SalesDocumentOps.h"
+#include "sales/SalesEntryScreen.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesRecallDialog.h"
 #include "sales/TForm_xsgl_xsd.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -70,16 +72,7 @@ using Expected = ExpectedPrintout;
 QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 QString dashes(int n) { return QString(n, QLatin1Char('-')); }
 
-CompanyInfoData company()
-{
-    CompanyInfoData c;
-    c.dwmc = QStringLiteral("华通汽修");
-    c.dwdz = QStringLiteral("北京路1号");
-    c.dh = QStringLiteral("010-1234");
-    c.cz = QStringLiteral("010-5678");
-    c.zjxx = QStringLiteral("谢谢惠顾");
-    return c;
-}
+CompanyInfoData company() { return ExamplePrintCompany(); }
 SystemParametersData printer()
 {
     SystemParametersData p;
@@ -296,16 +289,45 @@ private slots:
         QCOMPARE(w.head().lxdh, QString("139"));
     }
 
+    // prefix -> dialog, choice of done documents, quotation page
+    void recallByKind_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("sale") << "XS" << "TForm_xsgl_xsd_jd" << "己销售" << 2;
+        QTest::newRow("quotation") << "BJ" << "TForm_xsgl_bjd_jd" << "己报价" << 1;
+        QTest::newRow("transfer") << "DB" << "TForm_xsgl_dbd_jd" << "己调拨" << 1;
+    }
+    void recallByKind()
+    {
+        QFETCH(QString, prefix);
+        SalesEntryScreen w(*SalesFamily::ofNumber(prefix));
+        SalesRecallDialog d(&w);
+        QTEST(d.objectName(), "name");
+        QTEST(d.R_ck->text(), "done");
+        QTEST(child<QTabWidget>(&d, "PageControl1")->count(), "pages");
+        // approvers and sellers may list pending and done documents
+        QVERIFY(d.R_wsh->isEnabled());
+        QVERIFY(d.R_ck->isEnabled());
+        // a parked document of another kind is not offered
+        addHead(prefix + "-P", "1");
+        addHead(prefix == "XS" ? "DB-P" : "XS-P", "1");
+        Sql::exec("UPDATE XSGL001 SET sys_Code = ?", {LoginContext().OperatorCode});
+        d.queryRecall();
+        QCOMPARE(d.GridEh_zc->rowCount(), 1);
+        QCOMPARE(d.GridEh_zc->text("ywdh"), prefix + "-P");
+    }
+
     void recallChoicesNeedRights()
     {
         loginAs("学徒", "x");
         TForm_xsgl_xsd w;
         SalesRecallDialog d(&w);
-        QCOMPARE(d.objectName(), QString("TForm_xsgl_xsd_jd"));
         QVERIFY(!d.R_wsh->isEnabled());
         QVERIFY(!d.R_ck->isEnabled());
         QVERIFY(d.R_zc->isChecked());
-        QCOMPARE(d.R_ck->text(), QString("己销售"));
     }
 
     void screenPrintWithFaceLines()

@@ -26,16 +26,7 @@ using Expected = ExpectedPrintout;
 
 QString dashes(int n) { return QString(n, QLatin1Char('-')); }
 
-CompanyInfoData company()
-{
-    CompanyInfoData c;
-    c.dwmc = QStringLiteral("华通汽修");
-    c.dwdz = QStringLiteral("北京路1号");
-    c.dh = QStringLiteral("010-1234");
-    c.cz = QStringLiteral("010-5678");
-    c.zjxx = QStringLiteral("谢谢惠顾");
-    return c;
-}
+CompanyInfoData company() { return ExamplePrintCompany(); }
 
 DocumentText salesVat()
 {

@@ -3,6 +3,8 @@
 // text through Qt's own GBK encoder (not the program's), CR LF after every
 // line.
 
+#include "core/common/LoginContext.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
@@ -25,3 +27,15 @@ struct ExpectedPrintout {
         bytes += "\r\n";
     }
 };
+
+// The company of the printout examples.
+inline CompanyInfoData ExamplePrintCompany()
+{
+    CompanyInfoData c;
+    c.dwmc = QStringLiteral("华通汽修");
+    c.dwdz = QStringLiteral("北京路1号");
+    c.dh = QStringLiteral("010-1234");
+    c.cz = QStringLiteral("010-5678");
+    c.zjxx = QStringLiteral("谢谢惠顾");
+    return c;
+}
