@@ -1,5 +1,6 @@
 #include "sales/SalesCompanions.h"
 
+#include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
@@ -55,8 +56,8 @@ void SalesCompanions::installBuilt()
     c.quotationLines = [](QWidget *opener, const QString &number) {
         TForm_xsgl_xsd_jd_mx w(opener);
         w.DocumentNumber = number;
-        w.load();
-        Seams::execModal(&w);
+        if (RunAction([&] { w.load(); }))
+            Seams::execModal(&w);
     };
     c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
         TForm_xsgl_xsd_lscx w(opener);
