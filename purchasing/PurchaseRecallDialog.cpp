@@ -62,7 +62,13 @@ ListSource heads(const QString &prefix, const SqlCondition &cond)
 
 PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders,
                                            QWidget *parent)
-    : QDialog(parent ? parent : screen), m_screen(screen), m_withOrders(withOrders)
+    : PurchaseRecallDialog(screen, objectName, Pages{withOrders, true}, parent)
+{
+}
+
+PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages,
+                                           QWidget *parent)
+    : QDialog(parent ? parent : screen), m_screen(screen), m_withOrders(pages.orders)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("旧单转入"));
@@ -70,9 +76,10 @@ PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QS
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
     m_tabs->addTab(buildParkedTab(), QStringLiteral("暂存转入"));
-    if (withOrders)
+    if (pages.orders)
         m_tabs->addTab(buildOrderTab(), QStringLiteral("订单转入"));
-    m_tabs->addTab(buildExcelTab(), QStringLiteral("Excel转入"));
+    if (pages.import)
+        m_tabs->addTab(buildExcelTab(), QStringLiteral("Excel转入"));
     root->addWidget(m_tabs);
     resize(760, 480);
 
