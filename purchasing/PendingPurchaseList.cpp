@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "purchasing/PurchaseHistoryOps.h"
+#include "purchasing/PurchaseHistoryParts.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
@@ -20,13 +21,11 @@
 #include <QVBoxLayout>
 
 namespace {
-GridColumn text(const char *field, const char *title, int width = 0)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(title), width).unsortable();
-}
+// No sorting in these lists.
+GridColumn text(const char *field, const char *title, int width = 0) { return HistoryText(field, title, width).unsortable(); }
 GridColumn money(const char *field, const char *title, const QString &format = QStringLiteral("0.00"))
 {
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(title), format).unsortable();
+    return HistoryMoney(field, title, format).unsortable();
 }
 } // namespace
 
@@ -108,12 +107,7 @@ void PendingPurchaseList::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    RunAction([this] {
-        FillComboFromTable(ywy, ComboSource::salesmen());
-        FillComboFromTable(zdy, ComboSource::allUsers());
-        ywy->setEditText(QString());
-        zdy->setEditText(QString());
-    });
+    RunAction([this] { FillHistoryPeople(ywy, zdy); });
 }
 
 void PendingPurchaseList::query()

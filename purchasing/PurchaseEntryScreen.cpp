@@ -198,42 +198,30 @@ void PurchaseEntryScreen::build()
     buildButtons(headBox, root);
 
     m_lines = new ListGrid(typed() ? QStringLiteral("GridEh_rkd") : QStringLiteral("GridEh_rkd_mx"), this);
-    if (typed()) {
-        m_lines->setColumns({
-            GridColumn::rowNumber(),
-            GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
-            GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
-            GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
-            GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
-            GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
-            GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
-            GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价")),
-            GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额")).footer(GridFooter::sum()),
-            GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")).colored(Qt::blue),
-            GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额")),
-            GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
-            GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
-            GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注")),
+    // The return marks each line's warehouse kind first and names its prices plainly.
+    QList<GridColumn> cols;
+    if (!typed())
+        cols << GridColumn::text(QStringLiteral("ck_dd"), QString(), 24).shownAs([](const QVariant &v) {
+            const QString k = v.toString();
+            return k == QLatin1String("1") ? QStringLiteral("残") : k == QLatin1String("2") ? QStringLiteral("保") : QStringLiteral("●");
         });
-    } else {
-        m_lines->setColumns({
-            GridColumn::text(QStringLiteral("ck_dd"), QString(), 24).shownAs([](const QVariant &v) {
-                const QString k = v.toString();
-                return k == QLatin1String("1") ? QStringLiteral("残") : k == QLatin1String("2") ? QStringLiteral("保") : QStringLiteral("●");
-            }),
-            GridColumn::rowNumber(),
-            GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
-            GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
-            GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
-            GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
-            GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
-            GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
-            GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("单价")).colored(Qt::blue, true),
-            GridColumn::number(QStringLiteral("jhje"), QStringLiteral("金额")).colored(Qt::blue, true).footer(GridFooter::sum()),
-            GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
-            GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
-        });
-    }
+    cols << GridColumn::rowNumber() << GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100)
+         << GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140)
+         << GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")) << GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地"))
+         << GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位"))
+         << GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true);
+    if (typed())
+        cols << GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价"))
+             << GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额")).footer(GridFooter::sum())
+             << GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")).colored(Qt::blue)
+             << GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额"));
+    else
+        cols << GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("单价")).colored(Qt::blue, true)
+             << GridColumn::number(QStringLiteral("jhje"), QStringLiteral("金额")).colored(Qt::blue, true).footer(GridFooter::sum());
+    cols << GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")) << GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位"));
+    if (typed())
+        cols << GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注"));
+    m_lines->setColumns(cols);
     root->addWidget(m_lines, 1);
 
     connect(m_lines, &ListGrid::rowActivated, this, [this] {

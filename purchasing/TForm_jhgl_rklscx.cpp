@@ -4,6 +4,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "purchasing/PurchaseHistoryParts.h"
 #include "purchasing/PurchasePrint.h"
 #include "purchasing/TForm_jhgl_pjmx.h"
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
@@ -36,12 +37,9 @@ const QString kCount = QStringLiteral("记录数(%1)");
 
 GridColumn money(const char *field, const char *title, const QString &format = QStringLiteral("0.00"))
 {
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(title), format);
+    return HistoryMoney(field, title, format);
 }
-GridColumn text(const char *field, const char *title, int width = 0)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(title), width);
-}
+GridColumn text(const char *field, const char *title, int width = 0) { return HistoryText(field, title, width); }
 
 QComboBox *listBox(QWidget *parent, const char *name)
 {
@@ -260,14 +258,13 @@ void TForm_jhgl_rklscx::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     RunAction([this] {
-        FillComboFromTable(ywy, ComboSource::salesmen());
-        FillComboFromTable(zdy, ComboSource::allUsers());
+        FillHistoryPeople(ywy, zdy);
         FillComboFromTable(fkfs, ComboSource::valueList(QStringLiteral("付款方式")));
         FillComboFromTable(fplx, ComboSource::valueList(QStringLiteral("发票类型")));
         FillComboFromTable(cx, ComboSource::valueList(QStringLiteral("车型")));
         FillComboFromTable(cd, ComboSource::valueList(QStringLiteral("产地")));
         FillComboFromTable(ck, ComboSource::valueList(QStringLiteral("仓库")));
-        for (QComboBox *box : {ywy, zdy, fkfs, fplx, cx, cd, ck})
+        for (QComboBox *box : {fkfs, fplx, cx, cd, ck})
             box->setEditText(QString());
     });
 }

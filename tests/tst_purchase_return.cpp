@@ -57,6 +57,18 @@ void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->c
 Decimal dec(const QString &sql, const QVariantList &v = {}) { return Decimal::fromVariant(Sql::scalar(sql, v)); }
 QString text(const QString &sql, const QVariantList &v = {}) { return Sql::scalar(sql, v).toString(); }
 
+// The supplier 华通配件 typed on the return screen and its received lines
+// queried into the source list.
+void queryReceived(QWidget *screen, ModalSpy &modal)
+{
+    child<QLineEdit>(screen, "gysmc")->setText("华通配件");
+    modal.script << [](QWidget *d) {
+        click(d, "Btn_1");
+        return int(QDialog::Accepted);
+    };
+    click(screen, "Btn_1");
+}
+
 // The add dialog's script: quantity and price typed, saved.
 std::function<int(QWidget *)> saveLine(const QString &quantity, const QString &price = QString())
 {
@@ -353,12 +365,7 @@ private slots:
         ModalSpy modal;
         TForm_jhgl_thd w;
         w.show();
-        child<QLineEdit>(&w, "gysmc")->setText("华通配件");
-        modal.script << [](QWidget *d) {
-            click(d, "Btn_1");
-            return int(QDialog::Accepted);
-        };
-        click(&w, "Btn_1");
+        queryReceived(&w, modal);
         bool stayedOpen = false;
         modal.script << [&](QWidget *d) {
             child<CurrencyEdit>(d, "sl")->setValue(Decimal::fromString(quantity));
@@ -384,12 +391,7 @@ private slots:
         ModalSpy modal;
         TForm_jhgl_thd w;
         w.show();
-        child<QLineEdit>(&w, "gysmc")->setText("华通配件");
-        modal.script << [](QWidget *d) {
-            click(d, "Btn_1");
-            return int(QDialog::Accepted);
-        };
-        click(&w, "Btn_1");
+        queryReceived(&w, modal);
         modal.script << [](QWidget *d) {
             d->show(); // fills the warehouses
             auto *ck = child<QComboBox>(d, "ck");
