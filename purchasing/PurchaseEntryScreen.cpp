@@ -154,33 +154,28 @@ void PurchaseEntryScreen::build()
     ywrq->setCalendarPopup(true);
     bz = edit("bz");
     auto label = [this](const QString &t) { return new QLabel(t, this); };
-    headBox->addWidget(label(QStringLiteral("供应商名称:")), 0, 0);
-    headBox->addWidget(gysmc, 0, 1);
-    headBox->addWidget(label(QStringLiteral("付款方式:")), 0, 3);
-    headBox->addWidget(fkfs, 0, 4);
-    headBox->addWidget(label(QStringLiteral("发票类型:")), 0, 5);
-    headBox->addWidget(fplx, 0, 6);
-    headBox->addWidget(label(QStringLiteral("业务单号:")), 0, 7);
-    headBox->addWidget(ywdh, 0, 8);
-    headBox->addWidget(label(QStringLiteral("制单员:")), 1, 0);
-    headBox->addWidget(zdy, 1, 1);
-    headBox->addWidget(label(QStringLiteral("业务员:")), 1, 3);
-    headBox->addWidget(ywy, 1, 4);
-    headBox->addWidget(label(QStringLiteral("业务日期:")), 1, 5);
-    headBox->addWidget(ywrq, 1, 6);
-    headBox->addWidget(label(typed() ? QStringLiteral("备注:") : QStringLiteral("退货摘要:")), 1, 7);
-    headBox->addWidget(bz, 1, 8);
+    struct Cell {
+        QString caption;
+        QWidget *box;
+        int row, column;
+    };
+    QList<Cell> cells = {
+        {QStringLiteral("供应商名称:"), gysmc, 0, 0}, {QStringLiteral("付款方式:"), fkfs, 0, 3},
+        {QStringLiteral("发票类型:"), fplx, 0, 5},   {QStringLiteral("业务单号:"), ywdh, 0, 7},
+        {QStringLiteral("制单员:"), zdy, 1, 0},      {QStringLiteral("业务员:"), ywy, 1, 3},
+        {QStringLiteral("业务日期:"), ywrq, 1, 5},
+        {typed() ? QStringLiteral("备注:") : QStringLiteral("退货摘要:"), bz, 1, 7},
+    };
     if (!typed()) {
         ysfs = combo("ysfs", true);
         bzfs = combo("bzfs", true);
         thyy = combo("thyy", true);
-        headBox->addWidget(label(QStringLiteral("运输方式:")), 2, 0);
-        headBox->addWidget(ysfs, 2, 1);
-        headBox->addWidget(label(QStringLiteral("包装方式:")), 2, 3);
-        headBox->addWidget(bzfs, 2, 4);
-        headBox->addWidget(label(QStringLiteral("退货原因:")), 2, 5);
-        headBox->addWidget(thyy, 2, 6);
+        cells += {{QStringLiteral("运输方式:"), ysfs, 2, 0}, {QStringLiteral("包装方式:"), bzfs, 2, 3}, {QStringLiteral("退货原因:"), thyy, 2, 5}};
         ywdh->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    for (const Cell &c : cells) {
+        headBox->addWidget(label(c.caption), c.row, c.column);
+        headBox->addWidget(c.box, c.row, c.column + 1);
     }
     root->addLayout(headBox);
 
@@ -1003,13 +998,10 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
                 popup->hide();
         });
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    QKeyEvent *key = OwnKeyPress(this, watched, event);
+    if (!key || !isActiveWindow())
         return QDialog::eventFilter(watched, event);
     QWidget *focus = QApplication::focusWidget();
-    auto *w = static_cast<QWidget *>(watched);
-    if (!isActiveWindow() || (focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
     for (const auto &k : m_keys) {
         if (k.first == pressed) {

@@ -12,6 +12,7 @@
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>
@@ -367,13 +368,10 @@ void PurchaseRecallDialog::import()
 
 bool PurchaseRecallDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    QKeyEvent *key = OwnKeyPress(this, watched, event);
+    if (!key)
         return QDialog::eventFilter(watched, event);
-    auto *w = static_cast<QWidget *>(watched);
     QWidget *focus = QApplication::focusWidget();
-    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_F1) {
         // The query of the shown tab; the Excel tab runs the first tab's
         // query except on the receipt's dialog, where it does nothing.

@@ -8,6 +8,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>
@@ -133,15 +134,11 @@ void ReturnLineDialog::save()
 
 bool ReturnLineDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    QKeyEvent *key = OwnKeyPress(this, watched, event);
+    if (!key)
         return QDialog::eventFilter(watched, event);
-    auto *w = static_cast<QWidget *>(watched);
-    QWidget *focus = QApplication::focusWidget();
-    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     // The warehouse is only chosen from the list.
-    if (w == ck || w == ck->lineEdit()) {
+    if (watched == ck || watched == ck->lineEdit()) {
         if ((!key->text().isEmpty() && key->text().at(0).isPrint()) || key->key() == Qt::Key_Delete)
             return true;
     }
