@@ -14,6 +14,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -317,6 +318,34 @@ private slots:
         QCOMPARE(rep.parameter("ywrq"), QString("2023-05-02 09:30:00"));
         QCOMPARE(rep.sectionRows("detail").rows.size(), 1);
         Sql::exec("DELETE FROM JHGL005");
+    }
+
+
+    // The lines printout goes out with the lines listed; 清除 empties the
+    // filters and leaves the kind and the source choice.
+    void linesPrintoutAndClear()
+    {
+        Sql::exec("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-001', 'P1', '机油', 2, 50, ?)", {kShop});
+        int printed = 0;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &, ReportPrinter::Mode) {
+            ++printed;
+            return true;
+        });
+        TForm_jhgl_rklscx w;
+        w.setDocumentKind("RK");
+        child<QPushButton>(&w, "Btnmx_2")->click(); // nothing listed yet
+        child<QPushButton>(&w, "BtnMx_search")->click();
+        QCOMPARE(child<ListGrid>(&w, "GridEh_rkd_mx")->rowCount(), 1);
+        child<QPushButton>(&w, "Btnmx_2")->click();
+        ReportPrinter::setOutputHandler({});
+        QCOMPARE(printed, 1);
+        child<QRadioButton>(&w, "R_lsjl")->setChecked(true);
+        child<QLineEdit>(&w, "gysmc")->setText("华通");
+        child<QPushButton>(&w, "Btn_clear")->click();
+        QCOMPARE(child<QLineEdit>(&w, "gysmc")->text(), QString());
+        QVERIFY(child<QRadioButton>(&w, "R_lsjl")->isChecked());
+        QCOMPARE(w.DocumentKind, QString("RK"));
+        Sql::exec("DELETE FROM JHGL002");
     }
 
 private:

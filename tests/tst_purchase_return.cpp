@@ -8,6 +8,7 @@
 #include "purchasing/PurchaseDocumentOps.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/ReturnLineOps.h"
+#include "purchasing/TForm_jhgl_rklscx.h"
 #include "purchasing/TForm_jhgl_thd.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
@@ -524,6 +525,26 @@ private slots:
         QCOMPARE(text("SELECT ms FROM SJWH005 WHERE cz = '作废'"), QString("作废单号为[%1]的入库退货单据").arg(number));
         QCOMPARE(dec("SELECT sl_kt FROM JHGL002 WHERE id = ?", {rk}), Decimal(5));
         QVERIFY(lines->isEmpty() || !lines->isOpen());
+    }
+
+
+    // 入库历史 opens the receipt history on its lines page.
+    void receiptHistoryFromTheReturn()
+    {
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        QString kind;
+        int page = -1;
+        modal.script << [&](QWidget *d) {
+            kind = static_cast<TForm_jhgl_rklscx *>(d)->DocumentKind;
+            page = child<QTabWidget>(d, "PageControl1")->currentIndex();
+            return int(QDialog::Rejected);
+        };
+        click(&w, "Btn_6");
+        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_rklscx"});
+        QCOMPARE(kind, QString("RK"));
+        QCOMPARE(page, 1);
     }
 
 private:
