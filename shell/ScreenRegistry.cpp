@@ -38,6 +38,10 @@
 #include "stock/TForm_kcgl_pjqh.h"
 #include "stock/TForm_kcgl_pjtccx.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "purchasing/PendingPurchaseList.h"
+#include "purchasing/TForm_jhgl_dhlscx.h"
+#include "purchasing/TForm_jhgl_rklscx.h"
+#include "purchasing/TForm_jhgl_thd.h"
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
@@ -170,6 +174,11 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_xstjbb>();
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
+    r.add<TForm_jhgl_thd>();
+    r.add<TForm_jhgl_rklscx>();
+    r.add<TForm_jhgl_rklscx_dsh>();
+    r.add<TForm_jhgl_rklscx_zc>();
+    r.add<TForm_jhgl_dhlscx>();
     r.add<TForm_kcgl_kccx>();
     r.add<TForm_kcgl_kcxg>();
     r.add<TForm_kcgl_pjtccx>();

@@ -717,7 +717,7 @@ private slots:
         // With every right, a submenu whose screens are not built is disabled.
         Sql::exec("UPDATE SJWH004 SET yhqx = ? WHERE id = ?", {MainMenu::allPermissionTokens(), LoginContext().UserId});
         main.SoftQxFresh();
-        QVERIFY(!main.item("J3_2")->isEnabled());
+        QVERIFY(!main.item("X4_2")->isEnabled());
         QVERIFY(main.item("W1_8")->isEnabled());
         // The submenu's own right still counts.
         Sql::exec("UPDATE SJWH004 SET yhqx = '*qx18@' WHERE id = ?", {LoginContext().UserId});
