@@ -41,7 +41,11 @@
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_lld.h"
+#include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_pgd.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
@@ -126,6 +130,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_pgd>();
+    r.add<TForm_wxgl_lld>();
+    r.add<TForm_wxgl_jsd>();
+    r.add<TForm_wxgl_ls_ccjs>();
     r.add<TForm_xsgl_xsd>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();

@@ -1,0 +1,62 @@
+#pragma once
+// The order list and head panel of the staged stations (dispatch,
+// requisition, completion): the type-ahead boxes cphm_cx and ywdh_cx, the
+// refresh button Btn_1, the list GridEh_ywdh of the shop's staged orders in
+// the station's state, and the read-only head fields of the current order.
+// The station screen places it and listens to orderChanged.
+
+#include "repair/RepairOrderOps.h"
+
+#include <QHash>
+#include <QWidget>
+
+class ListGrid;
+class QLineEdit;
+class QPushButton;
+
+class RepairStation : public QWidget {
+    Q_OBJECT
+public:
+    // `state`: the head state the station lists; `completion`: the longer
+    // head panel of the completion screen (category, way, receiver, ...).
+    RepairStation(const QString &state, bool completion, QWidget *parent);
+
+    // Opens the list on all orders of the state, newest first. Raises DbError.
+    void openAll();
+    // "刷新": an open list with rows is reopened at the same row with its
+    // query (a type-ahead result stays); otherwise all orders, oldest first.
+    void refresh();
+    // After an order left the station: the list refreshed, the search boxes
+    // and the head fields emptied.
+    void afterLeave();
+
+    bool hasOrder() const;
+    QString number() const;
+    OrderKey order() const { return OrderKey::ofLogin(number()); }
+    // A column of the current order row.
+    QString field(const QString &name) const;
+    const QString &state() const { return m_state; }
+    ListGrid *list() const { return m_list; }
+    QPushButton *refreshButton() const { return m_refresh; }
+    QLineEdit *plateSearch() const { return m_cphm; }
+
+signals:
+    // The current order changed (or the list emptied).
+    void orderChanged();
+
+public:
+    // Also installed on the stations' line grids: Ctrl+Delete does nothing
+    // in any of them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void search(QLineEdit *box);
+    void showHead();
+    void clearHead();
+
+    QString m_state;
+    QLineEdit *m_cphm, *m_ywdh;
+    QPushButton *m_refresh;
+    ListGrid *m_list;
+    QHash<QString, QLineEdit *> m_head;
+};
