@@ -2,6 +2,8 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "repair/PlateHistory.h"
 #include "repair/StagedOrderOps.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -97,6 +99,36 @@ void RepairStation::afterLeave()
     }
     clearHead();
     emit orderChanged();
+}
+
+void RepairStation::start(QPushButton *historyButton)
+{
+    if (!PlateHistory::available())
+        historyButton->setEnabled(false);
+    m_cphm->setFocus();
+    RunAction([this] { openAll(); });
+}
+
+void RepairStation::showHistory()
+{
+    if (hasOrder())
+        PlateHistory::open(field(QStringLiteral("cphm")));
+}
+
+void RepairStation::sendBack(const QString &newState)
+{
+    if (!hasOrder())
+        return;
+    const QString station = newState == kSaved ? QStringLiteral("接车") : newState == kReceived ? QStringLiteral("派工") : QStringLiteral("领料");
+    const OrderKey key = order();
+    if (!ShowMessageBox(QStringLiteral("您确定要将业务单号为 [") + key.ywdh + QStringLiteral("] 的派工单返回") + station
+                            + QStringLiteral("状态吗?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    const bool ok = RunAction([&] { StagedOrderOps::sendBack(key, m_state, newState); });
+    RunAction([this] { afterLeave(); });
+    if (ok)
+        ShowMessageBox(QStringLiteral("业务单据己返回") + station + QStringLiteral("状态!"));
 }
 
 bool RepairStation::hasOrder() const { return m_list->isOpen() && !m_list->isEmpty(); }

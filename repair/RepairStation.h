@@ -7,12 +7,17 @@
 
 #include "repair/RepairOrderOps.h"
 
+#include "toolkit/ButtonRoute.h"
+#include "toolkit/GridHelpers.h"
+
+#include <QHBoxLayout>
 #include <QHash>
+#include <QPushButton>
+#include <QShortcut>
 #include <QWidget>
 
 class ListGrid;
 class QLineEdit;
-class QPushButton;
 
 class RepairStation : public QWidget {
     Q_OBJECT
@@ -29,6 +34,17 @@ public:
     // After an order left the station: the list refreshed, the search boxes
     // and the head fields emptied.
     void afterLeave();
+
+    // When the station screen is first shown: the history button disabled
+    // while no settled-order query is registered, the focus in the plate
+    // search, the list opened.
+    void start(QPushButton *historyButton);
+    // "维修历史": the settled-order query on the current order's plate.
+    void showHistory();
+    // The ways back ("1" 返回接车, "2" 返回派工, "3" 返回领料): the question,
+    // the head from the station's state to `newState` (refused when another
+    // workstation moved it), the list refreshed and the confirmation.
+    void sendBack(const QString &newState);
 
     bool hasOrder() const;
     QString number() const;
@@ -60,3 +76,27 @@ private:
     ListGrid *m_list;
     QHash<QString, QLineEdit *> m_head;
 };
+
+// A button of a station screen: object name, caption, key (or nullptr) and
+// the screen's action.
+template <class Screen>
+struct StationTool {
+    const char *name, *caption, *key;
+    void (Screen::*action)();
+};
+
+// The screen's button row: each button runs its action, its key clicks it
+// (so a key needs the button's right).
+template <class Screen>
+QHBoxLayout *MakeStationTools(Screen *screen, std::initializer_list<StationTool<Screen>> tools)
+{
+    QList<QPushButton *> buttons;
+    for (const StationTool<Screen> &t : tools) {
+        QPushButton *b = MakeButton(screen, QLatin1String(t.name), QString::fromUtf8(t.caption));
+        QObject::connect(b, &QPushButton::clicked, screen, t.action);
+        if (t.key)
+            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), screen), b);
+        buttons << b;
+    }
+    return MakeButtonRow(buttons);
+}

@@ -7,7 +7,7 @@
 #include "core/common/PasswordHash.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "repair/PlateHistory.h"
+#include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderPages.h"
 #include "repair/RepairStation.h"
@@ -18,7 +18,6 @@
 #include "repair/TForm_wxgl_wxll_add.h"
 #include "repair/TForm_wxgl_wxll_edit.h"
 #include "repair/TForm_wxgl_wxxm_add.h"
-#include "repair/TForm_wxgl_wxxm_edit.h"
 #include "report/ReportPrinter.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
@@ -42,11 +41,7 @@ TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
     m_pages = new RepairOrderPages(this);
     root->addWidget(m_pages, 1);
 
-    struct Tool {
-        const char *name, *caption, *key;
-        void (TForm_wxgl_jsd::*action)();
-    };
-    const Tool tools[] = {
+    root->addLayout(MakeStationTools<TForm_wxgl_jsd>(this, {
         {"Btn_0", "结算[F1]", "F1", &TForm_wxgl_jsd::openSettlement},
         {"Btn_6", "添加项目", "F2", &TForm_wxgl_jsd::addLabour},
         {"Btn_7", "添加材料", "F3", &TForm_wxgl_jsd::addPart},
@@ -58,16 +53,7 @@ TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
         {"RzBitBtn2", "返回派工", nullptr, &TForm_wxgl_jsd::backToDispatch},
         {"RzBitBtn3", "返回领料", nullptr, &TForm_wxgl_jsd::backToRequisition},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_jsd::issueLate},
-    };
-    QList<QPushButton *> buttons;
-    for (const Tool &t : tools) {
-        QPushButton *b = MakeButton(this, QLatin1String(t.name), QString::fromUtf8(t.caption));
-        connect(b, &QPushButton::clicked, this, t.action);
-        if (t.key)
-            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), this), b);
-        buttons << b;
-    }
-    root->addLayout(MakeButtonRow(buttons));
+    }));
     RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
     for (RepairOrderPages::Page p : {RepairOrderPages::LabourPage, RepairOrderPages::PartsPage, RepairOrderPages::FeesPage})
         connect(m_pages->grid(p), &ListGrid::rowActivated, this, &TForm_wxgl_jsd::editLine);
@@ -118,10 +104,7 @@ void TForm_wxgl_jsd::showEvent(QShowEvent *event)
     GateButton(b("Btn_7"), QStringLiteral("qx819"));
     GateButton(b("Btn_8"), QStringLiteral("qx902"));
     GateButton(b("Btn_2"), QStringLiteral("qx815"));
-    if (!PlateHistory::available())
-        b("Btn_2")->setEnabled(false);
-    m_station->plateSearch()->setFocus();
-    RunAction([this] { m_station->openAll(); });
+    m_station->start(b("Btn_2"));
 }
 
 bool TForm_wxgl_jsd::passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const
@@ -237,16 +220,7 @@ void TForm_wxgl_jsd::editLine()
         return;
     const qint64 id = g->value(QStringLiteral("id")).toLongLong();
     if (page == RepairOrderPages::LabourPage) {
-        LabourLineValues v;
-        v.xmbh = g->text(QStringLiteral("xmbh")), v.xmmc = g->text(QStringLiteral("xmmc"));
-        v.gz = g->text(QStringLiteral("gz")), v.splb = g->text(QStringLiteral("splb"));
-        v.bzgs = g->dec(QStringLiteral("bzgs")), v.bzdj = g->dec(QStringLiteral("bzdj"));
-        v.kddj = g->dec(QStringLiteral("kddj")), v.nbgs = g->dec(QStringLiteral("nbgs"));
-        v.nbdj = g->dec(QStringLiteral("nbdj"));
-        TForm_wxgl_wxxm_edit dlg(this);
-        dlg.setOrder(this);
-        dlg.setLine(id, v);
-        Seams::execModal(&dlg);
+        RepairLineActions::editLabour(this, this, g);
     } else if (page == RepairOrderPages::PartsPage) {
         TForm_wxgl_wxll_edit dlg(this);
         dlg.setOrder(this);
@@ -255,32 +229,18 @@ void TForm_wxgl_jsd::editLine()
             return;
         Seams::execModal(&dlg);
     } else {
-        TForm_wxgl_fjfy_add dlg(this);
-        dlg.setOrder(this);
-        dlg.setLine(id, FeeLineValues{g->text(QStringLiteral("fymc")), g->dec(QStringLiteral("je")), g->text(QStringLiteral("splb"))});
-        Seams::execModal(&dlg);
+        RepairLineActions::editFee(this, this, g);
     }
 }
 
 void TForm_wxgl_jsd::deleteLine()
 {
     const auto page = RepairOrderPages::Page(m_pages->currentIndex());
-    ListGrid *g = m_pages->grid(page);
-    if (!m_station->hasOrder() || !g || !g->isOpen() || g->isEmpty())
-        return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    const OrderKey key = m_station->order();
-    const qint64 id = g->value(QStringLiteral("id")).toLongLong();
-    RunAction([&] {
-        if (page == RepairOrderPages::LabourPage)
-            RepairLineOps::deleteLabourLine(key, id);
-        else if (page == RepairOrderPages::PartsPage)
-            RepairLineOps::deletePartLine(key, id);
-        else
-            RepairLineOps::deleteFeeLine(key, id);
-        m_pages->reloadLines(page);
-    });
+    if (ListGrid *g = m_pages->grid(page); g && m_station->hasOrder())
+        RepairLineActions::deleteLine(this, g,
+                                      page == RepairOrderPages::LabourPage  ? RepairLineTable::Labour
+                                      : page == RepairOrderPages::PartsPage ? RepairLineTable::Parts
+                                                                            : RepairLineTable::Fees);
 }
 
 void TForm_wxgl_jsd::issueLate()
@@ -293,36 +253,10 @@ void TForm_wxgl_jsd::issueLate()
     Seams::execModal(&dlg);
 }
 
-void TForm_wxgl_jsd::history()
-{
-    if (m_station->hasOrder())
-        PlateHistory::open(m_station->field(QStringLiteral("cphm")));
-}
+void TForm_wxgl_jsd::history() { m_station->showHistory(); }
 
-void TForm_wxgl_jsd::sendBack(const QString &newState, const QString &question, const QString &done)
-{
-    if (!m_station->hasOrder())
-        return;
-    const OrderKey key = m_station->order();
-    if (!ShowMessageBox(QStringLiteral("您确定要将业务单号为 [") + key.ywdh + question, QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    const bool ok = RunAction([&] { StagedOrderOps::sendBack(key, kPartsOut, newState); });
-    RunAction([this] { m_station->refresh(); });
-    if (ok)
-        ShowMessageBox(done);
-}
+void TForm_wxgl_jsd::backToReception() { m_station->sendBack(kSaved); }
 
-void TForm_wxgl_jsd::backToReception()
-{
-    sendBack(kSaved, QStringLiteral("] 的派工单返回接车状态吗?"), QStringLiteral("业务单据己返回接车状态!"));
-}
+void TForm_wxgl_jsd::backToDispatch() { m_station->sendBack(kReceived); }
 
-void TForm_wxgl_jsd::backToDispatch()
-{
-    sendBack(kReceived, QStringLiteral("] 的派工单返回派工状态吗?"), QStringLiteral("业务单据己返回派工状态!"));
-}
-
-void TForm_wxgl_jsd::backToRequisition()
-{
-    sendBack(kInWork, QStringLiteral("] 的派工单返回领料状态吗?"), QStringLiteral("业务单据己返回领料状态!"));
-}
+void TForm_wxgl_jsd::backToRequisition() { m_station->sendBack(kInWork); }

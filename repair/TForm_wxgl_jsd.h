@@ -53,7 +53,6 @@ protected:
 
 private:
     void showOrder();
-    void sendBack(const QString &newState, const QString &question, const QString &done);
     // The hidden keys: true when the parameter does not ask for a password
     // or the typed password matches the stored one.
     bool passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const;

@@ -5,8 +5,8 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
+#include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
@@ -49,11 +49,7 @@ TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
     L_ll->setObjectName(QStringLiteral("L_ll"));
     root->addWidget(L_ll);
 
-    struct Tool {
-        const char *name, *caption, *key;
-        void (TForm_wxgl_lld::*action)();
-    };
-    const Tool tools[] = {
+    root->addLayout(MakeStationTools<TForm_wxgl_lld>(this, {
         {"Btn_0", "领料[F1]", "F1", &TForm_wxgl_lld::issue},
         {"Btn_3", "派工查询", nullptr, &TForm_wxgl_lld::labourView},
         {"Btn_2", "维修历史", nullptr, &TForm_wxgl_lld::history},
@@ -65,16 +61,7 @@ TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
         {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_lld::backToReception},
         {"RzBitBtn2", "返回派工", nullptr, &TForm_wxgl_lld::backToDispatch},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_lld::issueWithDate},
-    };
-    QList<QPushButton *> buttons;
-    for (const Tool &t : tools) {
-        QPushButton *b = MakeButton(this, QLatin1String(t.name), QString::fromUtf8(t.caption));
-        connect(b, &QPushButton::clicked, this, t.action);
-        if (t.key)
-            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), this), b);
-        buttons << b;
-    }
-    root->addLayout(MakeButtonRow(buttons));
+    }));
     RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
     RouteToButton(GridEh_wxll, findChild<QPushButton *>(QStringLiteral("Btn_7")));
     GridEh_wxll->installEventFilter(m_station);
@@ -95,10 +82,7 @@ void TForm_wxgl_lld::showEvent(QShowEvent *event)
     GateButton(b("Btn_4"), QStringLiteral("qx811"));
     GateButton(b("Btn_0"), QStringLiteral("qx812"));
     GateButton(b("Btn_5"), QStringLiteral("qx813"));
-    if (!PlateHistory::available())
-        b("Btn_2")->setEnabled(false);
-    m_station->plateSearch()->setFocus();
-    RunAction([this] { m_station->openAll(); });
+    m_station->start(b("Btn_2"));
 }
 
 OrderKey TForm_wxgl_lld::repairOrder() const { return m_station->order(); }
@@ -140,11 +124,7 @@ void TForm_wxgl_lld::updateCount()
 
 void TForm_wxgl_lld::print()
 {
-    QVariantList on, off;
-    for (int r = 0; r < GridEh_wxll->rowCount(); ++r)
-        (GridEh_wxll->listModel()->text(r, QStringLiteral("xz_dy")) == QLatin1String("1") ? on : off)
-            << GridEh_wxll->listModel()->value(r, QStringLiteral("id"));
-    QuickOrderPrint::storeTicks(m_station->order(), QStringLiteral("WXGL003"), on, off);
+    RepairLineActions::storeTicks(m_station->order(), GridEh_wxll, QStringLiteral("WXGL003"));
     RepairHead h;
     h.cphm = m_station->field(QStringLiteral("cphm"));
     h.sgdh = m_station->field(QStringLiteral("sgdh"));
@@ -189,15 +169,7 @@ void TForm_wxgl_lld::editPart()
     Seams::execModal(&dlg);
 }
 
-void TForm_wxgl_lld::deletePart()
-{
-    if (!GridEh_wxll->isOpen() || GridEh_wxll->isEmpty())
-        return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    RunAction([this] { RepairLineOps::deletePartLine(m_station->order(), GridEh_wxll->value(QStringLiteral("id")).toLongLong()); });
-    repairLinesChanged(RepairLineTable::Parts, kInWork);
-}
+void TForm_wxgl_lld::deletePart() { RepairLineActions::deleteLine(this, GridEh_wxll, RepairLineTable::Parts); }
 
 void TForm_wxgl_lld::urgentPart()
 {
@@ -214,11 +186,7 @@ void TForm_wxgl_lld::printSheet()
         RunAction([this] { print(); });
 }
 
-void TForm_wxgl_lld::history()
-{
-    if (m_station->hasOrder())
-        PlateHistory::open(m_station->field(QStringLiteral("cphm")));
-}
+void TForm_wxgl_lld::history() { m_station->showHistory(); }
 
 void TForm_wxgl_lld::labourView()
 {
@@ -238,25 +206,6 @@ void TForm_wxgl_lld::issueWithDate()
     Seams::execModal(&dlg);
 }
 
-void TForm_wxgl_lld::sendBack(const QString &newState, const QString &question, const QString &done)
-{
-    if (!m_station->hasOrder())
-        return;
-    const OrderKey key = m_station->order();
-    if (!ShowMessageBox(QStringLiteral("您确定要将业务单号为 [") + key.ywdh + question, QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    const bool ok = RunAction([&] { StagedOrderOps::sendBack(key, kInWork, newState); });
-    RunAction([this] { m_station->afterLeave(); });
-    if (ok)
-        ShowMessageBox(done);
-}
+void TForm_wxgl_lld::backToReception() { m_station->sendBack(kSaved); }
 
-void TForm_wxgl_lld::backToReception()
-{
-    sendBack(kSaved, QStringLiteral("] 的派工单返回接车状态吗?"), QStringLiteral("业务单据己返回接车状态!"));
-}
-
-void TForm_wxgl_lld::backToDispatch()
-{
-    sendBack(kReceived, QStringLiteral("] 的派工单返回派工状态吗?"), QStringLiteral("业务单据己返回派工状态!"));
-}
+void TForm_wxgl_lld::backToDispatch() { m_station->sendBack(kReceived); }

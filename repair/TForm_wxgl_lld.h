@@ -47,7 +47,6 @@ protected:
 private:
     void showParts();
     void updateCount();
-    void sendBack(const QString &newState, const QString &question, const QString &done);
     void print();
 
     RepairStation *m_station;

@@ -5,14 +5,13 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
+#include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
 #include "repair/TForm_wxgl_wxxm_add.h"
-#include "repair/TForm_wxgl_wxxm_edit.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -46,11 +45,7 @@ TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
     L_pg->setObjectName(QStringLiteral("L_pg"));
     root->addWidget(L_pg);
 
-    struct Tool {
-        const char *name, *caption, *key;
-        void (TForm_wxgl_pgd::*action)();
-    };
-    const Tool tools[] = {
+    root->addLayout(MakeStationTools<TForm_wxgl_pgd>(this, {
         {"Btn_0", "施工[F1]", "F1", &TForm_wxgl_pgd::startWork},
         {"Btn_2", "维修历史", nullptr, &TForm_wxgl_pgd::history},
         {"Btn_3", "打印派工单", "F9", &TForm_wxgl_pgd::printSheet},
@@ -59,16 +54,7 @@ TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
         {"Btn_7", "删除项目", "F4", &TForm_wxgl_pgd::deleteLabour},
         {"Btn_8", "派工", nullptr, &TForm_wxgl_pgd::dispatch},
         {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_pgd::sendBack},
-    };
-    QList<QPushButton *> buttons;
-    for (const Tool &t : tools) {
-        QPushButton *b = MakeButton(this, QLatin1String(t.name), QString::fromUtf8(t.caption));
-        connect(b, &QPushButton::clicked, this, t.action);
-        if (t.key)
-            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), this), b);
-        buttons << b;
-    }
-    root->addLayout(MakeButtonRow(buttons));
+    }));
     RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
     RouteToButton(GridEh_wxxm, findChild<QPushButton *>(QStringLiteral("Btn_6")));
     GridEh_wxxm->installEventFilter(m_station); // Ctrl+Delete does nothing here either
@@ -86,10 +72,7 @@ void TForm_wxgl_pgd::showEvent(QShowEvent *event)
     GateButton(b("Btn_2"), QStringLiteral("qx805"));
     GateButton(b("Btn_3"), QStringLiteral("qx806"));
     GateButton(b("Btn_0"), QStringLiteral("qx807"));
-    if (!PlateHistory::available())
-        b("Btn_2")->setEnabled(false);
-    m_station->plateSearch()->setFocus();
-    RunAction([this] { m_station->openAll(); });
+    m_station->start(b("Btn_2"));
 }
 
 OrderKey TForm_wxgl_pgd::repairOrder() const { return m_station->order(); }
@@ -148,34 +131,11 @@ void TForm_wxgl_pgd::startWork()
     afterLeave();
 }
 
-void TForm_wxgl_pgd::sendBack()
-{
-    if (!m_station->hasOrder())
-        return;
-    const OrderKey key = m_station->order();
-    if (!ShowMessageBox(QStringLiteral("您确定要将业务单号为 [") + key.ywdh + QStringLiteral("] 的派工单返回接车状态吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
-        return;
-    const bool ok = RunAction([&] { StagedOrderOps::sendBack(key, kReceived, kSaved); });
-    afterLeave();
-    if (ok)
-        ShowMessageBox(QStringLiteral("业务单据己返回接车状态!"));
-}
+void TForm_wxgl_pgd::sendBack() { m_station->sendBack(kSaved); }
 
-void TForm_wxgl_pgd::history()
-{
-    if (m_station->hasOrder())
-        PlateHistory::open(m_station->field(QStringLiteral("cphm")));
-}
+void TForm_wxgl_pgd::history() { m_station->showHistory(); }
 
-void TForm_wxgl_pgd::storeTicks()
-{
-    QVariantList on, off;
-    for (int r = 0; r < GridEh_wxxm->rowCount(); ++r)
-        (GridEh_wxxm->listModel()->text(r, QStringLiteral("xz_dy")) == QLatin1String("1") ? on : off)
-            << GridEh_wxxm->listModel()->value(r, QStringLiteral("id"));
-    QuickOrderPrint::storeTicks(m_station->order(), QStringLiteral("WXGL002"), on, off);
-}
+void TForm_wxgl_pgd::storeTicks() { RepairLineActions::storeTicks(m_station->order(), GridEh_wxxm, QStringLiteral("WXGL002")); }
 
 void TForm_wxgl_pgd::printSheet()
 {
@@ -203,21 +163,7 @@ void TForm_wxgl_pgd::addLabour()
     Seams::execModal(&dlg);
 }
 
-void TForm_wxgl_pgd::editLabour()
-{
-    if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
-        return;
-    LabourLineValues v;
-    v.xmbh = GridEh_wxxm->text(QStringLiteral("xmbh")), v.xmmc = GridEh_wxxm->text(QStringLiteral("xmmc"));
-    v.gz = GridEh_wxxm->text(QStringLiteral("gz")), v.splb = GridEh_wxxm->text(QStringLiteral("splb"));
-    v.bzgs = GridEh_wxxm->dec(QStringLiteral("bzgs")), v.bzdj = GridEh_wxxm->dec(QStringLiteral("bzdj"));
-    v.kddj = GridEh_wxxm->dec(QStringLiteral("kddj")), v.nbgs = GridEh_wxxm->dec(QStringLiteral("nbgs"));
-    v.nbdj = GridEh_wxxm->dec(QStringLiteral("nbdj"));
-    TForm_wxgl_wxxm_edit dlg(this);
-    dlg.setOrder(this);
-    dlg.setLine(GridEh_wxxm->value(QStringLiteral("id")).toLongLong(), v);
-    Seams::execModal(&dlg);
-}
+void TForm_wxgl_pgd::editLabour() { RepairLineActions::editLabour(this, this, GridEh_wxxm); }
 
 void TForm_wxgl_pgd::deleteLabour()
 {
