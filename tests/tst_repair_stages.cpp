@@ -11,6 +11,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
 #include "repair/PlateHistory.h"
+#include "repair/RepairLineOps.h"
 #include "repair/RepairOrderPages.h"
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
@@ -127,6 +128,7 @@ private slots:
         setParameter("wxjsdprint", "0");
         setParameter("wxjsdprint_ys", "1");
         setParameter("wxadd", "0");
+        setParameter("rzsz_kg", "0");
     }
     void cleanup()
     {
@@ -361,6 +363,137 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, StagedOrderOps::startWork(OrderKey{kShop, number}));
         QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, StagedOrderOps::issueAndPass(OrderKey{kShop, number}, "2024-03-15"));
         QCOMPARE(stock(row), dec("10")); // the refused issue moved nothing
+    }
+
+    // The requisition sheet: the search finds only orders in work; deleting
+    // an issued line gives its quantity back, an unissued one moves nothing;
+    // 返回派工 keeps the lines as they are.
+    void requisitionLines()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0020", kInWork, row);
+        addStagedOrder("WX0021", kReceived, row);
+        setParameter("rzsz_kg", "1"); // the system log on
+        RepairLineOps::issueParts(OrderKey{kShop, number}, "2024-03-14"); // 材料出库 earlier: 10 -> 8
+        Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjbm, pjmc, sl, xsdj, splb, khjs, SOFT_ZFDMC)"
+                  " VALUES (?, '0', ?, 'P1', '刹车片', 1, 50, '客付', 50, ?)",
+                  {number, row, kShop});
+        QCOMPARE(stock(row), dec("8"));
+        MessageSpy messages;
+        TForm_wxgl_lld w;
+        w.show();
+        QCOMPARE(w.station()->list()->rowCount(), 1);
+        QLineEdit *plate = child<QLineEdit>(&w, "cphm_cx");
+        plate->setFocus();
+        QApplication::setActiveWindow(&w);
+        plate->setText("B888");
+        QCOMPARE(w.station()->list()->rowCount(), 1); // the order in state "2" is not found
+        QCOMPARE(w.station()->number(), number);
+        QCOMPARE(w.parts()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&w, "L_ll")->text(), QString("记录数: 2 条    总数量: 3 个"));
+        // The unissued line (the second) first: no stock moves.
+        w.parts()->setCurrentRow(1);
+        messages.answers << true;
+        clickButton(&w, "Btn_8");
+        QCOMPARE(stock(row), dec("8"));
+        QCOMPARE(w.parts()->rowCount(), 1);
+        QCOMPARE(child<QLabel>(&w, "L_ll")->text(), QString("记录数: 1 条    总数量: 2 个"));
+        // The issued line: its 2 go back.
+        messages.answers << false;
+        clickButton(&w, "Btn_8");
+        QCOMPARE(w.parts()->rowCount(), 1); // No keeps it
+        messages.answers << true;
+        clickButton(&w, "Btn_8");
+        QCOMPARE(stock(row), dec("10"));
+        QCOMPARE(count("WXGL003", "ywdh = ? AND SOFT_ZFDMC = ?", {number, kShop}), 0);
+        QCOMPARE(count("SJWH005", "ms LIKE ?", {"%的配件名称为[刹车片]的材料"}), 2);
+
+        messages.answers << true;
+        clickButton(&w, "RzBitBtn2");
+        QCOMPARE(headState(number), QString("2"));
+        QCOMPARE(messages.lastText(), QString("业务单据己返回派工状态!"));
+        QVERIFY(w.station()->list()->isEmpty());
+    }
+
+    // A user without the issue right can neither click 领料 nor press F1.
+    void issueNeedsRight()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0030", kInWork, row);
+        loginAs("学徒", "x");
+        MessageSpy messages;
+        messages.choices << Seams::Answer::No;
+        TForm_wxgl_lld w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(!child<QPushButton>(&w, "Btn_0")->isEnabled());
+        QVERIFY(!child<QPushButton>(&w, "Btn_2")->isEnabled());
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(headState(number), QString("3"));
+        QCOMPARE(stock(row), dec("10"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A way back from completion keeps the lines and their progress; the
+    // order shows again only when it is at "4" again.
+    void completionReturnKeepsLines()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0040", kPartsOut, row);
+        Sql::exec("UPDATE WXGL002 SET xmjd = '正在修理', zxr = '王师傅' WHERE ywdh = ?", {number});
+        MessageSpy messages;
+        TForm_wxgl_jsd w;
+        w.show();
+        messages.answers << true;
+        clickButton(&w, "RzBitBtn2");
+        QCOMPARE(headState(number), QString("2"));
+        QCOMPARE(messages.lastText(), QString("业务单据己返回派工状态!"));
+        QCOMPARE(count("WXGL002", "ywdh = ? AND xmjd = '正在修理' AND zxr = '王师傅'", {number}), 2);
+        QCOMPARE(count("WXGL003", "ywdh = ?", {number}), 1);
+        QVERIFY(w.station()->list()->isEmpty());
+        QVERIFY(!w.pages()->labour()->isOpen());
+    }
+
+    // The payment state filter and the sort over the loaded rows of current
+    // and archived orders together.
+    void queryStateAndSort()
+    {
+        const char *const rows[][3] = {{"WX0051", "100", "60"}, {"WX0052", "100", "100"}, {"WX0053", "100", "0"}};
+        for (const auto &r : rows)
+            Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, cphm, jsrq, khjs_je, khjs_je_yjk, SOFT_ZFDMC)"
+                      " VALUES (?, '0', '5', '京F1', '2024-03-01', ?, ?, ?)",
+                      {r[0], r[1], r[2], kShop});
+        Sql::exec("INSERT INTO WXGL021 (id, ywdh, wx_bs, rk_bs, cphm, jsrq, khjs_je, SOFT_ZFDMC)"
+                  " VALUES (950, 'WX0050', '0', '5', '京F1', '2023-03-01', 100, ?)",
+                  {kShop});
+        MessageSpy messages;
+        TForm_wxgl_ls_ccjs w;
+        w.show();
+        child<DateCheckEdit>(&w, "rq1")->setChecked(false);
+        setInput(&w, "fkzt", "部分结款");
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(w.list()->rowCount(), 1);
+        QCOMPARE(w.list()->text("ywdh"), QString("WX0051"));
+        setInput(&w, "fkzt", "尚未结款");
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(w.list()->rowCount(), 1);
+        QCOMPARE(w.list()->text("ywdh"), QString("WX0053"));
+
+        setInput(&w, "fkzt", "");
+        child<QRadioButton>(&w, "R_xsd_3")->setChecked(true);
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(w.list()->rowCount(), 4);
+        w.list()->clickTitle("ywdh");
+        QCOMPARE(w.list()->rowCount(), 4);
+        QCOMPARE(w.list()->listModel()->text(0, "ywdh"), QString("WX0050")); // the archived order sorts with the rest
+        QCOMPARE(w.list()->footerText("jsrq"), QString("4"));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // An order moved to the archive: found under 历史记录 and 关联查询, its
