@@ -69,7 +69,7 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
     const QString feesView = QStringLiteral("VIEW_WXGL004_ALL_WXGL024");
 
     const ReportQuery labour{
-        face ? QStringLiteral("SELECT xmmc, kdje, khjs, bxjs, sbjs, bzgs, ") + claim + QStringLiteral(" AS splb FROM ") + labourView
+        face ? QStringLiteral("SELECT xmmc, kdje, kdje AS bzje, khjs, bxjs, sbjs, bzgs, ") + claim + QStringLiteral(" AS splb FROM ") + labourView
                    + kLines + QStringLiteral(" ORDER BY id")
              : QStringLiteral("SELECT xmmc, bzje, khjs, bxjs, sbjs, bzgs, ") + claim + QStringLiteral(" AS splb FROM ") + labourView
                    + kLines + QStringLiteral(" AND xz_bs = '0' ORDER BY id"),

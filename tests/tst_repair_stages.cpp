@@ -20,7 +20,9 @@
 #include "repair/TForm_wxgl_kxkd_js.h"
 #include "repair/TForm_wxgl_lld.h"
 #include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_pgd.h"
+#include "repair/TForm_wxgl_pgd_pg.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportRenderer.h"
@@ -29,6 +31,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,7 +123,7 @@ private slots:
     void init()
     {
         for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "WXGL021", "WXGL022", "WXGL023", "WXGL024",
-                              "WXGL025", "KCGL001", "WXGL009", "WXGL006", "SJWH005"})
+                              "WXGL025", "KCGL001", "WXGL009", "WXGL006", "SJWH005", "TempTable"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(9, 30)));
         loginAs("店长", "boss");
@@ -365,6 +368,99 @@ private slots:
         QCOMPARE(stock(row), dec("10")); // the refused issue moved nothing
     }
 
+    // "是" prints as it moves the order on: the dispatch sheet at 施工, the
+    // requisition at 领料, the settlement form at settling when 打印结算单 is
+    // ticked; with 打印虚拟单 ticked settling prints nothing and the print
+    // button prints the face form with the dialog's figures.
+    void printsOnTheWay()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0060", kReceived, row);
+        Sql::exec("UPDATE WXGL002 SET xz_dy = '1' WHERE ywdh = ?", {number});
+        Sql::exec("UPDATE WXGL003 SET xz_dy = '1' WHERE ywdh = ?", {number});
+        QStringList printed;
+        RenderedReport last;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed << r.title;
+            last = r;
+            return true;
+        });
+        MessageSpy messages;
+        ModalSpy modal;
+        {
+            TForm_wxgl_pgd w;
+            w.show();
+            messages.choices << Seams::Answer::Yes;
+            clickButton(&w, "Btn_0");
+            QCOMPARE(headState(number), QString("3"));
+            QCOMPARE(printed, QStringList({"派工单"}));
+            QVERIFY(last.pageOf("换刹车片") >= 0);
+        }
+        {
+            TForm_wxgl_lld w;
+            w.show();
+            messages.choices << Seams::Answer::Yes;
+            clickButton(&w, "Btn_0");
+            QCOMPARE(headState(number), QString("4"));
+            QCOMPARE(printed.last(), QString("领料单"));
+            QVERIFY(last.pageOf("刹车片") >= 0);
+        }
+        TForm_wxgl_jsd w;
+        w.show();
+        printed.clear();
+        modal.script << [&](QWidget *d) {
+            d->show();
+            child<QCheckBox>(d, "C_jsd_print_dd")->setChecked(true);
+            if (child<QCheckBox>(d, "C_jsd_print")->isChecked())
+                qFatal("the two print boxes exclude each other");
+            child<QLineEdit>(d, "fjfy_zk")->setText("5");
+            child<QPushButton>(d, "RzBitBtn1")->click(); // the face form, nothing written
+            if (headState(number) != "4" || printed.size() != 1)
+                qFatal("printing without settling wrote or printed wrongly: %s / %s", qPrintable(printed.join(",")),
+                       qPrintable(messages.lastText()));
+            child<QPushButton>(d, "Btn_1")->click();
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        messages.answers << true;
+        clickButton(&w, "Btn_0");
+        QCOMPARE(headState(number), QString("5"));
+        QCOMPARE(printed.size(), 1); // settling with 打印虚拟单 printed nothing more
+        QVERIFY(last.pageOf("换刹车片") >= 0);
+        QVERIFY(last.pageOf("虚增检测") >= 0); // the face form lists the fictitious labour line
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT fjfy_jsje FROM WXGL001 WHERE ywdh = ?", {number})), dec("15"));
+        QCOMPARE(Sql::scalar("SELECT fjfy_zk FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("5"));
+    }
+
+    // The quick order's 派工 assigns its own labour lines through the same
+    // mechanics dialog.
+    void quickOrderDispatch()
+    {
+        Sql::exec("INSERT INTO WXGL009 (gh, xm, wxbz, tcbl, lb, SOFT_ZFDMC) VALUES ('01', '王师傅', '一组', 0.1, '修理工', ?)", {kShop});
+        loginAs("店长", "boss");
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QString number = w.number();
+        Sql::exec("UPDATE WXGL001 SET rk_bs = '1', cphm = '京G1' WHERE ywdh = ?", {number});
+        Sql::exec("INSERT INTO WXGL002 (ywdh, xz_bs, xmbh, xmmc, bzgs, bzdj, splb, xmjd, SOFT_ZFDMC) VALUES (?, '0', 'X1', '补胎', 1, 30, '客付', '未派工', ?)",
+                  {number, kShop});
+        w.repairLinesChanged(RepairLineTable::Labour, "1");
+        ModalSpy modal;
+        QString opener;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            opener = qobject_cast<TForm_wxgl_pgd_pg *>(d)->openMode();
+            child<QPushButton>(d, "Btn_1")->click();
+            return 0;
+        };
+        clickButton(&w, "LB_10");
+        QCOMPARE(opener, QString("KXKD"));
+        QCOMPARE(count("WXGL002", "ywdh = ? AND zxr = '王师傅' AND xmjd = '己派工'", {number}), 1);
+        QCOMPARE(child<ListGrid>(&w, "GridEh_wxxm")->text("zxr"), QString("王师傅"));
+        w.close();
+    }
+
     // The requisition sheet: the search finds only orders in work; deleting
     // an issued line gives its quantity back, an unissued one moves nothing;
     // 返回派工 keeps the lines as they are.
@@ -547,6 +643,11 @@ private slots:
             QVERIFY(printed.pageOf("备注:下次换机油") >= 0);
         else
             QVERIFY(printed.pageOf("工时费：￥0.00，折扣：-，工时费率：6%") >= 0);
+        printed = {};
+        clickButton(&w, "Btn_1"); // the face form
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(printed.pageOf("四轮定位") >= 0);
+        QVERIFY(printed.pageOf("气门嘴") >= 0);
         printed = {};
         clickButton(&w, "Btn_4");
         QVERIFY(printed.pageOf("气门嘴") >= 0);
