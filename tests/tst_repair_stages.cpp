@@ -461,6 +461,68 @@ private slots:
         w.close();
     }
 
+    // The dispatch list: a plate search, 刷新 keeping the search result (or
+    // all received orders after a search that found nothing), 施工 cancelled,
+    // and the count after a deleted labour line.
+    void dispatchListAndLines()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString first = addStagedOrder("WX0070", kReceived, row);
+        addStagedOrder("WX0071", kReceived, row);
+        Sql::exec("UPDATE WXGL001 SET cphm = '沪A77777' WHERE ywdh = 'WX0071'");
+        Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, cphm, SOFT_ZFDMC) VALUES ('WX0072', '1', '2', '沪A77777', ?)", {kShop});
+        MessageSpy messages;
+        TForm_wxgl_pgd w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(w.station()->list()->rowCount(), 2); // a quick order is never listed
+        QLineEdit *plate = child<QLineEdit>(&w, "cphm_cx");
+        plate->setFocus();
+        plate->setText("沪A");
+        QCOMPARE(w.station()->list()->rowCount(), 1);
+        clickButton(&w, "Btn_1");
+        QCOMPARE(w.station()->list()->rowCount(), 1);
+        plate->setFocus();
+        plate->setText("粤");
+        QCOMPARE(w.station()->list()->rowCount(), 0);
+        clickButton(&w, "Btn_1");
+        QCOMPARE(w.station()->list()->rowCount(), 2);
+        QCOMPARE(w.station()->list()->listModel()->text(0, "ywdh"), first); // oldest first after a refresh
+
+        messages.choices << Seams::Answer::Cancel;
+        clickButton(&w, "Btn_0");
+        QCOMPARE(headState(first), QString("2"));
+
+        Sql::exec("INSERT INTO WXGL002 (ywdh, xz_bs, xmbh, xmmc, bzgs, bzdj, splb, xmjd, SOFT_ZFDMC) VALUES (?, '0', 'X3', '洗车', 1, 20, '客付', '未派工', ?)",
+                  {first, kShop});
+        w.station()->list()->setCurrentRow(1);
+        w.station()->list()->setCurrentRow(0);
+        QCOMPARE(child<QLabel>(&w, "L_pg")->text(), QString("记录数: 3 条"));
+        w.labour()->setCurrentRow(1);
+        messages.answers << true;
+        clickButton(&w, "Btn_7");
+        QCOMPARE(child<QLabel>(&w, "L_pg")->text(), QString("记录数: 2 条"));
+        QCOMPARE(count("WXGL002", "ywdh = ? AND xmmc = '虚增检测'", {first}), 0);
+    }
+
+    // Opened from the menu, the query lists the orders settled today.
+    void queryOpensOnToday()
+    {
+        Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, jsrq, SOFT_ZFDMC) VALUES ('WX0080', '1', '5', '2024-03-15', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, jsrq, SOFT_ZFDMC) VALUES ('WX0081', '0', '5', '2024-03-14', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, jsrq, SOFT_ZFDMC) VALUES ('WX0082', '0', '4', '2024-03-15', ?)", {kShop});
+        TForm_wxgl_ls_ccjs w;
+        w.show();
+        QCOMPARE(w.list()->rowCount(), 1);
+        QCOMPARE(w.list()->text("ywdh"), QString("WX0080"));
+        child<DateCheckEdit>(&w, "rq1")->setChecked(false);
+        clickButton(&w, "Btn_cx");
+        QCOMPARE(w.list()->rowCount(), 2);
+        QCOMPARE(w.list()->text("ywdh"), QString("WX0081")); // newest first
+    }
+
     // The requisition sheet: the search finds only orders in work; deleting
     // an issued line gives its quantity back, an unissued one moves nothing;
     // 返回派工 keeps the lines as they are.
