@@ -50,7 +50,11 @@
 #include "sales/TForm_xsgl_xslscx_zc.h"
 #include "sales/TForm_xsgl_xszkcx.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_lld.h"
+#include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_pgd.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxzkcx.h"
 #include "repair/TForm_wxgl_yskjs.h"
@@ -139,6 +143,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_pgd>();
+    r.add<TForm_wxgl_lld>();
+    r.add<TForm_wxgl_jsd>();
+    r.add<TForm_wxgl_ls_ccjs>();
     r.add<TForm_xsgl_xsd>();
     r.add<TForm_xsgl_xslscx>();
     r.add<TForm_xsgl_bjlscx>();
