@@ -14,6 +14,7 @@
 #include "stock/TForm_kcgl_kcjccx.h"
 #include "toolkit/ListGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -107,6 +108,7 @@ private slots:
         w.show();
         QCOMPARE(inputText(&w, "scjc_yf"), newestMonth);
         QCOMPARE(child<QSpinBox>(&w, "bcjc_yf")->text(), month);
+        QCOMPARE(child<QLabel>(&w, "bcjc_nf")->text(), year + "年");
         QCOMPARE(child<QSpinBox>(&w, "yf")->text(), closingDay);
         QVERIFY(w.closeMonth());
         QCOMPARE(msgs.lastText(), QString("本月库存结存成功！"));

@@ -68,6 +68,10 @@ TForm_sjwh_kcymjc::TForm_sjwh_kcymjc(QWidget *parent) : QDialog(parent), m_today
     m_firstMonth = new TwoDigitSpin(this, QStringLiteral("yf_cs"), 12, [this] { return m_today.month(); });
     m_month = new TwoDigitSpin(this, QStringLiteral("bcjc_yf"), 12, [this] { return m_today.month(); });
     m_month->setReadOnly(true);
+    // The year the closing records: after a late December closing in January
+    // it is still the old year.
+    m_year = new QLabel(this);
+    m_year->setObjectName(QStringLiteral("bcjc_nf"));
     m_save = MakeButton(this, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"));
     auto *note = new QLabel(QStringLiteral("保存后请勿随意改动"), this);
     note->setObjectName(QStringLiteral("lbNote"));
@@ -88,6 +92,7 @@ TForm_sjwh_kcymjc::TForm_sjwh_kcymjc(QWidget *parent) : QDialog(parent), m_today
     g->addWidget(m_lastMonth, 2, 3);
     g->addWidget(new QLabel(QStringLiteral("本次结存月份为:"), this), 3, 0);
     g->addWidget(m_month, 3, 1);
+    g->addWidget(m_year, 3, 2);
     auto *l = new QVBoxLayout(this);
     l->addLayout(g);
     l->addWidget(m_close);
@@ -128,7 +133,7 @@ void TForm_sjwh_kcymjc::load()
         MonthEndCalendar::nextPeriod(last ? std::optional<ClosingPeriod>(last->period) : std::nullopt, m_today);
     m_periodYear = next.year;
     m_month->setValue(next.month);
-    m_month->setToolTip(QStringLiteral("%1年").arg(next.year));
+    m_year->setText(QStringLiteral("%1年").arg(next.year));
 }
 
 void TForm_sjwh_kcymjc::saveSettings()

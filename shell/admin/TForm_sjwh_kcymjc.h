@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -41,6 +42,7 @@ private:
     QDate m_today;
     QSpinBox *m_day, *m_firstMonth, *m_month;
     QLineEdit *m_last, *m_lastMonth;
+    QLabel *m_year;
     QPushButton *m_save, *m_close;
     int m_periodYear = 0;
     bool m_closingOnly = false;
