@@ -196,21 +196,22 @@ int complete(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const S
     if (c.updateStock) {
         // Each stock row of the shop takes the newest counted line naming it.
         SqlQuery q(conn);
-        q.run(QStringLiteral("SELECT l.glkc_id, l.sl, l.sl_pd FROM KCGL005 l"
+        q.run(QStringLiteral("SELECT l.glkc_id, l.sl, l.sl_pd, l.pjmc FROM KCGL005 l"
                              " WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.sl_pd IS NOT NULL"
                              " AND EXISTS (SELECT 1 FROM KCGL001 k WHERE k.id = l.glkc_id AND k.SOFT_ZFDMC = l.SOFT_ZFDMC)"
                              " AND l.id = (SELECT MAX(m.id) FROM KCGL005 m WHERE m.SOFT_ZFDMC = l.SOFT_ZFDMC"
-                             " AND m.ywdh = l.ywdh AND m.glkc_id = l.glkc_id AND m.sl_pd IS NOT NULL)"
-                             " ORDER BY l.glkc_id"),
+                             " AND m.ywdh = l.ywdh AND m.glkc_id = l.glkc_id AND m.sl_pd IS NOT NULL)"),
               {sheet.shop, sheet.number});
-        QList<QPair<qint64, Decimal>> differences;
+        QMap<qint64, Decimal> differences;
+        QMap<qint64, QString> parts;
         while (q.next()) {
             const Decimal delta = q.dec(2) - q.dec(1);
-            if (!delta.isZero())
-                differences.append({q.integer(0), delta});
+            if (delta.isZero())
+                continue;
+            differences.insert(q.integer(0), delta);
+            parts.insert(q.integer(0), q.text(3));
         }
-        for (const auto &[row, delta] : differences)
-            StockPosting::changeQuantity(row, delta, conn);
+        StockPosting::changeQuantities(sheet.shop, differences, parts, QStringLiteral("盘点"), conn);
         changed = int(differences.size());
     }
     tx.commit();

@@ -7,7 +7,8 @@
 //
 // Completion applies to stock the difference between the count and the
 // book quantity the line recorded when it was added, through
-// StockPosting::changeQuantity: movements posted while the count went on
+// StockPosting::changeQuantities (the relative change of changeQuantity, one
+// statement per chunk of rows): movements posted while the count went on
 // are kept, and with nothing posted in between the row ends at the count.
 
 #include "core/common/Decimal.h"

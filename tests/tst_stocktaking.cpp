@@ -281,6 +281,32 @@ private slots:
         QCOMPARE(quantity(11), Decimal::fromString("6"));
     }
 
+    // A sheet larger than one statement's chunk: every counted row moves,
+    // rows counted at their book quantity stay.
+    void completionOfALargeSheet()
+    {
+        Sql::exec("DELETE FROM KCGL001");
+        const int rows = 1203;
+        for (int start = 0; start < rows; start += 200) {
+            QStringList tuples;
+            QVariantList values;
+            for (int i = start; i < std::min(start + 200, rows); ++i) {
+                tuples << "(?, 'P', '件', 10, ?)";
+                values << 1000 + i << kShop;
+            }
+            Sql::exec("INSERT INTO KCGL001 (id, pjbm, pjmc, sl, SOFT_ZFDMC) VALUES " + tuples.join(','), values);
+        }
+        TForm_kcgl_pdd w;
+        QVERIFY(w.start());
+        QVERIFY(w.addFound({}));
+        // Every other row was found short by 1 (the odd ids).
+        Sql::exec("UPDATE KCGL005 SET sl_pd_s = CASE WHEN glkc_id - 2 * (glkc_id / 2) = 1 THEN 9 ELSE 10 END WHERE ywdh = ?",
+                  {w.number()});
+        QVERIFY(w.complete(completion(true), false));
+        QCOMPARE(count("SELECT COUNT(*) FROM KCGL001 WHERE sl = 9"), rows / 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM KCGL001 WHERE sl = 10"), rows - rows / 2);
+    }
+
     // A completion that fails part-way leaves the sheet temporary, without
     // final counts, and the stock as it was.
     void failedCompletionLeavesSheetTemporary()
