@@ -37,6 +37,12 @@
 #include "stock/TForm_kcgl_pjjy.h"
 #include "stock/TForm_kcgl_pjqh.h"
 #include "stock/TForm_kcgl_pjtccx.h"
+#include "stock/TForm_kcgl_pjtc.h"
+#include "stock/TForm_kcgl_kcjccx.h"
+#include "stock/TForm_kcgl_pdd.h"
+#include "stock/TForm_kcgl_pdlscx.h"
+#include "shell/admin/TForm_sjwh_kcymjc.h"
+#include "stock/TForm_kcgl_pjbs.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "purchasing/PendingPurchaseList.h"
 #include "purchasing/TForm_jhgl_dhlscx.h"
@@ -197,6 +203,12 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_yskjs>();
     r.add<TForm_wxgl_yskjs_bxsb>();
     r.add<TForm_wxgl_ysklscx>();
+    r.add<TForm_kcgl_pjtc>();
+    r.add<TForm_kcgl_pjbs>();
+    r.add<TForm_kcgl_kcjccx>();
+    r.add<TForm_kcgl_pdd>();
+    r.add<TForm_kcgl_pdlscx>();
+    r.add<TForm_sjwh_kcymjc>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }
@@ -245,7 +257,8 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     const Accepts &a = it->accepts;
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
-    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery))
+    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
+        || (s.closingOnly && !a.closingOnly))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && s.centred) {

@@ -8,6 +8,7 @@
 //   void setDocumentKind(const QString &kind);   // "RK", "XS", ...
 //   void setFilter(const DocumentFilter &filter);
 //   void runQuery();                              // run its query before it is shown
+//   void setClosingOnly(bool on);                 // month-end closing without its settings
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
@@ -31,6 +32,7 @@ public:
         bool documentKind = false;
         bool filter = false;
         bool runQuery = false;
+        bool closingOnly = false;
     };
 
     static ScreenRegistry &instance();
@@ -76,6 +78,7 @@ void ScreenRegistry::add(const QString &key)
     a.documentKind = requires(T *w, const QString &k) { w->setDocumentKind(k); };
     a.filter = requires(T *w, const DocumentFilter &f) { w->setFilter(f); };
     a.runQuery = requires(T *w) { w->runQuery(); };
+    a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -87,6 +90,10 @@ void ScreenRegistry::add(const QString &key)
             if constexpr (requires(T *p, const DocumentFilter &f) { p->setFilter(f); }) {
                 if (s.filter.isSet())
                     w->setFilter(s.filter);
+            }
+            if constexpr (requires(T *p) { p->setClosingOnly(true); }) {
+                if (s.closingOnly)
+                    w->setClosingOnly(true);
             }
             if (!s.caption.isEmpty())
                 w->setWindowTitle(s.caption);

@@ -582,6 +582,17 @@ void StockPosting::changeQuantity(qint64 row, const Decimal &delta, const QStrin
     tx.commit();
 }
 
+void StockPosting::changeQuantities(const QString &shop, const QMap<qint64, Decimal> &deltas, const QMap<qint64, QString> &parts,
+                                   const QString &what, const QString &conn)
+{
+    if (deltas.isEmpty())
+        return;
+    Transaction tx(conn);
+    lockStock(conn);
+    changeRowQuantities(deltas, shop, parts, what, conn);
+    tx.commit();
+}
+
 qint64 StockPosting::createRowFrom(qint64 source, const Decimal &quantity, const QString &warehouse, const QString &conn)
 {
     Transaction tx(conn);

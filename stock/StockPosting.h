@@ -19,6 +19,7 @@
 #include "core/data/Sql.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -165,6 +166,13 @@ void lockStock(const QString &conn = Db::kConn);
 // relative to the stored value. A row that is gone raises DbError, so the
 // caller's transaction rolls back whatever it did before.
 void changeQuantity(qint64 row, const Decimal &delta, const QString &conn = Db::kConn);
+
+// Adds each delta (negative lowers) to sl of its stock row of the shop, in
+// set-based statements under the stock lock: the many-row sibling of
+// changeQuantity. A row that is gone (or of another shop) raises DbError
+// naming its part (`parts`: pjmc by row id) and the action `what` ("盘点").
+void changeQuantities(const QString &shop, const QMap<qint64, Decimal> &deltas, const QMap<qint64, QString> &parts,
+                      const QString &what, const QString &conn = Db::kConn);
 
 // Inserts a stock row copying from the row `source` its part data, prices,
 // bin, limits, remark, shop and operator stamp (not gg, qcsl, ck_bs), with

@@ -284,7 +284,7 @@ private slots:
         QTest::newRow("no rights: web site") << "" << "H9_3" << true;
         QTest::newRow("no rights: guide") << "" << "H9_4" << true;
         QTest::newRow("no rights: quick order") << "" << "R8_6" << false;
-        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "K5_3" << false;
+        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "X4_7" << false;
         QTest::newRow("all rights, parameters") << MainMenu::allPermissionTokens() << "W1_2" << true;
     }
     void gating()

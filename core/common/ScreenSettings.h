@@ -39,6 +39,9 @@ struct ScreenSettings {
     DocumentFilter filter;
     bool centred = false;  // document screens are placed in the middle of the screen
     bool runQuery = false; // run the screen's query before it is shown
+    // The month-end closing opened from the business guide's reminder: only
+    // the closing button is usable, the settings are locked.
+    bool closingOnly = false;
 
     bool operator==(const ScreenSettings &o) const = default;
 };
