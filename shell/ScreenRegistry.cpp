@@ -58,6 +58,11 @@
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
 #include "shell/TForm_help_gywm.h"
+#include "shell/TForm_help_ywdh.h"
+#include "shell/TForm_sjwh_mrtx.h"
+#include "shell/admin/TForm_sjwh_qcywsj.h"
+#include "shell/admin/TForm_sjwh_zctbjtp.h"
+#include "shell/admin/TForm_sjwh_zylsjl.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
 #include "services/TForm_xcmr_fk.h"
@@ -162,6 +167,11 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_kcgl_pjbscx>();
     r.add<TForm_kcgl_pjqh>();
     r.add<TForm_kcgl_pjjy>();
+    r.add<TForm_sjwh_zylsjl>();
+    r.add<TForm_sjwh_qcywsj>();
+    r.add<TForm_sjwh_zctbjtp>();
+    r.add<TForm_sjwh_mrtx>();
+    r.add<TForm_help_ywdh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }
@@ -210,7 +220,8 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     const Accepts &a = it->accepts;
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
-    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery))
+    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
+        || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page) || (s.closingOnly && !a.closingOnly))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && s.centred) {

@@ -107,3 +107,15 @@ void PR_TempTable_Del(const QString &ywdh, const QString &shop, const QString &c
 {
     PR_TempTable_Del(Db::database(conn), ywdh, shop);
 }
+
+QString HeldByLivingSessionSql(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
+                          "WHERE lk.ywdh = %1.ywdh AND lk.SOFT_ZFDMC = %1.SOFT_ZFDMC AND ss.last_seen >= ?)")
+        .arg(alias);
+}
+
+QString LivingSessionCutoff()
+{
+    return Clock::now().addSecs(-ProgramSession::kTimeoutSeconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
