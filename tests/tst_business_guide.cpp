@@ -45,6 +45,7 @@ const QDate kToday(2026, 6, 15);
 
 void loginWithRights(const QString &rights, const QString &builtinAdmin = "N")
 {
+    Sql::exec("DELETE FROM SJWH004 WHERE yhdm = 'u1'");
     LoginUser u;
     u.id = Sql::insertReturningId("INSERT INTO SJWH004 (qymc, yhdm, yhmc, yhmm, cxfw, zhty, nzgly, yhqx, SOFT_ZFDMC) "
                                   "VALUES ('MORVIX', 'u1', '测试员', '', '@MORVIX@', 'N', ?, ?, 'MORVIX') RETURNING id",
