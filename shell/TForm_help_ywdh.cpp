@@ -19,8 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <functional>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -189,22 +190,12 @@ TForm_help_ywdh::TForm_help_ywdh(QWidget *parent) : QWidget(parent)
     resize(733, 450);
     move(0, 48);
 
-    auto *designer = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+R")), this);
-    connect(designer, &QShortcut::activated, this, [] { ScreenRegistry::instance().open(QStringLiteral("TForm_Report")); });
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(space, &QShortcut::activated, this, [] {
-        if (TForm_main *m = TForm_main::current())
-            m->clickItem(QStringLiteral("R8_6"));
-    });
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto *enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, this, [] {
-            if (TForm_main *m = TForm_main::current())
-                m->clickItem(QStringLiteral("J3_1"));
-        });
-    }
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    // The guide's own keys are read before any shortcut: a tool window
+    // leaves its owner's shortcuts (the main window's Esc, Space, Enter,
+    // Ctrl+Alt+R) working, and those must not act while the guide has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
 
     GuideRefresh::setHandler([this] { count_fresh(); });
 }
@@ -348,8 +339,48 @@ void TForm_help_ywdh::clickClosing()
         open(closingLink());
 }
 
+bool TForm_help_ywdh::runKey(const QKeyEvent *key, bool run)
+{
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    std::function<void()> action;
+    if (key->key() == Qt::Key_R && mods == (Qt::ControlModifier | Qt::AltModifier)) {
+        action = [] { ScreenRegistry::instance().open(QStringLiteral("TForm_Report")); };
+    } else if (mods == Qt::NoModifier || mods == Qt::KeypadModifier) {
+        switch (key->key()) {
+        case Qt::Key_Space:
+            action = [] {
+                if (TForm_main *m = TForm_main::current())
+                    m->clickItem(QStringLiteral("R8_6"));
+            };
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            action = [] {
+                if (TForm_main *m = TForm_main::current())
+                    m->clickItem(QStringLiteral("J3_1"));
+            };
+            break;
+        case Qt::Key_Escape:
+            action = [this] { close(); };
+            break;
+        default:
+            break;
+        }
+    }
+    if (action && run)
+        action();
+    return bool(action);
+}
+
 bool TForm_help_ywdh::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (runKey(key, event->type() == QEvent::KeyPress)) {
+            event->accept();
+            return true;
+        }
+    }
     auto *label = qobject_cast<QLabel *>(watched);
     if (watched == m_banner) {
         if (event->type() == QEvent::MouseButtonRelease) {

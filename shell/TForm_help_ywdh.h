@@ -15,6 +15,7 @@
 #include <QList>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class TASPageControl;
@@ -60,6 +61,10 @@ protected:
 
 private:
     void FormShow();
+    // The hidden keys: Ctrl+Alt+R the report designer, Space the quick
+    // order, Enter the goods receipt (through the main menu), Esc closes.
+    // True when the key is one of them; runs it when `run`.
+    bool runKey(const QKeyEvent *key, bool run);
     void open(const Link &link);
     bool usable(const Link &link) const;
     void refreshButtons();

@@ -7,6 +7,8 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,7 +33,7 @@ TForm_sjwh_mrtx::TForm_sjwh_mrtx(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_sjwh_mrtx"));
     setWindowTitle(QStringLiteral("车辆信息提醒"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint); // sizeable, centred when shown
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("RzPageControl1"));
     for (int i = 0; i < VehicleReminders::kKindCount; ++i) {
@@ -69,6 +71,8 @@ void TForm_sjwh_mrtx::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
         FormShow();
     }
 }

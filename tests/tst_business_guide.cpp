@@ -10,6 +10,7 @@
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/TForm_help_ywdh.h"
+#include "shell/TForm_main.h"
 #include "shell/TForm_sjwh_mrtx.h"
 #include "shell/VehicleReminderOps.h"
 #include "core/common/GuideRefresh.h"
@@ -22,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QToolButton>
 
 using namespace TestSupport;
 using Guide::Counter;
@@ -79,6 +82,18 @@ void repair(const QString &shop, const QString &wx, const QString &rk, const QSt
         v += values;
     }
     Sql::exec(QStringLiteral("INSERT INTO WXGL001 (%1) VALUES (%2)").arg(cols, marks), v);
+}
+// Registers a plain window under `key`, so the modal spy names it.
+void registerNamed(const QString &key)
+{
+    ScreenRegistry::instance().add(
+        key,
+        [key](const ScreenSettings &) -> QWidget * {
+            auto *w = new QDialog;
+            w->setObjectName(key);
+            return w;
+        },
+        {});
 }
 } // namespace
 
@@ -354,12 +369,11 @@ private slots:
             listed = r->grid(3)->rowCount();
             return 0;
         };
-        bool writingOff = false;
+        int writingOff = 0;
         modal.script << [&](QWidget *w) {
-            writingOff = true;
             for (QPushButton *b : w->findChildren<QPushButton *>()) {
-                if (QStringList{"新增", "修改", "删除", "己接车", "导出"}.contains(b->text().section('[', 0, 0)))
-                    writingOff = writingOff && !b->isEnabled();
+                if (QStringList{"新增", "修改", "删除", "己接车", "导出"}.contains(b->text()) && !b->isEnabled())
+                    ++writingOff;
             }
             return 0;
         };
@@ -368,7 +382,7 @@ private slots:
         QCOMPARE(modal.shown, (QStringList{"TForm_sjwh_mrtx", "TForm_wxgl_yydj"}));
         QCOMPARE(page, 3);
         QCOMPARE(listed, 1);
-        QVERIFY(writingOff);
+        QCOMPARE(writingOff, 5);
     }
 
     // The closing label opens the month-end closing only while it reminds,
@@ -407,6 +421,50 @@ private slots:
         QCOMPARE(g.closingLabel()->text(), QStringLiteral("未到结存日"));
         QVERIFY(!g.closingEnabled());
         ScreenRegistry::instance().remove("TForm_sjwh_kcymjc");
+    }
+
+    // With the main window: the picture buttons click its menu items (so
+    // their rights apply), the banner changes the user, Space and Enter
+    // click the quick order and the receipt items, Esc hides the guide.
+    void buttonsAndKeysGoThroughTheMenu()
+    {
+        loginWithRights("*qx8@,*qx826@");
+        TForm_main main;
+        main.show();
+        auto *g = qobject_cast<TForm_help_ywdh *>(main.guide());
+        QVERIFY(g && g->isVisible());
+        QVERIFY(g->windowFlags() & Qt::Tool);
+        g->MPageControlClick(7); // 数据维护
+        QCOMPARE(g->pageControl()->activePage(), QStringLiteral("数据维护"));
+        auto *password = child<QToolButton>(g, "Btn_7_W1_4");
+        auto *users = child<QToolButton>(g, "Btn_7_W1_3");
+        QCOMPARE(password->text(), QStringLiteral("4.修改密码"));
+        QVERIFY(password->isEnabled());
+        QVERIFY(!users->isEnabled()); // no qx3
+        ModalSpy modal;
+        password->click();
+        QCOMPARE(modal.shown, QStringList{"TForm_sjwh_xgmm"});
+
+        registerNamed("TForm_wxgl_kxkd");
+        registerNamed("TForm_user_change");
+        main.SoftQxFresh();
+        QApplication::setActiveWindow(g);
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        MessageSpy msgs;
+        QTest::keyClick(password, Qt::Key_Space); // the quick order, once, even on a button
+        QTest::keyClick(g, Qt::Key_Return);       // no qx58: nothing
+        QCOMPARE(modal.shown, (QStringList{"TForm_sjwh_xgmm", "TForm_wxgl_kxkd"}));
+        QTest::mouseClick(child<QLabel>(g, "myImage1"), Qt::LeftButton);
+        QCOMPARE(modal.shown, (QStringList{"TForm_sjwh_xgmm", "TForm_wxgl_kxkd", "TForm_user_change"}));
+        // Esc closes the guide, not the program: no exit question.
+        msgs.choices << Seams::Answer::Cancel;
+        QTest::keyClick(g, Qt::Key_Escape);
+        QCOMPARE(msgs.texts(), QStringList());
+        QVERIFY(!g->isVisible());
+        QVERIFY(main.isVisible());
+        ScreenRegistry::instance().remove("TForm_wxgl_kxkd");
+        ScreenRegistry::instance().remove("TForm_user_change");
+        main.hide();
     }
 
     // The picture pages click main-menu items that exist.
