@@ -221,7 +221,7 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
     if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
-        || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page) || (s.closingOnly && !a.closingOnly))
+        || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && s.centred) {

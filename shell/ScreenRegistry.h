@@ -8,9 +8,9 @@
 //   void setDocumentKind(const QString &kind);   // "RK", "XS", ...
 //   void setFilter(const DocumentFilter &filter);
 //   void runQuery();                              // run its query before it is shown
+//   void setClosingOnly(bool on);                 // month-end closing without its settings
 //   void setReadOnly(bool on);                    // for looking only
 //   void setPage(int page);                       // the page (tab) shown first, 1 for the first
-//   void setClosingOnly(bool on);                 // month-end closing: only the closing runs
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
@@ -34,9 +34,9 @@ public:
         bool documentKind = false;
         bool filter = false;
         bool runQuery = false;
+        bool closingOnly = false;
         bool readOnly = false;
         bool page = false;
-        bool closingOnly = false;
     };
 
     static ScreenRegistry &instance();
@@ -82,9 +82,9 @@ void ScreenRegistry::add(const QString &key)
     a.documentKind = requires(T *w, const QString &k) { w->setDocumentKind(k); };
     a.filter = requires(T *w, const DocumentFilter &f) { w->setFilter(f); };
     a.runQuery = requires(T *w) { w->runQuery(); };
+    a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
     a.readOnly = requires(T *w) { w->setReadOnly(true); };
     a.page = requires(T *w) { w->setPage(1); };
-    a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -97,8 +97,10 @@ void ScreenRegistry::add(const QString &key)
                 if (s.filter.isSet())
                     w->setFilter(s.filter);
             }
-            if (!s.caption.isEmpty())
-                w->setWindowTitle(s.caption);
+            if constexpr (requires(T *p) { p->setClosingOnly(true); }) {
+                if (s.closingOnly)
+                    w->setClosingOnly(true);
+            }
             if constexpr (requires(T *p) { p->setReadOnly(true); }) {
                 if (s.readOnly)
                     w->setReadOnly(true);
@@ -107,10 +109,8 @@ void ScreenRegistry::add(const QString &key)
                 if (s.page > 0)
                     w->setPage(s.page);
             }
-            if constexpr (requires(T *p) { p->setClosingOnly(true); }) {
-                if (s.closingOnly)
-                    w->setClosingOnly(true);
-            }
+            if (!s.caption.isEmpty())
+                w->setWindowTitle(s.caption);
             if constexpr (requires(T *p) { p->runQuery(); }) {
                 if (s.runQuery)
                     w->runQuery();

@@ -241,6 +241,15 @@ private slots:
         QVERIFY(kept.value("SJWH004") > 0);
 
         TForm_sjwh_qcywsj w;
+        // The caption counts the tables while the screen is disabled.
+        QStringList progress;
+        bool enabledWhileWorking = false;
+        connect(&w, &QWidget::windowTitleChanged, this, [&](const QString &title) {
+            if (title != QStringLiteral("清除业务数据")) {
+                progress << title;
+                enabledWhileWorking = enabledWhileWorking || w.isEnabled();
+            }
+        });
         MessageSpy spy;
         spy.answers << false;
         clickButton(&w, "Btn_delall");
@@ -250,6 +259,10 @@ private slots:
         QCOMPARE(spy.shown.at(1).text,
                  QStringLiteral("此操作将清除库中所有数据，且数据不能恢复！\n\n您确定要清空整个数据库吗？？？"));
         QCOMPARE(w.windowTitle(), QStringLiteral("清除业务数据"));
+        QCOMPARE(progress.size(), Clearing::businessTables().size());
+        QCOMPARE(progress.first(), QStringLiteral("正在清除数据...1"));
+        QVERIFY(!enabledWhileWorking);
+        QVERIFY(w.isEnabled());
 
         for (const QString &t : Clearing::businessTables()) {
             if (t != QStringLiteral("SJWH005"))
