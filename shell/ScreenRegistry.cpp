@@ -1,4 +1,6 @@
 #include "shell/ScreenRegistry.h"
+
+#include "core/common/GuideRefresh.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
 #include "accounts/TForm_tjbb_fjfytjbb.h"
 #include "accounts/TForm_tjbb_khphb.h"
@@ -81,6 +83,11 @@
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
 #include "shell/TForm_help_gywm.h"
+#include "shell/TForm_help_ywdh.h"
+#include "shell/TForm_sjwh_mrtx.h"
+#include "shell/admin/TForm_sjwh_qcywsj.h"
+#include "shell/admin/TForm_sjwh_zctbjtp.h"
+#include "shell/admin/TForm_sjwh_zylsjl.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
 #include "services/TForm_xcmr_fk.h"
@@ -209,6 +216,13 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_kcgl_pdd>();
     r.add<TForm_kcgl_pdlscx>();
     r.add<TForm_sjwh_kcymjc>();
+    // A month closed: an open business guide counts again.
+    TForm_sjwh_kcymjc::afterClosing() = [] { GuideRefresh::request(); };
+    r.add<TForm_sjwh_zylsjl>();
+    r.add<TForm_sjwh_qcywsj>();
+    r.add<TForm_sjwh_zctbjtp>();
+    r.add<TForm_sjwh_mrtx>();
+    r.add<TForm_help_ywdh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }
@@ -258,7 +272,7 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
     if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
-        || (s.closingOnly && !a.closingOnly))
+        || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && s.centred) {
