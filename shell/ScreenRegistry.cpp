@@ -57,6 +57,8 @@
 #include "sales/TForm_xsgl_xslscx_dsh.h"
 #include "sales/TForm_xsgl_xslscx_zc.h"
 #include "sales/TForm_xsgl_xszkcx.h"
+#include "sales/TForm_xsgl_pjjccx.h"
+#include "sales/TForm_xsgl_pjjrcx.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
@@ -166,6 +168,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xsgl_xslscx_zc>();
     r.add<TForm_xsgl_xslscx_dsh>();
     r.add<TForm_xsgl_xszkcx>();
+    r.add<TForm_xsgl_pjjrcx>();
+    r.add<TForm_xsgl_pjjccx>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
