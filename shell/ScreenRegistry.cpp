@@ -1,5 +1,11 @@
 #include "shell/ScreenRegistry.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
+#include "accounts/TForm_zwgl_rkcwsh.h"
+#include "accounts/TForm_zwgl_xscwsh.h"
+#include "accounts/TForm_zwgl_yfkjs.h"
+#include "accounts/TForm_zwgl_yfklscx.h"
+#include "accounts/TForm_zwgl_yskjs.h"
+#include "accounts/TForm_zwgl_ysklscx.h"
 #include "accounts/TForm_tjbb_fjfytjbb.h"
 #include "accounts/TForm_tjbb_khphb.h"
 #include "accounts/TForm_tjbb_kczzc.h"
@@ -180,6 +186,12 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_yskjs>();
     r.add<TForm_wxgl_yskjs_bxsb>();
     r.add<TForm_wxgl_ysklscx>();
+    r.add<TForm_zwgl_yfkjs>();
+    r.add<TForm_zwgl_yfklscx>();
+    r.add<TForm_zwgl_yskjs>();
+    r.add<TForm_zwgl_ysklscx>();
+    r.add<TForm_zwgl_rkcwsh>();
+    r.add<TForm_zwgl_xscwsh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }
