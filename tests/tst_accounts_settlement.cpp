@@ -424,8 +424,9 @@ private slots:
         w.Btn_cxClick();
         tick(w.grid(), "XS-1");
         ModalSpy modal;
-        modal.script << [](QWidget *d) {
-            QCOMPARE(child<CurrencyEdit>(d, "C_zyle_hj")->valueOrZero().toString(2), QString("0.00"));
+        modal.script << [](QWidget *d) -> int {
+            if (child<CurrencyEdit>(d, "C_zyle_hj")->valueOrZero().toString(2) != QLatin1String("0.00"))
+                qFatal("prepayment shown wrong");
             // the prepayment box refuses a customer without prepayment
             child<QCheckBox>(d, "C_syylk")->click();
             if (child<QCheckBox>(d, "C_syylk")->isChecked())
