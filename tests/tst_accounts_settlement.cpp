@@ -12,12 +12,17 @@
 #include "accounts/TForm_zwgl_yskjs.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ReceivablesAllocation.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportRenderer.h"
+#include "sales/TForm_xsgl_xszkcx_rq.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace TestSupport;
@@ -441,6 +446,70 @@ private slots:
         QCOMPARE(messages.texts().filter("找钱方式").size(), 1);
         QCOMPARE(money("SELECT yck FROM KHGL001 WHERE mc = '张三'"), QString("10.00"));
         QCOMPARE(lastReceipt("XSGL005", "ysje"), QString("150.00|0.00|160.00|现金"));
+    }
+
+    // 打印 hands the list as shown to the statistics template of its side.
+    void listPrints_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("receivables") << true << "销售统计报表";
+        QTest::newRow("payables") << false << "入库统计报表";
+    }
+    void listPrints()
+    {
+        QFETCH(bool, sales);
+        if (sales) {
+            addSale("XS-1", "100");
+            addSale("XS-2", "40", "李四");
+        } else {
+            addPurchase("RK-1", "100");
+            addPurchase("RK-2", "40", "宏达汽配");
+        }
+        QStringList printed;
+        QString title;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            title = r.title;
+            for (const auto &page : r.pages)
+                for (const auto &item : page.items)
+                    printed << item.text;
+            return true;
+        });
+        std::unique_ptr<SettlementListScreen> w;
+        if (sales)
+            w = std::make_unique<TForm_zwgl_yskjs>();
+        else
+            w = std::make_unique<TForm_zwgl_yfkjs>();
+        child<QLineEdit>(w.get(), "ywdh")->setText(sales ? "XS-2" : "RK-2");
+        clickButton(w.get(), "Btn_cx");
+        clickButton(w.get(), "Btn_3");
+        ReportPrinter::setOutputHandler({});
+        QTEST(title, "title");
+        QVERIFY(printed.contains(sales ? "XS-2" : "RK-2"));
+        QVERIFY(!printed.contains(sales ? "XS-1" : "RK-1"));
+    }
+
+    // 追款 sets the repayment date of the chosen document through the sales
+    // chase-date dialog and chases it again; the list keeps its ticks.
+    void chaseFromTheList()
+    {
+        const qint64 a = addSale("XS-1", "100");
+        addSale("XS-2", "40");
+        TForm_zwgl_yskjs w;
+        w.Btn_cxClick();
+        tick(w.grid(), "XS-2");
+        w.grid()->setCurrentRow(rowOf(w.grid(), "XS-1"));
+        ModalSpy modal;
+        modal.script << [](QWidget *d) -> int {
+            static_cast<TForm_xsgl_xszkcx_rq *>(d)->dateBox()->setDate(QDate(2024, 7, 1));
+            static_cast<TForm_xsgl_xszkcx_rq *>(d)->Btn_okClick();
+            return static_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "Btn_2");
+        QCOMPARE(modal.shown, QStringList{"TForm_xsgl_xszkcx_rq"});
+        QCOMPARE(Sql::scalar("SELECT hkrq || '|' || hkbs FROM XSGL001 WHERE id = ?", {a}).toString(), QString("2024-07-01|1"));
+        QCOMPARE(w.grid()->listModel()->text(rowOf(w.grid(), "XS-1"), "hkrq"), QString("2024-07-01"));
+        QCOMPARE(w.tickedIds().size(), 1);
     }
 
     // The history lists a document's payments; deleting one keeps the
