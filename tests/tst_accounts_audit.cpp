@@ -319,6 +319,21 @@ private slots:
         QCOMPARE(w.heads()->rowCount(), 0);
     }
 
+    // The sales screen refuses a sales return before asking while its
+    // posting is not there; the head stays awaiting approval.
+    void salesScreenRefusesReturnsWithoutPosting()
+    {
+        Sql::exec("INSERT INTO XSGL001 (ywdh, khmc, rk_bs, sl, SOFT_ZFDMC) VALUES ('TH-1', '张三', '3', 13, ?)", {kShop});
+        TForm_zwgl_xscwsh w;
+        w.setFilter(DocumentFilter::numberContains("TH"));
+        w.runQuery();
+        QCOMPARE(w.heads()->rowCount(), 1);
+        MessageSpy messages;
+        w.Btn_1Click();
+        QCOMPARE(messages.texts(), QStringList{"销售退货的入库过账尚未提供,暂不能审核退货单!"});
+        QCOMPARE(headState("XSGL001", "TH-1"), QString("3"));
+    }
+
     // 审核 needs its right.
     void approvalNeedsTheRight()
     {
