@@ -1,7 +1,16 @@
 #include "shell/ScreenRegistry.h"
 
 #include "core/common/GuideRefresh.h"
+#include "accounts/AuditOps.h"
+#include "core/common/LoginContext.h"
+#include "stock/StockPosting.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
+#include "accounts/TForm_zwgl_rkcwsh.h"
+#include "accounts/TForm_zwgl_xscwsh.h"
+#include "accounts/TForm_zwgl_yfkjs.h"
+#include "accounts/TForm_zwgl_yfklscx.h"
+#include "accounts/TForm_zwgl_yskjs.h"
+#include "accounts/TForm_zwgl_ysklscx.h"
 #include "accounts/TForm_tjbb_fjfytjbb.h"
 #include "accounts/TForm_tjbb_khphb.h"
 #include "accounts/TForm_tjbb_kczzc.h"
@@ -227,8 +236,27 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_zctbjtp>();
     r.add<TForm_sjwh_mrtx>();
     r.add<TForm_help_ywdh>();
+    r.add<TForm_zwgl_yfkjs>();
+    r.add<TForm_zwgl_yfklscx>();
+    r.add<TForm_zwgl_yskjs>();
+    r.add<TForm_zwgl_ysklscx>();
+    r.add<TForm_zwgl_rkcwsh>();
+    r.add<TForm_zwgl_xscwsh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
+    // The financial approval posts an approved sales return through the one
+    // sales return posting; its warehouse term compares the target warehouse.
+    AuditOps::setSalesReturnPoster([](const QString &shop, const QString &number, const Decimal &taxRate,
+                                      const QString &conn) {
+        SalesReturnPostingRequest r;
+        r.shop = shop;
+        r.number = number;
+        r.taxRate = taxRate;
+        r.mode = CostingModeFromParameter(SystemParameters().rkjgbz);
+        r.rule = StockMatchRule::fromParameter(SystemParameters().rkppbz);
+        r.warehouse = SalesReturnWarehouse::Target;
+        StockPosting::postSalesReturn(r, conn);
+    });
 }
 
 int halfToEven(int n)
