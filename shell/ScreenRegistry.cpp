@@ -41,7 +41,10 @@
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jcd.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_lskhcx.h"
+#include "repair/TForm_wxgl_wxhfcx.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
@@ -125,7 +128,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_wxgl_jcd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_lskhcx>();
+    r.add<TForm_wxgl_wxhfcx>();
     r.add<TForm_xsgl_xsd>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
