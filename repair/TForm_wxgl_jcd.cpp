@@ -6,6 +6,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
 #include "masterdata/TForm_khgl_clda_add.h"
+#include "repair/OrderScreenParts.h"
 #include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/ReceptionOps.h"
@@ -63,39 +64,23 @@ void TForm_wxgl_jcd::build()
     title->setObjectName(QStringLiteral("L_title"));
     root->addWidget(title);
 
-    // Toolbar: button, caption, key (a hidden shortcut; the & keys are the
-    // buttons' own), action.
+    // Toolbar; the & keys are the buttons' own.
     auto *bar = new QHBoxLayout;
     root->addLayout(bar);
-    struct Tool {
-        const char *name, *caption, *key;
-        void (TForm_wxgl_jcd::*action)();
-    };
-    const Tool tools[] = {
-        {"Btn_jc", "接车[F1]", nullptr, &TForm_wxgl_jcd::receive},
-        {"Btn_2", "打印接车单", nullptr, &TForm_wxgl_jcd::print},
-        {"Btn_1", "打开旧单", nullptr, &TForm_wxgl_jcd::recall},
-        {"RzBitBtn1", "新建[&N]", nullptr, &TForm_wxgl_jcd::newSheet},
-        {"RzBitBtn2", "暂存[&S]", nullptr, &TForm_wxgl_jcd::park},
-        {"RzBitBtn3", "作废[&Z]", nullptr, nullptr},
-        {"RzBitBtn4", "维修历史", nullptr, &TForm_wxgl_jcd::history},
-        {"LbSpeedButton6", "预约转入", "Ctrl+R", &TForm_wxgl_jcd::importAppointment},
-    };
-    for (const Tool &t : tools) {
-        QPushButton *b = MakeButton(this, QLatin1String(t.name), QString::fromUtf8(t.caption));
-        bar->addWidget(b);
-        if (t.key) {
-            b->setToolTip(QStringLiteral("快捷键:") + QLatin1String(t.key));
-            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), this), b);
-        }
-        if (t.action)
-            connect(b, &QPushButton::clicked, this, t.action);
-    }
+    auto act = [this](void (TForm_wxgl_jcd::*action)()) { return std::function<void()>(std::bind_front(action, this)); };
+    OrderScreenParts::addButtons(this, bar,
+                                 {{"Btn_jc", "接车[F1]", nullptr, act(&TForm_wxgl_jcd::receive)},
+                                  {"Btn_2", "打印接车单", nullptr, act(&TForm_wxgl_jcd::print)},
+                                  {"Btn_1", "打开旧单", nullptr, act(&TForm_wxgl_jcd::recall)},
+                                  {"RzBitBtn1", "新建[&N]", nullptr, act(&TForm_wxgl_jcd::newSheet)},
+                                  {"RzBitBtn2", "暂存[&S]", nullptr, act(&TForm_wxgl_jcd::park)},
+                                  {"RzBitBtn3", "作废[&Z]", nullptr, [this] { voidSheet(false); }},
+                                  {"RzBitBtn4", "维修历史", nullptr, act(&TForm_wxgl_jcd::history)},
+                                  {"LbSpeedButton6", "预约转入", "Ctrl+R", act(&TForm_wxgl_jcd::importAppointment)}});
     Btn_jc = findChild<QPushButton *>(QStringLiteral("Btn_jc"));
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
     Btn_2 = findChild<QPushButton *>(QStringLiteral("Btn_2"));
     RzBitBtn4 = findChild<QPushButton *>(QStringLiteral("RzBitBtn4"));
-    connect(findChild<QPushButton *>(QStringLiteral("RzBitBtn3")), &QPushButton::clicked, this, [this] { voidSheet(false); });
     // Shift+D: the second void, which asks whatever the sheet holds.
     connect(new QShortcut(QKeySequence(QStringLiteral("Shift+D")), this), &QShortcut::activated, this,
             [this] { voidSheet(true); });
@@ -103,65 +88,47 @@ void TForm_wxgl_jcd::build()
     m_head = new RepairHeadBlock(RepairHeadBlock::Kind::Reception, this);
     root->addWidget(m_head);
     auto *vehicleButton = MakeButton(this, QStringLiteral("LbSpeedButton11"), QStringLiteral("+"));
-    vehicleButton->setToolTip(QStringLiteral("新增车辆档案[Ctrl+A]"));
     m_head->placeBesidePlate(vehicleButton);
 
     // Pages: labour, fees, checklist.
+    m_ctrlDelete = OrderScreenParts::ctrlDeleteBlocker(this);
     RzPageControl1 = new QTabWidget(this);
     RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
     root->addWidget(RzPageControl1, 1);
-    auto page = [&](const QString &caption, ListGrid *&g, const char *name, const QList<GridColumn> &cols,
-                    std::initializer_list<std::pair<const char *, const char *>> buttons) {
-        auto *w = new QWidget;
-        auto *l = new QVBoxLayout(w);
-        g = new ListGrid(QLatin1String(name), w);
-        g->setColumns(cols);
-        g->installEventFilter(this);
-        l->addWidget(g, 1);
-        auto *bl = new QHBoxLayout;
-        for (auto [bn, bc] : buttons)
-            bl->addWidget(MakeButton(w, QLatin1String(bn), QString::fromUtf8(bc)));
-        l->addLayout(bl);
-        RzPageControl1->addTab(w, caption);
-    };
-    page(QStringLiteral("维修项目"), GridEh_wxxm, "GridEh_wxxm",
-         {GridColumn::tick("xz_dy", "选择"), GridColumn::text("xz_bs", "", 20),
-          GridColumn::text("xmbh", "项目编号").footer(GridFooter::count()), GridColumn::text("xmmc", "项目名称", 140),
-          GridColumn::text("gz", "工种"), GridColumn::number("bzgs", "标准工时"), GridColumn::number("bzdj", "标准单价"),
-          GridColumn::number("bzje", "标准金额").footer(GridFooter::sum()), GridColumn::number("kddj", "开单单价"),
-          GridColumn::number("kdje", "开单金额").footer(GridFooter::sum()), GridColumn::number("nbgs", "内部工时"),
-          GridColumn::number("nbdj", "内部单价"), GridColumn::number("nbje", "内部金额").footer(GridFooter::sum()),
-          GridColumn::text("splb", "索赔类别"), GridColumn::text("xmjd", "进度").hidden()},
-         {{"But_1", "添加项目[F2]"}, {"But_2", "修改项目[F3]"}, {"But_3", "删除项目[F4]"}});
-    page(QStringLiteral("附加费用"), GridEh_fjfy, "GridEh_fjfy",
-         {GridColumn::tick("xz_dy", "选择").footer(GridFooter::count()), GridColumn::text("fymc", "费用名称", 160),
-          GridColumn::number("je", "金额").footer(GridFooter::sum()), GridColumn::text("splb", "索赔类别").hidden()},
-         {{"But_4", "添加费用[F5]"}, {"But_5", "修改费用[F6]"}, {"But_6", "删除费用[F7]"}});
+    GridEh_wxxm = OrderScreenParts::addLinePage(
+                      RzPageControl1, QStringLiteral("维修项目"), "GridEh_wxxm",
+                      {GridColumn::tick("xz_dy", "选择"), GridColumn::text("xz_bs", "", 20),
+                       GridColumn::text("xmbh", "项目编号").footer(GridFooter::count()), GridColumn::text("xmmc", "项目名称", 140),
+                       GridColumn::text("gz", "工种"), GridColumn::number("bzgs", "标准工时"), GridColumn::number("bzdj", "标准单价"),
+                       GridColumn::number("bzje", "标准金额").footer(GridFooter::sum()), GridColumn::number("kddj", "开单单价"),
+                       GridColumn::number("kdje", "开单金额").footer(GridFooter::sum()), GridColumn::number("nbgs", "内部工时"),
+                       GridColumn::number("nbdj", "内部单价"), GridColumn::number("nbje", "内部金额").footer(GridFooter::sum()),
+                       GridColumn::text("splb", "索赔类别"), GridColumn::text("xmjd", "进度").hidden()},
+                      m_ctrlDelete, nullptr, {{"But_1", "添加项目[F2]"}, {"But_2", "修改项目[F3]"}, {"But_3", "删除项目[F4]"}})
+                      .grid;
+    GridEh_fjfy = OrderScreenParts::addLinePage(
+                      RzPageControl1, QStringLiteral("附加费用"), "GridEh_fjfy",
+                      {GridColumn::tick("xz_dy", "选择").footer(GridFooter::count()), GridColumn::text("fymc", "费用名称", 160),
+                       GridColumn::number("je", "金额").footer(GridFooter::sum()), GridColumn::text("splb", "索赔类别").hidden()},
+                      m_ctrlDelete, nullptr, {{"But_4", "添加费用[F5]"}, {"But_5", "修改费用[F6]"}, {"But_6", "删除费用[F7]"}})
+                      .grid;
     m_checklist = new RepairChecklistBox({"But_7", "F8", "But_8", "F9"}, this);
     m_checklist->setOrder([this] { return repairOrder(); });
     RzPageControl1->addTab(m_checklist, QStringLiteral("随车附件"));
     m_checklist->installKeys(this);
 
-    const std::pair<const char *, std::function<void()>> lineButtons[] = {
-        {"But_1", [this] { addLabour(); }},
-        {"But_2", [this] { RepairLineActions::editLabour(this, this, GridEh_wxxm); }},
-        {"But_3", [this] { RepairLineActions::deleteLine(this, GridEh_wxxm, RepairLineTable::Labour); }},
-        {"But_4", [this] { addFee(); }},
-        {"But_5", [this] { RepairLineActions::editFee(this, this, GridEh_fjfy); }},
-        {"But_6", [this] { RepairLineActions::deleteLine(this, GridEh_fjfy, RepairLineTable::Fees); }},
-        {"LbSpeedButton11", [this] { addVehicle(); }}};
-    const char *const keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "Ctrl+A"};
-    int k = 0;
-    for (const auto &[name, action] : lineButtons) {
-        auto *b = findChild<QPushButton *>(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, action);
-        RouteToButton(new QShortcut(QKeySequence(QLatin1String(keys[k++])), this), b);
-    }
+    OrderScreenParts::connectButtons(
+        this, {{"But_1", nullptr, "F2", act(&TForm_wxgl_jcd::addLabour)},
+               {"But_2", nullptr, "F3", [this] { RepairLineActions::editLabour(this, this, GridEh_wxxm); }},
+               {"But_3", nullptr, "F4", [this] { RepairLineActions::deleteLine(this, GridEh_wxxm, RepairLineTable::Labour); }},
+               {"But_4", nullptr, "F5", act(&TForm_wxgl_jcd::addFee)},
+               {"But_5", nullptr, "F6", [this] { RepairLineActions::editFee(this, this, GridEh_fjfy); }},
+               {"But_6", nullptr, "F7", [this] { RepairLineActions::deleteLine(this, GridEh_fjfy, RepairLineTable::Fees); }},
+               {"LbSpeedButton11", nullptr, "Ctrl+A", act(&TForm_wxgl_jcd::addVehicle)}});
+    vehicleButton->setToolTip(QStringLiteral("新增车辆档案[Ctrl+A]"));
     RouteToButton(GridEh_wxxm, findChild<QPushButton *>(QStringLiteral("But_2")));
     RouteToButton(GridEh_fjfy, findChild<QPushButton *>(QStringLiteral("But_5")));
-    for (int i = 0; i < 3; ++i)
-        connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)), this), &QShortcut::activated, this,
-                [this, i] { RzPageControl1->setCurrentIndex(i); });
+    OrderScreenParts::addPageKeys(this, RzPageControl1, 3);
     auto *nav = KeyNavigator::install(this, Btn_jc);
     nav->setCloseOnEscape(false);
     clearSheet();
@@ -285,16 +252,6 @@ void TForm_wxgl_jcd::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool TForm_wxgl_jcd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && qobject_cast<ListGrid *>(watched)) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-            return true; // rows are deleted by the delete buttons only
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // --- actions -------------------------------------------------------------------
 
 bool TForm_wxgl_jcd::needPlateAndName()
@@ -399,9 +356,7 @@ bool TForm_wxgl_jcd::recallSheet(const QString &ywdh, const QString &recalledPla
 
 void TForm_wxgl_jcd::newSheet()
 {
-    if (!ShowMessageBox(QStringLiteral("业务单号为【") + number()
-                            + QStringLiteral("】将被暂存,您可以在[旧单]中调出继续编辑,确认要新建一个单据吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!OrderScreenParts::confirmNew(number()))
         return;
     RunAction([this] {
         wx_save_code();
@@ -412,10 +367,7 @@ void TForm_wxgl_jcd::newSheet()
 
 void TForm_wxgl_jcd::park()
 {
-    if (!hasContent())
-        return;
-    if (RunAction([this] { wx_save_code(); }))
-        ShowMessageBox(QStringLiteral("业务单据【") + number() + QStringLiteral("】暂存成功!"));
+    OrderScreenParts::park(number(), hasContent(), [this] { wx_save_code(); });
 }
 
 void TForm_wxgl_jcd::voidSheet(bool secondForm)
@@ -425,8 +377,7 @@ void TForm_wxgl_jcd::voidSheet(bool secondForm)
     // "作废[&Z]" needs a line; Shift+D asks whatever the sheet holds.
     if (!secondForm && !hasLines())
         return;
-    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number() + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!OrderScreenParts::confirmVoid(number()))
         return;
     RunAction([&] {
         ReceptionOps::voidSheet(repairOrder(), m_state, secondForm);

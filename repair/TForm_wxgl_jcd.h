@@ -61,7 +61,6 @@ public:
     void receiveAppointment(const AppointmentTake &booking) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -98,6 +97,7 @@ private:
 
     RepairHeadBlock *m_head;
     RepairChecklistBox *m_checklist;
+    QObject *m_ctrlDelete; // grid keys: Ctrl+Delete does nothing
     QTabWidget *RzPageControl1;
     ListGrid *GridEh_wxxm, *GridEh_fjfy;
     QPushButton *Btn_jc, *Btn_1, *Btn_2, *RzBitBtn4;

@@ -6,6 +6,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
 #include "masterdata/TForm_khgl_clda_add.h"
+#include "repair/OrderScreenParts.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairChecklistBox.h"
 #include "repair/RepairHeadBlock.h"
@@ -88,40 +89,26 @@ void TForm_wxgl_kxkd::build()
     // Toolbar.
     auto *bar = new QHBoxLayout;
     root->addLayout(bar);
-    struct Tool {
-        const char *name, *caption, *key;
-        void (TForm_wxgl_kxkd::*action)();
-    };
-    const Tool tools[] = {
-        {"Btn_1", "旧单", "Ctrl+D", &TForm_wxgl_kxkd::recall},
-        {"LB_1", "新建", "Ctrl+N", &TForm_wxgl_kxkd::newOrder},
-        {"LB_2", "暂存", "Ctrl+S", &TForm_wxgl_kxkd::park},
-        {"LB_3", "作废", "Shift+D", &TForm_wxgl_kxkd::voidOrder},
-        {"LB_4", "维修项目", "F2", &TForm_wxgl_kxkd::addLabour},
-        {"LB_10", "派工", "Alt+G", nullptr},
-        {"LB_5", "维修领料", "F5", &TForm_wxgl_kxkd::addParts},
-        {"LB_11", "急件", "Alt+J", &TForm_wxgl_kxkd::addUrgent},
-        {"LB_6", "附加费用", "F8", &TForm_wxgl_kxkd::addFee},
-        {"LB_7", "接车单", "Alt+1", &TForm_wxgl_kxkd::printReception},
-        {"LB_8", "派工单", "Alt+2", &TForm_wxgl_kxkd::printDispatch},
-        {"LB_9", "领料单", "Alt+3", &TForm_wxgl_kxkd::printRequisition},
-        {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_kxkd::issueParts},
-        {"LbSpeedButton5", "维修历史", "Ctrl+Q", nullptr},
-        {"LbSpeedButton6", "预约转入", "Ctrl+R", &TForm_wxgl_kxkd::importAppointment},
-        {"Btn_js", "结算[F1]", nullptr, &TForm_wxgl_kxkd::openSettlement},
-    };
-    for (const Tool &t : tools) {
-        QPushButton *b = MakeButton(this, QLatin1String(t.name), QString::fromUtf8(t.caption));
-        bar->addWidget(b);
-        if (t.key) {
-            b->setToolTip(QStringLiteral("快捷键:") + QLatin1String(t.key));
-            RouteToButton(new QShortcut(QKeySequence(QLatin1String(t.key)), this), b);
-        }
-        if (t.action)
-            connect(b, &QPushButton::clicked, this, t.action);
-        else
-            b->setEnabled(false); // the dispatch and history screens are registered later
-    }
+    auto act = [this](void (TForm_wxgl_kxkd::*action)()) { return std::function<void()>(std::bind_front(action, this)); };
+    // The dispatch and history screens are registered later: no action yet.
+    OrderScreenParts::addButtons(
+        this, bar,
+        {{"Btn_1", "旧单", "Ctrl+D", act(&TForm_wxgl_kxkd::recall)},
+         {"LB_1", "新建", "Ctrl+N", act(&TForm_wxgl_kxkd::newOrder)},
+         {"LB_2", "暂存", "Ctrl+S", act(&TForm_wxgl_kxkd::park)},
+         {"LB_3", "作废", "Shift+D", act(&TForm_wxgl_kxkd::voidOrder)},
+         {"LB_4", "维修项目", "F2", act(&TForm_wxgl_kxkd::addLabour)},
+         {"LB_10", "派工", "Alt+G", {}},
+         {"LB_5", "维修领料", "F5", act(&TForm_wxgl_kxkd::addParts)},
+         {"LB_11", "急件", "Alt+J", act(&TForm_wxgl_kxkd::addUrgent)},
+         {"LB_6", "附加费用", "F8", act(&TForm_wxgl_kxkd::addFee)},
+         {"LB_7", "接车单", "Alt+1", act(&TForm_wxgl_kxkd::printReception)},
+         {"LB_8", "派工单", "Alt+2", act(&TForm_wxgl_kxkd::printDispatch)},
+         {"LB_9", "领料单", "Alt+3", act(&TForm_wxgl_kxkd::printRequisition)},
+         {"LbSpeedButton2", "材料出库", nullptr, act(&TForm_wxgl_kxkd::issueParts)},
+         {"LbSpeedButton5", "维修历史", "Ctrl+Q", {}},
+         {"LbSpeedButton6", "预约转入", "Ctrl+R", act(&TForm_wxgl_kxkd::importAppointment)},
+         {"Btn_js", "结算[F1]", nullptr, act(&TForm_wxgl_kxkd::openSettlement)}});
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
     Btn_js = findChild<QPushButton *>(QStringLiteral("Btn_js"));
 
@@ -129,27 +116,18 @@ void TForm_wxgl_kxkd::build()
     root->addWidget(m_head);
 
     // Pages.
+    m_ctrlDelete = OrderScreenParts::ctrlDeleteBlocker(this);
     RzPageControl1 = new QTabWidget(this);
     RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
     root->addWidget(RzPageControl1, 1);
     const QColor red(Qt::red), blue(Qt::blue);
     auto page = [&](const QString &caption, ListGrid *&g, const char *name, const QList<GridColumn> &cols, QLabel *&label,
                     const char *labelName, std::initializer_list<std::pair<const char *, const char *>> buttons) {
-        auto *w = new QWidget;
-        auto *l = new QVBoxLayout(w);
-        g = new ListGrid(QLatin1String(name), w);
-        g->setColumns(cols);
-        g->installEventFilter(this);
-        l->addWidget(g, 1);
-        label = new QLabel(w);
-        label->setObjectName(QLatin1String(labelName));
-        l->addWidget(label);
-        auto *bl = new QHBoxLayout;
-        for (auto [bn, bc] : buttons)
-            bl->addWidget(MakeButton(w, QLatin1String(bn), QString::fromUtf8(bc)));
-        l->addLayout(bl);
-        RzPageControl1->addTab(w, caption);
-        return w;
+        const OrderScreenParts::LinePage p =
+            OrderScreenParts::addLinePage(RzPageControl1, caption, name, cols, m_ctrlDelete, labelName, buttons);
+        g = p.grid;
+        label = p.label;
+        return p.page;
     };
     page(QStringLiteral("维修项目"), GridEh_wxxm, "GridEh_wxxm",
          {GridColumn::tick("xz_dy", "选择"), GridColumn::text("xz_bs", "", 20), GridColumn::text("xmbh", "项目编号"),
@@ -161,7 +139,7 @@ void TForm_wxgl_kxkd::build()
           GridColumn::number("nbje", "内部金额").colored(blue), GridColumn::text("splb", "索赔类别"),
           GridColumn::text("xmjd", "进度").hidden()},
          L_wxxm, "L_wxxm", {{"But_2", "修改项目[F3]"}, {"But_3", "删除项目[F4]"}});
-    auto *partsPage = page(QStringLiteral("维修领料"), GridEh_wxll, "GridEh_wxll",
+    page(QStringLiteral("维修领料"), GridEh_wxll, "GridEh_wxll",
          {GridColumn::tick("xz_dy", "选择"), GridColumn::text("dd_bs", "", 20), GridColumn::text("pjbm", "配件编码"),
           GridColumn::text("pjmc", "配件名称", 140), GridColumn::text("cx", "车型"), GridColumn::text("cd", "产地"),
           GridColumn::text("dw", "单位"), GridColumn::number("sl", "数量"), GridColumn::number("xsdj", "销售单价"),
@@ -169,7 +147,6 @@ void TForm_wxgl_kxkd::build()
           GridColumn::text("lly", "领料员"), GridColumn::text("splb", "索赔类别"), GridColumn::text("cksj", "出库时间"),
           GridColumn::text("xmjd", "状态").hidden()},
          L_wxll, "L_wxll", {{"But_5", "修改材料[F6]"}, {"But_6", "删除材料[F7]"}});
-    Q_UNUSED(partsPage);
     auto *feePage = page(QStringLiteral("附加费用"), GridEh_fjfy, "GridEh_fjfy",
          {GridColumn::tick("xz_dy", "选择"), GridColumn::text("fymc", "费用名称", 160), GridColumn::number("je", "金额"),
           GridColumn::text("splb", "索赔类别").hidden()},
@@ -179,28 +156,20 @@ void TForm_wxgl_kxkd::build()
                           [this] { return needPlate(QStringLiteral("请先输入[车牌号码]再保存随车附件!")); });
     feePage->layout()->addWidget(m_checklist);
     auto *vehicleButton = MakeButton(this, QStringLiteral("LbSpeedButton1"), QStringLiteral("+"));
-    vehicleButton->setToolTip(QStringLiteral("新增车辆档案[Ctrl+A]"));
     m_head->placeBesidePlate(vehicleButton);
-
-    const std::pair<const char *, void (TForm_wxgl_kxkd::*)()> lineButtons[] = {
-        {"But_2", &TForm_wxgl_kxkd::editLabour}, {"But_3", &TForm_wxgl_kxkd::deleteLabour},
-        {"But_5", &TForm_wxgl_kxkd::editPart},   {"But_6", &TForm_wxgl_kxkd::deletePart},
-        {"But_8", &TForm_wxgl_kxkd::editFee},    {"But_9", &TForm_wxgl_kxkd::deleteFee},
-        {"LbSpeedButton1", &TForm_wxgl_kxkd::addVehicle}};
-    const char *const keys[] = {"F3", "F4", "F6", "F7", "F9", "F10", "Ctrl+A"};
-    int k = 0;
-    for (auto [name, action] : lineButtons) {
-        auto *b = findChild<QPushButton *>(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, action);
-        RouteToButton(new QShortcut(QKeySequence(QLatin1String(keys[k++])), this), b);
-    }
+    OrderScreenParts::connectButtons(this, {{"But_2", nullptr, "F3", act(&TForm_wxgl_kxkd::editLabour)},
+                                            {"But_3", nullptr, "F4", act(&TForm_wxgl_kxkd::deleteLabour)},
+                                            {"But_5", nullptr, "F6", act(&TForm_wxgl_kxkd::editPart)},
+                                            {"But_6", nullptr, "F7", act(&TForm_wxgl_kxkd::deletePart)},
+                                            {"But_8", nullptr, "F9", act(&TForm_wxgl_kxkd::editFee)},
+                                            {"But_9", nullptr, "F10", act(&TForm_wxgl_kxkd::deleteFee)},
+                                            {"LbSpeedButton1", nullptr, "Ctrl+A", act(&TForm_wxgl_kxkd::addVehicle)}});
+    vehicleButton->setToolTip(QStringLiteral("新增车辆档案[Ctrl+A]"));
     m_checklist->installKeys(this);
     RouteToButton(GridEh_wxxm, findChild<QPushButton *>(QStringLiteral("But_2")));
     RouteToButton(GridEh_wxll, findChild<QPushButton *>(QStringLiteral("But_5")));
     RouteToButton(GridEh_fjfy, findChild<QPushButton *>(QStringLiteral("But_8")));
-    for (int i = 0; i < 3; ++i)
-        connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)), this), &QShortcut::activated, this,
-                [this, i] { RzPageControl1->setCurrentIndex(i); });
+    OrderScreenParts::addPageKeys(this, RzPageControl1, 3);
     for (const char *none : {"Ctrl+4", "Alt+4"})
         new QShortcut(QKeySequence(QLatin1String(none)), this); // taken so they do nothing
     connect(new QShortcut(QKeySequence(Qt::Key_Home), this), &QShortcut::activated, this,
@@ -361,16 +330,6 @@ void TForm_wxgl_kxkd::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool TForm_wxgl_kxkd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && qobject_cast<ListGrid *>(watched)) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-            return true; // rows are deleted by the delete buttons only
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // --- actions -----------------------------------------------------------------
 
 bool TForm_wxgl_kxkd::needPlate(const QString &message)
@@ -384,9 +343,7 @@ bool TForm_wxgl_kxkd::needPlate(const QString &message)
 
 void TForm_wxgl_kxkd::newOrder()
 {
-    if (!ShowMessageBox(QStringLiteral("业务单号为【") + number()
-                            + QStringLiteral("】将被暂存,您可以在[旧单]中调出继续编辑,确认要新建一个单据吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!OrderScreenParts::confirmNew(number()))
         return;
     RunAction([this] {
         wx_save_code();
@@ -396,10 +353,7 @@ void TForm_wxgl_kxkd::newOrder()
 
 void TForm_wxgl_kxkd::park()
 {
-    if (!hasContent())
-        return;
-    if (RunAction([this] { wx_save_code(); }))
-        ShowMessageBox(QStringLiteral("业务单据【") + number() + QStringLiteral("】暂存成功!"));
+    OrderScreenParts::park(number(), hasContent(), [this] { wx_save_code(); });
 }
 
 void TForm_wxgl_kxkd::voidOrder()
@@ -407,8 +361,7 @@ void TForm_wxgl_kxkd::voidOrder()
     // An order without lines cannot be voided.
     if (GridEh_wxxm->rowCount() + GridEh_wxll->rowCount() + GridEh_fjfy->rowCount() == 0)
         return;
-    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number() + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!OrderScreenParts::confirmVoid(number()))
         return;
     RunAction([this] {
         RepairLineOps::voidOrder(repairOrder(), m_state);

@@ -62,7 +62,6 @@ public:
     void receiveAppointment(const AppointmentTake &booking) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -108,6 +107,7 @@ private:
     RepairHeadBlock *m_head;
     RepairChecklistBox *m_checklist;
     QLabel *L_wxxm, *L_wxll, *L_fjfy;
+    QObject *m_ctrlDelete; // grid keys: Ctrl+Delete does nothing
     QTabWidget *RzPageControl1;
     ListGrid *GridEh_wxxm, *GridEh_wxll, *GridEh_fjfy;
     QPushButton *Btn_1, *Btn_js;
