@@ -46,6 +46,10 @@
 #include "repair/TForm_wxgl_lskhcx.h"
 #include "repair/TForm_wxgl_wxhfcx.h"
 #include "repair/TForm_wxgl_yydj.h"
+#include "repair/TForm_wxgl_wxzkcx.h"
+#include "repair/TForm_wxgl_yskjs.h"
+#include "repair/TForm_wxgl_yskjs_bxsb.h"
+#include "repair/TForm_wxgl_ysklscx.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
 #include "services/TForm_gjgl_gjdj.h"
@@ -168,6 +172,10 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_kcgl_pjbscx>();
     r.add<TForm_kcgl_pjqh>();
     r.add<TForm_kcgl_pjjy>();
+    r.add<TForm_wxgl_wxzkcx>();
+    r.add<TForm_wxgl_yskjs>();
+    r.add<TForm_wxgl_yskjs_bxsb>();
+    r.add<TForm_wxgl_ysklscx>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }

@@ -10,6 +10,8 @@
 #include "core/data/Dialect.h"
 #include "core/data/DocumentNumbers.h"
 #include "masterdata/PartNameOps.h"
+#include "repair/DebtChaseOps.h"
+#include "repair/RepairReceivablesOps.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
 
@@ -119,6 +121,10 @@ private slots:
         fill(QStringLiteral("JCDA001"), {"pjbm", "hhm", "pjmc", "pjmc_jm", "pjmc_wbjm"}, {"'P'", "'H-'", "'配件'", "'PJ'", "'SW'"});
         fill(QStringLiteral("WXGL011"), {"xmbh", "xmmc", "xmmc_jm"}, {"'X'", "'项目'", "'XM'"});
         fill(QStringLiteral("SJWH005"), {"yh", "ms"}, {"'用户'", "'说明'"});
+        fill(QStringLiteral("WXGL001"), {"ywdh", "cphm", "khmc"}, {"'WX'", "'京A'", "'车主'"});
+        execRaw(QStringLiteral("UPDATE WXGL001 SET rk_bs = '5'"));
+        fill(QStringLiteral("WXGL010"), {"ywdh", "sgdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "skr"},
+             {"'WX'", "'S'", "'京A'", "'JA'", "'车主'", "'CZ'", "'出纳'"});
         execRaw(QStringLiteral("ANALYZE"));
         if (onPostgres())
             execRaw(QStringLiteral("SET enable_seqscan = off"));
@@ -166,6 +172,22 @@ private slots:
         add("repair items, name or initials from the beginning",
             listStatement(QStringLiteral("WXGL011"), BuildSearchClause(SearchKind::ItemName, QStringLiteral("hjy"), starts), false),
             {"ix_wxgl011_xmmc_ci", "ix_wxgl011_xmmc_jm_ci"});
+        ReceivableFilter customers;
+        add("repair receivables, open customer shares",
+            {RepairReceivablesOps::listSource(customers).sql(), RepairReceivablesOps::listSource(customers).where.values()},
+            {"ix_wxgl001_khjs_open"});
+        ReceivableFilter insurers;
+        insurers.share = ReceivableShare::Insurer;
+        add("repair receivables, open insurer shares",
+            {RepairReceivablesOps::listSource(insurers).sql(), RepairReceivablesOps::listSource(insurers).where.values()},
+            {"ix_wxgl001_bxjs_open"});
+        add("debt chase, orders that owe",
+            {DebtChaseOps::listSource({}).sql(), DebtChaseOps::listSource({}).where.values()}, {"ix_wxgl001_owing"});
+        ReceiptHistoryFilter plate;
+        plate.cphm = QStringLiteral("京a1");
+        add("repair receipts, exact plate or its initials",
+            {RepairReceivablesOps::receiptSource(plate).sql(), RepairReceivablesOps::receiptSource(plate).where.values()},
+            {"ix_wxgl010_cphm_ci", "ix_wxgl010_cphm_jm_ci"});
         add("system log, exact user",
             listStatement(QStringLiteral("SJWH005"), SqlCondition::equalsText(QStringLiteral("yh"), QStringLiteral("admin")), false),
             {onPostgres() ? "ix_sjwh005_user_upper" : "ix_sjwh005_yh_ci"});
