@@ -468,6 +468,40 @@ private slots:
         w.close();
     }
 
+    // No number could be reserved: the sheet does not work on. Every
+    // button is off, nothing is received, parked or printed, and closing
+    // writes nothing.
+    void noNumberNoWork()
+    {
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', ?)", {kShop});
+        int prints = 0;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &, ReportPrinter::Mode) { return bool(++prints); });
+        MessageSpy messages;
+        {
+            TForm_wxgl_jcd w;
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(messages.texts(), QStringList{"业务单号己被占用,请再点击一次进入页面!"});
+            QVERIFY(w.number().isEmpty());
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            typeHead(w, "京C1", "王五", "漏油");
+            messages.choices << Seams::Answer::Yes;
+            for (int key : {int(Qt::Key_F1), int(Qt::Key_F2), int(Qt::Key_F5)})
+                QTest::keyClick(&w, Qt::Key(key));
+            QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(&w, Qt::Key_D, Qt::ShiftModifier);
+            w.close();
+        }
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(prints, 0);
+        QCOMPARE(count("WXGL001"), 2);
+        QCOMPARE(count("KHGL003"), 0);
+        QCOMPARE(count("TempTable"), 0);
+    }
+
     // Without qx801-qx803 the recall, print and receive buttons are off and
     // F1 does nothing.
     void rightsGateButtons()
