@@ -40,6 +40,11 @@
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_xsd.h"
+#include "sales/TForm_xsgl_bjlscx.h"
+#include "sales/TForm_xsgl_xslscx.h"
+#include "sales/TForm_xsgl_xslscx_dsh.h"
+#include "sales/TForm_xsgl_xslscx_zc.h"
+#include "sales/TForm_xsgl_xszkcx.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_jcd.h"
 #include "repair/TForm_wxgl_kxkd.h"
@@ -137,6 +142,11 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_lskhcx>();
     r.add<TForm_wxgl_wxhfcx>();
     r.add<TForm_xsgl_xsd>();
+    r.add<TForm_xsgl_xslscx>();
+    r.add<TForm_xsgl_bjlscx>();
+    r.add<TForm_xsgl_xslscx_zc>();
+    r.add<TForm_xsgl_xslscx_dsh>();
+    r.add<TForm_xsgl_xszkcx>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
