@@ -7,6 +7,7 @@
 #include "core/common/Seams.h"
 #include "masterdata/TForm_khgl_clda_add.h"
 #include "repair/OrderScreenParts.h"
+#include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairChecklistBox.h"
 #include "repair/RepairHeadBlock.h"
@@ -17,6 +18,7 @@
 #include "repair/TForm_wxgl_kxkd_jd.h"
 #include "repair/TForm_wxgl_kxkd_js_jdb.h"
 #include "repair/TForm_wxgl_lld_jj.h"
+#include "repair/TForm_wxgl_pgd_pg.h"
 #include "repair/TForm_wxgl_wxll_add.h"
 #include "repair/TForm_wxgl_wxll_edit.h"
 #include "repair/TForm_wxgl_wxxm_add.h"
@@ -90,7 +92,6 @@ void TForm_wxgl_kxkd::build()
     auto *bar = new QHBoxLayout;
     root->addLayout(bar);
     auto act = [this](void (TForm_wxgl_kxkd::*action)()) { return std::function<void()>(std::bind_front(action, this)); };
-    // The dispatch and history screens are registered later: no action yet.
     OrderScreenParts::addButtons(
         this, bar,
         {{"Btn_1", "旧单", "Ctrl+D", act(&TForm_wxgl_kxkd::recall)},
@@ -98,7 +99,7 @@ void TForm_wxgl_kxkd::build()
          {"LB_2", "暂存", "Ctrl+S", act(&TForm_wxgl_kxkd::park)},
          {"LB_3", "作废", "Shift+D", act(&TForm_wxgl_kxkd::voidOrder)},
          {"LB_4", "维修项目", "F2", act(&TForm_wxgl_kxkd::addLabour)},
-         {"LB_10", "派工", "Alt+G", {}},
+         {"LB_10", "派工", "Alt+G", act(&TForm_wxgl_kxkd::dispatchLabour)},
          {"LB_5", "维修领料", "F5", act(&TForm_wxgl_kxkd::addParts)},
          {"LB_11", "急件", "Alt+J", act(&TForm_wxgl_kxkd::addUrgent)},
          {"LB_6", "附加费用", "F8", act(&TForm_wxgl_kxkd::addFee)},
@@ -106,7 +107,7 @@ void TForm_wxgl_kxkd::build()
          {"LB_8", "派工单", "Alt+2", act(&TForm_wxgl_kxkd::printDispatch)},
          {"LB_9", "领料单", "Alt+3", act(&TForm_wxgl_kxkd::printRequisition)},
          {"LbSpeedButton2", "材料出库", nullptr, act(&TForm_wxgl_kxkd::issueParts)},
-         {"LbSpeedButton5", "维修历史", "Ctrl+Q", {}},
+         {"LbSpeedButton5", "维修历史", "Ctrl+Q", act(&TForm_wxgl_kxkd::history)},
          {"LbSpeedButton6", "预约转入", "Ctrl+R", act(&TForm_wxgl_kxkd::importAppointment)},
          {"Btn_js", "结算[F1]", nullptr, act(&TForm_wxgl_kxkd::openSettlement)}});
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
@@ -196,6 +197,8 @@ void TForm_wxgl_kxkd::gate()
     GateButton(b("LB_10"), QStringLiteral("qx1004"));
     GateButton(b("LB_5"), QStringLiteral("qx1005"));
     GateButton(b("LB_11"), QStringLiteral("qx1006"));
+    if (!PlateHistory::available())
+        b("LbSpeedButton5")->setEnabled(false); // no settled-order query registered
     GateButton(b("LB_6"), QStringLiteral("qx1007"));
 }
 
@@ -586,4 +589,21 @@ void TForm_wxgl_kxkd::finish()
         });
         m_session.release();
     }
+}
+
+// --- dispatch and history ----------------------------------------------------
+
+void TForm_wxgl_kxkd::dispatchLabour()
+{
+    if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
+        return;
+    TForm_wxgl_pgd_pg dlg(this);
+    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), GridEh_wxxm);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_kxkd::history()
+{
+    if (!plate().isEmpty())
+        PlateHistory::open(plate());
 }

@@ -97,6 +97,8 @@ private:
     void printReception();
     void printDispatch();
     void printRequisition();
+    void dispatchLabour();
+    void history();
 
     DocumentSession m_session;
     QString m_state;

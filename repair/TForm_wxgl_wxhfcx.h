@@ -4,6 +4,7 @@
 // chosen order, a new call (TForm_wxgl_wxhfcx_add), clearing the records,
 // the visited mark and the export.
 
+#include "core/common/ScreenSettings.h"
 #include "repair/FollowUpOps.h"
 
 #include <QDialog>
@@ -23,7 +24,11 @@ public:
 
     FollowUpFilter filter() const;
     void Btn_cxClick(); // 查询[F1]
-    void runQuery() { Btn_cxClick(); } // the business guide's link
+    // The business guide's link: every row (DocumentFilter::all()) is the
+    // screen's own first choice (未回访, no plate, no dates), so the filter
+    // changes nothing; runQuery then lists them.
+    void setFilter(const DocumentFilter &) {}
+    void runQuery() { Btn_cxClick(); }
     // Rebuilds the memo from the chosen order's calls.
     void showCalls();
 

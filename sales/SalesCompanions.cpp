@@ -1,7 +1,14 @@
 #include "sales/SalesCompanions.h"
 
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
+#include "sales/SalesEntryScreen.h"
+#include "sales/SalesPrint.h"
+#include "sales/SalesRecallDialog.h"
+#include "sales/SalesSettlementDialog.h"
+#include "sales/TForm_xsgl_xsd_jd_mx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
 
 SalesCompanions &SalesCompanions::installed()
@@ -28,6 +35,30 @@ void showHistory(Window &w, const SalesPartRequest &r)
 void SalesCompanions::installBuilt()
 {
     SalesCompanions &c = installed();
+    // The settlement of every member with a SalesDialogKind.
+    c.settle = [](SalesEntryScreen *screen) {
+        if (!SalesDialogKind::of(screen->family()))
+            return;
+        SalesSettlementDialog dialog(screen);
+        Seams::execModal(&dialog);
+    };
+    // The recall of every member with a SalesDialogKind.
+    c.recall = [](SalesEntryScreen *screen) {
+        if (!SalesDialogKind::of(screen->family()))
+            return;
+        SalesRecallDialog dialog(screen);
+        Seams::execModal(&dialog);
+    };
+    // Reprints of the history screens: the stored document, business or finance copy.
+    c.printOld = [](QWidget *, const QString &number, bool finance) {
+        SalesPrint::print(SalesPrint::forStored(LoginContext().ShopCode, number, finance));
+    };
+    c.quotationLines = [](QWidget *opener, const QString &number) {
+        TForm_xsgl_xsd_jd_mx w(opener);
+        w.DocumentNumber = number;
+        if (RunAction([&] { w.load(); }))
+            Seams::execModal(&w);
+    };
     c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
         TForm_xsgl_xsd_lscx w(opener);
         w.CustomerName = r.customer;

@@ -4,6 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "sales/SalesCompanions.h"
+#include "sales/SalesPrint.h"
 #include "sales/TForm_xsgl_pjmx.h"
 #include "stock/CostPassword.h"
 #include "toolkit/DateRangeFilter.h"
@@ -115,21 +116,6 @@ void addField(QGridLayout *g, int row, int col, const QString &label, QWidget *w
 {
     g->addWidget(new QLabel(label), row, col * 2);
     g->addWidget(w, row, col * 2 + 1);
-}
-
-// "销售明细单", ... by the prefix of the current line's number.
-QString linesTitle(const QString &number)
-{
-    const QString prefix = number.left(2).toUpper();
-    if (prefix == QLatin1String("XS"))
-        return S("销售明细单");
-    if (prefix == QLatin1String("BJ"))
-        return S("报价明细单");
-    if (prefix == QLatin1String("DB"))
-        return S("销售调拨明细单");
-    if (prefix == QLatin1String("TH"))
-        return S("销售退货明细单");
-    return {};
 }
 
 } // namespace
@@ -394,13 +380,8 @@ void SalesHistoryScreen::RzBitBtn1Click() { reprint(true); }
 
 void SalesHistoryScreen::Btnmx_2Click()
 {
-    if (!ListHasRows(GridEh_xsd_mx))
-        return;
-    QList<QPair<QString, QString>> extra;
-    const QString title = linesTitle(GridEh_xsd_mx->text(QStringLiteral("ywdh")));
-    if (!title.isEmpty())
-        extra << qMakePair(QStringLiteral("ywdh_mc"), title);
-    PrintListThroughTemplate(GridEh_xsd_mx, QStringLiteral("xsls_mx.grf"), extra);
+    if (ListHasRows(GridEh_xsd_mx))
+        SalesPrint::printLinesList(GridEh_xsd_mx);
 }
 
 void SalesHistoryScreen::Btn_3Click()

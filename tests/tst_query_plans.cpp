@@ -121,7 +121,8 @@ private slots:
         fill(QStringLiteral("JCDA001"), {"pjbm", "hhm", "pjmc", "pjmc_jm", "pjmc_wbjm"}, {"'P'", "'H-'", "'配件'", "'PJ'", "'SW'"});
         fill(QStringLiteral("WXGL011"), {"xmbh", "xmmc", "xmmc_jm"}, {"'X'", "'项目'", "'XM'"});
         fill(QStringLiteral("SJWH005"), {"yh", "ms"}, {"'用户'", "'说明'"});
-        fill(QStringLiteral("WXGL001"), {"ywdh", "cphm", "khmc"}, {"'WX'", "'京A'", "'车主'"});
+        fill(QStringLiteral("WXGL001"), {"ywdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "khbh", "sgdh"},
+             {"'WX'", "'京A'", "'JA'", "'车主'", "'CZ'", "'K'", "'S'"});
         execRaw(QStringLiteral("UPDATE WXGL001 SET rk_bs = '5'"));
         fill(QStringLiteral("WXGL010"), {"ywdh", "sgdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "skr"},
              {"'WX'", "'S'", "'京A'", "'JA'", "'车主'", "'CZ'", "'出纳'"});
@@ -188,6 +189,15 @@ private slots:
         add("repair receipts, exact plate or its initials",
             {RepairReceivablesOps::receiptSource(plate).sql(), RepairReceivablesOps::receiptSource(plate).where.values()},
             {"ix_wxgl010_cphm_ci", "ix_wxgl010_cphm_jm_ci"});
+        add("settled orders, exact plate or its initials",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("cphm"), QStringLiteral("京a12"), true, Initials::Pinyin)),
+            {"ix_wxgl001_cphm_icase", "ix_wxgl001_cphm_jm_icase"});
+        add("settled orders, exact customer name or its initials",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("khmc"), QStringLiteral("车主12"), true, Initials::Pinyin)),
+            {"ix_wxgl001_khmc_icase", "ix_wxgl001_khmc_jm_icase"});
+        add("settled orders, exact manual number",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("sgdh"), QStringLiteral("s12"), true)),
+            {"ix_wxgl001_sgdh_icase"});
         add("system log, exact user",
             listStatement(QStringLiteral("SJWH005"), SqlCondition::equalsText(QStringLiteral("yh"), QStringLiteral("admin")), false),
             {onPostgres() ? "ix_sjwh005_user_upper" : "ix_sjwh005_yh_ci"});

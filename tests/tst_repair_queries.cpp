@@ -9,15 +9,20 @@
 #include "repair/FollowUpOps.h"
 #include "repair/RepairOrder.h"
 #include "repair/RepairOrderOps.h"
+#include "repair/TForm_wxgl_ls_jccl.h"
+#include "repair/TForm_wxgl_ls_zxcl.h"
 #include "repair/TForm_wxgl_lskhcx.h"
 #include "repair/TForm_wxgl_wxhfcx.h"
 #include "repair/WorkshopQueryOps.h"
+#include "shell/ScreenRegistry.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +273,69 @@ private slots:
         w.show();
         QVERIFY(!child<QPushButton>(&w, "Btn_3")->isEnabled());
         loginAs("店长", "boss");
+    }
+
+    // The vehicle lists on screen: F1-less opening is empty, the guide's
+    // query lists all of the group; a checklist row fills its box, an order
+    // without rows empties all; the received list has no parts page.
+    void workshopScreens()
+    {
+        const qint64 a = addHead("WX-1", "0", "3", "京A00001");
+        Q_UNUSED(a);
+        addHead("WX-2", "1", "1", "京A00002");
+        addHead("WX-3", "0", "2", "京A00003");
+        Sql::exec("INSERT INTO WXGL005 (ywdh, mc, scfj, SOFT_ZFDMC) VALUES ('WX-1', 'f7', '○', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL002 (ywdh, xmbh, xmmc, zxr, SOFT_ZFDMC) VALUES ('WX-1', 'X1', '换机油', '小王', ?)", {kShop});
+        TForm_wxgl_ls_zxcl w;
+        w.show();
+        auto *grid = child<ListGrid>(&w, "GridEh_jccl");
+        QVERIFY(!grid->isOpen());
+        w.runQuery();
+        QCOMPARE(grid->rowCount(), 2);
+        const int rowOf1 = grid->text("ywdh") == "WX-1" ? grid->currentRow() : 1 - grid->currentRow();
+        grid->setCurrentRow(rowOf1);
+        QCOMPARE(child<QLineEdit>(&w, "f7")->text(), QString("○"));
+        QVERIFY(!child<QLineEdit>(&w, "f7")->isEnabled());
+        QCOMPARE(child<ListGrid>(&w, "GridEh_wxxm")->rowCount(), 1);
+        grid->setCurrentRow(1 - rowOf1);
+        for (const RepairOrder::ChecklistItem &i : RepairOrder::kChecklistItems)
+            QVERIFY(child<QLineEdit>(&w, QLatin1String(i.key))->text().isEmpty());
+        // Nothing found: the pages close and the boxes empty.
+        child<QLineEdit>(&w, "cphm")->setText("沪");
+        child<QPushButton>(&w, "Btn_cx")->click();
+        QCOMPARE(grid->rowCount(), 0);
+        QVERIFY(!child<ListGrid>(&w, "GridEh_wxxm")->isOpen());
+
+        TForm_wxgl_ls_jccl r;
+        r.show();
+        r.runQuery();
+        QCOMPARE(child<ListGrid>(&r, "GridEh_jccl")->rowCount(), 1);
+        QCOMPARE(child<ListGrid>(&r, "GridEh_jccl")->text("ywdh"), QString("WX-3"));
+        auto *pages = child<QTabWidget>(&r, "RzPageControl1");
+        QVERIFY(!pages->isTabVisible(1));
+    }
+
+    // The order detail viewer, opened the way the receivables lists open it.
+    void orderDetailViewer()
+    {
+        addHead("WX-1", "1", "5", "京A00001", "2024-03-01");
+        Sql::exec("INSERT INTO WXGL005 (ywdh, mc, scfj, SOFT_ZFDMC) VALUES ('WX-1', 'f2', '√', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL005 (ywdh, mc, scfj, SOFT_ZFDMC) VALUES ('WX-1', 'f2', '×', ?)", {kShop});
+        for (const char *kind : {"0", "2"})
+            Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, pjbm, pjmc, sl, SOFT_ZFDMC) VALUES ('WX-1', ?, 'P1', '机油', 1, ?)",
+                      {QString(kind), kShop});
+        std::unique_ptr<QWidget> viewer(ScreenRegistry::instance().create("TForm_wxgl_wxls_mx", {}));
+        QVERIFY(viewer);
+        QVERIFY(QMetaObject::invokeMethod(viewer.get(), "showOrder", Q_ARG(QString, "WX-1"), Q_ARG(QString, "异响"),
+                                          Q_ARG(QString, "刹车片磨损")));
+        viewer->show();
+        QCOMPARE(child<QLineEdit>(viewer.get(), "f2")->text(), QString("×")); // the later row wins
+        QVERIFY(child<QLineEdit>(viewer.get(), "f1")->text().isEmpty());
+        auto *parts = child<ListGrid>(viewer.get(), "GridEh_wxll");
+        QCOMPARE(parts->rowCount(), 2);
+        QCOMPARE(parts->model()->data(parts->model()->index(1, 0)).toString(), QString("2"));
+        QCOMPARE(child<QPlainTextEdit>(viewer.get(), "khcs")->toPlainText(), QString("异响"));
+        QCOMPARE(child<QPlainTextEdit>(viewer.get(), "gzzd")->toPlainText(), QString("刹车片磨损"));
     }
 
 private:

@@ -107,3 +107,33 @@ void PR_TempTable_Del(const QString &ywdh, const QString &shop, const QString &c
 {
     PR_TempTable_Del(Db::database(conn), ywdh, shop);
 }
+
+ScopedDocumentLock::ScopedDocumentLock(const QString &ywdh, const QString &shop, const QString &myip, const QString &conn,
+                                       const std::function<QString()> &heldText)
+    : m_ywdh(ywdh), m_shop(shop), m_conn(conn)
+{
+    if (PR_TempTable_Out(ywdh, shop, myip, conn) == 1)
+        throw DbError(heldText());
+}
+
+ScopedDocumentLock::~ScopedDocumentLock()
+{
+    try {
+        PR_TempTable_Del(m_ywdh, m_shop, m_conn);
+    } catch (...) {
+        // Releasing must not throw from a destructor; a lock left behind
+        // passes on when this program's session ends.
+    }
+}
+
+QString HeldByLivingSessionSql(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
+                          "WHERE lk.ywdh = %1.ywdh AND lk.SOFT_ZFDMC = %1.SOFT_ZFDMC AND ss.last_seen >= ?)")
+        .arg(alias);
+}
+
+QString LivingSessionCutoff()
+{
+    return Clock::now().addSecs(-ProgramSession::kTimeoutSeconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
