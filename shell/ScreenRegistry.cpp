@@ -69,11 +69,17 @@
 #include "sales/TForm_xsgl_pjjccx.h"
 #include "sales/TForm_xsgl_pjjrcx.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jcd.h"
 #include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_lld.h"
 #include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_ls_jccl.h"
+#include "repair/TForm_wxgl_ls_zxcl.h"
+#include "repair/TForm_wxgl_lskhcx.h"
 #include "repair/TForm_wxgl_pgd.h"
+#include "repair/TForm_wxgl_wxhfcx.h"
+#include "repair/TForm_wxgl_wxls_mx.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxzkcx.h"
 #include "repair/TForm_wxgl_yskjs.h"
@@ -166,7 +172,13 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_wxgl_jcd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_lskhcx>();
+    r.add<TForm_wxgl_wxhfcx>();
+    r.add<TForm_wxgl_ls_zxcl>();
+    r.add<TForm_wxgl_ls_jccl>();
+    r.add<TForm_wxgl_wxls_mx>();
     r.add<TForm_wxgl_pgd>();
     r.add<TForm_wxgl_lld>();
     r.add<TForm_wxgl_jsd>();
