@@ -3,6 +3,7 @@
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
+#include "sales/TForm_xsgl_xsd_jj.h"
 
 SalesCompanions &SalesCompanions::installed()
 {
@@ -37,4 +38,5 @@ void SalesCompanions::installBuilt()
         TForm_jhgl_rkd_lscx w(opener);
         showHistory(w, r);
     };
+    TForm_xsgl_xsd_jj::install(c);
 }

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+struct SalesScreenKind;
 
 class SalesEntryScreen : public QDialog, public ValueListConsumer, public CustomerTarget, public SalesStockTarget {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     ~SalesEntryScreen() override;
 
     const SalesFamily &family() const { return m_family; }
+    const SalesScreenKind &kind() const { return m_kind; }
     QString number() const { return m_session.number(); }
     // The head state the screen last saw ("0" after a reservation).
     QString knownState() const { return m_state; }
@@ -96,6 +98,7 @@ private:
     void partSearch();
 
     const SalesFamily &m_family;
+    const SalesScreenKind &m_kind;
     DocumentSession m_session;
     QString m_state = QStringLiteral("0");
     PartyPick m_pick;

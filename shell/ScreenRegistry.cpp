@@ -39,6 +39,9 @@
 #include "stock/TForm_kcgl_pjtccx.h"
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "sales/SalesCompanions.h"
+#include "sales/TForm_xsgl_bjd.h"
+#include "sales/TForm_xsgl_dbd.h"
+#include "sales/TForm_xsgl_jjcl.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "report/TForm_Report.h"
 #include "repair/TForm_wxgl_kxkd.h"
@@ -127,6 +130,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
     r.add<TForm_xsgl_xsd>();
+    r.add<TForm_xsgl_bjd>();
+    r.add<TForm_xsgl_dbd>();
+    r.add<TForm_xsgl_jjcl>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
