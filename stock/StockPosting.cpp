@@ -277,14 +277,31 @@ bool movesStock(const QString &dd_bs)
 
 } // namespace
 
-RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &request, const QString &conn)
+namespace {
+
+// What one issue of a document's lines needs to know about its table.
+struct IssueSpec {
+    QString table;      // WXGL003 or XSGL002 (fixed text)
+    QString kindColumn; // the line kind column
+    std::function<bool(const QString &)> moves; // kinds that take stock
+    QString extraSet;   // more ", column = ..." assignments (fixed text, values in extraValues)
+    QVariantList extraValues;
+    QString changedText; // a line changed by another workstation meanwhile
+};
+
+// Issues the lines of one document of the shop: the lines are locked
+// (after the stock lock) and read once; each line's delta sl - sl_1 is
+// computed once from that reading and is both taken from its stock row
+// (lines whose kind moves stock and that name a row; lines sharing a row
+// are summed, a negative delta gives back) and added to the line's sl_1.
+// Every line is marked posted (rk_bs "1"). A second issue finds every
+// delta 0 and moves nothing.
+RepairIssueResult issueLines(const IssueSpec &spec, const QString &shop, const QString &number, const QString &conn)
 {
     Transaction tx(conn);
     const Dialect dialect = Dialect::of(Db::database(conn));
-    lockStock(conn);
+    StockPosting::lockStock(conn);
 
-    // The order's lines, locked and read once: every delta below comes from
-    // this one reading.
     struct IssueLine {
         qint64 id;
         Decimal delta;
@@ -294,13 +311,14 @@ RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &reques
     QMap<qint64, QString> partOfRow;
     {
         SqlQuery q(conn);
-        q.run(QStringLiteral("SELECT id, glkc_id, dd_bs, sl, sl_1, pjmc FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id")
+        q.run(QStringLiteral("SELECT id, glkc_id, ") + spec.kindColumn + QStringLiteral(", sl, sl_1, pjmc FROM ") + spec.table
+                  + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id")
                   + (dialect.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
-              {request.shop, request.number});
+              {shop, number});
         while (q.next()) {
             const IssueLine l{q.integer(0), q.dec(3) - q.dec(4)};
             lines << l;
-            if (movesStock(q.text(2)) && !q.value(1).isNull() && !l.delta.isZero()) {
+            if (spec.moves(q.text(2)) && !q.value(1).isNull() && !l.delta.isZero()) {
                 rows[q.integer(1)] -= l.delta;
                 partOfRow.insert(q.integer(1), q.text(5));
             }
@@ -313,36 +331,55 @@ RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &reques
     }
     for (auto it = rows.begin(); it != rows.end();)
         it = it.value().isZero() ? rows.erase(it) : std::next(it);
-    changeRowQuantities(rows, request.shop, partOfRow, QStringLiteral("出库"), conn);
+    changeRowQuantities(rows, shop, partOfRow, QStringLiteral("出库"), conn);
 
-    const bool dated = !request.issueDate.isEmpty();
     static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
+    const QString &t = spec.table;
     int marked = 0;
     for (qsizetype from = 0; from < lines.size(); from += kChunk) {
         QStringList tuples;
-        QVariantList values;
-        if (dated)
-            values << request.issueDate;
+        QVariantList values = spec.extraValues;
         for (const IssueLine &l : lines.mid(from, kChunk)) {
             tuples << tuple;
             values << l.id << l.delta.toVariant();
         }
-        values << request.shop << request.number;
+        values << shop << number;
         SqlQuery q(conn);
-        q.run(QStringLiteral("UPDATE WXGL003 SET rk_bs = '1', sl_1 = ROUND(WXGL003.sl_1 + v.column2, 4)")
-                  + (dated ? QStringLiteral(", cksj = CASE WHEN COALESCE(WXGL003.cksj, '') = '' THEN ? ELSE WXGL003.cksj END")
-                           : QString())
-                  + QStringLiteral(" FROM (VALUES ") + tuples.join(QStringLiteral(", "))
-                  + QStringLiteral(") AS v WHERE WXGL003.id = v.column1 AND WXGL003.SOFT_ZFDMC = ? AND WXGL003.ywdh = ?"),
+        q.run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET rk_bs = '1', sl_1 = ROUND(") + t
+                  + QStringLiteral(".sl_1 + v.column2, 4)") + spec.extraSet + QStringLiteral(" FROM (VALUES ")
+                  + tuples.join(QStringLiteral(", ")) + QStringLiteral(") AS v WHERE ") + t + QStringLiteral(".id = v.column1 AND ")
+                  + t + QStringLiteral(".SOFT_ZFDMC = ? AND ") + t + QStringLiteral(".ywdh = ?"),
               values);
         marked += q.rowsAffected();
     }
     if (marked != int(lines.size()))
-        throw DbError(QStringLiteral("维修单的配件己被其它用户修改,本次出库己撤销"));
+        throw DbError(spec.changedText);
     result.linesIssued = marked;
     result.rowsMoved = int(rows.size());
     tx.commit();
     return result;
+}
+
+} // namespace
+
+RepairIssueResult StockPosting::postRepairIssue(const RepairIssueRequest &request, const QString &conn)
+{
+    IssueSpec spec{QStringLiteral("WXGL003"), QStringLiteral("dd_bs"), movesStock, QString(), {},
+                   QStringLiteral("维修单的配件己被其它用户修改,本次出库己撤销")};
+    if (!request.issueDate.isEmpty()) {
+        spec.extraSet = QStringLiteral(", cksj = CASE WHEN COALESCE(WXGL003.cksj, '') = '' THEN ? ELSE WXGL003.cksj END");
+        spec.extraValues = {request.issueDate};
+    }
+    return issueLines(spec, request.shop, request.number, conn);
+}
+
+RepairIssueResult StockPosting::postSalesIssue(const SalesIssueRequest &request, const QString &conn)
+{
+    const IssueSpec spec{QStringLiteral("XSGL002"), QStringLiteral("ck_dd"),
+                         [](const QString &kind) { return kind != QLatin1String("2"); },
+                         QStringLiteral(", zzsl = CAST(? AS NUMERIC)"), {request.taxRate.toVariant()},
+                         QStringLiteral("单据的配件己被其它用户修改,本次出库己撤销")};
+    return issueLines(spec, request.shop, request.number, conn);
 }
 
 namespace {

@@ -75,6 +75,13 @@ struct RepairIssueResult {
     int rowsMoved = 0;   // stock rows whose quantity changed
 };
 
+// The posting of a sales order or transfer.
+struct SalesIssueRequest {
+    QString shop;    // SOFT_ZFDMC of the document, its lines and the stock rows
+    QString number;  // ywdh
+    Decimal taxRate; // written into zzsl of every line
+};
+
 struct RepairReturnResult {
     QStringList deletedParts; // pjmc of every deleted line, in id order
     int rowsMoved = 0;        // stock rows that received quantities back
@@ -113,6 +120,14 @@ PostingResult postReceipt(const ReceiptPostingRequest &request, const QString &c
 // nothing. The stock is not checked: it may go below zero. A stock row that
 // is gone raises DbError, so nothing is half issued.
 RepairIssueResult postRepairIssue(const RepairIssueRequest &request, const QString &conn = Db::kConn);
+
+// Posts a sales order or sales transfer of the shop (XSGL002): each line
+// moves sl - sl_1 out of its stock row glkc_id (urgent-part lines, kind "2",
+// have none), then sl_1 = sl, rk_bs "1" and zzsl = the tax rate on every
+// line of the document, all read once under the stock lock as the repair
+// issue does. A second posting moves only what changed since. The sales
+// settlement and the financial audit of sales call this.
+RepairIssueResult postSalesIssue(const SalesIssueRequest &request, const QString &conn = Db::kConn);
 
 // Deletes part lines of a repair order of the shop (the line `lineId`, or
 // with 0 every line of the order) and, in the same transaction, gives back
