@@ -17,6 +17,7 @@
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_xsd_jj.h"
 #include "shell/ScreenRegistry.h"
+#include "stock/StockPosting.h"
 #include "stock/UrgentRegister.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
@@ -254,22 +255,27 @@ private slots:
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM XSGL002 WHERE id = ?", {line})), dec("2"));
     }
 
-    // An urgent line, even marked posted, never changes a stock row on line
-    // delete or void, and its register row stays. A stock row with id 0
-    // would be the one an urgent line's glkc_id "0" names.
+    // An urgent line never changes a stock row when its document is posted
+    // (it is marked posted), nor on line delete or void after posting, and
+    // its register row stays. A stock row with id 0 would be the one an
+    // urgent line's glkc_id "0" names.
     void urgentLineNeverTouchesStock_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("voidIt");
-        for (const char *n : {"XS-3", "BJ-3", "DB-3"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 delete").arg(QLatin1String(n)))) << QString(n) << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1 void").arg(QLatin1String(n)))) << QString(n) << true;
+        QTest::addColumn<bool>("post");
+        for (const char *n : {"XS-3", "DB-3"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 post, delete").arg(QLatin1String(n)))) << QString(n) << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 post, void").arg(QLatin1String(n)))) << QString(n) << true << true;
         }
+        QTest::newRow("BJ-3 delete") << "BJ-3" << false << false;
+        QTest::newRow("BJ-3 void") << "BJ-3" << true << false;
     }
     void urgentLineNeverTouchesStock()
     {
         QFETCH(QString, number);
         QFETCH(bool, voidIt);
+        QFETCH(bool, post);
         if (onPostgres())
             Sql::exec("INSERT INTO KCGL001 (id, pjmc, sl, SOFT_ZFDMC) OVERRIDING SYSTEM VALUE VALUES (0, '零号', 10, ?)", {kShop});
         else
@@ -277,8 +283,16 @@ private slots:
         addHead(number, "0");
         const auto doc = SalesDocumentRef::current(number);
         SalesDocumentOps::addUrgentLine(doc, head(), urgent("水泵", "3", "3"), "0");
-        // marked posted as a settlement leaves it
-        Sql::exec("UPDATE XSGL002 SET rk_bs = '1', sl_1 = sl");
+        if (post) {
+            StockPosting::postSalesIssue(SalesIssueRequest{kShop, number, Decimal(17)});
+            QCOMPARE(stockQty(0), dec("10"));
+            StockPosting::postSalesIssue(SalesIssueRequest{kShop, number, Decimal(17)});
+            QCOMPARE(stockQty(0), dec("10"));
+            QCOMPARE(count("SELECT COUNT(*) FROM XSGL002 WHERE rk_bs = '1' AND sl_1 = 3"), 1);
+        } else {
+            // marked as quoting leaves it
+            Sql::exec("UPDATE XSGL002 SET rk_bs = '1', sl_1 = sl");
+        }
         const qint64 line = Sql::scalar("SELECT id FROM XSGL002").toLongLong();
         if (voidIt)
             SalesDocumentOps::voidDocument(doc, *SalesFamily::ofNumber(number), "1");
