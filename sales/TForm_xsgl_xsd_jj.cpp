@@ -127,13 +127,10 @@ void TForm_xsgl_xsd_jj::showEvent(QShowEvent *e)
 void TForm_xsgl_xsd_jj::fillLists()
 {
     RunAction([this] {
-        const QList<QPair<QComboBox *, QString>> lists = {
-            {cx, QStringLiteral("车型")}, {cd, QStringLiteral("产地")}, {dw, QStringLiteral("单位")}};
-        for (const auto &l : lists) {
-            const QString keep = l.first->currentText();
-            FillComboFromTable(l.first, ComboSource::valueList(l.second));
-            l.first->setEditText(keep);
-        }
+        // The boxes keep what they hold (an edited line's values).
+        FillComboFromTable(cx, ComboSource::valueList(QStringLiteral("车型")));
+        FillComboFromTable(cd, ComboSource::valueList(QStringLiteral("产地")));
+        FillComboFromTable(dw, ComboSource::valueList(QStringLiteral("单位")));
         if (fkfs)
             FillComboFromTable(fkfs, ComboSource::valueList(QStringLiteral("付款方式")));
         if (nhr)
