@@ -214,7 +214,7 @@ void TForm_xsgl_jjcl::Btn_2Click()
 
 void TForm_xsgl_jjcl::Btn_3Click()
 {
-    if (!Btn_3->isEnabled() || !GridEh_jjcl->isOpen())
+    if (!Btn_3->isEnabled() || !hasRows())
         return;
     ExportGridToFile(GridEh_jjcl);
 }
