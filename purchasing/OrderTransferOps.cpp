@@ -2,41 +2,32 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/DocumentLock.h"
+#include "core/data/LineTransfer.h"
 #include "core/data/Transaction.h"
 
 namespace {
 
-// The line columns a transfer copies from the order line.
-const QString kCopied = QStringLiteral(
-    "pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, kcsx, kcxx,"
-    " jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name");
-QString copiedFrom(const QString &alias)
+// The order lines go into the receipt with these columns as they stand.
+const LineTransferSpec &lines()
 {
-    QStringList cols = kCopied.split(QStringLiteral(", "));
-    for (QString &c : cols)
-        c = alias + QStringLiteral(".") + c.trimmed();
-    return cols.join(QStringLiteral(", "));
+    static const LineTransferSpec spec{
+        QStringLiteral("JHGL002"),
+        QStringLiteral("ywdh_dh"),
+        QStringLiteral("pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, kcsx, kcxx,"
+                       " jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name")
+            .split(QStringLiteral(", ")),
+        QStringLiteral("订货单的配件己被修改,请重新查询后再转入!")};
+    return spec;
 }
 
 // Holds the order's document lock for the time of one transfer.
-class OrderLock {
+class OrderLock : public ScopedDocumentLock {
 public:
-    OrderLock(const PurchaseDocumentRef &doc, const QString &order, const QString &supplier) : m_doc(doc), m_order(order)
+    OrderLock(const PurchaseDocumentRef &doc, const QString &order, const QString &supplier)
+        : ScopedDocumentLock(order, doc.shop, LoginContext().ComputerIP, doc.conn,
+                             [&] { return OrderTransferOps::heldText(supplier, order); })
     {
-        if (PR_TempTable_Out(order, doc.shop, LoginContext().ComputerIP, doc.conn) == 1)
-            throw DbError(OrderTransferOps::heldText(supplier, order));
     }
-    ~OrderLock()
-    {
-        try {
-            PR_TempTable_Del(m_order, m_doc.shop, m_doc.conn);
-        } catch (...) {
-        }
-    }
-
-private:
-    PurchaseDocumentRef m_doc;
-    QString m_order;
 };
 
 QString supplierOf(const PurchaseDocumentRef &doc, const QString &order)
@@ -71,10 +62,7 @@ OrderHeadValues lockOrder(const PurchaseDocumentRef &doc, const QString &order, 
 // After the lines moved: the order's state, both heads.
 void finish(const PurchaseDocumentRef &doc, OrderHeadValues &h, bool stampReceipt)
 {
-    h.transferState = Sql::scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM JHGL002 WHERE SOFT_ZFDMC = ?"
-                                                 " AND ywdh = ? AND sl_yr <> sl) THEN '1' ELSE '2' END"),
-                                  {doc.shop, h.number}, doc.conn)
-                          .toString();
+    h.transferState = LineTransfer::sourceState(lines(), doc.shop, h.number, doc.conn);
     QVariantList v{h.number, h.gysmc, h.gysmc_jm, h.gysmc_wbjm, h.gysdm, h.lxr, h.lxdh, h.fkfs, h.fkfs_bs, h.fplx,
                    h.taxRate.toVariant(), doc.shop, doc.number};
     QString sql = QStringLiteral(
@@ -134,13 +122,7 @@ OrderHeadValues OrderTransferOps::transferWhole(const PurchaseDocumentRef &doc, 
         Transaction tx(doc.conn);
         h = lockOrder(doc, order, true);
         requireReceipt(doc);
-        Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, ywdh_dh, ") + kCopied
-                      + QStringLiteral(", sl, sl_yk, sl_kt) SELECT ?, o.ywdh, ") + copiedFrom(QStringLiteral("o"))
-                      + QStringLiteral(", ROUND(o.sl - o.sl_yr, 4), ROUND(o.sl - o.sl_yr, 4), ROUND(o.sl - o.sl_yr, 4)"
-                                       " FROM JHGL002 o WHERE o.SOFT_ZFDMC = ? AND o.ywdh = ? ORDER BY o.id"),
-                  {doc.number, doc.shop, order}, doc.conn);
-        Sql::exec(QStringLiteral("UPDATE JHGL002 SET sl_yr = sl, sl_bc = 0 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-                  {doc.shop, order}, doc.conn);
+        LineTransfer::copyOpen(lines(), doc.shop, order, doc.number, doc.conn);
         finish(doc, h, false);
         tx.commit();
     }
@@ -150,46 +132,14 @@ OrderHeadValues OrderTransferOps::transferWhole(const PurchaseDocumentRef &doc, 
 OrderHeadValues OrderTransferOps::transferPart(const PurchaseDocumentRef &doc, const QString &order,
                                               const QMap<qint64, Decimal> &quantities)
 {
-    QMap<qint64, Decimal> taken;
-    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
-        if (it.value() < Decimal())
-            throw DbError(negativeText());
-        if (!it.value().isZero())
-            taken.insert(it.key(), it.value());
-    }
-    if (taken.isEmpty())
-        throw DbError(zeroText());
+    const QMap<qint64, Decimal> taken = LineTransfer::taken(quantities, negativeText(), zeroText());
     OrderLock lock(doc, order, supplierOf(doc, order));
     OrderHeadValues h;
     {
         Transaction tx(doc.conn);
         h = lockOrder(doc, order, false);
         requireReceipt(doc);
-        QStringList tuples;
-        QVariantList values;
-        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            tuples << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS NUMERIC))");
-            values << it.key() << it.value().toVariant();
-        }
-        const QString table = QStringLiteral("(VALUES ") + tuples.join(QStringLiteral(", ")) + QStringLiteral(") AS v");
-        QVariantList insert{doc.number};
-        insert << values << doc.shop << order;
-        const int inserted = Sql::exec(
-            QStringLiteral("INSERT INTO JHGL002 (ywdh, ywdh_dh, ") + kCopied
-                + QStringLiteral(", sl, sl_yk, sl_kt) SELECT ?, o.ywdh, ") + copiedFrom(QStringLiteral("o"))
-                + QStringLiteral(", v.column2, v.column2, v.column2 FROM JHGL002 o JOIN ") + table
-                + QStringLiteral(" ON o.id = v.column1 WHERE o.SOFT_ZFDMC = ? AND o.ywdh = ? ORDER BY o.id"),
-            insert, doc.conn);
-        QVariantList update = values;
-        update << doc.shop << order;
-        const int updated = Sql::exec(QStringLiteral("UPDATE JHGL002 SET sl_yr = ROUND(JHGL002.sl_yr + v.column2, 4), sl_bc = 0"
-                                                     " FROM ")
-                                          + table
-                                          + QStringLiteral(" WHERE JHGL002.id = v.column1 AND JHGL002.SOFT_ZFDMC = ?"
-                                                           " AND JHGL002.ywdh = ?"),
-                                      update, doc.conn);
-        if (inserted != int(taken.size()) || updated != int(taken.size()))
-            throw DbError(QStringLiteral("订货单的配件己被修改,请重新查询后再转入!"));
+        LineTransfer::copyChosen(lines(), doc.shop, order, doc.number, taken, doc.conn);
         finish(doc, h, true);
         tx.commit();
     }

@@ -13,6 +13,7 @@
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/RecallPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,22 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QList<GridColumn> headColumns()
-{
-    return {GridColumn::text(QStringLiteral("gysmc"), QStringLiteral("供应商名称"), 200),
-            GridColumn::text(QStringLiteral("ywdh"), QStringLiteral("业务单号"), 140),
-            GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("业务日期"), 90),
-            GridColumn::text(QStringLiteral("zdy"), QStringLiteral("制单员"), 80)};
-}
-
-// The recall dialogs open with both dates ticked, yesterday and today.
-void yesterdayToToday(DateRangeFilter *f)
-{
-    f->reset(Clock::today().addDays(-1), Clock::today());
-    f->first()->setChecked(true);
-    f->second()->setChecked(true);
-}
 
 ListSource heads(const QString &prefix, const SqlCondition &cond)
 {
@@ -88,71 +73,41 @@ PurchaseRecallDialog::~PurchaseRecallDialog() { qApp->removeEventFilter(this); }
 
 QWidget *PurchaseRecallDialog::buildParkedTab()
 {
-    auto *page = new QWidget(this);
-    auto *v = new QVBoxLayout(page);
-    auto *f = new QHBoxLayout;
-    gysmc = new QLineEdit(page);
-    gysmc->setObjectName(QStringLiteral("gysmc"));
-    ywdh = new QLineEdit(page);
-    ywdh->setObjectName(QStringLiteral("ywdh"));
-    m_dates = new DateRangeFilter(page, QStringLiteral("业务日期:"), QStringLiteral("日 期 至:"));
-    yesterdayToToday(m_dates);
-    R_zc = new QRadioButton(QStringLiteral("暂存"), page);
+    const RecallPage p = RecallPage::make(this, {QStringLiteral("供应商名称:"), QStringLiteral("gysmc"), QStringLiteral("gysmc"),
+                                                 QStringLiteral("ywdh"), QStringLiteral("rq1"), QStringLiteral("rq2"),
+                                                 QStringLiteral("GridEh_zc"), QString()});
+    gysmc = p.party;
+    ywdh = p.number;
+    m_dates = p.dates;
+    GridEh_zc = p.grid;
+    R_zc = new QRadioButton(QStringLiteral("暂存"), p.page);
     R_zc->setObjectName(QStringLiteral("R_zc"));
     R_zc->setChecked(true);
-    R_wsh = new QRadioButton(QStringLiteral("未审核"), page);
+    R_wsh = new QRadioButton(QStringLiteral("未审核"), p.page);
     R_wsh->setObjectName(QStringLiteral("R_wsh"));
-    Btn_cx = MakeButton(page, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
-    f->addWidget(new QLabel(QStringLiteral("供应商名称:"), page));
-    f->addWidget(gysmc);
-    f->addWidget(new QLabel(QStringLiteral("业务单号:"), page));
-    f->addWidget(ywdh);
-    f->addWidget(m_dates);
-    f->addWidget(R_zc);
-    f->addWidget(R_wsh);
-    f->addWidget(Btn_cx);
-    v->addLayout(f);
-    GridEh_zc = new ListGrid(QStringLiteral("GridEh_zc"), page);
-    GridEh_zc->setColumns(headColumns());
+    Btn_cx = MakeButton(p.page, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
+    p.addToFilters({R_zc, R_wsh, Btn_cx});
     GridEh_zc->setToolTip(QStringLiteral("双击选择转入的业务单据"));
-    v->addWidget(GridEh_zc, 1);
     connect(Btn_cx, &QPushButton::clicked, this, [this] { RunAction([this] { queryParked(); }); });
     connect(GridEh_zc, &ListGrid::rowActivated, this, [this] { RunAction([this] { reopenChosen(); }); });
-    return page;
+    return p.page;
 }
 
 QWidget *PurchaseRecallDialog::buildOrderTab()
 {
-    auto *page = new QWidget(this);
-    auto *v = new QVBoxLayout(page);
-    auto *f = new QHBoxLayout;
-    gysmc_dd = new QLineEdit(page);
-    gysmc_dd->setObjectName(QStringLiteral("gysmc_dd"));
-    ywdh_dd = new QLineEdit(page);
-    ywdh_dd->setObjectName(QStringLiteral("ywdh_dd"));
-    m_datesDd = new DateRangeFilter(page, QStringLiteral("业务日期:"), QStringLiteral("日 期 至:"), QStringLiteral("rq1_dd"),
-                                    QStringLiteral("rq2_dd"));
-    yesterdayToToday(m_datesDd);
-    Btn_cx_dd = MakeButton(page, QStringLiteral("Btn_cx_dd"), QStringLiteral("查询[F1]"));
-    Btn_zdzr = MakeButton(page, QStringLiteral("Btn_zdzr"), QStringLiteral("整单转入"));
-    Btn_bfzr = MakeButton(page, QStringLiteral("Btn_bfzr"), QStringLiteral("部分转入"));
-    Btn_ddmx = MakeButton(page, QStringLiteral("Btn_ddmx"), QStringLiteral("订单明细"));
-    f->addWidget(new QLabel(QStringLiteral("供应商名称:"), page));
-    f->addWidget(gysmc_dd);
-    f->addWidget(new QLabel(QStringLiteral("业务单号:"), page));
-    f->addWidget(ywdh_dd);
-    f->addWidget(m_datesDd);
-    for (QPushButton *b : {Btn_cx_dd, Btn_zdzr, Btn_bfzr, Btn_ddmx})
-        f->addWidget(b);
-    v->addLayout(f);
-    GridEh_dd = new ListGrid(QStringLiteral("GridEh_dd"), page);
-    QList<GridColumn> cols = headColumns();
-    cols.prepend(GridColumn::text(QStringLiteral("dh_bs"), QString(), 24).shownAs([](const QVariant &s) {
-        return s.toString() == QLatin1String("1") ? QStringLiteral("◐") : QStringLiteral("○");
-    }));
-    GridEh_dd->setColumns(cols);
-    v->addWidget(GridEh_dd, 1);
-    v->addWidget(new QLabel(QStringLiteral("○ - 整单未入    ◐ - 部分转入"), page));
+    const RecallPage p = RecallPage::make(this, {QStringLiteral("供应商名称:"), QStringLiteral("gysmc"), QStringLiteral("gysmc_dd"),
+                                                 QStringLiteral("ywdh_dd"), QStringLiteral("rq1_dd"), QStringLiteral("rq2_dd"),
+                                                 QStringLiteral("GridEh_dd"), QStringLiteral("dh_bs")});
+    gysmc_dd = p.party;
+    ywdh_dd = p.number;
+    m_datesDd = p.dates;
+    GridEh_dd = p.grid;
+    Btn_cx_dd = MakeButton(p.page, QStringLiteral("Btn_cx_dd"), QStringLiteral("查询[F1]"));
+    Btn_zdzr = MakeButton(p.page, QStringLiteral("Btn_zdzr"), QStringLiteral("整单转入"));
+    Btn_bfzr = MakeButton(p.page, QStringLiteral("Btn_bfzr"), QStringLiteral("部分转入"));
+    Btn_ddmx = MakeButton(p.page, QStringLiteral("Btn_ddmx"), QStringLiteral("订单明细"));
+    p.addToFilters({Btn_cx_dd, Btn_zdzr, Btn_bfzr, Btn_ddmx});
+    p.layout->addWidget(new QLabel(QStringLiteral("○ - 整单未入    ◐ - 部分转入"), p.page));
     connect(Btn_cx_dd, &QPushButton::clicked, this, [this] { RunAction([this] { queryOrders(); }); });
     connect(Btn_zdzr, &QPushButton::clicked, this, [this] { RunAction([this] { transferWhole(); }); });
     connect(Btn_bfzr, &QPushButton::clicked, this, [this] { RunAction([this] { transferPart(); }); });
@@ -160,7 +115,7 @@ QWidget *PurchaseRecallDialog::buildOrderTab()
     // A partly transferred order goes through the partial transfer only.
     connect(GridEh_dd, &ListGrid::currentRowChanged, this,
             [this] { Btn_zdzr->setEnabled(!GridEh_dd->isOpen() || GridEh_dd->text(QStringLiteral("dh_bs")) != QLatin1String("1")); });
-    return page;
+    return p.page;
 }
 
 QWidget *PurchaseRecallDialog::buildExcelTab()

@@ -13,14 +13,20 @@ void ApplySettlementParameters(QPushButton *direct, QPushButton *approval, QChec
                                const Decimal &taxRate)
 {
     const SystemParametersData &p = SystemParameters();
-    if (p.rksfsh == QLatin1String("0")) {
+    ApplySettlementFlags(direct, approval, print, vat, taxRate, p.rksfsh, p.rk_dydj);
+}
+
+void ApplySettlementFlags(QPushButton *direct, QPushButton *approval, QCheckBox *print, QCheckBox *vat,
+                          const Decimal &taxRate, const QString &approvalFlag, const QString &printFlag)
+{
+    if (approvalFlag == QLatin1String("0")) {
         approval->setEnabled(false);
         direct->setFocus();
-    } else if (p.rksfsh == QLatin1String("1")) {
+    } else if (approvalFlag == QLatin1String("1")) {
         direct->setEnabled(false);
         approval->setFocus();
     }
-    if (p.rk_dydj == QLatin1String("1"))
+    if (printFlag == QLatin1String("1"))
         print->setChecked(true);
     if (taxRate == Decimal(17))
         vat->setChecked(true);

@@ -16,6 +16,10 @@ class QPushButton;
 // VAT template.
 void ApplySettlementParameters(QPushButton *direct, QPushButton *approval, QCheckBox *print, QCheckBox *vat,
                                const Decimal &taxRate);
+// The same with the parameters' values given (the sales dialogs read
+// cksfsh and ck_dydj).
+void ApplySettlementFlags(QPushButton *direct, QPushButton *approval, QCheckBox *print, QCheckBox *vat,
+                          const Decimal &taxRate, const QString &approvalFlag, const QString &printFlag);
 
 // A key pressed in `dialog`: F1 presses the one enabled settlement button
 // (with both enabled: `whenBoth`, or nothing when it is null), Esc closes,

@@ -2,6 +2,9 @@
 
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
+#include "sales/SalesEntryScreen.h"
+#include "sales/SalesRecallDialog.h"
+#include "sales/SalesSettlementDialog.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
 #include "sales/TForm_xsgl_xsd_jj.h"
 
@@ -29,6 +32,20 @@ void showHistory(Window &w, const SalesPartRequest &r)
 void SalesCompanions::installBuilt()
 {
     SalesCompanions &c = installed();
+    // The settlement of every member with a SalesDialogKind.
+    c.settle = [](SalesEntryScreen *screen) {
+        if (!SalesDialogKind::of(screen->family()))
+            return;
+        SalesSettlementDialog dialog(screen);
+        Seams::execModal(&dialog);
+    };
+    // The recall of every member with a SalesDialogKind.
+    c.recall = [](SalesEntryScreen *screen) {
+        if (!SalesDialogKind::of(screen->family()))
+            return;
+        SalesRecallDialog dialog(screen);
+        Seams::execModal(&dialog);
+    };
     c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
         TForm_xsgl_xsd_lscx w(opener);
         w.CustomerName = r.customer;

@@ -4,6 +4,8 @@
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
+#include "masterdata/PartyOps.h"
+#include "sales/SalesDialogKind.h"
 #include "stock/StockPosting.h"
 #include "stock/UrgentRegister.h"
 
@@ -337,4 +339,100 @@ LineStockFigures SalesDocumentOps::lineStock(const SalesDocumentRef &doc, qint64
     if (!q.next())
         throw DbError(QStringLiteral("此配件己被其它用户删除!"));
     return LineStockFigures{q.dec(0), q.dec(1), q.dec(2)};
+}
+
+QString SalesDocumentOps::overpayText() { return QStringLiteral("本次收款不能大于应收金额!"); }
+
+Decimal SalesDocumentOps::receivedElsewhere(const SalesDocumentRef &doc)
+{
+    return Decimal::fromVariant(Sql::scalar(
+        QStringLiteral("SELECT COALESCE(yisje, 0) - COALESCE(dsjke, 0) FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+        {doc.shop, doc.number}, doc.conn));
+}
+
+QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily &family, const SalesHead &givenHead,
+                                 const SalesSettlement &s, const QString &expected)
+{
+    const SalesDialogKind *kind = SalesDialogKind::of(family);
+    if (!kind || family.stock == SalesFamily::StockEffect::In)
+        throw DbError(QStringLiteral("此单据不能在这里开单!"));
+    SalesHead head = givenHead;
+    if (!kind->takesPayment) {
+        head.chase = false;
+        head.hkrq.clear();
+    }
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    if (kind->takesPayment && kind->refusesOverpay
+        && s.received > s.total - s.discount + s.freight - receivedElsewhere(doc))
+        throw DbError(overpayText());
+
+    if (!s.forApproval) {
+        if (family.stock == SalesFamily::StockEffect::Out)
+            StockPosting::postSalesIssue(SalesIssueRequest{doc.shop, doc.number, head.taxRate}, doc.conn);
+        else
+            Sql::exec(QStringLiteral("UPDATE XSGL002 SET rk_bs = '1' WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                      {doc.shop, doc.number}, doc.conn);
+    }
+    Sql::exec(QStringLiteral("UPDATE XSGL002 SET zzsl = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+              {head.taxRate.toVariant(), doc.shop, doc.number}, doc.conn);
+    PR_KHGL001_XS(head.khmc, PinyinInitials(head.khmc), WubiInitials(head.khmc), doc.shop, doc.operatorCode,
+                  doc.operatorName, doc.conn);
+
+    const QString to = SalesStates::next(s.forApproval ? SalesStates::Action::SettleForApproval
+                                                       : SalesStates::Action::Settle,
+                                         from);
+    QVariantList v{to};
+    v << headValues(head);
+    v << s.total.toVariant() << s.discount.toVariant() << s.freight.toVariant() << t(s.time) << doc.operatorCode
+      << doc.operatorName << doc.shop << doc.number;
+    QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
+                + QStringLiteral(", zjje = ?, yhje = ?, yfyf = ?, ywsj = ?, sys_Code = ?, sys_Name = ?,"
+                                 " zjje_dd = (SELECT COALESCE(SUM(CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END), 0)"
+                                 " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+    if (kind->writesCost) {
+        sql += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+        v << doc.shop << doc.number;
+    }
+    if (kind->takesPayment) {
+        sql += QStringLiteral(", yisje = ROUND(COALESCE(yisje, 0) - COALESCE(dsjke, 0) + CAST(? AS NUMERIC), 4),"
+                              " dsjke = ?, hxje = ?");
+        v << s.received.toVariant() << s.received.toVariant() << s.writeOff.toVariant();
+    }
+    sql += QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?");
+    v << doc.shop << doc.number << from;
+    if (Sql::exec(sql, v, doc.conn) != 1)
+        throw DbError(approvedText());
+    tx.commit();
+    return to;
+}
+
+QString SalesDocumentOps::lockForChange(const SalesDocumentRef &doc, const QString &expected)
+{
+    return lockHead(doc, expected);
+}
+
+SalesHead SalesDocumentOps::readHead(const SalesDocumentRef &doc, QString *state)
+{
+    SqlQuery q(doc.conn);
+    q.run(QStringLiteral("SELECT ywrq, khmc, khmc_jm, khmc_wbjm, khdm, lxr, lxdh, fkfs, fkfs_bs, fplx, sl, zdy, ywy, bz,"
+                         " ysfs, bzfs, hkrq, hkbs, rk_bs FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+          {doc.shop, doc.number});
+    if (!q.next())
+        throw DbError(missingText(doc.number));
+    SalesHead h;
+    QString *texts[] = {&h.ywrq, &h.khmc, &h.khmc_jm, &h.khmc_wbjm, &h.khdm, &h.lxr, &h.lxdh, &h.fkfs, &h.fkfs_bs, &h.fplx};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        *texts[i] = q.text(i);
+    h.taxRate = q.dec(10);
+    h.zdy = q.text(11);
+    h.ywy = q.text(12);
+    h.bz = q.text(13);
+    h.ysfs = q.text(14);
+    h.bzfs = q.text(15);
+    h.hkrq = q.text(16);
+    h.chase = q.text(17) == QLatin1String("1");
+    if (state)
+        *state = q.text(18);
+    return h;
 }

@@ -58,6 +58,17 @@ struct SalesUrgentLine {
     QString nhrq, nhr, fkfs, bz, gysmc;
 };
 
+// What a settlement dialog hands over.
+struct SalesSettlement {
+    Decimal total;     // zjje as shown
+    Decimal discount;  // yhje
+    Decimal freight;   // yfyf
+    Decimal received;  // bcsk: received at this settlement
+    Decimal writeOff;  // hxje
+    bool forApproval = false; // state "3" instead of "2"
+    QString time;      // ywsj, hh:mm:ss
+};
+
 // The outcome of the stock and price checks of a line dialog.
 enum class LineCheck { Pass, Ask, Refuse };
 
@@ -134,6 +145,31 @@ bool creditRefused(const Decimal &debt, const QString &limitFlag, const Decimal 
 LineCheck quantityCheck(const Decimal &toIssue, const Decimal &available, const QString &ckslsz);
 // The price check: a price below the cost; ckjgsz "N" refuses, else asks.
 LineCheck priceCheck(const Decimal &price, const Decimal &cost, const QString &ckjgsz);
+
+// Settlement -----------------------------------------------------------------
+//
+// Settles the document in one transaction: the head is locked in the state
+// the screen saw; done at once, a sales order or transfer posts its stock
+// (StockPosting::postSalesIssue: only sl - sl_1 of each line moves) and a
+// quotation marks its lines; the customer is registered (PR_KHGL001_XS);
+// the head takes the settlement values, its printed total zjje_dd and (not
+// on quotations) its cost total jhje, in both branches; every line gets the
+// tax rate. Amounts received: yisje = yisje - dsjke + received (receipts
+// booked since the last settlement stay), dsjke = received; refused with
+// overpayText() when the family refuses more than is still open.
+// Quotations take no payment: yisje, dsjke, hxje untouched, no repayment.
+// Returns the new head state. Printing follows the commit.
+QString settle(const SalesDocumentRef &doc, const SalesFamily &family, const SalesHead &head,
+               const SalesSettlement &settlement, const QString &expected);
+QString overpayText(); // "本次收款不能大于应收金额!"
+// The stored head of the document (for a recall): its values and state.
+// Raises DbError with missingText() when there is none.
+SalesHead readHead(const SalesDocumentRef &doc, QString *state = nullptr);
+// Locks the head inside the caller's transaction and returns its state;
+// refuses a head that is gone or that moved away from `expected`.
+QString lockForChange(const SalesDocumentRef &doc, const QString &expected);
+// What was received on the document since its last settlement (yisje - dsjke).
+Decimal receivedElsewhere(const SalesDocumentRef &doc);
 
 } // namespace SalesDocumentOps
 

@@ -10,6 +10,7 @@
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_khda_add.h"
 #include "sales/SalesCompanions.h"
+#include "sales/SalesDialogKind.h"
 #include "sales/SalesLineDialog.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesScreenKind.h"
@@ -545,9 +546,88 @@ void SalesEntryScreen::startNewDocument()
 void SalesEntryScreen::afterSettlement()
 {
     RunAction([this] {
+        GridEh_kc->close();
         m_session.release();
         startNewDocument();
     });
+}
+
+bool SalesEntryScreen::takeOverDocument(const QString &number)
+{
+    const SalesDocumentRef doc = SalesDocumentRef::current(number);
+    QString state;
+    const SalesHead h = SalesDocumentOps::readHead(doc, &state);
+    const bool hadNumber = m_session.hasNumber();
+    const SalesDocumentRef shown = ref();
+    const SalesHead shownHead = head();
+    const QString shownState = m_state;
+    if (!m_session.takeOver(number, QStringLiteral("客户名称:"), h.khmc, [&] {
+            // The shown document is saved when it has lines, else its
+            // empty head goes.
+            if (hadNumber)
+                SalesDocumentOps::closeDocument(shown, shownHead, nowTime(), shownState);
+        }))
+        return false;
+    ywdh->setText(number);
+    m_state = state;
+    ywrq->setDate(QDate::fromString(h.ywrq, QStringLiteral("yyyy-MM-dd")));
+    m_pick = PartyPick{h.khdm, h.khmc, h.khmc_jm, h.khmc_wbjm, h.lxr, h.lxdh};
+    khmc->setText(h.khmc);
+    selectFlagged(fkfs, h.fkfs, h.fkfs_bs);
+    selectFlagged(fplx, h.fplx, h.taxRate.toString());
+    // The stored rate and pay-now flag hold, whatever the lists say now.
+    m_taxRate = h.taxRate;
+    m_paymentFlag = h.fkfs_bs;
+    ywy->setEditText(h.ywy);
+    bz->setText(h.bz);
+    ysfs->setEditText(h.ysfs);
+    bzfs->setEditText(h.bzfs);
+    const SalesDialogKind *kind = SalesDialogKind::of(m_family);
+    if (kind && kind->restoresRepayment) {
+        hkrq_bs->setChecked(h.chase);
+        if (h.chase)
+            hkrq->setDate(QDate::fromString(h.hkrq, QStringLiteral("yyyy-MM-dd")));
+    }
+    showTakenOver();
+    return true;
+}
+
+void SalesEntryScreen::takeConverted(const QuotationHead &q)
+{
+    m_state = q.orderState;
+    m_pick = PartyPick{q.khdm, q.khmc, q.khmc_jm, q.khmc_wbjm, q.lxr, q.lxdh};
+    khmc->setText(q.khmc);
+    selectFlagged(fkfs, q.fkfs, q.fkfs_bs);
+    selectFlagged(fplx, q.fplx, q.taxRate.toString());
+    m_paymentFlag = fkfs->currentData().toString();
+    m_taxRate = Decimal::fromString(fplx->currentData().toString());
+    ywy->setEditText(q.ywy);
+    bz->setText(q.bz);
+    ysfs->setEditText(q.ysfs);
+    bzfs->setEditText(q.bzfs);
+    showTakenOver();
+}
+
+// Selects `name` in an invoice-type or payment list; a name no longer in
+// the list is added with the stored flag.
+void SalesEntryScreen::selectFlagged(QComboBox *box, const QString &name, const QString &flag)
+{
+    QSignalBlocker block(box);
+    int i = box->findText(name);
+    if (i < 0) {
+        box->addItem(name, flag);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+}
+
+void SalesEntryScreen::showTakenOver()
+{
+    GridEh_kc->close();
+    GridEh_xsd_mx->close();
+    reloadLines();
+    GridEh_kh->hide();
+    Btn_2->setText(QStringLiteral("取消转入"));
 }
 
 // Customers ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "masterdata/PartyOps.h"
 #include "masterdata/PartyTarget.h"
 #include "masterdata/ValueListConsumer.h"
+#include "sales/SalesConversionOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesFamily.h"
 #include "sales/SalesStockTarget.h"
@@ -56,6 +57,13 @@ public:
     void reloadLines();
     // After a settlement: the lock released, a new document.
     void afterSettlement();
+    // Recall: takes the lock of `number` first (refused, the user told, when
+    // another workstation holds it; the shown document stays), then closes
+    // the shown document and releases its lock, and shows `number`.
+    bool takeOverDocument(const QString &number);
+    // After a quotation was converted into the shown document: its head
+    // values and the copied lines.
+    void takeConverted(const QuotationHead &quotation);
 
     void receiveCustomer(const PartyPick &customer) override;
     void showStockRows(const SqlCondition &where, const QString &orderBy) override;
@@ -70,6 +78,8 @@ private:
     void build();
     void gate();
     void loadLists(bool selectDefaults);
+    void selectFlagged(QComboBox *box, const QString &name, const QString &flag);
+    void showTakenOver();
     SalesDocumentRef ref() const;
     bool ready() const;
     bool stockRowsShown() const;

@@ -1,5 +1,6 @@
 // The text printer: GBK widths, the document printout byte for byte, and
 // writing to the port that the installation maps.
+#include "ExpectedPrintout.h"
 #include "TestSupport.h"
 
 #include "report/DocumentTextPrint.h"
@@ -20,40 +21,12 @@ namespace {
 
 QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 
-QByteArray gbk(const QString &text)
-{
-    QStringEncoder enc("GBK");
-    return enc.encode(text);
-}
-
-// The expected printout: control codes as bytes, text through Qt's own GBK
-// encoder, CR LF after every line.
-struct Expected {
-    QByteArray bytes;
-    void code(const char *c, int n, const QString &text = QString())
-    {
-        bytes += QByteArray(c, n);
-        line(text);
-    }
-    void line(const QString &text)
-    {
-        bytes += gbk(text);
-        bytes += "\r\n";
-    }
-};
+QByteArray gbk(const QString &text) { return ExpectedPrintout::gbk(text); }
+using Expected = ExpectedPrintout;
 
 QString dashes(int n) { return QString(n, QLatin1Char('-')); }
 
-CompanyInfoData company()
-{
-    CompanyInfoData c;
-    c.dwmc = QStringLiteral("华通汽修");
-    c.dwdz = QStringLiteral("北京路1号");
-    c.dh = QStringLiteral("010-1234");
-    c.cz = QStringLiteral("010-5678");
-    c.zjxx = QStringLiteral("谢谢惠顾");
-    return c;
-}
+CompanyInfoData company() { return ExamplePrintCompany(); }
 
 DocumentText salesVat()
 {

@@ -107,3 +107,21 @@ void PR_TempTable_Del(const QString &ywdh, const QString &shop, const QString &c
 {
     PR_TempTable_Del(Db::database(conn), ywdh, shop);
 }
+
+ScopedDocumentLock::ScopedDocumentLock(const QString &ywdh, const QString &shop, const QString &myip, const QString &conn,
+                                       const std::function<QString()> &heldText)
+    : m_ywdh(ywdh), m_shop(shop), m_conn(conn)
+{
+    if (PR_TempTable_Out(ywdh, shop, myip, conn) == 1)
+        throw DbError(heldText());
+}
+
+ScopedDocumentLock::~ScopedDocumentLock()
+{
+    try {
+        PR_TempTable_Del(m_ywdh, m_shop, m_conn);
+    } catch (...) {
+        // Releasing must not throw from a destructor; a lock left behind
+        // passes on when this program's session ends.
+    }
+}

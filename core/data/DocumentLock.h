@@ -18,6 +18,8 @@
 
 #include "core/data/Sql.h"
 
+#include <functional>
+
 // Takes the lock of document `ywdh` of shop `shop` for the workstation
 // `myip` (LoginContext().ComputerIP). Returns 1 when another workstation
 // holds it (the holder stays unchanged), 0 when the caller holds it now.
@@ -30,6 +32,22 @@ int PR_TempTable_Out(const QSqlDatabase &db, const QString &ywdh, const QString 
 // Releasing a number that is not locked does nothing.
 void PR_TempTable_Del(const QString &ywdh, const QString &shop, const QString &conn = Db::kConn);
 void PR_TempTable_Del(const QSqlDatabase &db, const QString &ywdh, const QString &shop);
+
+// Holds the lock of one document for a scope (a conversion of one document
+// into another): taken by the constructor, which raises DbError with
+// `heldText()` when another workstation holds it, released by the
+// destructor whatever happened in between.
+class ScopedDocumentLock {
+public:
+    ScopedDocumentLock(const QString &ywdh, const QString &shop, const QString &myip, const QString &conn,
+                       const std::function<QString()> &heldText);
+    ~ScopedDocumentLock();
+    ScopedDocumentLock(const ScopedDocumentLock &) = delete;
+    ScopedDocumentLock &operator=(const ScopedDocumentLock &) = delete;
+
+private:
+    QString m_ywdh, m_shop, m_conn;
+};
 
 namespace ProgramSession {
 // This program's session id (random, made once per run).
