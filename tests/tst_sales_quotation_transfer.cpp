@@ -3,7 +3,8 @@
 // rights, the customer checks (none on the quotation), the line dialogs
 // (no stock or cost check on the quotation, the transfer price on the
 // transfer), the keys that do nothing, the repayment date, the value-list
-// code and customer-add mode, the part search; and without screens: a
+// code and customer-add mode, the part search, the whole road to the
+// settlement of the kind; and without screens: a
 // quotation gives nothing back on void or line delete, a transfer does, and
 // a quotation line keeps what was converted.
 #include "TestSupport.h"
@@ -62,7 +63,14 @@ void setText(QWidget *w, const QString &name, const QString &text)
     auto *e = child<QLineEdit>(w, name);
     e->setFocus();
     e->clear();
-    QTest::keyClicks(e, text);
+    // Latin text is typed (the box's edit signals run); other text is set.
+    bool latin = true;
+    for (const QChar ch : text)
+        latin = latin && ch.unicode() < 128;
+    if (latin)
+        QTest::keyClicks(e, text);
+    else
+        e->setText(text);
 }
 void addCustomer(const QString &name, const QString &code, const QString &stop)
 {
@@ -171,11 +179,9 @@ private slots:
         QFETCH(bool, held);
         loginAs(user, user == "报价员" ? "b" : user == "调拨员" ? "d" : "x");
         auto w = open(kind);
-        for (const char *b : {"Btn_3", "Btn_4", "Btn_5", "Btn_7"})
+        // settlement and recall are installed companions: their rights decide
+        for (const char *b : {"Btn_kd", "Btn_2", "Btn_3", "Btn_4", "Btn_5", "Btn_7"})
             QVERIFY2(enabled(w.get(), b) == held, b);
-        if (!held)
-            for (const char *b : {"Btn_kd", "Btn_2"})
-                QVERIFY2(!enabled(w.get(), b), b);
     }
 
     // The quotation takes a stopped customer and shows no debt; the
@@ -357,6 +363,102 @@ private slots:
         QCOMPARE(mode, code);
         QCOMPARE(given, opener);
         QCOMPARE(modal.shown.last(), search);
+    }
+
+    // The whole road through the screen: a stock line (a face-value line on
+    // the quotation), an urgent line, the settlement of the kind. "配件报价"
+    // marks every line and moves no stock; "审核调拨" leaves the stock for the
+    // approval but stores the printed and cost totals, so the transfer's
+    // profit and its reprint are right.
+    void wholeRoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cksfsh");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("jhje");
+        QTest::addColumn<QString>("pjlr");
+        QTest::newRow("quotation, 配件报价") << "BJ" << "0" << "TForm_xsgl_bjd_js" << "2" << 2 << "0" << "34";
+        QTest::newRow("transfer, 审核调拨") << "DB" << "1" << "TForm_xsgl_dbd_js" << "3" << 0 << "16" << "18";
+    }
+    void wholeRoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cksfsh);
+        QFETCH(QString, dialog);
+        QFETCH(QString, state);
+        QFETCH(int, marked);
+        QFETCH(QString, jhje);
+        QFETCH(QString, pjlr);
+        setParameter("cksfsh", cksfsh);
+        setParameter("ck_dydj", "0");
+        setParameter("bl_xsdj", "1");
+        const qint64 stock = addStock("3", "5", "9", "7");
+        MessageSpy msgs;
+        ModalSpy modal;
+        auto w = open(kind);
+        const QString number = w->number();
+        setText(w.get(), "khmc", "王五");
+        // two of the stock row at 7 (quotation: printed as 2 x 8)
+        modal.script << [&](QWidget *d) {
+            d->show();
+            setText(d, "sl", "2");
+            setText(d, "dj", "7");
+            if (kind == "BJ") {
+                child<QCheckBox>(d, "C_kdd")->setChecked(true);
+                setText(d, "dj_dd", "8");
+            }
+            QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
+            return static_cast<QDialog *>(d)->result();
+        };
+        setText(w.get(), "pjbm", "P1");
+        auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
+        kc->setFocus();
+        QTest::keyClick(kc, Qt::Key_Return);
+        // one urgent part fetched at 3, sold at 10
+        modal.script << [&](QWidget *d) {
+            d->show();
+            child<QLineEdit>(d, "pjmc")->setText("水泵");
+            setText(d, "sl_nh", "2");
+            setText(d, "sl", "2");
+            setText(d, "jhdj", "3");
+            setText(d, "xsdj", "10");
+            QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
+            return static_cast<QDialog *>(d)->result();
+        };
+        QTest::mouseClick(child<QAbstractButton>(w.get(), "Btn_3"), Qt::LeftButton);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {number}).toInt(), 2);
+        QCOMPARE(w->linesTotal(), dec("34"));
+        // the settlement of the kind, by F1 on the enabled button
+        QString seen;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            seen = d->objectName();
+            QApplication::setActiveWindow(d);
+            child<CurrencyEdit>(d, "yfyf")->setFocus();
+            QTest::keyClick(child<CurrencyEdit>(d, "yfyf"), Qt::Key_F1);
+            return static_cast<QDialog *>(d)->result();
+        };
+        QVERIFY(enabled(w.get(), "Btn_kd"));
+        QTest::mouseClick(child<QAbstractButton>(w.get(), "Btn_kd"), Qt::LeftButton);
+        QCOMPARE(seen, dialog);
+        QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL001 WHERE ywdh = ?", {number}).toString(), state);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ? AND rk_bs = '1'", {number}).toInt(), marked);
+        // no stock moved: the quotation never, the transfer not before its approval
+        QCOMPARE(stockQty(stock), dec("3"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001").toInt(), 1);
+        // printed total: the face or real line amounts (quotation 2 x 8 + 20, transfer 14 + 20)
+        const Decimal printed = kind == "BJ" ? dec("36") : dec("34");
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT zjje_dd FROM XSGL001 WHERE ywdh = ?", {number})), printed);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT ysje_dd FROM XSGL001 WHERE ywdh = ?", {number})), printed);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT COALESCE(jhje, 0) FROM XSGL001 WHERE ywdh = ?", {number})), dec(jhje));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT pjlr FROM VIEW_XSGL001_TJ WHERE ywdh = ?", {number})),
+                 dec(pjlr));
+        QCOMPARE(Sql::scalar("SELECT hkbs FROM XSGL001 WHERE ywdh = ?", {number}).toString(), QString("0"));
+        // a fresh document follows, unlocked
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}).toInt(), 0);
+        QCOMPARE(w->knownState(), QString("0"));
     }
 
     // ---- operations ----------------------------------------------------
