@@ -1,7 +1,8 @@
 // Urgent parts: the urgent-part dialogs of the sales order, quotation and
 // transfer (one class driven by the kind) writing the line, the register
-// row and the head together; the edit dialog; urgent lines never touching
-// stock on void and line delete; the register's filters, delete, print and
+// row and the head together (a document of urgent lines alone survives a
+// recall); the edit dialog; urgent lines never touching stock on posting,
+// void and line delete; the register's filters, delete, print and
 // export; the stock-in (the rest fetched and not sold, claimed once, also
 // by two workstations at the same moment).
 #include "TestSupport.h"
@@ -392,6 +393,32 @@ private slots:
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM XSGL003 WHERE ywdh = ?", {number})), sold);
         w->close();
         QCOMPARE(headState(number), QString("1"));
+    }
+
+    // A document holding only an urgent line is a document with lines: a
+    // recall that takes another document over keeps it, parked in "1".
+    void urgentOnlyDocumentSurvivesRecall()
+    {
+        addHead("BJ-OLD", "1");
+        Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, pjmc, sl, xsdj) VALUES ('BJ-OLD', ?, 0, '机油', 1, 5)", {kShop});
+        TForm_xsgl_bjd w;
+        w.show();
+        const QString number = w.number();
+        ModalSpy modal;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            typeInto(d, "pjmc", "水泵");
+            typeInto(d, "sl_nh", "1");
+            QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
+            return static_cast<QDialog *>(d)->result();
+        };
+        QTest::mouseClick(child<QAbstractButton>(&w, "Btn_3"), Qt::LeftButton);
+        QCOMPARE(headState(number), QString("1"));
+        QVERIFY(w.takeOverDocument("BJ-OLD"));
+        QCOMPARE(w.number(), QString("BJ-OLD"));
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(count("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {number}), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}), 0);
     }
 
     // ---- register ------------------------------------------------------
