@@ -58,20 +58,6 @@ std::unique_ptr<SalesEntryScreen> open(const QString &kind)
     return w;
 }
 
-void setText(QWidget *w, const QString &name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->clear();
-    // Latin text is typed (the box's edit signals run); other text is set.
-    bool latin = true;
-    for (const QChar ch : text)
-        latin = latin && ch.unicode() < 128;
-    if (latin)
-        QTest::keyClicks(e, text);
-    else
-        e->setText(text);
-}
 void addCustomer(const QString &name, const QString &code, const QString &stop)
 {
     Sql::exec("INSERT INTO KHGL001 (bm, mc, mc_jm, tzwl_bs, xyed_bs, xyed, SOFT_ZFDMC) VALUES (?, ?, ?, ?, '', 0, ?)",
@@ -79,7 +65,7 @@ void addCustomer(const QString &name, const QString &code, const QString &stop)
 }
 void pickCustomer(QWidget *w, const QString &typed)
 {
-    setText(w, "khmc", typed);
+    typeInput(w, "khmc", typed);
     auto *grid = child<ListGrid>(w, "GridEh_kh");
     QVERIFY(grid->isVisible());
     grid->setFocus();
@@ -233,7 +219,7 @@ private slots:
         ModalSpy modal;
         auto w = open(kind);
         const QString number = w->number();
-        setText(w.get(), "pjbm", "P1");
+        typeInput(w.get(), "pjbm", "P1");
         auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
         QCOMPARE(kc->rowCount(), 1);
         QStringList seen;
@@ -242,12 +228,12 @@ private slots:
             d->show();
             seen << d->objectName();
             proposed = child<CurrencyEdit>(d, "dj")->valueOrZero();
-            setText(d, "sl", "0");
+            typeInput(d, "sl", "0");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             seen << msgs.lastText();
             // four of a stock of three, below the cost of five
-            setText(d, "sl", "4");
-            setText(d, "dj", "1");
+            typeInput(d, "sl", "4");
+            typeInput(d, "dj", "1");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             seen << QString::number(msgs.shown.size());
             return static_cast<QDialog *>(d)->result();
@@ -291,7 +277,7 @@ private slots:
         auto w = open(kind);
         for (const char *a : {"NP_1", "NP_2", "NP_3", "NP_4"})
             QVERIFY2(child<QAction>(w.get(), QString::fromLatin1(a))->isEnabled() == menu, a);
-        setText(w.get(), "pjbm", "P1");
+        typeInput(w.get(), "pjbm", "P1");
         auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
         kc->setFocus();
         for (Qt::Key k : {Qt::Key_R, Qt::Key_C, Qt::Key_K})
@@ -399,20 +385,20 @@ private slots:
         ModalSpy modal;
         auto w = open(kind);
         const QString number = w->number();
-        setText(w.get(), "khmc", "王五");
+        typeInput(w.get(), "khmc", "王五");
         // two of the stock row at 7 (quotation: printed as 2 x 8)
         modal.script << [&](QWidget *d) {
             d->show();
-            setText(d, "sl", "2");
-            setText(d, "dj", "7");
+            typeInput(d, "sl", "2");
+            typeInput(d, "dj", "7");
             if (kind == "BJ") {
                 child<QCheckBox>(d, "C_kdd")->setChecked(true);
-                setText(d, "dj_dd", "8");
+                typeInput(d, "dj_dd", "8");
             }
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             return static_cast<QDialog *>(d)->result();
         };
-        setText(w.get(), "pjbm", "P1");
+        typeInput(w.get(), "pjbm", "P1");
         auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
         kc->setFocus();
         QTest::keyClick(kc, Qt::Key_Return);
@@ -420,10 +406,10 @@ private slots:
         modal.script << [&](QWidget *d) {
             d->show();
             child<QLineEdit>(d, "pjmc")->setText("水泵");
-            setText(d, "sl_nh", "2");
-            setText(d, "sl", "2");
-            setText(d, "jhdj", "3");
-            setText(d, "xsdj", "10");
+            typeInput(d, "sl_nh", "2");
+            typeInput(d, "sl", "2");
+            typeInput(d, "jhdj", "3");
+            typeInput(d, "xsdj", "10");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             return static_cast<QDialog *>(d)->result();
         };
@@ -539,14 +525,14 @@ private slots:
         ModalSpy modal;
         modal.script << [&](QWidget *d) {
             d->show();
-            setText(d, "sl", "2");
-            setText(d, "dj", "9");
+            typeInput(d, "sl", "2");
+            typeInput(d, "dj", "9");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             return static_cast<QDialog *>(d)->result();
         };
         auto w = open(kind);
         const QString number = w->number();
-        setText(w.get(), "pjbm", "P1");
+        typeInput(w.get(), "pjbm", "P1");
         auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
         kc->setFocus();
         QTest::keyClick(kc, Qt::Key_Return);

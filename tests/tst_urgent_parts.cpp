@@ -93,20 +93,6 @@ qint64 addRegisterRow(const QString &number, const QString &name, const QString 
     return UrgentRegister::add(e, kShop, QStringLiteral("007"), QStringLiteral("录入员"));
 }
 
-void typeInto(QWidget *w, const QString &name, const QString &text)
-{
-    auto *e = child<QLineEdit>(w, name);
-    e->setFocus();
-    e->clear();
-    // Latin text is typed (so the box's edit signals run); other text set.
-    bool latin = true;
-    for (const QChar ch : text)
-        latin = latin && ch.unicode() < 128;
-    if (latin)
-        QTest::keyClicks(e, text);
-    else
-        e->setText(text);
-}
 
 } // namespace
 
@@ -343,22 +329,22 @@ private slots:
             auto save = [&] { QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton); };
             save();
             texts << msgs.lastText();
-            typeInto(d, "pjmc", "水泵");
+            typeInput(d, "pjmc", "水泵");
             save();
             texts << msgs.lastText();
-            typeInto(d, "sl_nh", "2");
+            typeInput(d, "sl_nh", "2");
             texts << inputText(d, "sl");
-            typeInto(d, "sl", "0");
+            typeInput(d, "sl", "0");
             save();
             texts << msgs.lastText();
-            typeInto(d, "sl", "3");
-            typeInto(d, "jhdj", "10");
+            typeInput(d, "sl", "3");
+            typeInput(d, "jhdj", "10");
             const Decimal price = child<CurrencyEdit>(d, "xsdj")->valueOrZero();
             texts << (price == dec("15") ? QStringLiteral("15") : inputText(d, "xsdj"));
             save();
             if (soldAboveFetchedRefused) {
                 texts << msgs.lastText();
-                typeInto(d, "sl", "2");
+                typeInput(d, "sl", "2");
                 save();
             }
             return static_cast<QDialog *>(d)->result();
@@ -380,10 +366,10 @@ private slots:
         modal.script << [&](QWidget *d) {
             d->show();
             texts = {d->objectName(), d->windowTitle(), inputText(d, "pjmc")};
-            typeInto(d, "sl", "0");
+            typeInput(d, "sl", "0");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             texts << msgs.lastText();
-            typeInto(d, "sl", "1");
+            typeInput(d, "sl", "1");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             return static_cast<QDialog *>(d)->result();
         };
@@ -407,8 +393,8 @@ private slots:
         ModalSpy modal;
         modal.script << [&](QWidget *d) {
             d->show();
-            typeInto(d, "pjmc", "水泵");
-            typeInto(d, "sl_nh", "1");
+            typeInput(d, "pjmc", "水泵");
+            typeInput(d, "sl_nh", "1");
             QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
             return static_cast<QDialog *>(d)->result();
         };
