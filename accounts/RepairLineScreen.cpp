@@ -8,6 +8,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
+#include "toolkit/ListPrint.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -135,7 +136,7 @@ void RepairLineScreen::Btn_cxClick()
     RunAction([&] { m_grid->open(StatisticsOps::repairLines(*m_spec.stat, f)); });
 }
 
-void RepairLineScreen::Btn_1Click() { StatisticsScreen::printList(m_grid, m_spec.templateName); }
+void RepairLineScreen::Btn_1Click() { PrintListThroughTemplate(m_grid, m_spec.templateName); }
 void RepairLineScreen::Btn_3Click() { ExportGridToFile(m_grid); }
 
 void RepairLineScreen::RzBitBtn1Click()

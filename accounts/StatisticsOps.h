@@ -9,13 +9,12 @@
 
 #include "core/common/Decimal.h"
 #include "toolkit/ListSource.h"
+#include "toolkit/RecordModeBox.h"
 
 #include <QDate>
 #include <QStringList>
 #include <optional>
 
-// 当前记录 (current tables), 历史记录 (archives), 关联查询 (both).
-enum class RecordMode { Current, History, Both };
 
 // The kind radio of the trade statistics: 销售/入库, 调拨, 全部.
 enum class TradeKind { Main, Transfer, All };

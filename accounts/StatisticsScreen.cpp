@@ -1,14 +1,7 @@
 #include "accounts/StatisticsScreen.h"
 
-#include "core/common/ErrorBoundary.h"
-#include "report/Report.h"
-#include "report/ReportPrinter.h"
-#include "toolkit/ListGrid.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QRadioButton>
 
 namespace {
 
@@ -59,70 +52,6 @@ const QHash<QString, FieldInfo> &fields()
 }
 
 } // namespace
-
-RecordModeBox::RecordModeBox(QWidget *parent, const QString &prefix) : QWidget(parent)
-{
-    auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions{QStringLiteral("当前记录"), QStringLiteral("历史记录"), QStringLiteral("关联查询")};
-    for (int i = 0; i < 3; ++i) {
-        m_buttons[i] = new QRadioButton(captions.at(i), this);
-        m_buttons[i]->setObjectName(prefix + QString::number(i + 1));
-        l->addWidget(m_buttons[i]);
-    }
-    m_buttons[0]->setChecked(true);
-}
-
-RecordMode RecordModeBox::mode() const
-{
-    if (m_buttons[1]->isChecked())
-        return RecordMode::History;
-    if (m_buttons[2]->isChecked())
-        return RecordMode::Both;
-    return RecordMode::Current;
-}
-
-RadioRow::RadioRow(QWidget *parent, const QStringList &names, const QStringList &captions, int ticked) : QWidget(parent)
-{
-    auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QButtonGroup(this);
-    for (int i = 0; i < names.size(); ++i) {
-        auto *b = new QRadioButton(captions.value(i), this);
-        b->setObjectName(names.at(i));
-        group->addButton(b, i);
-        l->addWidget(b);
-        m_buttons << b;
-    }
-    m_buttons.value(ticked)->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &RadioRow::clicked);
-}
-
-int RadioRow::ticked() const
-{
-    for (int i = 0; i < m_buttons.size(); ++i)
-        if (m_buttons.at(i)->isChecked())
-            return i;
-    return 0;
-}
-
-bool StatisticsScreen::hasRows(const ListGrid *grid) { return grid->isOpen() && !grid->isEmpty(); }
-
-void StatisticsScreen::printList(const ListGrid *grid, const QString &templateName,
-                                 const QList<QPair<QString, QString>> &extra)
-{
-    if (!hasRows(grid))
-        return;
-    const ListSource &shown = grid->listModel()->source();
-    RunAction([&] {
-        Report r(templateName);
-        SetCompanyParameters(r);
-        for (const auto &[name, value] : extra)
-            r.setParameter(name, value);
-        r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
-        ReportPrinter::output(r);
-    });
-}
 
 GridColumn StatisticsScreen::column(const QString &field)
 {

@@ -7,6 +7,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -80,4 +81,4 @@ void TForm_tjbb_khphb::R_2Click()
 }
 
 void TForm_tjbb_khphb::Btn_dcClick() { ExportGridToFile(GridEh_khph); }
-void TForm_tjbb_khphb::RzBitBtn1Click() { StatisticsScreen::printList(GridEh_khph, QStringLiteral("khphb.grf")); }
+void TForm_tjbb_khphb::RzBitBtn1Click() { PrintListThroughTemplate(GridEh_khph, QStringLiteral("khphb.grf")); }

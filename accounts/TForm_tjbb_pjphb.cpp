@@ -7,6 +7,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -98,4 +99,4 @@ void TForm_tjbb_pjphb::Btn_cxClick()
 }
 
 void TForm_tjbb_pjphb::Btn_dcClick() { ExportGridToFile(GridEh_pjph); }
-void TForm_tjbb_pjphb::RzBitBtn1Click() { StatisticsScreen::printList(GridEh_pjph, QStringLiteral("pjphb.grf")); }
+void TForm_tjbb_pjphb::RzBitBtn1Click() { PrintListThroughTemplate(GridEh_pjph, QStringLiteral("pjphb.grf")); }

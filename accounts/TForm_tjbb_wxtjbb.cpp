@@ -9,6 +9,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
+#include "toolkit/ListPrint.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -244,7 +245,7 @@ void TForm_tjbb_wxtjbb::clearDetails()
 
 void TForm_tjbb_wxtjbb::followCursor()
 {
-    if (!StatisticsScreen::hasRows(GridEh_jccl) || GridEh_jccl->currentRow() < 0)
+    if (!ListHasRows(GridEh_jccl) || GridEh_jccl->currentRow() < 0)
         return;
     const QString order = GridEh_jccl->text(QStringLiteral("ywdh"));
     if (order == m_detailOrder)
@@ -266,7 +267,7 @@ void TForm_tjbb_wxtjbb::followCursor()
     });
 }
 
-void TForm_tjbb_wxtjbb::Btn_1Click() { StatisticsScreen::printList(GridEh_jccl, kPrintTemplate); }
+void TForm_tjbb_wxtjbb::Btn_1Click() { PrintListThroughTemplate(GridEh_jccl, kPrintTemplate); }
 void TForm_tjbb_wxtjbb::Btn_3Click() { ExportGridToFile(GridEh_jccl); }
 
 void TForm_tjbb_wxtjbb::Btn_clearClick()

@@ -10,6 +10,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
+#include "toolkit/ListPrint.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -234,7 +235,7 @@ void TradeStatisticsScreen::F11Click()
 
 void TradeStatisticsScreen::Btn_1Click()
 {
-    if (!StatisticsScreen::hasRows(m_grid))
+    if (!ListHasRows(m_grid))
         return;
     const QString number = m_grid->text(QStringLiteral("ywdh"));
     QDialog window(this);
@@ -252,14 +253,14 @@ void TradeStatisticsScreen::Btn_1Click()
     Seams::execModal(&window);
 }
 
-void TradeStatisticsScreen::Btn_2Click() { StatisticsScreen::printList(m_grid, m_spec.headTemplate); }
+void TradeStatisticsScreen::Btn_2Click() { PrintListThroughTemplate(m_grid, m_spec.headTemplate); }
 
 void TradeStatisticsScreen::Btnmx_2Click()
 {
     QList<QPair<QString, QString>> extra;
     if (!m_spec.lineTitle.isEmpty())
         extra << qMakePair(QStringLiteral("ywdh_mc"), m_spec.lineTitle);
-    StatisticsScreen::printList(m_gridMx, m_spec.lineTemplate, extra);
+    PrintListThroughTemplate(m_gridMx, m_spec.lineTemplate, extra);
 }
 
 void TradeStatisticsScreen::Btn_3Click() { ExportGridToFile(m_grid); }

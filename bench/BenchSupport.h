@@ -46,8 +46,7 @@ public:
         if (!m_loc->isSqlite())
             m_loc->database = QStringLiteral("tarn_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
         try {
-            if (!m_loc->isSqlite())
-                Db::createDatabase(*m_loc);
+            Db::createDatabase(*m_loc); // a SQLite file too: opening refuses a missing one
             m_created = true;
             Db::open(connection, m_loc->toString());
         } catch (const DbError &e) {

@@ -9,6 +9,7 @@
 #include "purchasing/TForm_jhgl_dhd_jd.h"
 #include "purchasing/TForm_jhgl_rkd_jd.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
+#include "purchasing/TForm_jhgl_thd_jd.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void showRecall(QWidget *opener, const PurchaseFamily &family)
         dialog = std::make_unique<TForm_jhgl_dhd_jd>(screen);
     else if (family.prefix == PurchaseFamily::transferIn().prefix)
         dialog = std::make_unique<TForm_jhgl_dbd_jd>(screen);
+    else if (family.prefix == PurchaseFamily::returnOut().prefix)
+        dialog = std::make_unique<TForm_jhgl_thd_jd>(screen);
     else
         return;
     Seams::execModal(dialog.get());

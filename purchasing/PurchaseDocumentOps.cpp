@@ -26,12 +26,21 @@ const QString kChangeable = QStringLiteral("rk_bs IN ('0', '1', '3')");
 
 QVariantList headValues(const PurchaseHead &h)
 {
-    return {t(h.ywrq), t(h.gysmc), t(h.gysmc_jm), t(h.gysmc_wbjm), t(h.gysdm), t(h.lxr), t(h.lxdh),
-            t(h.fkfs), t(h.fplx), h.taxRate.toVariant(), t(h.fkfs_bs), t(h.zdy), t(h.ywy), t(h.bz)};
+    QVariantList v{t(h.ywrq), t(h.gysmc), t(h.gysmc_jm), t(h.gysmc_wbjm), t(h.gysdm), t(h.lxr), t(h.lxdh),
+                   t(h.fkfs), t(h.fplx), h.taxRate.toVariant(), t(h.fkfs_bs), t(h.zdy), t(h.ywy), t(h.bz)};
+    if (h.withReturnFields)
+        v << t(h.thyy) << t(h.ysfs) << t(h.bzfs);
+    return v;
 }
-const QString kHeadSet = QStringLiteral(
-    "ywrq = ?, gysmc = ?, gysmc_jm = ?, gysmc_wbjm = ?, gysdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fplx = ?, sl = ?,"
-    " fkfs_bs = ?, zdy = ?, ywy = ?, bz = ?");
+// The SET list matching headValues(h).
+QString headSet(const PurchaseHead &h)
+{
+    QString s = QStringLiteral("ywrq = ?, gysmc = ?, gysmc_jm = ?, gysmc_wbjm = ?, gysdm = ?, lxr = ?, lxdh = ?, fkfs = ?,"
+                               " fplx = ?, sl = ?, fkfs_bs = ?, zdy = ?, ywy = ?, bz = ?");
+    if (h.withReturnFields)
+        s += QStringLiteral(", thyy = ?, ysfs = ?, bzfs = ?");
+    return s;
+}
 const QString kLinesTotal = QStringLiteral(
     "(SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
 
@@ -79,7 +88,7 @@ void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const Purchas
 {
     Transaction tx(doc.conn);
     QVariantList v = headValues(head);
-    QString sql = QStringLiteral("UPDATE JHGL001 SET rk_bs = CASE WHEN rk_bs = '3' THEN '3' ELSE '1' END, ") + kHeadSet
+    QString sql = QStringLiteral("UPDATE JHGL001 SET rk_bs = CASE WHEN rk_bs = '3' THEN '3' ELSE '1' END, ") + headSet(head)
                 + QStringLiteral(", zjje = ") + kLinesTotal;
     v << doc.shop << doc.number;
     if (!time.isNull()) {
@@ -230,7 +239,7 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
       << t(s.time) << doc.operatorCode << doc.operatorName << doc.shop << doc.number;
     // The head first: its state decides, and the row stays locked until the
     // end, so the same document cannot be settled twice.
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + kHeadSet + QStringLiteral(", zjje = ") + kLinesTotal
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
                       + QStringLiteral(", yfyf = ?, sfje = ?, dsfke = ?, hxje = ?, ywsj = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
                       + kChangeable,
@@ -263,7 +272,7 @@ void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const Purc
     v << doc.shop << doc.number;
     v << t(s.time) << t(s.dhdd) << t(s.ysfs) << t(s.bzfs) << t(s.yjdhrq) << doc.operatorCode << doc.operatorName << doc.shop
       << doc.number;
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + kHeadSet + QStringLiteral(", zjje = ") + kLinesTotal
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
                       + QStringLiteral(", ywsj = ?, dhdd = ?, ysfs = ?, bzfs = ?, yjdhrq = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
                       + kChangeable,

@@ -37,6 +37,10 @@ struct PurchaseHead {
     QString fkfs, fkfs_bs, fplx;
     Decimal taxRate;                                    // head sl: rate of the invoice type in percent
     QString zdy, ywy, bz;
+    // A return also keeps its reason, transport and packing with the head;
+    // the other kinds leave those columns to their own settlement.
+    bool withReturnFields = false;
+    QString thyy, ysfs, bzfs;
 };
 
 // One line as the entry screen collects it.

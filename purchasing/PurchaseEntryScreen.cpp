@@ -1,5 +1,7 @@
 #include "purchasing/PurchaseEntryScreen.h"
 
+#include "purchasing/TForm_jhgl_rklscx.h"
+
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -18,6 +20,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/SearchClause.h"
 
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
@@ -138,7 +141,6 @@ void PurchaseEntryScreen::build()
     // Head.
     auto *headBox = new QGridLayout;
     gysmc = edit("gysmc");
-    But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");
@@ -152,33 +154,90 @@ void PurchaseEntryScreen::build()
     ywrq->setCalendarPopup(true);
     bz = edit("bz");
     auto label = [this](const QString &t) { return new QLabel(t, this); };
-    headBox->addWidget(label(QStringLiteral("供应商名称:")), 0, 0);
-    headBox->addWidget(gysmc, 0, 1);
-    headBox->addWidget(But_add, 0, 2);
-    headBox->addWidget(label(QStringLiteral("付款方式:")), 0, 3);
-    headBox->addWidget(fkfs, 0, 4);
-    headBox->addWidget(label(QStringLiteral("发票类型:")), 0, 5);
-    headBox->addWidget(fplx, 0, 6);
-    headBox->addWidget(label(QStringLiteral("业务单号:")), 0, 7);
-    headBox->addWidget(ywdh, 0, 8);
-    headBox->addWidget(label(QStringLiteral("制单员:")), 1, 0);
-    headBox->addWidget(zdy, 1, 1);
-    headBox->addWidget(label(QStringLiteral("业务员:")), 1, 3);
-    headBox->addWidget(ywy, 1, 4);
-    headBox->addWidget(label(QStringLiteral("业务日期:")), 1, 5);
-    headBox->addWidget(ywrq, 1, 6);
-    headBox->addWidget(label(QStringLiteral("备注:")), 1, 7);
-    headBox->addWidget(bz, 1, 8);
+    struct Cell {
+        QString caption;
+        QWidget *box;
+        int row, column;
+    };
+    QList<Cell> cells = {
+        {QStringLiteral("供应商名称:"), gysmc, 0, 0}, {QStringLiteral("付款方式:"), fkfs, 0, 3},
+        {QStringLiteral("发票类型:"), fplx, 0, 5},   {QStringLiteral("业务单号:"), ywdh, 0, 7},
+        {QStringLiteral("制单员:"), zdy, 1, 0},      {QStringLiteral("业务员:"), ywy, 1, 3},
+        {QStringLiteral("业务日期:"), ywrq, 1, 5},
+        {typed() ? QStringLiteral("备注:") : QStringLiteral("退货摘要:"), bz, 1, 7},
+    };
+    if (!typed()) {
+        ysfs = combo("ysfs", true);
+        bzfs = combo("bzfs", true);
+        thyy = combo("thyy", true);
+        cells += {{QStringLiteral("运输方式:"), ysfs, 2, 0}, {QStringLiteral("包装方式:"), bzfs, 2, 3}, {QStringLiteral("退货原因:"), thyy, 2, 5}};
+        ywdh->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    for (const Cell &c : cells) {
+        headBox->addWidget(label(c.caption), c.row, c.column);
+        headBox->addWidget(c.box, c.row, c.column + 1);
+    }
     root->addLayout(headBox);
 
     GridEh_gys = new ListGrid(QStringLiteral("GridEh_gys"), this);
     GridEh_gys->setColumns({GridColumn::text(QStringLiteral("mc"), QStringLiteral("供应商名称"), 220),
-                            GridColumn::text(QStringLiteral("bm"), QStringLiteral("供应商编码"), 100)});
+                            GridColumn::text(QStringLiteral("bm"), typed() ? QStringLiteral("供应商编码") : QStringLiteral("客户编码"), 100)});
     GridEh_gys->setFixedHeight(120);
     GridEh_gys->hide();
     root->addWidget(GridEh_gys);
 
-    // Line boxes.
+    if (typed())
+        buildTypedLineBoxes(root);
+    else
+        buildReceivedList(root);
+    buildButtons(headBox, root);
+
+    m_lines = new ListGrid(typed() ? QStringLiteral("GridEh_rkd") : QStringLiteral("GridEh_rkd_mx"), this);
+    // The return marks each line's warehouse kind first and names its prices plainly.
+    QList<GridColumn> cols;
+    if (!typed())
+        cols << GridColumn::text(QStringLiteral("ck_dd"), QString(), 24).shownAs([](const QVariant &v) {
+            const QString k = v.toString();
+            return k == QLatin1String("1") ? QStringLiteral("残") : k == QLatin1String("2") ? QStringLiteral("保") : QStringLiteral("●");
+        });
+    cols << GridColumn::rowNumber() << GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100)
+         << GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140)
+         << GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")) << GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地"))
+         << GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位"))
+         << GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true);
+    if (typed())
+        cols << GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价"))
+             << GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额")).footer(GridFooter::sum())
+             << GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")).colored(Qt::blue)
+             << GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额"));
+    else
+        cols << GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("单价")).colored(Qt::blue, true)
+             << GridColumn::number(QStringLiteral("jhje"), QStringLiteral("金额")).colored(Qt::blue, true).footer(GridFooter::sum());
+    cols << GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")) << GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位"));
+    if (typed())
+        cols << GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注"));
+    m_lines->setColumns(cols);
+    root->addWidget(m_lines, 1);
+
+    connect(m_lines, &ListGrid::rowActivated, this, [this] {
+        QPushButton *edit = button(PurchaseFamily::Action::EditLine);
+        if (edit && edit->isEnabled())
+            edit->click();
+    });
+    connect(gysmc, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // A typed name that is not the picked supplier drops the pick.
+        if (text != m_pick.mc)
+            m_pick = PartyPick{};
+        RunAction([this] { searchSuppliers(); });
+    });
+    connect(GridEh_gys, &ListGrid::rowActivated, this, [this] { pickSupplier(); });
+    connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
+    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
+}
+
+void PurchaseEntryScreen::buildTypedLineBoxes(QVBoxLayout *root)
+{
+    auto label = [this](const QString &t) { return new QLabel(t, this); };
     auto *lineBox = new QGridLayout;
     pjbm = edit("pjbm");
     pjmc = edit("pjmc");
@@ -229,102 +288,6 @@ void PurchaseEntryScreen::build()
     GridEh_cxkc->hide();
     root->addWidget(GridEh_cxkc);
 
-    // Buttons.
-    auto *buttons = new QHBoxLayout;
-    Btn_save = MakeButton(this, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"));
-    Btn_clear = MakeButton(this, QStringLiteral("Btn_clear"), QStringLiteral("清除[&C]"));
-    Btn_kd = MakeButton(this, QStringLiteral("Btn_kd"), QStringLiteral("开单[F1]"));
-    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("新建"));
-    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("暂存"));
-    Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("作废"));
-    Btn_3->setToolTip(QStringLiteral("快捷键:Shift+D"));
-    Btn_4 = MakeButton(this, QStringLiteral("Btn_4"), QStringLiteral("修改配件"));
-    Btn_5 = MakeButton(this, QStringLiteral("Btn_5"), QStringLiteral("删除配件"));
-    Btn_6 = MakeButton(this, QStringLiteral("Btn_6"), QStringLiteral("旧单转入"));
-    Btn_7 = MakeButton(this, QStringLiteral("Btn_7"), QStringLiteral("导出"));
-    Btn_8 = MakeButton(this, QStringLiteral("Btn_8"), QStringLiteral("供应商档案"));
-    Btn_9 = MakeButton(this, QStringLiteral("Btn_9"), QStringLiteral("数据字典"));
-    Btn_10 = MakeButton(this, QStringLiteral("Btn_10"), QStringLiteral("入库历史"));
-    Btn_11 = MakeButton(this, QStringLiteral("Btn_11"), QStringLiteral("打印"));
-    Btn_11->setVisible(false); // never shown; does nothing
-    for (QPushButton *b : {Btn_save, Btn_clear, Btn_kd, Btn_1, Btn_2, Btn_3, Btn_4, Btn_5, Btn_6, Btn_7, Btn_8, Btn_9, Btn_10})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
-
-    GridEh_rkd = new ListGrid(QStringLiteral("GridEh_rkd"), this);
-    GridEh_rkd->setColumns({
-        GridColumn::rowNumber(),
-        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
-        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
-        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
-        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
-        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
-        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
-        GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价")),
-        GridColumn::number(QStringLiteral("jhje"), QStringLiteral("进货金额")).footer(GridFooter::sum()),
-        GridColumn::number(QStringLiteral("xsdj"), QStringLiteral("销售单价")).colored(Qt::blue),
-        GridColumn::number(QStringLiteral("xsje"), QStringLiteral("销售金额")),
-        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
-        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
-        GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注")),
-    });
-    root->addWidget(GridEh_rkd, 1);
-
-    // Keys: each runs its button, and only while the button is enabled.
-    m_keys = {
-        {QKeySequence(Qt::Key_F1), Btn_kd},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), Btn_1},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), Btn_2},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), Btn_3},
-        {QKeySequence(Qt::CTRL | Qt::Key_E), Btn_4},
-        {QKeySequence(Qt::CTRL | Qt::Key_D), Btn_5},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), Btn_6},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), Btn_7},
-        {QKeySequence(Qt::CTRL | Qt::Key_1), Btn_8},
-        {QKeySequence(Qt::CTRL | Qt::Key_2), Btn_9},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), Btn_10},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), But_add},
-        {QKeySequence(Qt::ALT | Qt::Key_S), Btn_save},
-        {QKeySequence(Qt::ALT | Qt::Key_C), Btn_clear},
-    };
-    // The purchase order binds only F1, Ctrl+A, Alt+S and Alt+C of these.
-    if (m_family.stock == PurchaseFamily::StockEffect::None)
-        m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
-                                    [this](const auto &k) {
-                                        return k.second != Btn_kd && k.second != But_add && k.second != Btn_save
-                                            && k.second != Btn_clear;
-                                    }),
-                     m_keys.end());
-
-    auto act = [this](QPushButton *b, void (PurchaseEntryScreen::*fn)()) {
-        connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
-    };
-    act(Btn_save, &PurchaseEntryScreen::addLine);
-    connect(Btn_clear, &QPushButton::clicked, this, [this] { clearLineBoxes(); });
-    act(Btn_kd, &PurchaseEntryScreen::settle);
-    act(Btn_1, &PurchaseEntryScreen::newDocument);
-    act(Btn_2, &PurchaseEntryScreen::park);
-    act(Btn_3, &PurchaseEntryScreen::voidDocument);
-    act(Btn_4, &PurchaseEntryScreen::editLine);
-    act(Btn_5, &PurchaseEntryScreen::deleteLine);
-    act(Btn_6, &PurchaseEntryScreen::recall);
-    act(Btn_7, &PurchaseEntryScreen::exportLines);
-    act(Btn_8, &PurchaseEntryScreen::supplierArchive);
-    act(Btn_9, &PurchaseEntryScreen::valueLists);
-    act(Btn_10, &PurchaseEntryScreen::history);
-    act(But_add, &PurchaseEntryScreen::addSupplier);
-    connect(GridEh_rkd, &ListGrid::rowActivated, this, [this] {
-        if (Btn_4->isEnabled())
-            Btn_4->click();
-    });
-
-    connect(gysmc, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // A typed name that is not the picked supplier drops the pick.
-        if (text != m_pick.mc)
-            m_pick = PartyPick{};
-        RunAction([this] { searchSuppliers(); });
-    });
-    connect(GridEh_gys, &ListGrid::rowActivated, this, [this] { pickSupplier(); });
     connect(pjbm, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjbm); }); });
     connect(pjmc, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjmc); }); });
     connect(pjmc, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -334,38 +297,109 @@ void PurchaseEntryScreen::build()
     connect(GridEh_cxkc, &ListGrid::rowActivated, this, [this] { pickPart(true); });
     connect(static_cast<QLineEdit *>(m_boxes.value(QStringLiteral("jhdj"))), &QLineEdit::textEdited, this,
             [this] { priceChanged(); });
-    connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
-    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
+}
+
+void PurchaseEntryScreen::buildReceivedList(QVBoxLayout *root)
+{
+    m_received = new ListGrid(QStringLiteral("GridEh_rkd"), this);
+    m_received->setColumns({
+        GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("业务日期"), 90),
+        GridColumn::text(QStringLiteral("ywdh"), QStringLiteral("业务单号"), 130),
+        GridColumn::text(QStringLiteral("gysmc"), QStringLiteral("供应商名称"), 140),
+        GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
+        GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),
+        GridColumn::text(QStringLiteral("cx"), QStringLiteral("车型")),
+        GridColumn::text(QStringLiteral("cd"), QStringLiteral("产地")),
+        GridColumn::number(QStringLiteral("sl_yt"), QStringLiteral("己退数"), QStringLiteral("#.##")).colored(QColor(128, 0, 0), true),
+        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("#.##")).colored(Qt::red, true),
+        GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价")).colored(Qt::blue, true),
+        GridColumn::text(QStringLiteral("dw"), QStringLiteral("单位")),
+        GridColumn::text(QStringLiteral("ck"), QStringLiteral("仓库")),
+        GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
+        GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注")),
+    });
+    root->addWidget(m_received, 1);
+    // Its context menu: refresh reopens the list at the same row; a list
+    // not yet queried stays as it is.
+    auto *refresh = new QAction(QStringLiteral("- 刷新           Ctrl+F"), m_received);
+    refresh->setObjectName(QStringLiteral("N_refresh"));
+    refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    refresh->setShortcutContext(Qt::WidgetShortcut);
+    m_received->addAction(refresh);
+    m_received->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (m_received->isOpen() && !m_received->isEmpty())
+            RunAction([this] { m_received->reload(); });
+    });
+    connect(m_received, &ListGrid::rowActivated, this, [this] { RunAction([this] { chooseReceived(); }); });
+}
+
+void PurchaseEntryScreen::buildButtons(QGridLayout *head, QVBoxLayout *root)
+{
+    auto *row = new QHBoxLayout;
+    for (const PurchaseFamily::Button &b : m_family.buttons) {
+        QPushButton *w = MakeButton(this, b.name, b.caption);
+        if (!b.hint.isEmpty())
+            w->setToolTip(b.hint);
+        w->setVisible(b.shown);
+        m_buttons.insert(int(b.action), w);
+        // Keys: each runs its button, and only while the button is enabled.
+        if (!b.key.isEmpty())
+            m_keys.append({b.key, w});
+        if (b.action == PurchaseFamily::Action::AddSupplier)
+            head->addWidget(w, 0, 2);
+        else if (b.shown)
+            row->addWidget(w);
+        const PurchaseFamily::Action a = b.action;
+        if (a == PurchaseFamily::Action::ClearLine)
+            connect(w, &QPushButton::clicked, this, [this] { clearLineBoxes(); });
+        else if (a != PurchaseFamily::Action::Print) // the hidden print button does nothing
+            connect(w, &QPushButton::clicked, this, [this, a] { RunAction([this, a] { run(a); }); });
+    }
+    root->addLayout(row);
+}
+
+void PurchaseEntryScreen::run(PurchaseFamily::Action action)
+{
+    using A = PurchaseFamily::Action;
+    switch (action) {
+    case A::AddLine: addLine(); break;
+    case A::Settle: settle(); break;
+    case A::NewDocument: newDocument(); break;
+    case A::Park: park(); break;
+    case A::Void: voidDocument(); break;
+    case A::EditLine: editLine(); break;
+    case A::DeleteLine: deleteLine(); break;
+    case A::Recall: recall(); break;
+    case A::Export: exportLines(); break;
+    case A::SupplierArchive: supplierArchive(); break;
+    case A::ValueLists: valueLists(); break;
+    case A::PartHistory: history(); break;
+    case A::ReceiptHistory: receiptHistory(); break;
+    case A::QueryReceived: queryReceived(); break;
+    case A::AddSupplier: addSupplier(); break;
+    case A::ClearLine: clearLineBoxes(); break;
+    case A::Print: break;
+    }
 }
 
 void PurchaseEntryScreen::gateButtons()
 {
+    using A = PurchaseFamily::Action;
     const PurchaseCompanions &c = PurchaseCompanions::installed();
-    GateButton(Btn_kd, m_family.settleCode);
-    GateButton(Btn_3, m_family.voidCode);
-    GateButton(Btn_4, m_family.editCode);
-    GateButton(Btn_5, m_family.deleteCode);
-    GateButton(Btn_6, m_family.recallCode);
-    GateButton(Btn_7, m_family.exportCode);
-    GateButton(Btn_11, m_family.printCode);
-    GateButton(Btn_8, m_family.supplierArchiveCode);
-    GateButton(Btn_9, m_family.valueListCode);
-    if (!m_family.historyCode.isEmpty())
-        GateButton(Btn_10, m_family.historyCode);
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const QString code = m_family.codeOf(A(it.key()));
+        if (!code.isEmpty())
+            GateButton(it.value(), code);
+    }
     // Companions not built yet leave their buttons disabled.
-    if (m_family.lineDialogMode.isEmpty())
-        Btn_4->setEnabled(false); // the return edits its lines in dialogs of its own
     if (!c.recall)
-        Btn_6->setEnabled(false);
-    if (!c.partHistory)
-        Btn_10->setEnabled(false);
-    // The purchase order has no purchase history button.
-    if (m_family.stock == PurchaseFamily::StockEffect::None)
-        Btn_10->setVisible(false);
-    // The supplier dialog writes back into the receipt, transfer in and order.
-    if (m_family.supplierKind.isEmpty())
-        But_add->setEnabled(false);
+        button(A::Recall)->setEnabled(false);
+    if (QPushButton *b = button(A::PartHistory); b && !c.partHistory)
+        b->setEnabled(false);
 }
+
+void PurchaseEntryScreen::setRecallCaption(const QString &caption) { button(PurchaseFamily::Action::Recall)->setText(caption); }
 
 void PurchaseEntryScreen::showEvent(QShowEvent *event)
 {
@@ -385,7 +419,7 @@ void PurchaseEntryScreen::showEvent(QShowEvent *event)
 
 void PurchaseEntryScreen::focusFirstBox()
 {
-    const QString m = SystemParameters().rkmrjdsz;
+    const QString m = typed() ? SystemParameters().rkmrjdsz : QString();
     if (m == QLatin1String("B"))
         pjbm->setFocus();
     else if (m == QLatin1String("M"))
@@ -398,14 +432,16 @@ void PurchaseEntryScreen::refreshValueLists() { loadLists(false); }
 
 void PurchaseEntryScreen::loadLists(bool selectDefaults)
 {
-    const QList<QPair<const char *, const char *>> lists = {
-        {"cx", "车型"}, {"cd", "产地"}, {"dw", "单位"}, {"pjfl", "配件分类"}, {"hw", "货位"}};
+    const QList<QPair<const char *, const char *>> lists =
+        typed() ? QList<QPair<const char *, const char *>>{{"cx", "车型"}, {"cd", "产地"}, {"dw", "单位"}, {"pjfl", "配件分类"}, {"hw", "货位"}}
+                : QList<QPair<const char *, const char *>>{{"ysfs", "运输方式"}, {"bzfs", "包装方式"}, {"thyy", "退货原因"}};
     for (const auto &l : lists)
         FillComboFromTable(static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(l.first))),
                            ComboSource::valueList(QString::fromUtf8(l.second)));
     fillFlaggedList(fplx, QStringLiteral("发票类型"), false, selectDefaults);
     fillFlaggedList(fkfs, QStringLiteral("付款方式"), false, selectDefaults);
-    fillFlaggedList(ck, QStringLiteral("仓库"), true, selectDefaults);
+    if (ck)
+        fillFlaggedList(ck, QStringLiteral("仓库"), true, selectDefaults);
     invoiceTypeChanged();
     paymentMethodChanged();
 }
@@ -444,6 +480,12 @@ PurchaseHead PurchaseEntryScreen::head() const
     h.zdy = zdy->text();
     h.ywy = ywy->currentText();
     h.bz = bz->text();
+    if (!typed()) {
+        h.withReturnFields = true;
+        h.thyy = thyy->currentText();
+        h.ysfs = ysfs->currentText();
+        h.bzfs = bzfs->currentText();
+    }
     return h;
 }
 
@@ -485,7 +527,7 @@ PurchaseLine PurchaseEntryScreen::line() const
     return l;
 }
 
-bool PurchaseEntryScreen::hasLines() const { return GridEh_rkd->isOpen() && !GridEh_rkd->isEmpty(); }
+bool PurchaseEntryScreen::hasLines() const { return m_lines->isOpen() && !m_lines->isEmpty(); }
 
 void PurchaseEntryScreen::reloadLines()
 {
@@ -494,18 +536,20 @@ void PurchaseEntryScreen::reloadLines()
     src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
              && SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
     src.orderBy = QStringLiteral("id ASC");
-    if (GridEh_rkd->isOpen() && !GridEh_rkd->isEmpty())
-        GridEh_rkd->reload();
+    if (m_lines->isOpen() && !m_lines->isEmpty())
+        m_lines->reload();
     else
-        GridEh_rkd->open(src);
+        m_lines->open(src);
     Decimal sum;
-    for (int r = 0; r < GridEh_rkd->rowCount(); ++r)
-        sum += GridEh_rkd->listModel()->dec(r, QStringLiteral("jhje"));
+    for (int r = 0; r < m_lines->rowCount(); ++r)
+        sum += m_lines->listModel()->dec(r, QStringLiteral("jhje"));
     m_sumJe = sum;
 }
 
 void PurchaseEntryScreen::clearLineBoxes()
 {
+    if (!typed())
+        return;
     for (const char *n : {"pjbm", "pjmc", "tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_wbjm", "pjbz", "kcsx", "kcxx"})
         static_cast<QLineEdit *>(m_boxes.value(QString::fromLatin1(n)))->clear();
     for (const char *n : kListBoxes)
@@ -601,18 +645,21 @@ void PurchaseEntryScreen::startNewDocument()
     ywy->setEditText(QString());
     bz->clear();
     m_pick = PartyPick{};
-    Btn_6->setText(QStringLiteral("旧单转入"));
+    setRecallCaption(QStringLiteral("旧单转入"));
     loadLists(true);
-    GridEh_rkd->close();
+    m_lines->close();
     m_sumJe = Decimal();
-    pjbm->setFocus();
+    if (typed())
+        pjbm->setFocus();
+    else
+        gysmc->setFocus();
 }
 
 bool PurchaseEntryScreen::loadDocument(const QString &number)
 {
     const QString shop = LoginContext().ShopCode;
     SqlQuery q;
-    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq FROM JHGL001"
+    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq, thyy, ysfs, bzfs FROM JHGL001"
                          " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
           {shop, number});
     if (!q.next())
@@ -634,9 +681,16 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
     ywy->setEditText(q.text(8));
     bz->setText(q.text(9));
     ywrq->setDate(QDate::fromString(q.text(10), QStringLiteral("yyyy-MM-dd")));
-    GridEh_rkd->close();
+    if (!typed()) {
+        // The stored names, as they were saved.
+        thyy->setEditText(q.text(11));
+        ysfs->setEditText(q.text(12));
+        bzfs->setEditText(q.text(13));
+        GridEh_gys->hide();
+    }
+    m_lines->close();
     reloadLines();
-    Btn_6->setText(QStringLiteral("取消转入"));
+    setRecallCaption(QStringLiteral("取消转入"));
     return true;
 }
 
@@ -665,10 +719,10 @@ void PurchaseEntryScreen::takeOrder(const OrderHeadValues &o)
 
 void PurchaseEntryScreen::linesImported()
 {
-    GridEh_rkd->close();
+    m_lines->close();
     reloadLines();
     GridEh_gys->hide();
-    Btn_6->setText(QStringLiteral("取消转入"));
+    setRecallCaption(QStringLiteral("取消转入"));
 }
 
 void PurchaseEntryScreen::afterSettlement()
@@ -676,7 +730,46 @@ void PurchaseEntryScreen::afterSettlement()
     RunAction([this] {
         startNewDocument();
         clearLineBoxes();
+        if (m_received)
+            m_received->close();
     });
+}
+
+void PurchaseEntryScreen::showReceived(const ListSource &source)
+{
+    m_received->open(source);
+    m_received->setFocus();
+}
+
+void PurchaseEntryScreen::returnLineSaved()
+{
+    reloadLines();
+    if (m_received)
+        m_received->setFocus();
+}
+
+void PurchaseEntryScreen::queryReceived()
+{
+    if (gysmc->text().trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("必须先填写要退货的[供应商名称]才能查询!"));
+        gysmc->setFocus();
+        return;
+    }
+    openReceivedQuery();
+}
+
+void PurchaseEntryScreen::chooseReceived()
+{
+    if (m_received && m_received->isOpen() && !m_received->isEmpty())
+        openReturnLine();
+}
+
+void PurchaseEntryScreen::receiptHistory()
+{
+    TForm_jhgl_rklscx history(this);
+    history.setDocumentKind(PurchaseFamily::receipt().prefix);
+    history.showLinesPage();
+    Seams::execModal(&history);
 }
 
 void PurchaseEntryScreen::voidDocument()
@@ -693,10 +786,14 @@ void PurchaseEntryScreen::voidDocument()
 
 void PurchaseEntryScreen::editLine()
 {
-    if (!hasLines())
-        return;
+    if (hasLines())
+        openLineEditor();
+}
+
+void PurchaseEntryScreen::openLineEditor()
+{
     TForm_jcda_qckcda_edit dialog(this);
-    dialog.open(TForm_jcda_qckcda_edit::modeOf(m_family.lineDialogMode), GridEh_rkd->value(QStringLiteral("id")).toLongLong(),
+    dialog.open(TForm_jcda_qckcda_edit::modeOf(m_family.lineDialogMode), m_lines->value(QStringLiteral("id")).toLongLong(),
                 this);
     Seams::execModal(&dialog);
 }
@@ -715,14 +812,14 @@ void PurchaseEntryScreen::deleteLine()
         return;
     if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
         return;
-    PurchaseDocumentOps::deleteLine(ref(), GridEh_rkd->value(QStringLiteral("id")).toLongLong(),
-                                    GridEh_rkd->text(QStringLiteral("pjmc")));
+    PurchaseDocumentOps::deleteLine(ref(), m_lines->value(QStringLiteral("id")).toLongLong(),
+                                    m_lines->text(QStringLiteral("pjmc")));
     reloadLines();
 }
 
 void PurchaseEntryScreen::recall()
 {
-    if (Btn_6->text() == QStringLiteral("旧单转入")) {
+    if (button(PurchaseFamily::Action::Recall)->text() == QStringLiteral("旧单转入")) {
         if (PurchaseCompanions::installed().recall)
             PurchaseCompanions::installed().recall(this, m_family);
         return;
@@ -735,8 +832,8 @@ void PurchaseEntryScreen::recall()
 
 void PurchaseEntryScreen::exportLines()
 {
-    if (GridEh_rkd->isOpen())
-        ExportGridToFile(GridEh_rkd);
+    if (m_lines->isOpen())
+        ExportGridToFile(m_lines);
 }
 
 void PurchaseEntryScreen::supplierArchive()
@@ -754,15 +851,15 @@ void PurchaseEntryScreen::valueLists()
 
 void PurchaseEntryScreen::history()
 {
-    if (!PurchaseCompanions::installed().partHistory || (GridEh_rkd->isOpen() && GridEh_rkd->isEmpty()))
+    if (!PurchaseCompanions::installed().partHistory || (m_lines->isOpen() && m_lines->isEmpty()))
         return;
     PartHistoryRequest r;
     if (hasLines()) {
-        r.partCode = GridEh_rkd->text(QStringLiteral("pjbm"));
-        r.partName = GridEh_rkd->text(QStringLiteral("pjmc"));
-        r.model = GridEh_rkd->text(QStringLiteral("cx"));
-        r.origin = GridEh_rkd->text(QStringLiteral("cd"));
-        r.warehouse = GridEh_rkd->text(QStringLiteral("ck"));
+        r.partCode = m_lines->text(QStringLiteral("pjbm"));
+        r.partName = m_lines->text(QStringLiteral("pjmc"));
+        r.model = m_lines->text(QStringLiteral("cx"));
+        r.origin = m_lines->text(QStringLiteral("cd"));
+        r.warehouse = m_lines->text(QStringLiteral("ck"));
     }
     r.supplier = gysmc->text();
     PurchaseCompanions::installed().partHistory(this, r);
@@ -850,7 +947,11 @@ void PurchaseEntryScreen::pickPart(bool byDoubleClick)
 
 QLineEdit *PurchaseEntryScreen::partNameEdit() { return pjmc; }
 
-void PurchaseEntryScreen::hideStockMatchGrid() { GridEh_cxkc->hide(); }
+void PurchaseEntryScreen::hideStockMatchGrid()
+{
+    if (GridEh_cxkc)
+        GridEh_cxkc->hide();
+}
 
 PurchasePrintRequest PurchaseEntryScreen::printRequest(const Decimal &freight, const Decimal &writeOff, bool vat) const
 {
@@ -886,8 +987,8 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
     }
     // Leaving the supplier box, or the part code and name boxes, hides their
     // popup unless the popup took the focus.
-    if (event->type() == QEvent::FocusOut
-        && (watched == gysmc || watched == pjbm || watched == pjmc || watched == GridEh_gys || watched == GridEh_cxkc)) {
+    if (event->type() == QEvent::FocusOut && watched
+        && (watched == gysmc || watched == GridEh_gys || (typed() && (watched == pjbm || watched == pjmc || watched == GridEh_cxkc)))) {
         const bool supplier = watched == gysmc || watched == GridEh_gys;
         ListGrid *popup = supplier ? GridEh_gys : GridEh_cxkc;
         QTimer::singleShot(0, this, [this, popup, supplier, watched] {
@@ -897,13 +998,10 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
                 popup->hide();
         });
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    QKeyEvent *key = OwnKeyPress(this, watched, event);
+    if (!key || !isActiveWindow())
         return QDialog::eventFilter(watched, event);
     QWidget *focus = QApplication::focusWidget();
-    auto *w = static_cast<QWidget *>(watched);
-    if (!isActiveWindow() || (focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
     for (const auto &k : m_keys) {
         if (k.first == pressed) {
@@ -913,16 +1011,22 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
         }
     }
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool inGrid = focus == GridEh_rkd || focus == GridEh_cxkc || focus == GridEh_gys;
+    const bool inGrid = focus && (focus == m_lines || focus == GridEh_cxkc || focus == GridEh_gys || focus == m_received);
     if (inGrid && key->key() == Qt::Key_Delete && mods == Qt::ControlModifier)
         return true;
+    // The numeric-pad 0 in the source list queries it.
+    if (m_received && focus == m_received && key->key() == Qt::Key_0 && (key->modifiers() & Qt::KeypadModifier)) {
+        if (QPushButton *query = button(PurchaseFamily::Action::QueryReceived); query->isEnabled())
+            query->click();
+        return true;
+    }
     if (mods != Qt::NoModifier)
         return QDialog::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Escape:
         if (GridEh_gys->isVisible())
             GridEh_gys->hide();
-        else if (GridEh_cxkc->isVisible())
+        else if (GridEh_cxkc && GridEh_cxkc->isVisible())
             GridEh_cxkc->hide();
         else
             close();
@@ -931,17 +1035,20 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
         gysmc->setFocus();
         return true;
     case Qt::Key_PageUp:
-        pjbm->setFocus();
+        if (typed())
+            pjbm->setFocus();
+        else
+            m_received->setFocus();
         return true;
     case Qt::Key_PageDown:
-        GridEh_rkd->setFocus();
+        m_lines->setFocus();
         return true;
     case Qt::Key_Down:
         if (focus == gysmc && GridEh_gys->isVisible()) {
             GridEh_gys->setFocus();
             return true;
         }
-        if ((focus == pjbm || focus == pjmc) && GridEh_cxkc->isVisible() && !GridEh_cxkc->isEmpty()) {
+        if (typed() && (focus == pjbm || focus == pjmc) && GridEh_cxkc->isVisible() && !GridEh_cxkc->isEmpty()) {
             GridEh_cxkc->setFocus();
             return true;
         }
@@ -952,11 +1059,15 @@ bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
             pickSupplier();
             return true;
         }
-        if (focus == GridEh_cxkc) {
+        if (m_received && focus == m_received) {
+            RunAction([this] { chooseReceived(); });
+            return true;
+        }
+        if (typed() && focus == GridEh_cxkc) {
             pickPart(false);
             return true;
         }
-        if (focus == pjmc && pjmc->text().isEmpty() && !m_family.pickerMode.isEmpty()) {
+        if (typed() && focus == pjmc && pjmc->text().isEmpty() && !m_family.pickerMode.isEmpty()) {
             TForm_jhgl_rkd_pjcx::openFor(m_family.pickerMode, this, this);
             return true;
         }

@@ -1,8 +1,11 @@
 #pragma once
 // The purchase entry screen of the family (goods receipt, transfer in,
-// purchase order): a head, the lines grid, the part and supplier popups and
-// the buttons of the document pattern. The member differences (prefix,
-// captions, permission codes, dialog modes) come from its PurchaseFamily.
+// purchase order, return to supplier): a head, the lines grid, the supplier
+// popup and the buttons of the document pattern. The member differences
+// (prefix, captions, permission codes, buttons and keys, dialog modes, how
+// lines are entered) come from its PurchaseFamily: typed members have the
+// line boxes and the part popup, the return a source list of the supplier's
+// received lines and the return-line dialogs.
 //
 // The document pattern (docs/ARCHITECTURE.md, "how to add a document
 // screen"): the DocumentSession reserves the number and holds the lock; each
@@ -26,8 +29,11 @@
 
 class CurrencyEdit;
 class ListGrid;
+struct ListSource;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -42,6 +48,15 @@ public:
     QString number() const { return m_session.number(); }
     // The head as the boxes and the held supplier values show it.
     PurchaseHead head() const;
+    // The document's lines (GridEh_rkd; the return's GridEh_rkd_mx) and the
+    // return's source list of received lines (GridEh_rkd; null otherwise).
+    ListGrid *linesList() const { return m_lines; }
+    ListGrid *receivedList() const { return m_received; }
+    // The received-line query put its result into the source list.
+    void showReceived(const ListSource &source);
+    // A return-line dialog stored a line: the lines reloaded and the head
+    // saved, the focus back in the source list.
+    void returnLineSaved();
     // The lines' total (SumJe).
     Decimal linesTotal() const { return m_sumJe; }
     bool hasLines() const;
@@ -89,16 +104,28 @@ protected:
     // Opens the settlement dialog of the family; the receipt's is
     // TForm_jhgl_rkd_js.
     virtual void openSettlement() = 0;
+    // The dialogs of a member whose lines come from received lines: the
+    // query that fills the source list, the add dialog for the chosen
+    // received line and the edit dialog for the current line. Typed members
+    // edit a line in the stock-line dialog of their mode.
+    virtual void openReceivedQuery() {}
+    virtual void openReturnLine() {}
+    virtual void openLineEditor();
+    QPushButton *button(PurchaseFamily::Action action) const { return m_buttons.value(int(action)); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void build();
+    void buildTypedLineBoxes(QVBoxLayout *root);
+    void buildReceivedList(QVBoxLayout *root);
+    void buildButtons(QGridLayout *head, QVBoxLayout *root);
     // Fills the drop-down lists; `selectDefaults` chooses the default
     // invoice type, payment method and warehouse (a new document).
     void loadLists(bool selectDefaults);
     void gateButtons();
+    void run(PurchaseFamily::Action action);
     QLineEdit *edit(const char *name);
     QComboBox *combo(const char *name, bool editable);
     CurrencyEdit *amount(const char *name);
@@ -106,6 +133,8 @@ private:
     PurchaseDocumentRef ref() const;
     void focusFirstBox();
     void closeDocumentAndRelease();
+    bool typed() const { return !m_family.fromReceived(); }
+    void setRecallCaption(const QString &caption);
 
     void addLine();
     void settle();
@@ -119,6 +148,9 @@ private:
     void supplierArchive();
     void valueLists();
     void history();
+    void receiptHistory();
+    void queryReceived();
+    void chooseReceived();
     void addSupplier();
 
     void searchSuppliers();
@@ -138,15 +170,17 @@ private:
     bool m_firstShow = true;
     bool m_closed = false;
     QHash<QString, QWidget *> m_boxes;
+    QHash<int, QPushButton *> m_buttons;
     QList<QPair<QKeySequence, QPushButton *>> m_keys;
 
     QLineEdit *gysmc, *zdy, *ywdh, *bz;
     QComboBox *fkfs, *fplx, *ywy;
+    QComboBox *ysfs = nullptr, *bzfs = nullptr, *thyy = nullptr; // the return's head
     QDateEdit *ywrq;
-    QLineEdit *pjbm, *pjmc;
-    QComboBox *ck;
-    ListGrid *GridEh_rkd, *GridEh_cxkc, *GridEh_gys;
+    // Typed members: the line boxes and the part popup.
+    QLineEdit *pjbm = nullptr, *pjmc = nullptr;
+    QComboBox *ck = nullptr;
+    ListGrid *GridEh_cxkc = nullptr;
     bool m_partsFromCatalogue = false;
-    QPushButton *Btn_save, *Btn_clear, *Btn_kd, *Btn_1, *Btn_2, *Btn_3, *Btn_4, *Btn_5, *Btn_6, *Btn_7, *Btn_8,
-        *Btn_9, *Btn_10, *Btn_11, *But_add;
+    ListGrid *m_lines = nullptr, *m_received = nullptr, *GridEh_gys = nullptr;
 };

@@ -12,6 +12,14 @@ SqlCondition textTerm(const QString &column, const QString &text, bool exact)
     return exact ? SqlCondition::equalsText(column, t) : SqlCondition::contains(column, t);
 }
 
+// A name or its short code.
+SqlCondition nameTerm(const QString &column, const QString &text, bool exact)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return textTerm(column, text, exact) || textTerm(column + QStringLiteral("_jm"), text, exact);
+}
+
 } // namespace
 
 QString PurchaseHistoryOps::documentsTable(HistorySource source)
@@ -32,9 +40,7 @@ SqlCondition PurchaseHistoryOps::documentsCondition(const QString &shop, const P
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop)
                   && SqlCondition::contains(QStringLiteral("ywdh"), f.kind)
                   && SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")});
-    const QString supplier = f.supplier.trimmed();
-    if (!supplier.isEmpty())
-        c &= textTerm(QStringLiteral("gysmc"), supplier, f.exact) || textTerm(QStringLiteral("gysmc_jm"), supplier, f.exact);
+    c &= nameTerm(QStringLiteral("gysmc"), f.supplier, f.exact);
     c &= textTerm(QStringLiteral("ywdh"), f.number, f.exact);
     c &= textTerm(QStringLiteral("fkfs"), f.payMethod, f.exact);
     c &= textTerm(QStringLiteral("fplx"), f.invoiceType, f.exact);
@@ -47,6 +53,13 @@ SqlCondition PurchaseHistoryOps::documentsCondition(const QString &shop, const P
         c &= SqlCondition::raw(QStringLiteral("sqje > 0 AND sqje < yfje"));
     else if (state == QStringLiteral("尚未付款"))
         c &= SqlCondition::raw(QStringLiteral("sqje = yfje"));
+    const QString order = f.orderState.trimmed();
+    if (order == QStringLiteral("全部未入"))
+        c &= SqlCondition::equals(QStringLiteral("dh_bs"), QStringLiteral("0"));
+    else if (order == QStringLiteral("部分转入"))
+        c &= SqlCondition::equals(QStringLiteral("dh_bs"), QStringLiteral("1"));
+    else if (order == QStringLiteral("全部己入"))
+        c &= SqlCondition::equals(QStringLiteral("dh_bs"), QStringLiteral("2"));
     c &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
     return c;
 }
@@ -89,4 +102,68 @@ PurchaseReprintHead PurchaseHistoryOps::reprintHead(const QString &shop, const Q
 QString PurchaseHistoryOps::reprintLinesSql()
 {
     return QStringLiteral("SELECT * FROM VIEW_JHGL002_ALL_JHGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id");
+}
+
+ListSource PurchaseHistoryOps::documents(const QString &shop, const PurchaseHistoryFilter &f)
+{
+    ListSource src;
+    src.from = documentsTable(f.source);
+    src.where = documentsCondition(shop, f);
+    src.orderBy = QStringLiteral("id DESC");
+    return src;
+}
+
+QString PurchaseHistoryOps::linesTable(HistorySource source)
+{
+    switch (source) {
+    case HistorySource::Archive:
+        return QStringLiteral("VIEW_JHGL004_JOIN_JHGL005");
+    case HistorySource::Both:
+        return QStringLiteral("VIEW_JHGL001_2_ALL_JHGL004_5");
+    case HistorySource::Current:
+        break;
+    }
+    return QStringLiteral("VIEW_JHGL001_JOIN_JHGL002");
+}
+
+ListSource PurchaseHistoryOps::lines(const QString &shop, const PurchaseLinesFilter &f)
+{
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop) && SqlCondition::contains(QStringLiteral("ywdh"), f.kind);
+    c &= textTerm(QStringLiteral("pjbm"), f.partCode, f.exact);
+    c &= nameTerm(QStringLiteral("pjmc"), f.partName, f.exact);
+    c &= textTerm(QStringLiteral("cx"), f.model, f.exact);
+    c &= textTerm(QStringLiteral("cd"), f.origin, f.exact);
+    c &= textTerm(QStringLiteral("ck"), f.warehouse, f.exact);
+    c &= nameTerm(QStringLiteral("gysmc"), f.supplier, f.exact);
+    c &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
+    ListSource src;
+    src.from = linesTable(f.source);
+    src.where = c;
+    src.orderBy = QStringLiteral("ywdh ASC, id DESC");
+    return src;
+}
+
+ListSource PurchaseHistoryOps::pendingDocuments(const QString &shop, const PendingDocumentsFilter &f)
+{
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop) && SqlCondition::contains(QStringLiteral("ywdh"), f.kind)
+                  && SqlCondition::equals(QStringLiteral("rk_bs"), f.state);
+    c &= nameTerm(QStringLiteral("gysmc"), f.supplier, f.exact);
+    c &= textTerm(QStringLiteral("ywdh"), f.number, f.exact);
+    c &= textTerm(QStringLiteral("zdy"), f.clerk, f.exact);
+    c &= textTerm(QStringLiteral("ywy"), f.salesman, f.exact);
+    c &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
+    ListSource src;
+    src.from = QStringLiteral("JHGL001");
+    src.where = c;
+    src.orderBy = QStringLiteral("id DESC");
+    return src;
+}
+
+ListSource PurchaseHistoryOps::documentLines(const QString &shop, const QString &number)
+{
+    ListSource src;
+    src.from = QStringLiteral("JHGL002");
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop) && SqlCondition::equals(QStringLiteral("ywdh"), number);
+    src.orderBy = QStringLiteral("id ASC");
+    return src;
 }

@@ -5,6 +5,7 @@
 
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
+#include "toolkit/ListSource.h"
 #include "toolkit/SqlCondition.h"
 
 #include <QDate>
@@ -19,6 +20,26 @@ struct PurchaseHistoryFilter {
     HistorySource source = HistorySource::Current;
     bool exact = true;            // "精确查询"; false: "模糊查询"
     QString supplier, number, payMethod, invoiceType, payState, salesman, clerk;
+    // Purchase orders: "全部未入", "部分转入", "全部己入" by dh_bs.
+    QString orderState;
+    std::optional<QDate> from, to;
+};
+
+// The lines tab's filters; empty texts add no term.
+struct PurchaseLinesFilter {
+    QString kind;
+    HistorySource source = HistorySource::Current;
+    bool exact = true;
+    QString partCode, partName, model, origin, warehouse, supplier;
+    std::optional<QDate> from, to;
+};
+
+// The documents of one kind awaiting approval (state "3") or parked ("1").
+struct PendingDocumentsFilter {
+    QString kind;
+    QString state;  // "3" or "1"
+    bool exact = true;
+    QString number, supplier, clerk, salesman;
     std::optional<QDate> from, to;
 };
 
@@ -43,6 +64,18 @@ SqlCondition documentsCondition(const QString &shop, const PurchaseHistoryFilter
 
 // The full documents query, newest first.
 QString documentsSql(const QString &shop, const PurchaseHistoryFilter &filter, QVariantList *values);
+ListSource documents(const QString &shop, const PurchaseHistoryFilter &filter);
+
+// The line view of a source.
+QString linesTable(HistorySource source);
+// The lines of done documents of the kind (the views hold only those),
+// ordered by number, then newest line first.
+ListSource lines(const QString &shop, const PurchaseLinesFilter &filter);
+
+// The current heads awaiting approval or parked, newest first, and the
+// lines of one of them in line order.
+ListSource pendingDocuments(const QString &shop, const PendingDocumentsFilter &filter);
+ListSource documentLines(const QString &shop, const QString &number);
 
 // The listed document `number` of the shop from the source, for a reprint.
 // Raises DbError when it is not there.

@@ -2,23 +2,47 @@
 
 #include "core/common/LoginContext.h"
 #include "purchasing/PurchaseFamily.h"
+#include "purchasing/PurchaseHistoryOps.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 
 #include <QLocale>
 
-ReportQuery PurchasePrint::linesQuery(const QString &shop, const QString &number)
+ReportQuery PurchasePrint::linesQuery(const QString &shop, const QString &number, bool archivedToo)
 {
-    return ReportQuery{QStringLiteral("SELECT pjbm, pjmc, cx, cd, dw, sl, jhdj, jhje, se, zzsl / 100 AS zzsl, zzsl AS zzsl_tz, ck, hw"
-                                      " FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
+    return ReportQuery{QStringLiteral("SELECT pjbm, pjmc, cx, cd, dw, sl, jhdj, jhje, se, zzsl / 100 AS zzsl, zzsl AS zzsl_tz, ck, hw FROM ")
+                           + (archivedToo ? QStringLiteral("VIEW_JHGL002_ALL_JHGL005") : QStringLiteral("JHGL002"))
+                           + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
                        {shop, number}};
+}
+
+PurchasePrintRequest PurchasePrint::reprintRequest(const QString &shop, const PurchaseReprintHead &h)
+{
+    PurchasePrintRequest r;
+    r.shop = shop;
+    r.number = h.ywdh;
+    r.date = h.ywrq;
+    r.time = h.ywsj;
+    r.supplier = h.gysmc;
+    r.supplierPhone = h.lxdh;
+    r.paymentMethod = h.fkfs;
+    r.invoiceType = h.fplx;
+    r.salesman = h.ywy;
+    r.clerk = h.zdy;
+    r.remark = h.bz;
+    r.linesTotal = h.zjje;
+    r.freight = h.yfyf;
+    r.writeOff = h.hxje;
+    r.vat = h.vat();
+    r.reprint = true;
+    return r;
 }
 
 Report PurchasePrint::report(const PurchasePrintRequest &r)
 {
     const CompanyInfoData &c = CompanyInfo();
     Report rep(r.vat ? QStringLiteral("jhd_zzs.grf") : QStringLiteral("jhd.grf"));
-    const QString money = r.vat ? QStringLiteral("￥0.0000") : QStringLiteral("￥0.00");
+    const QString money = r.vat || r.reprint ? QStringLiteral("￥0.0000") : QStringLiteral("￥0.00");
     rep.setParameter(QStringLiteral("gsmc"), c.dwmc);
     rep.setParameter(QStringLiteral("gsdz"), c.dwdz);
     rep.setParameter(QStringLiteral("gsdh"), c.dh);
@@ -32,17 +56,19 @@ Report PurchasePrint::report(const PurchasePrintRequest &r)
     rep.setParameter(QStringLiteral("fkfs"), r.paymentMethod);
     rep.setParameter(QStringLiteral("fplx"), r.invoiceType);
     const QDate d = QDate::fromString(r.date, QStringLiteral("yyyy-MM-dd"));
-    rep.setParameter(QStringLiteral("ywrq"), (d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : r.date)
+    rep.setParameter(QStringLiteral("ywrq"), (d.isValid() && !r.reprint ? QLocale().toString(d, QLocale::ShortFormat) : r.date)
                                                  + QStringLiteral(" ") + r.time);
     rep.setParameter(QStringLiteral("bz"), r.remark);
     rep.setParameter(QStringLiteral("ywy"), r.salesman);
-    rep.setParameter(QStringLiteral("zdy"), r.clerk);
+    // A return printed at its settlement names no clerk.
+    if (r.reprint || !r.number.startsWith(PurchaseFamily::returnOut().prefix))
+        rep.setParameter(QStringLiteral("zdy"), r.clerk);
     rep.setParameter(QStringLiteral("yhje"), ReportFormats::formatNumber(r.writeOff, money));
     rep.setParameter(QStringLiteral("yfyf"), ReportFormats::formatNumber(r.freight, money));
     rep.setParameter(QStringLiteral("hjje"), ReportFormats::formatNumber(r.total(), money));
     rep.setParameter(QStringLiteral("hjje_dx"), ReportFormats::amountInWords(r.total()));
     rep.setReportFooterVisible(1, !r.writeOff.isZero() || !r.freight.isZero());
-    rep.setSection(QStringLiteral("detail"), linesQuery(r.shop, r.number));
+    rep.setSection(QStringLiteral("detail"), linesQuery(r.shop, r.number, r.reprint));
     return rep;
 }
 
@@ -60,7 +86,7 @@ DocumentText PurchasePrint::text(const PurchasePrintRequest &r)
     doc.paymentMethod = r.paymentMethod;
     doc.salesman = r.salesman;
     doc.vat = r.vat;
-    doc.lines = ReadDocumentTextLines(linesQuery(r.shop, r.number), QStringLiteral("jhdj"), QStringLiteral("jhje"));
+    doc.lines = ReadDocumentTextLines(linesQuery(r.shop, r.number, r.reprint), QStringLiteral("jhdj"), QStringLiteral("jhje"));
     doc.discount = r.writeOff;
     doc.freight = r.freight;
     doc.subtotal = r.linesTotal;

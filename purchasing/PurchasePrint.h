@@ -22,12 +22,21 @@ struct PurchasePrintRequest {
     Decimal freight;
     Decimal writeOff;      // printed as discount
     bool vat = false;      // "增值税票"
+    // A reprint from the purchase history: the lines read from the current
+    // and archived lines together, the date printed as stored, and the
+    // amounts with four decimals on both templates.
+    bool reprint = false;
     Decimal total() const { return linesTotal + freight - writeOff; }
 };
 
+struct PurchaseReprintHead;
+
 namespace PurchasePrint {
-// The lines query of the document.
-ReportQuery linesQuery(const QString &shop, const QString &number);
+// The lines query of the document; with `archivedToo` its current and
+// archived lines together.
+ReportQuery linesQuery(const QString &shop, const QString &number, bool archivedToo = false);
+// The reprint of a document listed by the purchase history.
+PurchasePrintRequest reprintRequest(const QString &shop, const PurchaseReprintHead &head);
 // The filled report (template by the VAT box).
 Report report(const PurchasePrintRequest &request);
 // The text printout's content.

@@ -12,6 +12,7 @@
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/RecallPage.h"
 
@@ -47,7 +48,13 @@ ListSource heads(const QString &prefix, const SqlCondition &cond)
 
 PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders,
                                            QWidget *parent)
-    : QDialog(parent ? parent : screen), m_screen(screen), m_withOrders(withOrders)
+    : PurchaseRecallDialog(screen, objectName, Pages{withOrders, true}, parent)
+{
+}
+
+PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages,
+                                           QWidget *parent)
+    : QDialog(parent ? parent : screen), m_screen(screen), m_withOrders(pages.orders)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("旧单转入"));
@@ -55,9 +62,10 @@ PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QS
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
     m_tabs->addTab(buildParkedTab(), QStringLiteral("暂存转入"));
-    if (withOrders)
+    if (pages.orders)
         m_tabs->addTab(buildOrderTab(), QStringLiteral("订单转入"));
-    m_tabs->addTab(buildExcelTab(), QStringLiteral("Excel转入"));
+    if (pages.import)
+        m_tabs->addTab(buildExcelTab(), QStringLiteral("Excel转入"));
     root->addWidget(m_tabs);
     resize(760, 480);
 
@@ -315,13 +323,10 @@ void PurchaseRecallDialog::import()
 
 bool PurchaseRecallDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    QKeyEvent *key = OwnKeyPress(this, watched, event);
+    if (!key)
         return QDialog::eventFilter(watched, event);
-    auto *w = static_cast<QWidget *>(watched);
     QWidget *focus = QApplication::focusWidget();
-    if ((focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_F1) {
         // The query of the shown tab; the Excel tab runs the first tab's
         // query except on the receipt's dialog, where it does nothing.

@@ -3,8 +3,9 @@
 // reopens a parked (or, for approvers, an awaiting) document of the screen's
 // kind; the goods receipt's dialog also takes over purchase orders, whole
 // or in part; the last tab imports lines from a workbook (.xlsx, .xls,
-// .csv) read by the program itself. TForm_jhgl_rkd_jd, TForm_jhgl_dhd_jd
-// and TForm_jhgl_dbd_jd are this dialog for their screen.
+// .csv) read by the program itself. TForm_jhgl_rkd_jd, TForm_jhgl_dhd_jd,
+// TForm_jhgl_dbd_jd and TForm_jhgl_thd_jd (the parked page only) are this
+// dialog for their screen.
 
 #include "toolkit/SpreadsheetReader.h"
 
@@ -26,6 +27,12 @@ class PurchaseRecallDialog : public QDialog {
     Q_OBJECT
 public:
     PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders, QWidget *parent = nullptr);
+    // The pages besides "暂存转入": the order transfer and the import.
+    struct Pages {
+        bool orders = false;
+        bool import = true;
+    };
+    PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages, QWidget *parent = nullptr);
     ~PurchaseRecallDialog() override;
 
     PurchaseEntryScreen *screen() const { return m_screen; }
@@ -51,12 +58,12 @@ private:
     PurchaseEntryScreen *m_screen;
     bool m_withOrders;
     QTabWidget *m_tabs;
-    QLineEdit *gysmc, *ywdh, *gysmc_dd, *ywdh_dd, *excel_path;
+    QLineEdit *gysmc, *ywdh, *gysmc_dd = nullptr, *ywdh_dd = nullptr, *excel_path = nullptr;
     DateRangeFilter *m_dates, *m_datesDd;
     QRadioButton *R_zc, *R_wsh;
     ListGrid *GridEh_zc, *GridEh_dd = nullptr;
-    QPushButton *Btn_cx, *Btn_cx_dd = nullptr, *Btn_zdzr = nullptr, *Btn_bfzr = nullptr, *Btn_ddmx = nullptr, *Btn_sc_dr;
-    QSpinBox *e_page;
+    QPushButton *Btn_cx, *Btn_cx_dd = nullptr, *Btn_zdzr = nullptr, *Btn_bfzr = nullptr, *Btn_ddmx = nullptr, *Btn_sc_dr = nullptr;
+    QSpinBox *e_page = nullptr;
     QHash<QString, QComboBox *> m_map;
     SheetData m_sheet;
 };

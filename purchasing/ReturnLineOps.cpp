@@ -1,6 +1,7 @@
 #include "purchasing/ReturnLineOps.h"
 
 #include "core/data/Transaction.h"
+#include "toolkit/DateRangeFilter.h"
 
 QString ReturnLineOps::warehouseKind(const QString &ck_bs)
 {
@@ -87,4 +88,46 @@ void ReturnLineOps::editLine(const PurchaseDocumentRef &doc, const PurchaseHead 
         throw DbError(QStringLiteral("此配件己被其它用户删除或己退货,不能修改!"));
     PurchaseDocumentOps::saveHead(doc, head);
     tx.commit();
+}
+
+ListSource ReturnLineOps::receivedLines(const QString &shop, const ReceivedLineFilter &f)
+{
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop);
+    c &= f.withTransfers ? !SqlCondition::contains(QStringLiteral("ywdh"), QStringLiteral("DH"))
+                         : SqlCondition::contains(QStringLiteral("ywdh"), QStringLiteral("RK"));
+    auto term = [&c](const QStringList &columns, const QString &text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        SqlCondition any;
+        for (const QString &col : columns)
+            any = any.isEmpty() ? SqlCondition::contains(col, t) : (any || SqlCondition::contains(col, t));
+        c &= any;
+    };
+    term({QStringLiteral("gysmc"), QStringLiteral("gysmc_jm")}, f.supplier);
+    term({QStringLiteral("ywdh")}, f.number);
+    term({QStringLiteral("pjbm")}, f.partCode);
+    term({QStringLiteral("pjmc"), QStringLiteral("pjmc_jm")}, f.partName);
+    term({QStringLiteral("cx")}, f.model);
+    term({QStringLiteral("cd")}, f.origin);
+    c &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
+    ListSource src;
+    src.from = QStringLiteral("VIEW_JHGL001_JOIN_JHGL002");
+    src.where = c;
+    src.orderBy = QStringLiteral("ywdh DESC, id ASC");
+    return src;
+}
+
+bool ReturnLineOps::hasLineFor(const PurchaseDocumentRef &doc, qint64 receivedId)
+{
+    return Sql::scalar(QStringLiteral("SELECT id FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND glth_id = ?"),
+                       {doc.shop, doc.number, receivedId}, doc.conn)
+        .isValid();
+}
+
+Decimal ReturnLineOps::returnableNow(const QString &shop, qint64 receivedId, const QString &conn)
+{
+    return Decimal::fromVariant(
+        Sql::scalar(QStringLiteral("SELECT sl_kt FROM VIEW_JHGL001_JOIN_JHGL002 WHERE id = ? AND SOFT_ZFDMC = ?"),
+                    {receivedId, shop}, conn));
 }

@@ -6,6 +6,10 @@
 
 #include "core/common/Decimal.h"
 #include "purchasing/PurchaseDocumentOps.h"
+#include "toolkit/ListSource.h"
+
+#include <QDate>
+#include <optional>
 
 // What the add and edit dialogs collect.
 struct ReturnLineInput {
@@ -16,7 +20,27 @@ struct ReturnLineInput {
     QString remark;   // 退货备注
 };
 
+// The filters of the received-line query; empty texts add no term.
+struct ReceivedLineFilter {
+    QString supplier, number, partCode, partName, model, origin;
+    bool withTransfers = false; // "查询调拨单": every kind but orders
+    std::optional<QDate> from, to;
+};
+
 namespace ReturnLineOps {
+
+// The shop's done purchase lines a return may choose from
+// (VIEW_JHGL001_JOIN_JHGL002): receipts, or with withTransfers every kind
+// but orders; newest number first, then in line order. No term on sl_kt:
+// a line returned in full is listed, and the add dialog refuses it.
+ListSource receivedLines(const QString &shop, const ReceivedLineFilter &filter);
+
+// Whether the return already has a line for the received line.
+bool hasLineFor(const PurchaseDocumentRef &doc, qint64 receivedId);
+
+// The returnable quantity sl_kt of a received line of the shop now; 0 when
+// the line is no longer listed among the done purchase lines.
+Decimal returnableNow(const QString &shop, qint64 receivedId, const QString &conn = Db::kConn);
 
 // The warehouse kind ck_dd of a warehouse code: "CCK" "1", "SBK" "2", else "0".
 QString warehouseKind(const QString &ck_bs);

@@ -21,26 +21,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+TForm_jhgl_rkd_js::Face TForm_jhgl_rkd_js::Face::receipt()
+{
+    return Face{QStringLiteral("TForm_jhgl_rkd_js"), QStringLiteral("入库开单"), QStringLiteral("yfje"), QStringLiteral("应付金额:"),
+                false, QStringLiteral("bcfk"), QStringLiteral("本次付款:"), QStringLiteral("配件入库[F1]"),
+                QStringLiteral("审核入库[F1]")};
+}
+
 TForm_jhgl_rkd_js::TForm_jhgl_rkd_js(PurchaseEntryScreen *screen, QWidget *parent)
+    : TForm_jhgl_rkd_js(screen, Face::receipt(), parent)
+{
+}
+
+TForm_jhgl_rkd_js::TForm_jhgl_rkd_js(PurchaseEntryScreen *screen, const Face &face, QWidget *parent)
     : QDialog(parent ? parent : screen), m_screen(screen)
 {
-    setObjectName(QStringLiteral("TForm_jhgl_rkd_js"));
-    setWindowTitle(QStringLiteral("入库开单"));
+    setObjectName(face.objectName);
+    setWindowTitle(face.caption);
     auto *root = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     zjje = new CurrencyEdit(QStringLiteral("zjje"), this);
     zjje->setReadOnly(true);
     yfyf = new CurrencyEdit(QStringLiteral("yfyf"), this);
-    yfje = new CurrencyEdit(QStringLiteral("yfje"), this);
-    yfje->setReadOnly(true);
-    bcfk = new CurrencyEdit(QStringLiteral("bcfk"), this);
+    m_due = new CurrencyEdit(face.dueName, this);
+    m_due->setReadOnly(!face.dueEditable);
+    m_pay = new CurrencyEdit(face.payName, this);
     yhje = new CurrencyEdit(QStringLiteral("yhje"), this);
     yhje->setVisible(false);
     yhje->setValue(Decimal());
     form->addRow(QStringLiteral("总金额:"), zjje);
     form->addRow(QStringLiteral("运输费:"), yfyf);
-    form->addRow(QStringLiteral("应付金额:"), yfje);
-    form->addRow(QStringLiteral("本次付款:"), bcfk);
+    form->addRow(face.dueLabel, m_due);
+    form->addRow(face.payLabel, m_pay);
     root->addLayout(form);
     C_sfhx = new QCheckBox(QStringLiteral("是否核销"), this);
     C_sfhx->setObjectName(QStringLiteral("C_sfhx"));
@@ -58,16 +70,16 @@ TForm_jhgl_rkd_js::TForm_jhgl_rkd_js(PurchaseEntryScreen *screen, QWidget *paren
         ticks->addWidget(w);
     root->addLayout(ticks);
     auto *buttons = new QHBoxLayout;
-    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("配件入库[F1]"));
-    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("审核入库[F1]"));
+    Btn_1 = MakeButton(this, QStringLiteral("Btn_1"), face.directCaption);
+    Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), face.approvalCaption);
     Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("取消开单[Esc]"));
     for (QPushButton *b : {Btn_1, Btn_2, Btn_3})
         buttons->addWidget(b);
     root->addLayout(buttons);
 
     connect(yfyf, &QLineEdit::textChanged, this, [this] { freightChanged(); });
-    connect(yfje, &QLineEdit::textChanged, this, [this] { payableChanged(); });
-    connect(bcfk, &QLineEdit::textChanged, this, [this] { paymentChanged(); });
+    connect(m_due, &QLineEdit::textChanged, this, [this] { payableChanged(); });
+    connect(m_pay, &QLineEdit::textChanged, this, [this] { paymentChanged(); });
     connect(C_sfhx, &QCheckBox::toggled, this, [this] { writeOffToggled(); });
     connect(Btn_1, &QPushButton::clicked, this, [this] { settle(false); });
     connect(Btn_2, &QPushButton::clicked, this, [this] { settle(true); });
@@ -80,9 +92,9 @@ TForm_jhgl_rkd_js::~TForm_jhgl_rkd_js() { qApp->removeEventFilter(this); }
 void TForm_jhgl_rkd_js::setTotal(const Decimal &total)
 {
     zjje->setValue(total);
-    yfje->setValue(total);
+    m_due->setValue(total);
     if (m_screen->paymentFlag() == QLatin1String("1"))
-        bcfk->setValue(total);
+        m_pay->setValue(total);
 }
 
 Decimal TForm_jhgl_rkd_js::writeOff() const { return C_sfhx->isChecked() ? yhje->valueOrZero() : Decimal(); }
@@ -96,18 +108,18 @@ void TForm_jhgl_rkd_js::showEvent(QShowEvent *event)
     ApplySettlementParameters(Btn_1, Btn_2, C_dydj, C_zzsp, m_screen->taxRate());
 }
 
-void TForm_jhgl_rkd_js::freightChanged() { yfje->setValue(zjje->valueOrZero() + yfyf->valueOrZero()); }
+void TForm_jhgl_rkd_js::freightChanged() { m_due->setValue(zjje->valueOrZero() + yfyf->valueOrZero()); }
 
 void TForm_jhgl_rkd_js::payableChanged()
 {
     if (m_screen->paymentFlag() == QLatin1String("1"))
-        bcfk->setValue(yfje->valueOrZero());
+        m_pay->setValue(m_due->valueOrZero());
 }
 
 void TForm_jhgl_rkd_js::paymentChanged()
 {
-    const Decimal paid = bcfk->valueOrZero();
-    if (!paid.isZero() && paid != yfje->valueOrZero()) {
+    const Decimal paid = m_pay->valueOrZero();
+    if (!paid.isZero() && paid != m_due->valueOrZero()) {
         C_sfhx->setEnabled(true);
     } else {
         C_sfhx->setChecked(false);
@@ -119,7 +131,7 @@ void TForm_jhgl_rkd_js::paymentChanged()
 void TForm_jhgl_rkd_js::writeOffToggled()
 {
     if (C_sfhx->isChecked()) {
-        const Decimal rest = yfje->valueOrZero() - bcfk->valueOrZero();
+        const Decimal rest = m_due->valueOrZero() - m_pay->valueOrZero();
         L_hxje->setText(QStringLiteral("核销金额为:") + FormatNumber(rest, QStringLiteral("￥,0.00;-￥,0.00")));
         L_hxje->setVisible(true);
         yhje->setValue(rest);
@@ -133,8 +145,8 @@ void TForm_jhgl_rkd_js::settle(bool forApproval)
 {
     PurchaseSettlement s;
     s.freight = yfyf->valueOrZero();
-    s.payment = bcfk->valueOrZero();
-    s.writeOff = C_sfhx->isChecked() ? yfje->valueOrZero() - bcfk->valueOrZero() : Decimal();
+    s.payment = m_pay->valueOrZero();
+    s.writeOff = C_sfhx->isChecked() ? m_due->valueOrZero() - m_pay->valueOrZero() : Decimal();
     s.forApproval = forApproval;
     s.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
     // A failure leaves everything as it was: the dialog stays open and the

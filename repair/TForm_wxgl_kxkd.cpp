@@ -6,6 +6,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
 #include "masterdata/TForm_khgl_clda_add.h"
+#include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_cksj.h"
@@ -13,6 +14,7 @@
 #include "repair/TForm_wxgl_kxkd_jd.h"
 #include "repair/TForm_wxgl_kxkd_js_jdb.h"
 #include "repair/TForm_wxgl_lld_jj.h"
+#include "repair/TForm_wxgl_pgd_pg.h"
 #include "repair/TForm_wxgl_wxll_add.h"
 #include "repair/TForm_wxgl_wxll_edit.h"
 #include "repair/TForm_wxgl_wxxm_add.h"
@@ -98,7 +100,7 @@ void TForm_wxgl_kxkd::build()
         {"LB_2", "暂存", "Ctrl+S", &TForm_wxgl_kxkd::park},
         {"LB_3", "作废", "Shift+D", &TForm_wxgl_kxkd::voidOrder},
         {"LB_4", "维修项目", "F2", &TForm_wxgl_kxkd::addLabour},
-        {"LB_10", "派工", "Alt+G", nullptr},
+        {"LB_10", "派工", "Alt+G", &TForm_wxgl_kxkd::dispatchLabour},
         {"LB_5", "维修领料", "F5", &TForm_wxgl_kxkd::addParts},
         {"LB_11", "急件", "Alt+J", &TForm_wxgl_kxkd::addUrgent},
         {"LB_6", "附加费用", "F8", &TForm_wxgl_kxkd::addFee},
@@ -106,7 +108,7 @@ void TForm_wxgl_kxkd::build()
         {"LB_8", "派工单", "Alt+2", &TForm_wxgl_kxkd::printDispatch},
         {"LB_9", "领料单", "Alt+3", &TForm_wxgl_kxkd::printRequisition},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_kxkd::issueParts},
-        {"LbSpeedButton5", "维修历史", "Ctrl+Q", nullptr},
+        {"LbSpeedButton5", "维修历史", "Ctrl+Q", &TForm_wxgl_kxkd::history},
         {"LbSpeedButton6", "预约转入", "Ctrl+R", &TForm_wxgl_kxkd::importAppointment},
         {"Btn_js", "结算[F1]", nullptr, &TForm_wxgl_kxkd::openSettlement},
     };
@@ -356,6 +358,8 @@ void TForm_wxgl_kxkd::gate()
     GateButton(b("LB_10"), QStringLiteral("qx1004"));
     GateButton(b("LB_5"), QStringLiteral("qx1005"));
     GateButton(b("LB_11"), QStringLiteral("qx1006"));
+    if (!PlateHistory::available())
+        b("LbSpeedButton5")->setEnabled(false); // no settled-order query registered
     GateButton(b("LB_6"), QStringLiteral("qx1007"));
 }
 
@@ -1075,4 +1079,21 @@ void TForm_wxgl_kxkd::finish()
         });
         m_session.release();
     }
+}
+
+// --- dispatch and history ----------------------------------------------------
+
+void TForm_wxgl_kxkd::dispatchLabour()
+{
+    if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
+        return;
+    TForm_wxgl_pgd_pg dlg(this);
+    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), GridEh_wxxm);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_kxkd::history()
+{
+    if (!plate().isEmpty())
+        PlateHistory::open(plate());
 }

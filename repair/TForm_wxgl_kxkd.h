@@ -115,6 +115,8 @@ private:
     void printReception();
     void printDispatch();
     void printRequisition();
+    void dispatchLabour();
+    void history();
 
     DocumentSession m_session;
     QString m_state;

@@ -5,6 +5,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/QuickOrderPrint.h"
+#include "repair/SettlementLists.h"
 #include "repair/TForm_wxgl_kxkd.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
@@ -21,28 +22,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-namespace {
-
-// A list of JCDA002 of one kind with each entry's bs as item data; the
-// default entry (mc_mr "1"), else the first.
-void fillFlagged(QComboBox *box, const QString &kind)
-{
-    QSignalBlocker block(box);
-    box->clear();
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
-          {LoginContext().ShopCode, kind});
-    int def = -1;
-    while (q.next()) {
-        box->addItem(q.text(0), q.text(1));
-        if (q.text(2) == QLatin1String("1") && def < 0)
-            def = box->count() - 1;
-    }
-    box->setCurrentIndex(def >= 0 ? def : (box->count() ? 0 : -1));
-}
-
-} // namespace
 
 TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent)
 {
@@ -169,23 +148,10 @@ void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
     m_shown = true;
     RunAction([this] {
         const QString insurer = bxgs->currentText(), maker = sbcs->currentText();
-        {
-            QSignalBlocker block(wx_sl);
-            wx_sl->clear();
-            SqlQuery q;
-            q.run(QStringLiteral("SELECT mc, mr FROM WXGL006 WHERE SOFT_ZFDMC = ? AND lb = ? ORDER BY id"),
-                  {LoginContext().ShopCode, QStringLiteral("税率")});
-            int def = -1;
-            while (q.next()) {
-                wx_sl->addItem(q.text(0));
-                if (q.text(1) == QLatin1String("1"))
-                    def = wx_sl->count() - 1;
-            }
-            wx_sl->setCurrentIndex(def);
-        }
-        fillFlagged(fkfs, QStringLiteral("付款方式"));
+        FillRateList(wx_sl, QStringLiteral("税率"));
+        FillFlaggedList(fkfs, QStringLiteral("付款方式"));
         m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
-        fillFlagged(fplx, QStringLiteral("发票类型"));
+        FillFlaggedList(fplx, QStringLiteral("发票类型"));
         FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
         FillComboFromTable(bxgs, ComboSource::repairList(QStringLiteral("保险公司")));
         FillComboFromTable(sbcs, ComboSource::repairList(QStringLiteral("三包厂商")));

@@ -1,10 +1,14 @@
 #include "sales/SalesCompanions.h"
 
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
 #include "sales/SalesEntryScreen.h"
+#include "sales/SalesPrint.h"
 #include "sales/SalesRecallDialog.h"
 #include "sales/SalesSettlementDialog.h"
+#include "sales/TForm_xsgl_xsd_jd_mx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
 #include "sales/TForm_xsgl_xsd_jj.h"
 
@@ -45,6 +49,16 @@ void SalesCompanions::installBuilt()
             return;
         SalesRecallDialog dialog(screen);
         Seams::execModal(&dialog);
+    };
+    // Reprints of the history screens: the stored document, business or finance copy.
+    c.printOld = [](QWidget *, const QString &number, bool finance) {
+        SalesPrint::print(SalesPrint::forStored(LoginContext().ShopCode, number, finance));
+    };
+    c.quotationLines = [](QWidget *opener, const QString &number) {
+        TForm_xsgl_xsd_jd_mx w(opener);
+        w.DocumentNumber = number;
+        if (RunAction([&] { w.load(); }))
+            Seams::execModal(&w);
     };
     c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
         TForm_xsgl_xsd_lscx w(opener);

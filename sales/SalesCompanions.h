@@ -32,6 +32,11 @@ struct SalesCompanions {
     std::function<void(QWidget *opener)> borrowIn;
     std::function<void(QWidget *opener)> lendOut;
     std::function<void(QWidget *opener)> otherShopPrices;
+    // Reprint of a listed document of the histories: the business copy or,
+    // with financeCopy, the finance copy with the real line values.
+    std::function<void(QWidget *opener, const QString &number, bool financeCopy)> printOld;
+    // The lines window of a quotation ("报价配件明细").
+    std::function<void(QWidget *opener, const QString &number)> quotationLines;
 
     static SalesCompanions &installed();
     // Installs the companions built so far (the part histories, the

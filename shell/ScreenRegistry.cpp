@@ -1,4 +1,6 @@
 #include "shell/ScreenRegistry.h"
+
+#include "core/common/GuideRefresh.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
 #include "accounts/TForm_tjbb_fjfytjbb.h"
 #include "accounts/TForm_tjbb_khphb.h"
@@ -37,15 +39,38 @@
 #include "stock/TForm_kcgl_pjjy.h"
 #include "stock/TForm_kcgl_pjqh.h"
 #include "stock/TForm_kcgl_pjtccx.h"
+#include "stock/TForm_kcgl_pjtc.h"
+#include "stock/TForm_kcgl_kcjccx.h"
+#include "stock/TForm_kcgl_pdd.h"
+#include "stock/TForm_kcgl_pdlscx.h"
+#include "shell/admin/TForm_sjwh_kcymjc.h"
+#include "stock/TForm_kcgl_pjbs.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "purchasing/PendingPurchaseList.h"
+#include "purchasing/TForm_jhgl_dhlscx.h"
+#include "purchasing/TForm_jhgl_rklscx.h"
+#include "purchasing/TForm_jhgl_thd.h"
 #include "sales/SalesCompanions.h"
 #include "sales/TForm_xsgl_bjd.h"
 #include "sales/TForm_xsgl_dbd.h"
 #include "sales/TForm_xsgl_jjcl.h"
 #include "sales/TForm_xsgl_xsd.h"
+#include "sales/TForm_xsgl_bjlscx.h"
+#include "sales/TForm_xsgl_xslscx.h"
+#include "sales/TForm_xsgl_xslscx_dsh.h"
+#include "sales/TForm_xsgl_xslscx_zc.h"
+#include "sales/TForm_xsgl_xszkcx.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_lld.h"
+#include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_pgd.h"
 #include "repair/TForm_wxgl_yydj.h"
+#include "repair/TForm_wxgl_wxzkcx.h"
+#include "repair/TForm_wxgl_yskjs.h"
+#include "repair/TForm_wxgl_yskjs_bxsb.h"
+#include "repair/TForm_wxgl_ysklscx.h"
 #include "repair/TForm_wxgl_wxsjdy.h"
 #include "services/TForm_bxgl_bxxzdy.h"
 #include "services/TForm_gjgl_gjdj.h"
@@ -61,6 +86,11 @@
 #include "shell/admin/TForm_sjwh_xtcs.h"
 #include "shell/admin/TForm_sjwh_xtyh.h"
 #include "shell/TForm_help_gywm.h"
+#include "shell/TForm_help_ywdh.h"
+#include "shell/TForm_sjwh_mrtx.h"
+#include "shell/admin/TForm_sjwh_qcywsj.h"
+#include "shell/admin/TForm_sjwh_zctbjtp.h"
+#include "shell/admin/TForm_sjwh_zylsjl.h"
 #include "shell/TForm_user_change.h"
 #include "shell/admin/TForm_sjwh_sdxt.h"
 #include "services/TForm_xcmr_fk.h"
@@ -129,10 +159,19 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_pgd>();
+    r.add<TForm_wxgl_lld>();
+    r.add<TForm_wxgl_jsd>();
+    r.add<TForm_wxgl_ls_ccjs>();
     r.add<TForm_xsgl_xsd>();
     r.add<TForm_xsgl_bjd>();
     r.add<TForm_xsgl_dbd>();
     r.add<TForm_xsgl_jjcl>();
+    r.add<TForm_xsgl_xslscx>();
+    r.add<TForm_xsgl_bjlscx>();
+    r.add<TForm_xsgl_xslscx_zc>();
+    r.add<TForm_xsgl_xslscx_dsh>();
+    r.add<TForm_xsgl_xszkcx>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
@@ -162,12 +201,34 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_tjbb_xstjbb>();
     r.add<TForm_jhgl_dhd>();
     r.add<TForm_jhgl_dbd>();
+    r.add<TForm_jhgl_thd>();
+    r.add<TForm_jhgl_rklscx>();
+    r.add<TForm_jhgl_rklscx_dsh>();
+    r.add<TForm_jhgl_rklscx_zc>();
+    r.add<TForm_jhgl_dhlscx>();
     r.add<TForm_kcgl_kccx>();
     r.add<TForm_kcgl_kcxg>();
     r.add<TForm_kcgl_pjtccx>();
     r.add<TForm_kcgl_pjbscx>();
     r.add<TForm_kcgl_pjqh>();
     r.add<TForm_kcgl_pjjy>();
+    r.add<TForm_wxgl_wxzkcx>();
+    r.add<TForm_wxgl_yskjs>();
+    r.add<TForm_wxgl_yskjs_bxsb>();
+    r.add<TForm_wxgl_ysklscx>();
+    r.add<TForm_kcgl_pjtc>();
+    r.add<TForm_kcgl_pjbs>();
+    r.add<TForm_kcgl_kcjccx>();
+    r.add<TForm_kcgl_pdd>();
+    r.add<TForm_kcgl_pdlscx>();
+    r.add<TForm_sjwh_kcymjc>();
+    // A month closed: an open business guide counts again.
+    TForm_sjwh_kcymjc::afterClosing() = [] { GuideRefresh::request(); };
+    r.add<TForm_sjwh_zylsjl>();
+    r.add<TForm_sjwh_qcywsj>();
+    r.add<TForm_sjwh_zctbjtp>();
+    r.add<TForm_sjwh_mrtx>();
+    r.add<TForm_help_ywdh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
 }
@@ -216,7 +277,8 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     const Accepts &a = it->accepts;
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
-    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery))
+    if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
+        || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && s.centred) {

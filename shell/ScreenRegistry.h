@@ -8,6 +8,9 @@
 //   void setDocumentKind(const QString &kind);   // "RK", "XS", ...
 //   void setFilter(const DocumentFilter &filter);
 //   void runQuery();                              // run its query before it is shown
+//   void setClosingOnly(bool on);                 // month-end closing without its settings
+//   void setReadOnly(bool on);                    // for looking only
+//   void setPage(int page);                       // the page (tab) shown first, 1 for the first
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
@@ -31,6 +34,9 @@ public:
         bool documentKind = false;
         bool filter = false;
         bool runQuery = false;
+        bool closingOnly = false;
+        bool readOnly = false;
+        bool page = false;
     };
 
     static ScreenRegistry &instance();
@@ -76,6 +82,9 @@ void ScreenRegistry::add(const QString &key)
     a.documentKind = requires(T *w, const QString &k) { w->setDocumentKind(k); };
     a.filter = requires(T *w, const DocumentFilter &f) { w->setFilter(f); };
     a.runQuery = requires(T *w) { w->runQuery(); };
+    a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
+    a.readOnly = requires(T *w) { w->setReadOnly(true); };
+    a.page = requires(T *w) { w->setPage(1); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -87,6 +96,18 @@ void ScreenRegistry::add(const QString &key)
             if constexpr (requires(T *p, const DocumentFilter &f) { p->setFilter(f); }) {
                 if (s.filter.isSet())
                     w->setFilter(s.filter);
+            }
+            if constexpr (requires(T *p) { p->setClosingOnly(true); }) {
+                if (s.closingOnly)
+                    w->setClosingOnly(true);
+            }
+            if constexpr (requires(T *p) { p->setReadOnly(true); }) {
+                if (s.readOnly)
+                    w->setReadOnly(true);
+            }
+            if constexpr (requires(T *p) { p->setPage(1); }) {
+                if (s.page > 0)
+                    w->setPage(s.page);
             }
             if (!s.caption.isEmpty())
                 w->setWindowTitle(s.caption);

@@ -4,6 +4,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/admin/PictureOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/InputBoxPwd.h"
 #include "core/common/LoginContext.h"
@@ -301,7 +302,7 @@ void TForm_main::showGuide()
         QWidget *w = nullptr;
         if (!RunAction([&] { w = ScreenRegistry::instance().create(QStringLiteral("TForm_help_ywdh"), {}); }) || !w)
             return;
-        w->setParent(this, Qt::Window);
+        w->setParent(this, w->windowFlags() | Qt::Window); // keeps a tool window's own flags
         w->setAttribute(Qt::WA_DeleteOnClose);
         m_guide = w;
     }
@@ -458,9 +459,14 @@ void TForm_main::xtcs_fresh()
     loadPictures();
 }
 
+void TForm_main::reloadCurrent()
+{
+    if (TForm_main *m = current())
+        m->xtcs_fresh();
+}
+
 void TForm_main::loadPictures()
 {
-    const QString folder = InstallSettings::instance().dataPath(QStringLiteral("Picture"));
     const LoginContextData &c = LoginContext();
     auto newest = [&](const QString &bs, QString *name, QString *zt) {
         SqlQuery q;
@@ -480,7 +486,7 @@ void TForm_main::loadPictures()
             RzBackground1->clearPicture();
         } else {
             QPixmap pm;
-            if (pm.load(QDir(folder).filePath(QStringLiteral("QJTP") + name))) {
+            if (pm.load(PictureOps::storedFile(PictureOps::Kind::Picture, name))) {
                 RzBackground1->setPicture(pm);
                 const int z = zt.toInt();
                 if (z >= 1 && z <= 5 && zt.size() == 1)
@@ -493,7 +499,7 @@ void TForm_main::loadPictures()
         QString name, zt;
         if (newest(QStringLiteral("2"), &name, &zt)) {
             QPixmap pm;
-            if (pm.load(QDir(folder).filePath(QStringLiteral("BJTP") + name)))
+            if (pm.load(PictureOps::storedFile(PictureOps::Kind::Background, name)))
                 RzBackground1->setTexture(pm);
         }
     } catch (const DbError &) {

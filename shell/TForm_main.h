@@ -33,6 +33,8 @@ public:
 
     // Reloads the message caption, SystemParameters, CompanyInfo and the pictures.
     void xtcs_fresh();
+    // The same on the window logged in, when there is one.
+    static void reloadCurrent();
     // Reloads PermissionString and switches every gated menu item.
     void SoftQxFresh();
     // Registers a menu item gated by a permission code (in menu order).
@@ -51,6 +53,11 @@ public:
     // Chooses the item as a click would; an item that cannot be reached does
     // nothing (false). The shortcut items and the business guide click through this.
     bool clickItem(const QString &name);
+
+    // The administrator password check of the protected items (and the
+    // business guide's closing reminder): Cancel or a wrong password close
+    // the box without a message; true when the password matched.
+    static bool askAdministratorPassword();
 
     // Shows the business guide, creating it only when none exists.
     void showGuide();
@@ -74,7 +81,6 @@ private:
     void disableEmptySubmenus();
     void activate(const MenuEntry &e);
     void openScreen(const MenuEntry &e);
-    bool askAdministratorPassword();
     bool backupBeforeExit();
 
     MainBackground *RzBackground1;

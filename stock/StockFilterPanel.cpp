@@ -1,6 +1,7 @@
 #include "stock/StockFilterPanel.h"
 
 #include "core/common/Messages.h"
+#include "masterdata/ListPrint.h"
 #include "stock/CostPassword.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/GridHelpers.h"
@@ -32,7 +33,7 @@ QLineEdit *filterEdit(QWidget *parent, const QString &name)
 }
 } // namespace
 
-StockFilterPanel::StockFilterPanel(QWidget *screen) : QWidget(screen)
+StockFilterPanel::StockFilterPanel(QWidget *screen, bool withQuantity) : QWidget(screen)
 {
     m_pjbm = filterEdit(this, QStringLiteral("pjbm"));
     m_pjmc = filterEdit(this, QStringLiteral("pjmc"));
@@ -58,8 +59,13 @@ StockFilterPanel::StockFilterPanel(QWidget *screen) : QWidget(screen)
     put(0, 3, QStringLiteral("产地:"), m_cd);
     put(1, 0, QStringLiteral("仓库:"), m_ck);
     put(1, 1, QStringLiteral("配件分类:"), m_pjfl);
-    put(1, 2, QStringLiteral("库存数量 从:"), m_sl1);
-    put(1, 3, QStringLiteral("至:"), m_sl2);
+    if (withQuantity) {
+        put(1, 2, QStringLiteral("库存数量 从:"), m_sl1);
+        put(1, 3, QStringLiteral("至:"), m_sl2);
+    } else {
+        m_sl1->hide();
+        m_sl2->hide();
+    }
     g->addWidget(m_mode, 0, 8, 2, 1);
 }
 
@@ -127,6 +133,20 @@ QList<GridColumn> StockGridColumns(bool commonModel, bool withFooter)
     return c;
 }
 
+QList<GridColumn> StockGridColumns(const QStringList &fields, bool withFooter)
+{
+    QList<GridColumn> all = StockGridColumns(true, withFooter);
+    QList<GridColumn> picked;
+    for (const QString &f : fields)
+        for (const GridColumn &c : all)
+            if (c.field == f) {
+                GridColumn shown = c;
+                shown.visible = true;
+                picked << shown;
+            }
+    return picked;
+}
+
 bool ToggleStockCostColumns(ListGrid *grid, bool shown)
 {
     if (!shown && !CostPassword::askToShow())
@@ -147,4 +167,9 @@ bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost)
         return true;
     }
     return k->key() == Qt::Key_Delete && k->modifiers().testFlag(Qt::ControlModifier);
+}
+
+void PrintStockList(const ListGrid *grid, const QString &title)
+{
+    PrintShownList(grid, QStringLiteral("kc.grf"), title, QStringLiteral("kc_title"));
 }

@@ -6,6 +6,7 @@
 #include "stock/StockFilter.h"
 #include "toolkit/GridColumn.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +19,8 @@ class TForm_search_grid;
 class StockFilterPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit StockFilterPanel(QWidget *screen);
+    // Without `withQuantity` the 库存数量 boxes are left out.
+    explicit StockFilterPanel(QWidget *screen, bool withQuantity = true);
     // The filter typed; with a quantity box that is not a number, shows the
     // message, puts the focus there and returns nothing.
     std::optional<StockFilter> filter() const;
@@ -33,6 +35,8 @@ private:
 // The columns of the stock lists; `commonModel` adds 通用车型, `withFooter`
 // the count and sums. The cost columns start hidden.
 QList<GridColumn> StockGridColumns(bool commonModel, bool withFooter);
+// The stock columns named by `fields`, in that order, all shown.
+QList<GridColumn> StockGridColumns(const QStringList &fields, bool withFooter);
 
 class ListGrid;
 // Space in a stock list: hides the cost columns when shown, else shows them
@@ -43,3 +47,8 @@ class QEvent;
 // The keys of a stock list grid: Space runs `toggleCost`, Ctrl+Delete is
 // swallowed. True when the event was one of them.
 bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost);
+
+// Prints a stock list through "kc.grf" with the list's own statement and
+// values (the query as last run, not a title-click sort); a non-empty
+// `title` replaces the template's kc_title.
+void PrintStockList(const ListGrid *grid, const QString &title);

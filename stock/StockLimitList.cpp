@@ -5,7 +5,6 @@
 #include "stock/StockFilterPanel.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
 
@@ -52,7 +51,7 @@ StockLimitList::StockLimitList(const QString &objectName, const QString &caption
     connect(xls, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });
     connect(print, &QPushButton::clicked, this, [this] {
         if (m_grid->isOpen() && !m_grid->isEmpty())
-            RunAction([this] { PrintGrid(m_grid, windowTitle()); });
+            RunAction([this] { PrintStockList(m_grid, m_shortage ? QStringLiteral("库存缺货清单") : QStringLiteral("库存积压清单")); });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }

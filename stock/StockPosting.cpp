@@ -177,6 +177,51 @@ int insertRowsForLines(const QList<qint64> &ids, const QString &quantity, const 
                   QStringLiteral(" ORDER BY id"), {}, conn);
 }
 
+// Lowers the returnable quantity sl_kt of the sold or received lines
+// (`table`, keyed by id and number) by the quantities returned, only where
+// enough is left, in one statement per chunk; a line that is gone or has
+// too little left raises DbError naming the part, so the caller's
+// transaction rolls everything back. `record` names the kind of line in
+// the messages ("入库记录", "销售记录").
+void lowerReturnable(const QString &table, const QMap<QPair<qint64, QString>, Decimal> &returned,
+                     const QMap<QPair<qint64, QString>, QString> &partOf, const QString &shop, const QString &record,
+                     const QString &conn)
+{
+    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC))");
+    auto it = returned.cbegin();
+    while (it != returned.cend()) {
+        QStringList tuples;
+        QVariantList values;
+        QList<QPair<qint64, QString>> keys;
+        for (int n = 0; n < kChunk && it != returned.cend(); ++n, ++it) {
+            tuples << tuple;
+            values << it.key().first << it.key().second << it.value().toVariant();
+            keys << it.key();
+        }
+        values << shop;
+        SqlQuery q(conn);
+        q.run(QStringLiteral("UPDATE %1 SET sl_kt = ROUND(%1.sl_kt - v.column3, 4) FROM (VALUES ").arg(table)
+                  + tuples.join(QStringLiteral(", "))
+                  + QStringLiteral(") AS v WHERE %1.id = v.column1 AND %1.ywdh = v.column2"
+                                   " AND %1.SOFT_ZFDMC = ? AND %1.sl_kt >= v.column3").arg(table),
+              values);
+        if (q.rowsAffected() == int(keys.size()))
+            continue;
+        // Name the first line that is gone or has too little left.
+        for (const auto &key : keys) {
+            const QVariant left = Sql::scalar(QStringLiteral("SELECT sl_kt FROM %1 WHERE id = ? AND ywdh = ? AND SOFT_ZFDMC = ?").arg(table),
+                                              {key.first, key.second, shop}, conn);
+            if (!left.isValid())
+                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的") + record
+                              + QStringLiteral("己不存在,不能退货!"));
+            if (Decimal::fromVariant(left) < returned.value(key))
+                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的退货数量超过了可退数量")
+                              + Decimal::fromVariant(left).toString() + QStringLiteral(",不能退货!"));
+        }
+        throw DbError(record + QStringLiteral("己被其它用户修改,本次退货己撤销"));
+    }
+}
+
 } // namespace
 
 PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, const QString &conn)
@@ -492,38 +537,7 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
         returned[key] += l.quantity;
         partOf.insert(key, l.part);
     }
-    static const QString tuple = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS NUMERIC))");
-    auto it = returned.cbegin();
-    while (it != returned.cend()) {
-        QStringList tuples;
-        QVariantList values;
-        QList<QPair<qint64, QString>> keys;
-        for (int n = 0; n < kChunk && it != returned.cend(); ++n, ++it) {
-            tuples << tuple;
-            values << it.key().first << it.key().second << it.value().toVariant();
-            keys << it.key();
-        }
-        values << request.shop;
-        SqlQuery q(conn);
-        q.run(QStringLiteral("UPDATE JHGL002 SET sl_kt = ROUND(JHGL002.sl_kt - v.column3, 4) FROM (VALUES ")
-                  + tuples.join(QStringLiteral(", "))
-                  + QStringLiteral(") AS v WHERE JHGL002.id = v.column1 AND JHGL002.ywdh = v.column2"
-                                   " AND JHGL002.SOFT_ZFDMC = ? AND JHGL002.sl_kt >= v.column3"),
-              values);
-        if (q.rowsAffected() == int(keys.size()))
-            continue;
-        // Name the first received line that is gone or has too little left.
-        for (const auto &key : keys) {
-            const QVariant left = Sql::scalar(QStringLiteral("SELECT sl_kt FROM JHGL002 WHERE id = ? AND ywdh = ? AND SOFT_ZFDMC = ?"),
-                                              {key.first, key.second, request.shop}, conn);
-            if (!left.isValid())
-                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的入库记录己不存在,不能退货!"));
-            if (Decimal::fromVariant(left) < returned.value(key))
-                throw DbError(QStringLiteral("配件[") + partOf.value(key) + QStringLiteral("]的退货数量超过了可退数量")
-                              + Decimal::fromVariant(left).toString() + QStringLiteral(",不能退货!"));
-        }
-        throw DbError(QStringLiteral("入库记录己被其它用户修改,本次退货己撤销"));
-    }
+    lowerReturnable(QStringLiteral("JHGL002"), returned, partOf, request.shop, QStringLiteral("入库记录"), conn);
 
     // Stock decrease on the matched rows; unmatched lines stand negative.
     QMap<qint64, RowSum> rows;
@@ -562,6 +576,107 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
     return result;
 }
 
+PostingResult StockPosting::postSalesReturn(const SalesReturnPostingRequest &request, const QString &conn)
+{
+    Transaction tx(conn);
+    const Dialect dialect = Dialect::of(Db::database(conn));
+    lockStock(conn);
+
+    // The unposted return lines, locked and read once. Lines of kind "0" go
+    // back to the stock row they were sold from (when it is still there);
+    // lines for the defective-goods or warranty stores go to the lowest
+    // matching row of that kind of store, the warehouse term comparing the
+    // column the caller names.
+    QString match = request.rule.condition(QStringLiteral("a"), QStringLiteral("l"), false)
+                  + QStringLiteral(" AND a.ck_bs = l.ck_bs");
+    if (request.rule.ck)
+        match += request.warehouse == SalesReturnWarehouse::SoldFrom ? QStringLiteral(" AND a.ck = l.ck_y_th")
+                                                                     : QStringLiteral(" AND a.ck = l.ck");
+    if (request.mode == CostingMode::ByCost)
+        match += QStringLiteral(" AND a.jhdj = l.jhdj");
+    struct ReturnLine {
+        qint64 id;
+        Decimal quantity, price, value;
+        qint64 target;
+        qint64 sold;
+        QString soldNumber, part;
+        bool backToSoldRow;
+    };
+    QList<ReturnLine> lines;
+    {
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT l.id, l.sl, l.jhdj, l.jhje, CASE WHEN l.ck_dd = '0'"
+                             " THEN (SELECT a.id FROM KCGL001 a WHERE a.id = l.glkc_id AND a.SOFT_ZFDMC = l.SOFT_ZFDMC)"
+                             " ELSE (SELECT MIN(a.id) FROM KCGL001 a WHERE ")
+                  + match
+                  + QStringLiteral(") END, l.glth_id, l.ywdh_bj, l.pjmc, l.ck_dd FROM XSGL002 l"
+                                   " WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' ORDER BY l.id")
+                  + (dialect.isPostgres() ? QStringLiteral(" FOR UPDATE OF l") : QString()),
+              {request.shop, request.number});
+        while (q.next())
+            lines.append(ReturnLine{q.integer(0), q.dec(1), q.dec(2), q.dec(3), q.value(4).isNull() ? 0 : q.integer(4),
+                                    q.value(5).isNull() ? 0 : q.integer(5), q.text(6), q.text(7),
+                                    q.text(8) == QLatin1String("0")});
+    }
+    PostingResult result;
+    if (lines.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+
+    QMap<QPair<qint64, QString>, Decimal> returned;
+    QMap<QPair<qint64, QString>, QString> partOf;
+    for (const ReturnLine &l : lines) {
+        if (l.quantity <= Decimal(0))
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]的退货数量必须大于0!"));
+        if (l.sold == 0)
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]没有对应的销售记录,不能退货!"));
+        const QPair<qint64, QString> key{l.sold, l.soldNumber};
+        returned[key] += l.quantity;
+        partOf.insert(key, l.part);
+    }
+    lowerReturnable(QStringLiteral("XSGL002"), returned, partOf, request.shop, QStringLiteral("销售记录"), conn);
+
+    // Goods back into stock: the matched rows take the sums of their lines,
+    // the others become rows of their own in the line's target warehouse.
+    QMap<qint64, RowSum> soldRows, storeRows;
+    QList<qint64> unmatched, all;
+    for (const ReturnLine &l : lines) {
+        all << l.id;
+        if (l.target == 0) {
+            unmatched << l.id;
+            continue;
+        }
+        RowSum &s = l.backToSoldRow ? soldRows[l.target] : storeRows[l.target];
+        s.quantity += l.quantity;
+        s.value += l.value;
+        s.lastPrice = l.price;
+    }
+    const QString lost = QStringLiteral("库存记录已被删除,退货未完成,请重新开单");
+    if (!soldRows.isEmpty())
+        addToRows(soldRows, CostingMode::FirstIn, QString(), lost, conn);
+    if (!storeRows.isEmpty())
+        addToRows(storeRows, request.mode, costExpression(request.mode), lost, conn);
+    if (!unmatched.isEmpty())
+        result.rowsInserted = forIds(
+            unmatched,
+            QStringLiteral("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck, ck_bs, hw, sl, jhdj, xsdj,"
+                           " bz, SOFT_ZFDMC, sys_Code, sys_Name)"
+                           " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck, CASE WHEN COALESCE(ck_bs, '') = '' THEN '0' ELSE ck_bs END, hw, sl, jhdj, xsdj,"
+                           " pjbz, SOFT_ZFDMC, sys_Code, sys_Name FROM XSGL002 WHERE id IN "),
+            QStringLiteral(" ORDER BY id"), {}, conn);
+    const int marked = forIds(all, QStringLiteral("UPDATE XSGL002 SET rk_bs = '1', zzsl = ? WHERE rk_bs = '0' AND id IN "),
+                              QString(), {request.taxRate.toVariant()}, conn);
+    if (marked != int(all.size()))
+        throw DbError(QStringLiteral("退货单配件已被其它用户处理,本次退货已撤销"));
+    if (result.rowsInserted != int(unmatched.size()))
+        throw DbError(QStringLiteral("新增库存记录失败,本次退货已撤销"));
+    result.linesPosted = marked;
+    result.rowsUpdated = int(soldRows.size() + storeRows.size());
+    tx.commit();
+    return result;
+}
+
 void StockPosting::lockStock(const QString &conn)
 {
     const QString lock = Dialect::of(Db::database(conn)).transactionLock(kStockLock);
@@ -580,6 +695,17 @@ void StockPosting::changeQuantity(qint64 row, const Decimal &delta, const QStrin
     c.delta = delta;
     if (!RelativeUpdate::apply(c, conn))
         throw DbError(QStringLiteral("库存记录(编号 %1)已不存在").arg(row));
+    tx.commit();
+}
+
+void StockPosting::changeQuantities(const QString &shop, const QMap<qint64, Decimal> &deltas, const QMap<qint64, QString> &parts,
+                                   const QString &what, const QString &conn)
+{
+    if (deltas.isEmpty())
+        return;
+    Transaction tx(conn);
+    lockStock(conn);
+    changeRowQuantities(deltas, shop, parts, what, conn);
     tx.commit();
 }
 

@@ -19,6 +19,7 @@
 #include "core/data/Sql.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -95,6 +96,20 @@ struct ReturnPostingRequest {
     StockMatchRule rule;   // the warehouse is always compared, against the line's ck
 };
 
+// Which warehouse of a sales return line the match rule's warehouse term
+// compares with the stock row's: the one the goods were sold from (ck_y_th,
+// the direct return) or the line's target warehouse (ck, the audit).
+enum class SalesReturnWarehouse { SoldFrom, Target };
+
+struct SalesReturnPostingRequest {
+    QString shop;          // SOFT_ZFDMC of the return, its sold lines and the stock rows
+    QString number;        // ywdh of the sales return
+    Decimal taxRate;       // written into zzsl of every posted line
+    CostingMode mode = CostingMode::MovingAverage;
+    StockMatchRule rule;
+    SalesReturnWarehouse warehouse = SalesReturnWarehouse::SoldFrom;
+};
+
 namespace StockPosting {
 
 // Advisory lock key of the stock (PostgreSQL; SQLite write transactions are
@@ -158,6 +173,18 @@ RepairReturnResult returnSalesLines(const QString &shop, const QString &number, 
 // the tax rate. Any refusal raises DbError and the caller rolls back, so a
 // retry lowers sl_kt once.
 PostingResult postReturn(const ReturnPostingRequest &request, const QString &conn = Db::kConn);
+// Posts the unposted lines (XSGL002, rk_bs "0") of a sales return, in the
+// caller's transaction: every line must bring back more than 0 and name the
+// sold line it returns (glth_id, ywdh_bj), whose returnable quantity sl_kt
+// is lowered by the lines' sum only while it still covers it (so two
+// returns can never take the same goods); lines of kind ck_dd "0" raise the
+// stock row they were sold from (the cost stays), other lines the lowest
+// stock row of their store kind (ck_bs) that matches by the rule, with the
+// cost by the mode; a line without such a row (the sold row gone, or no
+// match) becomes a stock row of its own in its target warehouse with the
+// line's cost and the price paid back. Exactly the lines read are marked
+// posted with the tax rate. Any refusal raises DbError.
+PostingResult postSalesReturn(const SalesReturnPostingRequest &request, const QString &conn = Db::kConn);
 // Takes the stock lock inside the caller's transaction (both calls below
 // expect it taken; they take it themselves, which is harmless twice).
 void lockStock(const QString &conn = Db::kConn);
@@ -166,6 +193,13 @@ void lockStock(const QString &conn = Db::kConn);
 // relative to the stored value. A row that is gone raises DbError, so the
 // caller's transaction rolls back whatever it did before.
 void changeQuantity(qint64 row, const Decimal &delta, const QString &conn = Db::kConn);
+
+// Adds each delta (negative lowers) to sl of its stock row of the shop, in
+// set-based statements under the stock lock: the many-row sibling of
+// changeQuantity. A row that is gone (or of another shop) raises DbError
+// naming its part (`parts`: pjmc by row id) and the action `what` ("盘点").
+void changeQuantities(const QString &shop, const QMap<qint64, Decimal> &deltas, const QMap<qint64, QString> &parts,
+                      const QString &what, const QString &conn = Db::kConn);
 
 // Inserts a stock row copying from the row `source` its part data, prices,
 // bin, limits, remark, shop and operator stamp (not gg, qcsl, ck_bs), with

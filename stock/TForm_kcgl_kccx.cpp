@@ -4,11 +4,12 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
+#include "purchasing/TForm_jhgl_rkd_lscx.h"
+#include "sales/TForm_xsgl_xsd_lscx.h"
 #include "stock/StockMaintenanceOps.h"
 #include "stock/TForm_kcgl_kccx_hbpj.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -57,6 +58,10 @@ TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
     m_ctrlH->setObjectName(QStringLiteral("CtrlH1"));
     m_ctrlH->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     addAction(m_ctrlH);
+    auto *history = new QMenu(this);
+    QAction *receipts = item(history, QStringLiteral("MenuItem1"), QStringLiteral("- 入库历史"));
+    QAction *sales = item(history, QStringLiteral("MenuItem2"), QStringLiteral("- 销售历史"));
+    QToolButton *historyButton = dropDown(this, QStringLiteral("BtnJumptoLine"), QStringLiteral("历史查询"), history);
     auto *limits = new QMenu(this);
     QAction *shortage = item(limits, QStringLiteral("MenuItem3"), QStringLiteral("- 配件缺货"));
     QAction *overstock = item(limits, QStringLiteral("MenuItem4"), QStringLiteral("- 配件积压"));
@@ -71,6 +76,7 @@ TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(sameButton);
+    tools->addWidget(historyButton);
     tools->addWidget(limitsButton);
     tools->addWidget(m_xls);
     tools->addWidget(m_print);
@@ -99,8 +105,10 @@ TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
     connect(m_xls, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (m_grid->isOpen() && !m_grid->isEmpty())
-            RunAction([this] { PrintGrid(m_grid, QStringLiteral("库存清单")); });
+            RunAction([this] { PrintStockList(m_grid, QStringLiteral("库存清单")); });
     });
+    connect(receipts, &QAction::triggered, this, [this] { RunAction([this] { showHistory(false); }); });
+    connect(sales, &QAction::triggered, this, [this] { RunAction([this] { showHistory(true); }); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -153,4 +161,29 @@ void TForm_kcgl_kccx::showDuplicates()
                                     + StockMaintenanceOps::sameGroupCondition(QStringLiteral("b"), QStringLiteral("KCGL001"))
                                     + QStringLiteral(" AND b.id <> KCGL001.id)"),
                                 {LoginContext().ShopCode}));
+}
+
+void TForm_kcgl_kccx::showHistory(bool sales)
+{
+    if (!m_grid->isOpen() || m_grid->isEmpty())
+        return;
+    // The warehouse narrows the history only when the row is not flagged as
+    // kept apart from it (ck_bs for receipts, jjkc_bs for sales).
+    auto fill = [this, sales](PartHistoryWindow &w) {
+        w.PartCode = m_grid->text(QStringLiteral("pjbm"));
+        w.PartName = m_grid->text(QStringLiteral("pjmc"));
+        w.PartModel = m_grid->text(QStringLiteral("cx"));
+        w.PartOrigin = m_grid->text(QStringLiteral("cd"));
+        if (m_grid->text(sales ? QStringLiteral("jjkc_bs") : QStringLiteral("ck_bs")) == QLatin1String("0"))
+            w.PartWarehouse = m_grid->text(QStringLiteral("ck"));
+        w.query();
+        Seams::execModal(&w);
+    };
+    if (sales) {
+        TForm_xsgl_xsd_lscx w(this);
+        fill(w);
+    } else {
+        TForm_jhgl_rkd_lscx w(this);
+        fill(w);
+    }
 }

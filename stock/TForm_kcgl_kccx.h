@@ -21,6 +21,8 @@ public:
     void showLimits(bool shortage);
     void showDuplicates();
     void toggleCost();
+    // "- 入库历史" / "- 销售历史" of the current row.
+    void showHistory(bool sales);
     bool costShown() const { return m_costShown; }
 
 protected:

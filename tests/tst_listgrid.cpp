@@ -309,6 +309,34 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM tst_items WHERE xz = '1'").toInt(), 0);
     }
 
+    // A typable column keeps what was typed in the rows (empty as NULL),
+    // tells the screen which cell changed and offers a text editor; other
+    // columns cannot be typed into, and the database is not touched.
+    void typableColumn()
+    {
+        addItem("MORVIX", "A", "x", "1", "4");
+        ListGrid grid;
+        QList<GridColumn> cols = itemColumns();
+        cols[4] = cols[4].typable();
+        grid.setColumns(cols);
+        grid.open(ListSource::shopTable("tst_items"));
+        QList<QPair<int, QString>> edited;
+        connect(grid.listModel(), &ListModel::cellEdited, this, [&](int r, const QString &f) { edited.append({r, f}); });
+        const QModelIndex sl = grid.model()->index(0, 4);
+        QVERIFY(sl.flags().testFlag(Qt::ItemIsEditable));
+        QVERIFY(!grid.model()->index(0, 2).flags().testFlag(Qt::ItemIsEditable));
+        QCOMPARE(sl.data(Qt::EditRole).typeId(), QMetaType::QString);
+        QCOMPARE(sl.data(Qt::EditRole).toString(), QString("4"));
+        QVERIFY(grid.model()->setData(sl, "7.5", Qt::EditRole));
+        QCOMPARE(grid.listModel()->text(0, "sl"), QString("7.5"));
+        QVERIFY(grid.model()->setData(sl, "", Qt::EditRole));
+        QVERIFY(grid.listModel()->value(0, "sl").isNull());
+        QVERIFY(!grid.model()->setData(grid.model()->index(0, 2), "y", Qt::EditRole));
+        QCOMPARE(grid.listModel()->text(0, "mc"), QString("x"));
+        QCOMPARE(edited, (QList<QPair<int, QString>>{{0, "sl"}, {0, "sl"}}));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM tst_items")), Decimal::fromString("4"));
+    }
+
     void activationSignals()
     {
         addItem("MORVIX", "A", "x", "1");

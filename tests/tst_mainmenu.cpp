@@ -11,6 +11,9 @@
 #include "core/common/PasswordHash.h"
 #include "core/common/Permissions.h"
 #include "core/data/Settings.h"
+#include "sales/TForm_xsgl_xslscx.h"
+#include "sales/TForm_xsgl_xslscx_dsh.h"
+#include "sales/TForm_xsgl_xslscx_zc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,7 +284,7 @@ private slots:
         QTest::newRow("no rights: web site") << "" << "H9_3" << true;
         QTest::newRow("no rights: guide") << "" << "H9_4" << true;
         QTest::newRow("no rights: quick order") << "" << "R8_6" << false;
-        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "K5_3" << false;
+        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "X4_7" << false;
         QTest::newRow("all rights, parameters") << MainMenu::allPermissionTokens() << "W1_2" << true;
     }
     void gating()
@@ -714,11 +717,20 @@ private slots:
         main.SoftQxFresh();
         QVERIFY(main.item("W1_8")->isEnabled());
         QVERIFY(main.isReachable("W1_8_3"));
-        // With every right, a submenu whose screens are not built is disabled.
+        // With every right, a submenu whose screens are not registered is
+        // disabled, and enabled once they are.
         Sql::exec("UPDATE SJWH004 SET yhqx = ? WHERE id = ?", {MainMenu::allPermissionTokens(), LoginContext().UserId});
+        ScreenRegistry &registry = ScreenRegistry::instance();
+        for (const char *key : {"TForm_xsgl_xslscx", "TForm_xsgl_xslscx_dsh", "TForm_xsgl_xslscx_zc"})
+            registry.remove(QString::fromLatin1(key));
         main.SoftQxFresh();
-        QVERIFY(!main.item("J3_2")->isEnabled());
+        QVERIFY(!main.item("X4_8")->isEnabled());
         QVERIFY(main.item("W1_8")->isEnabled());
+        registry.add<TForm_xsgl_xslscx>();
+        registry.add<TForm_xsgl_xslscx_dsh>();
+        registry.add<TForm_xsgl_xslscx_zc>();
+        main.SoftQxFresh();
+        QVERIFY(main.item("X4_8")->isEnabled());
         // The submenu's own right still counts.
         Sql::exec("UPDATE SJWH004 SET yhqx = '*qx18@' WHERE id = ?", {LoginContext().UserId});
         main.SoftQxFresh();

@@ -1,12 +1,23 @@
 // Purchase return lines and their settlement: the returnable limit when a
 // line is added or changed, one line per received line, the warehouse kind,
-// and a return built through the operations and settled into stock.
+// a return built through the operations and settled into stock, the query
+// of received lines, and the return screen driven with its dialogs.
 #include "TestSupport.h"
 
 #include "core/data/Db.h"
 #include "purchasing/PurchaseDocumentOps.h"
+#include "purchasing/PurchaseCompanions.h"
 #include "purchasing/ReturnLineOps.h"
+#include "purchasing/TForm_jhgl_rklscx.h"
+#include "purchasing/TForm_jhgl_thd.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/ListGrid.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -36,6 +47,41 @@ qint64 received(const QString &number = QStringLiteral("RK-001"))
                                   {number, kShop});
 }
 
+// A done receipt head of the supplier, so its lines are offered to returns.
+void receiptHead(const QString &number, const QString &supplier = QStringLiteral("华通配件"), const QString &state = QStringLiteral("2"))
+{
+    Sql::exec("INSERT INTO JHGL001 (ywdh, SOFT_ZFDMC, rk_bs, ywrq, gysmc) VALUES (?, ?, ?, '2024-03-15', ?)",
+              {number, kShop, state, supplier});
+}
+
+void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
+Decimal dec(const QString &sql, const QVariantList &v = {}) { return Decimal::fromVariant(Sql::scalar(sql, v)); }
+QString text(const QString &sql, const QVariantList &v = {}) { return Sql::scalar(sql, v).toString(); }
+
+// The supplier 华通配件 typed on the return screen and its received lines
+// queried into the source list.
+void queryReceived(QWidget *screen, ModalSpy &modal)
+{
+    child<QLineEdit>(screen, "gysmc")->setText("华通配件");
+    modal.script << [](QWidget *d) {
+        click(d, "Btn_1");
+        return int(QDialog::Accepted);
+    };
+    click(screen, "Btn_1");
+}
+
+// The add dialog's script: quantity and price typed, saved.
+std::function<int(QWidget *)> saveLine(const QString &quantity, const QString &price = QString())
+{
+    return [quantity, price](QWidget *d) {
+        child<CurrencyEdit>(d, "sl")->setValue(Decimal::fromString(quantity));
+        if (!price.isEmpty())
+            child<CurrencyEdit>(d, "jhdj")->setValue(Decimal::fromString(price));
+        click(d, "Btn_1");
+        return int(QDialog::Accepted);
+    };
+}
+
 ReturnLineInput input(const QString &quantity, const QString &ck_bs = QStringLiteral("0"))
 {
     return ReturnLineInput{QStringLiteral("主库"), ck_bs, Decimal::fromString(quantity), Decimal(10), QStringLiteral("坏了")};
@@ -50,16 +96,40 @@ private slots:
     {
         initEnvironment();
         m_db = std::make_unique<FreshDatabase>();
-        addUser({"店长", "boss", "*qx58@"});
+        addUser({"店长", "boss", "*qx58@,*qx67@,*qx94@,*qx95@,*qx96@,*qx97@,*qx98@,*qx100@,*qx960@"});
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
+        setParameter("rkjgbz", "JJRK");
+        setParameter("rkppbz", "a.pjmc=b.pjmc and a.ck=b.ck and a.SOFT_ZFDMC=B.SOFT_ZFDMC and 1=1");
+        setParameter("rksfsh", "2");
+        auto value = [](const char *kind, const char *name, const char *flag, const char *isDefault, const char *code) {
+            Sql::exec("INSERT INTO JCDA002 (lx, mc, bs, mc_mr, ck_bs, SOFT_ZFDMC) VALUES (?, ?, ?, ?, ?, ?)",
+                      {QString::fromUtf8(kind), QString::fromUtf8(name), QString::fromUtf8(flag), QString::fromUtf8(isDefault),
+                       QString::fromUtf8(code), kShop});
+        };
+        value("发票类型", "增值税票", "17", "1", "0");
+        value("付款方式", "现金", "1", "1", "0");
+        value("仓库", "主库", "", "1", "0");
+        value("仓库", "残次库", "", "0", "CCK");
+        value("退货原因", "质量问题", "", "0", "0");
     }
-    void cleanupTestCase() { m_db.reset(); }
+    void cleanupTestCase()
+    {
+        PurchaseCompanions::installed() = PurchaseCompanions{};
+        m_db.reset();
+    }
     void init()
     {
-        for (const char *table : {"KCGL001", "JHGL001", "JHGL002", "KHGL002"})
+        for (const char *table : {"KCGL001", "JHGL001", "JHGL002", "KHGL002", "TempTable", "SJWH005"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         Sql::exec("INSERT INTO JHGL001 (ywdh, SOFT_ZFDMC, rk_bs, ywrq) VALUES ('RT-001', ?, '0', '2024-03-15')", {kShop});
+        Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+        PurchaseCompanions::installBuilt();
+    }
+    void cleanup()
+    {
+        Clock::clearFixed();
+        PurchaseCompanions::installed() = PurchaseCompanions{};
     }
 
     void quantityRefusal_data()
@@ -166,6 +236,315 @@ private slots:
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001")), Decimal(5));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '华通配件'").toInt(), 1);
         QVERIFY_THROWS_EXCEPTION(DbError, ReturnLineOps::addLine(doc, head(), received("RK-002"), input("1")));
+    }
+
+
+    // The received lines a return may choose from: receipts only, or every
+    // kind but orders; done documents only; a line returned in full stays
+    // listed; the supplier by name or short code.
+    void receivedLinesQuery_data()
+    {
+        QTest::addColumn<bool>("withTransfers");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("receipts") << false << "" << QStringList{"RK-002", "RK-001"};
+        QTest::newRow("with transfers") << true << "" << QStringList{"RK-002", "RK-001", "RD-001"};
+        QTest::newRow("supplier") << false << "华通" << QStringList{"RK-001"};
+        QTest::newRow("typed text stays a value") << false << "' OR 1=1 --" << QStringList{};
+    }
+    void receivedLinesQuery()
+    {
+        QFETCH(bool, withTransfers);
+        QFETCH(QString, supplier);
+        QFETCH(QStringList, numbers);
+        receiptHead("RK-001");
+        receiptHead("RK-002", "远方配件");
+        receiptHead("RD-001");
+        receiptHead("DH-001");
+        receiptHead("RK-003", "华通配件", "1"); // parked: not a done receipt
+        for (const char *n : {"RK-001", "RK-002", "RD-001", "DH-001", "RK-003"})
+            received(QString::fromLatin1(n));
+        Sql::exec("UPDATE JHGL002 SET sl_kt = 0 WHERE ywdh = 'RK-001'"); // returned in full
+        ReceivedLineFilter f;
+        f.withTransfers = withTransfers;
+        f.supplier = supplier;
+        ListGrid grid;
+        grid.open(ReturnLineOps::receivedLines(kShop, f));
+        QStringList listed;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            listed << grid.listModel()->text(r, QStringLiteral("ywdh"));
+        QCOMPARE(listed, numbers);
+        QCOMPARE(ReturnLineOps::receivedLines("OTHER", f).where.values().first().toString(), QString("OTHER"));
+    }
+
+    // The screen: the supplier first, the query, a line from a received
+    // line, the same received line refused a second time, the settlement
+    // posting at once. The received line's returnable quantity goes from 5
+    // to 2, the stock from 8 to 5 at the cost by subtraction
+    // (80 - 3 x 12) / 5 = 8.8; the head keeps the return reason.
+    void returnThroughTheScreen()
+    {
+        receiptHead("RK-001");
+        const qint64 rk = received();
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('P1', '机油', '主库', 8, 10, ?)", {kShop});
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        const QString number = w.number();
+        QVERIFY(number.startsWith("RT"));
+        QCOMPARE(child<QPushButton>(&w, "Btn_1")->text(), QString("查询"));
+        click(&w, "Btn_1");
+        QCOMPARE(messages.lastText(), QString("必须先填写要退货的[供应商名称]才能查询!"));
+        QVERIFY(modal.shown.isEmpty());
+
+        child<QLineEdit>(&w, "gysmc")->setText("华通配件");
+        child<QComboBox>(&w, "thyy")->setEditText("质量问题");
+        modal.script << [](QWidget *d) {
+            click(d, "Btn_1");
+            return int(QDialog::Accepted);
+        };
+        click(&w, "Btn_1");
+        auto *source = child<ListGrid>(&w, "GridEh_rkd");
+        QCOMPARE(source->rowCount(), 1);
+        QCOMPARE(source->text("ywdh"), QString("RK-001"));
+
+        modal.script << saveLine("3", "12");
+        messages.answers << true; // the warehouse question
+        emit source->rowActivated(0);
+        QCOMPARE(modal.shown, (QStringList{"TForm_jhgl_thd_pjcx", "TForm_jhgl_thd_add"}));
+        QVERIFY(messages.texts().contains(
+            QString("您指定的仓库为[主库],此仓库的标识为:0\r\r0-配件库 CCK-残次库 SBK-三包库\r\r您确认要从指定的仓库中退回此配件吗?")));
+        QCOMPARE(child<ListGrid>(&w, "GridEh_rkd_mx")->rowCount(), 1);
+        QCOMPARE(w.linesTotal(), Decimal(36));
+        QCOMPARE(text("SELECT rk_bs FROM JHGL001 WHERE ywdh = ?", {number}), QString("1"));
+        QCOMPARE(text("SELECT thyy FROM JHGL001 WHERE ywdh = ?", {number}), QString("质量问题"));
+        QCOMPARE(Sql::scalar("SELECT glth_id FROM JHGL002 WHERE ywdh = ?", {number}).toLongLong(), rk);
+
+        emit source->rowActivated(0);
+        QCOMPARE(messages.lastText(), QString("此配件己经退货,您只能修改此配件!"));
+        QCOMPARE(modal.shown.size(), 2);
+
+        modal.script << [](QWidget *d) {
+            click(d, "Btn_1"); // 入库退货[F1]
+            return int(QDialog::Accepted);
+        };
+        click(&w, "Btn_kd");
+        QCOMPARE(modal.shown.last(), QString("TForm_jhgl_thd_js"));
+        QCOMPARE(text("SELECT rk_bs FROM JHGL001 WHERE ywdh = ?", {number}), QString("2"));
+        QCOMPARE(text("SELECT thyy FROM JHGL001 WHERE ywdh = ?", {number}), QString("质量问题"));
+        QCOMPARE(dec("SELECT sl_kt FROM JHGL002 WHERE id = ?", {rk}), Decimal(2));
+        QCOMPARE(dec("SELECT sl FROM KCGL001"), Decimal(5));
+        QCOMPARE(dec("SELECT jhdj FROM KCGL001"), Decimal::fromString("8.8"));
+        QCOMPARE(text("SELECT rk_bs FROM JHGL002 WHERE ywdh = ?", {number}), QString("1"));
+        // The screen goes on with a fresh number; its source list is closed.
+        QVERIFY(w.number() != number);
+        QVERIFY(!source->isOpen());
+        QCOMPARE(child<QPushButton>(&w, "Btn_2")->text(), QString("旧单转入"));
+    }
+
+    // The add dialog refuses 0 and more than the returnable quantity, and
+    // saves nothing when the warehouse question is answered No.
+    void addDialogRefusals_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0" << true << "[退货数量不能为零,请输入退货数量!";
+        QTest::newRow("more than returnable") << "6" << true << "[退货数量:6] 大于 [可退数量:5],不能退货!";
+        QTest::newRow("warehouse question No") << "5" << false
+                                               << "您指定的仓库为[主库],此仓库的标识为:0\r\r0-配件库 CCK-残次库 SBK-三包库\r\r您确认要从指定的仓库中退回此配件吗?";
+    }
+    void addDialogRefusals()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(bool, answer);
+        QFETCH(QString, message);
+        receiptHead("RK-001");
+        received();
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        queryReceived(&w, modal);
+        bool stayedOpen = false;
+        modal.script << [&](QWidget *d) {
+            child<CurrencyEdit>(d, "sl")->setValue(Decimal::fromString(quantity));
+            click(d, "Btn_1");
+            stayedOpen = static_cast<QDialog *>(d)->result() == 0;
+            return int(QDialog::Rejected);
+        };
+        messages.answers << answer;
+        emit child<ListGrid>(&w, "GridEh_rkd")->rowActivated(0);
+        QVERIFY(stayedOpen);
+        QVERIFY(messages.texts().contains(message));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {w.number()}).toInt(), 0);
+    }
+
+    // A line sent back from the defective store keeps that warehouse's
+    // code and kind; the edit dialog changes it within the returnable
+    // quantity read again from the database.
+    void warehouseAndEdit()
+    {
+        receiptHead("RK-001");
+        const qint64 rk = received();
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        queryReceived(&w, modal);
+        modal.script << [](QWidget *d) {
+            d->show(); // fills the warehouses
+            auto *ck = child<QComboBox>(d, "ck");
+            const int i = ck->findText("残次库");
+            ck->setCurrentIndex(i);
+            emit ck->activated(i);
+            child<CurrencyEdit>(d, "sl")->setValue(Decimal(2));
+            click(d, "Btn_1");
+            return int(QDialog::Accepted);
+        };
+        messages.answers << true;
+        emit child<ListGrid>(&w, "GridEh_rkd")->rowActivated(0);
+        const QString number = w.number();
+        QCOMPARE(text("SELECT ck_bs FROM JHGL002 WHERE ywdh = ?", {number}), QString("CCK"));
+        QCOMPARE(text("SELECT ck_dd FROM JHGL002 WHERE ywdh = ?", {number}), QString("1"));
+        QCOMPARE(text("SELECT ck_y_th FROM JHGL002 WHERE ywdh = ?", {number}), QString("主库"));
+
+        // Another return took 4 meanwhile: the edit reads the 1 left.
+        Sql::exec("UPDATE JHGL002 SET sl_kt = 1 WHERE id = ?", {rk});
+        modal.script << saveLine("2");
+        click(&w, "Btn_4");
+        QCOMPARE(messages.lastText(), QString("[退货数量:2] 大于 [可退数量:1],不能退货!"));
+        modal.script << saveLine("1");
+        messages.answers << true;
+        click(&w, "Btn_4");
+        QCOMPARE(dec("SELECT sl FROM JHGL002 WHERE ywdh = ?", {number}), Decimal(1));
+        QCOMPARE(text("SELECT ck_bs FROM JHGL002 WHERE ywdh = ?", {number}), QString("CCK"));
+        QCOMPARE(w.linesTotal(), Decimal(10));
+    }
+
+    // Settled for approval: state "3", the supplier registered, neither the
+    // returnable quantity nor the stock moves (the approval posts it).
+    void settleForApproval()
+    {
+        receiptHead("RK-001");
+        const qint64 rk = received();
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('P1', '机油', '主库', 8, 10, ?)", {kShop});
+        const auto doc = [](const QString &n) { return PurchaseDocumentRef::current(n); };
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        const QString number = w.number();
+        child<QLineEdit>(&w, "gysmc")->setText("华通配件");
+        ReturnLineOps::addLine(doc(number), w.head(), rk, input("3"));
+        w.reloadLines();
+        bool face = false;
+        modal.script << [&](QWidget *d) {
+            face = d->windowTitle() == "入库退货开单" && child<QPushButton>(d, "Btn_2")->text() == "审核退货[F1]"
+                && !child<CurrencyEdit>(d, "ysje")->isReadOnly()
+                && child<CurrencyEdit>(d, "bcsk")->valueOrZero() == Decimal(30); // paid now: 现金
+            click(d, "Btn_2");
+            return int(QDialog::Accepted);
+        };
+        click(&w, "Btn_kd");
+        QVERIFY(face);
+        QCOMPARE(PurchaseDocumentOps::state(doc(number)), QString("3"));
+        QCOMPARE(dec("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {number}), Decimal(30));
+        QCOMPARE(dec("SELECT sl_kt FROM JHGL002 WHERE id = ?", {rk}), Decimal(5));
+        QCOMPARE(dec("SELECT sl FROM KCGL001"), Decimal(8));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL002 WHERE mc = '华通配件'").toInt(), 1);
+    }
+
+    // The recall offers parked returns on one page; the recalled head
+    // comes back with its reason, and 取消转入 leaves it stored as it was.
+    void recallAndCancel()
+    {
+        Sql::exec("INSERT INTO JHGL001 (ywdh, SOFT_ZFDMC, rk_bs, ywrq, gysmc, thyy, ysfs, fkfs, fplx, sys_Code)"
+                  " VALUES ('RT-20240315-0001', ?, '1', '2024-03-15', '华通配件', '质量问题', '快递', '现金', '增值税票', '店长')",
+                  {kShop});
+        receiptHead("RK-001");
+        const qint64 rk = received();
+        ReturnLineOps::addLine(PurchaseDocumentRef::current("RT-20240315-0001"), head(), rk, input("2"));
+        Sql::exec("UPDATE JHGL001 SET thyy = '质量问题', ysfs = '快递' WHERE ywdh = 'RT-20240315-0001'");
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        const QString reserved = w.number();
+        int pages = 0;
+        modal.script << [&](QWidget *d) {
+            pages = child<QTabWidget>(d, "PageControl1")->count();
+            click(d, "Btn_cx");
+            auto *grid = child<ListGrid>(d, "GridEh_zc");
+            if (grid->rowCount() != 1)
+                return int(QDialog::Rejected);
+            emit grid->rowActivated(0);
+            return int(QDialog::Accepted);
+        };
+        messages.answers << true;
+        click(&w, "Btn_2");
+        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_thd_jd"});
+        QCOMPARE(pages, 1);
+        QCOMPARE(w.number(), QString("RT-20240315-0001"));
+        QCOMPARE(child<QComboBox>(&w, "thyy")->currentText(), QString("质量问题"));
+        QCOMPARE(child<QComboBox>(&w, "ysfs")->currentText(), QString("快递"));
+        QCOMPARE(child<ListGrid>(&w, "GridEh_rkd_mx")->rowCount(), 1);
+        QCOMPARE(child<QPushButton>(&w, "Btn_2")->text(), QString("取消转入"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL001 WHERE ywdh = ?", {reserved}).toInt(), 0);
+
+        click(&w, "Btn_2");
+        QVERIFY(w.number() != "RT-20240315-0001");
+        QCOMPARE(child<QPushButton>(&w, "Btn_2")->text(), QString("旧单转入"));
+        QCOMPARE(text("SELECT rk_bs FROM JHGL001 WHERE ywdh = 'RT-20240315-0001'"), QString("1"));
+        QCOMPARE(text("SELECT thyy FROM JHGL001 WHERE ywdh = 'RT-20240315-0001'"), QString("质量问题"));
+    }
+
+    // Shift+D voids the shown return (head and lines), logs it and starts
+    // a new number; stock and returnable quantities stay.
+    void voidByKey()
+    {
+        receiptHead("RK-001");
+        const qint64 rk = received();
+        MessageSpy messages;
+        TForm_jhgl_thd w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString number = w.number();
+        child<QLineEdit>(&w, "gysmc")->setText("华通配件");
+        ReturnLineOps::addLine(PurchaseDocumentRef::current(number), w.head(), rk, input("2"));
+        w.reloadLines();
+        messages.answers << true;
+        auto *lines = child<ListGrid>(&w, "GridEh_rkd_mx");
+        lines->setFocus();
+        QTest::keyClick(lines, Qt::Key_D, Qt::ShiftModifier);
+        QVERIFY(messages.texts().contains(QString("是否作废业务单号为【%1】的单据?").arg(number)));
+        // The voided number is free again: the new document reserves it afresh.
+        QCOMPARE(text("SELECT rk_bs FROM JHGL001 WHERE ywdh = ?", {w.number()}), QString("0"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {number}).toInt(), 0);
+        QCOMPARE(text("SELECT ms FROM SJWH005 WHERE cz = '作废'"), QString("作废单号为[%1]的入库退货单据").arg(number));
+        QCOMPARE(dec("SELECT sl_kt FROM JHGL002 WHERE id = ?", {rk}), Decimal(5));
+        QVERIFY(lines->isEmpty() || !lines->isOpen());
+    }
+
+
+    // 入库历史 opens the receipt history on its lines page.
+    void receiptHistoryFromTheReturn()
+    {
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        QString kind;
+        int page = -1;
+        modal.script << [&](QWidget *d) {
+            kind = static_cast<TForm_jhgl_rklscx *>(d)->DocumentKind;
+            page = child<QTabWidget>(d, "PageControl1")->currentIndex();
+            return int(QDialog::Rejected);
+        };
+        click(&w, "Btn_6");
+        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_rklscx"});
+        QCOMPARE(kind, QString("RK"));
+        QCOMPARE(page, 1);
     }
 
 private:

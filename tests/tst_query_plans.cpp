@@ -10,6 +10,8 @@
 #include "core/data/Dialect.h"
 #include "core/data/DocumentNumbers.h"
 #include "masterdata/PartNameOps.h"
+#include "repair/DebtChaseOps.h"
+#include "repair/RepairReceivablesOps.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
 
@@ -120,6 +122,11 @@ private slots:
         fill(QStringLiteral("WXGL011"), {"xmbh", "xmmc", "xmmc_jm"}, {"'X'", "'项目'", "'XM'"});
         fill(QStringLiteral("SJWH005"), {"yh", "ms"}, {"'用户'", "'说明'"});
         fill(QStringLiteral("XSGL003"), {"ywdh", "pjbm", "pjmc", "gysmc"}, {"'XS-'", "'P'", "'配件'", "'供应商'"});
+        fill(QStringLiteral("WXGL001"), {"ywdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "khbh", "sgdh"},
+             {"'WX'", "'京A'", "'JA'", "'车主'", "'CZ'", "'K'", "'S'"});
+        execRaw(QStringLiteral("UPDATE WXGL001 SET rk_bs = '5'"));
+        fill(QStringLiteral("WXGL010"), {"ywdh", "sgdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "skr"},
+             {"'WX'", "'S'", "'京A'", "'JA'", "'车主'", "'CZ'", "'出纳'"});
         execRaw(QStringLiteral("ANALYZE"));
         if (onPostgres())
             execRaw(QStringLiteral("SET enable_seqscan = off"));
@@ -170,6 +177,31 @@ private slots:
         add("urgent register, exact document number",
             listStatement(QStringLiteral("XSGL003"), TextFilter(QStringLiteral("ywdh"), QStringLiteral("xs-77"), true)),
             {"ix_xsgl003_ywdh_ci"});
+        ReceivableFilter customers;
+        add("repair receivables, open customer shares",
+            {RepairReceivablesOps::listSource(customers).sql(), RepairReceivablesOps::listSource(customers).where.values()},
+            {"ix_wxgl001_khjs_open"});
+        ReceivableFilter insurers;
+        insurers.share = ReceivableShare::Insurer;
+        add("repair receivables, open insurer shares",
+            {RepairReceivablesOps::listSource(insurers).sql(), RepairReceivablesOps::listSource(insurers).where.values()},
+            {"ix_wxgl001_bxjs_open"});
+        add("debt chase, orders that owe",
+            {DebtChaseOps::listSource({}).sql(), DebtChaseOps::listSource({}).where.values()}, {"ix_wxgl001_owing"});
+        ReceiptHistoryFilter plate;
+        plate.cphm = QStringLiteral("京a1");
+        add("repair receipts, exact plate or its initials",
+            {RepairReceivablesOps::receiptSource(plate).sql(), RepairReceivablesOps::receiptSource(plate).where.values()},
+            {"ix_wxgl010_cphm_ci", "ix_wxgl010_cphm_jm_ci"});
+        add("settled orders, exact plate or its initials",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("cphm"), QStringLiteral("京a12"), true, Initials::Pinyin)),
+            {"ix_wxgl001_cphm_icase", "ix_wxgl001_cphm_jm_icase"});
+        add("settled orders, exact customer name or its initials",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("khmc"), QStringLiteral("车主12"), true, Initials::Pinyin)),
+            {"ix_wxgl001_khmc_icase", "ix_wxgl001_khmc_jm_icase"});
+        add("settled orders, exact manual number",
+            listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("sgdh"), QStringLiteral("s12"), true)),
+            {"ix_wxgl001_sgdh_icase"});
         add("system log, exact user",
             listStatement(QStringLiteral("SJWH005"), SqlCondition::equalsText(QStringLiteral("yh"), QStringLiteral("admin")), false),
             {onPostgres() ? "ix_sjwh005_user_upper" : "ix_sjwh005_yh_ci"});

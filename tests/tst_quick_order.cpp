@@ -184,8 +184,9 @@ private slots:
         QCOMPARE(headState(number), QString("0"));
         QVERIFY(locked(number));
         QCOMPARE(child<QLineEdit>(&w, "zdy")->text(), QString("店长"));
+        // Dispatch and the repair history (the settled-order query is registered).
         for (const char *name : {"LbSpeedButton5", "LB_10"})
-            QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
+            QVERIFY2(child<QPushButton>(&w, name)->isEnabled(), name);
         QVERIFY(child<QPushButton>(&w, "LbSpeedButton6")->isEnabled()); // appointment import
         w.close();
         QCOMPARE(headState(number), QString("none"));

@@ -5,6 +5,7 @@
 // settlement kept), the refusal of more than is open, a failure between
 // stock and head that leaves the stock as it was, and the dialog of the
 // sales order and the quotation driven by object name.
+#include "ExpectedPrintout.h"
 #include "FailureInjection.h"
 #include "TestSupport.h"
 
@@ -17,12 +18,16 @@
 #include "sales/SalesSettlementDialog.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "stock/StockPosting.h"
+#include "report/TextPrinter.h"
 #include "toolkit/CurrencyEdit.h"
+#include "core/data/Settings.h"
 #include "toolkit/ListGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace TestSupport;
@@ -400,6 +405,57 @@ private slots:
         // a fresh number, not locked
         QVERIFY(w.number() != number);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}).toInt(), 0);
+    }
+
+    // The print follows the commit: it reads the saved document, and a
+    // printer that fails leaves the settlement done.
+    void printAfterTheCommit_data()
+    {
+        QTest::addColumn<bool>("mapped");
+        QTest::newRow("printer") << true;
+        QTest::newRow("no printer") << false;
+    }
+    void printAfterTheCommit()
+    {
+        QFETCH(bool, mapped);
+        setParameter("ck_dydj", "1");
+        setParameter("dysz", "TXT");
+        setParameter("print_dydk", "LPT1");
+        QTemporaryDir dir;
+        const QString port = dir.filePath(QStringLiteral("lp0"));
+        InstallSettings::instance().setValue(QStringLiteral("Printer/LPT1"), mapped ? port : QString());
+        SalesCompanions::installed() = SalesCompanions{};
+        SalesCompanions::installBuilt();
+        const qint64 row = addStock("10");
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_xsgl_xsd w;
+        w.show();
+        const QString number = w.number();
+        setInput(&w, "khmc", "王五");
+        addLine(number, row, "2");
+        w.reloadLines();
+        modal.script << [&](QWidget *d) {
+            d->show();
+            clickButton(d, "Btn_1");
+            return static_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "Btn_kd");
+        InstallSettings::instance().setValue(QStringLiteral("Printer/LPT1"), QString());
+        QCOMPARE(headValue(number, "rk_bs").toString(), QString("2"));
+        QCOMPARE(stockQty(row), Decimal(8));
+        QVERIFY(w.number() != number);
+        QFile f(port);
+        if (mapped) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY(bytes.contains(ExpectedPrintout::gbk(QStringLiteral("业务单号：") + number)));
+            QVERIFY(bytes.contains(ExpectedPrintout::gbk(QStringLiteral("合  计：￥20.00"))));
+            QVERIFY(msgs.shown.isEmpty());
+        } else {
+            QVERIFY(!f.exists());
+            QCOMPARE(msgs.lastText(), TextPrinter::kPrinterError);
+        }
     }
 
     // Each member's screen gets its own dialog from the one class.

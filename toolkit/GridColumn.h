@@ -59,6 +59,9 @@ struct GridColumn {
     // only; the screen writes the ticks back itself).
     QString checkedValue;
     QString uncheckedValue;
+    // The cell can be typed into (the grid only; the screen writes the typed
+    // values back itself and learns of them through ListModel::cellEdited).
+    bool editable = false;
     // Text shown instead of the value (e.g. a state word for a flag).
     std::function<QString(const QVariant &value)> display;
 
@@ -94,6 +97,7 @@ struct GridColumn {
     }
 
     GridColumn footer(const GridFooter &f) const { GridColumn c = *this; c.foot = f; return c; }
+    GridColumn typable() const { GridColumn c = *this; c.editable = true; return c; }
     GridColumn hidden() const { GridColumn c = *this; c.visible = false; return c; }
     GridColumn unsortable() const { GridColumn c = *this; c.sortable = false; return c; }
     GridColumn colored(const QColor &col, bool bold = false) const { GridColumn c = *this; c.color = col; c.isBold = bold; return c; }

@@ -54,6 +54,17 @@ QWidget *neighbour(QWidget *form, QWidget *from, bool next)
 
 } // namespace
 
+QKeyEvent *OwnKeyPress(QWidget *form, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(watched);
+    QWidget *focus = QApplication::focusWidget();
+    if ((focus ? w != focus : w != form) || (w != form && !form->isAncestorOf(w)))
+        return nullptr;
+    return static_cast<QKeyEvent *>(event);
+}
+
 bool HandleNavigationKey(QWidget *form, QKeyEvent *event)
 {
     QWidget *focus = QApplication::focusWidget();

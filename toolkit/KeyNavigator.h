@@ -18,6 +18,11 @@ class QWidget;
 // was used (the focus moved, or a focused button was pressed).
 bool HandleNavigationKey(QWidget *form, QKeyEvent *event);
 
+// For a form that filters the application's events: the key press that is
+// the form's own, that is pressed on the focused widget (on the form itself
+// when nothing has the focus) inside the form; null for any other event.
+QKeyEvent *OwnKeyPress(QWidget *form, QObject *watched, QEvent *event);
+
 class KeyNavigator : public QObject {
     Q_OBJECT
 public:

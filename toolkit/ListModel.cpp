@@ -245,6 +245,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         if (col.isRowNumber)
             return row + 1;
+        if (col.editable) // typed as text, so the editor is a plain line edit
+            return displayText(row, column);
         const int idx = m_columnField[size_t(column)];
         return idx < 0 ? QVariant() : cell(record(row), idx);
     }
@@ -284,9 +286,17 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 
 bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::CheckStateRole)
+    if (!index.isValid())
         return false;
     const GridColumn &col = m_columns.at(index.column());
+    if (role == Qt::EditRole && col.editable && !col.field.isEmpty()) {
+        const QString typed = value.toString();
+        setValue(index.row(), col.field, typed.isEmpty() ? QVariant() : QVariant(typed));
+        emit cellEdited(index.row(), col.field);
+        return true;
+    }
+    if (role != Qt::CheckStateRole)
+        return false;
     if (!col.isTick())
         return false;
     const bool on = value.toInt() == Qt::Checked;
@@ -310,6 +320,8 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_columns.at(index.column()).isTick())
         f |= Qt::ItemIsUserCheckable;
+    if (m_columns.at(index.column()).editable)
+        f |= Qt::ItemIsEditable;
     return f;
 }
 

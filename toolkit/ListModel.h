@@ -80,6 +80,9 @@ public:
 
 signals:
     void footersChanged();
+    // A value typed into an editable cell (GridColumn::editable) of the row
+    // shown at `row`; the text as typed, an empty text stored as NULL.
+    void cellEdited(int row, const QString &field);
 
 private:
     int fieldIndex(const QString &field) const { return m_set.fieldIndex(field); }

@@ -39,6 +39,11 @@ struct ScreenSettings {
     DocumentFilter filter;
     bool centred = false;  // document screens are placed in the middle of the screen
     bool runQuery = false; // run the screen's query before it is shown
+    // The month-end closing opened from the business guide's reminder: only
+    // the closing button is usable, the settings are locked.
+    bool closingOnly = false;
+    bool readOnly = false; // for looking only: writing buttons off (setReadOnly)
+    int page = 0;          // the page (tab) shown first, 1 for the first; 0 keeps the screen's own (setPage)
 
     bool operator==(const ScreenSettings &o) const = default;
 };

@@ -125,3 +125,15 @@ ScopedDocumentLock::~ScopedDocumentLock()
         // passes on when this program's session ends.
     }
 }
+
+QString HeldByLivingSessionSql(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
+                          "WHERE lk.ywdh = %1.ywdh AND lk.SOFT_ZFDMC = %1.SOFT_ZFDMC AND ss.last_seen >= ?)")
+        .arg(alias);
+}
+
+QString LivingSessionCutoff()
+{
+    return Clock::now().addSecs(-ProgramSession::kTimeoutSeconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}

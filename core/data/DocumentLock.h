@@ -48,6 +48,14 @@ public:
 private:
     QString m_ywdh, m_shop, m_conn;
 };
+// A condition for set-based statements over a document head table: true for
+// the head (alias `alias`, with ywdh and SOFT_ZFDMC) while a program session
+// that still lives holds its lock. Binds one value: LivingSessionCutoff().
+// A session whose server session ended less than two minutes ago still
+// counts, so the test errs on the side of "held".
+QString HeldByLivingSessionSql(const QString &alias);
+// The oldest sign of life ("yyyy-MM-dd hh:mm:ss") of a session that still lives.
+QString LivingSessionCutoff();
 
 namespace ProgramSession {
 // This program's session id (random, made once per run).

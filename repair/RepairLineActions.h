@@ -1,0 +1,25 @@
+#pragma once
+// What an order screen does with the line grids it shows: open the labour
+// or fee editor for the current row, delete the current row after the
+// standard question, and store the print ticks of a grid before a print.
+// The quick order and the reception sheet share them.
+
+#include "repair/RepairOrderView.h"
+
+class ListGrid;
+class QWidget;
+
+namespace RepairLineActions {
+
+// The labour editor for the grid's current row (nothing without rows).
+void editLabour(QWidget *parent, RepairOrderView *order, ListGrid *grid);
+// The fee dialog for the grid's current row (nothing without rows).
+void editFee(QWidget *parent, RepairOrderView *order, ListGrid *grid);
+// Deletes the grid's current line of `table` after "您确定要删除此条记录吗？"
+// (with its system log) and tells the order screen.
+void deleteLine(RepairOrderView *order, ListGrid *grid, RepairLineTable table);
+// Stores the print ticks xz_dy of the rows of `grid` (lines of `table`).
+// Raises DbError.
+void storeTicks(const OrderKey &key, ListGrid *grid, const QString &table);
+
+} // namespace RepairLineActions

@@ -1,0 +1,187 @@
+#include "repair/RepairOrderPages.h"
+
+#include "toolkit/GridHelpers.h"
+#include "toolkit/ListGrid.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace RepairOrder;
+
+namespace {
+
+// Ctrl+Delete in a page grid does nothing: lines are deleted by the
+// screens' delete buttons only.
+class IgnoreCtrlDelete : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QString labourSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL002_ALL_WXGL022") : QStringLiteral("WXGL002"); }
+QString partsSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL003_ALL_WXGL023") : QStringLiteral("WXGL003"); }
+QString feesSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL004_ALL_WXGL024") : QStringLiteral("WXGL004"); }
+
+} // namespace
+
+RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("RzPageControl1"));
+    auto *filter = new IgnoreCtrlDelete(this);
+    auto page = [&](const QString &caption, const char *name, const QList<GridColumn> &cols) {
+        auto *g = new ListGrid(QLatin1String(name), this);
+        g->setColumns(cols);
+        g->installEventFilter(filter);
+        addTab(g, caption);
+        return g;
+    };
+    const QString sum = QStringLiteral("0.00");
+    m_labour = page(QStringLiteral("维修项目"), "GridEh_wxxm",
+                    {GridColumn::rowNumber(), GridColumn::text("xz_bs", "", 20),
+                     GridColumn::text("xmbh", "项目编号").footer(GridFooter::count()), GridColumn::text("xmmc", "项目名称", 140),
+                     GridColumn::number("bzgs", "标准工时"), GridColumn::number("bzdj", "标准单价"),
+                     GridColumn::number("bzje", "标准金额").footer(GridFooter::sum(sum)), GridColumn::number("kddj", "开单单价"),
+                     GridColumn::number("kdje", "开单金额").footer(GridFooter::sum(sum)), GridColumn::number("nbgs", "内部工时"),
+                     GridColumn::number("nbdj", "内部单价"), GridColumn::number("nbje", "内部金额").footer(GridFooter::sum(sum)),
+                     GridColumn::text("gz", "工种"), GridColumn::text("zxr", "主修人"), GridColumn::text("splb", "索赔类别"),
+                     GridColumn::text("xmjd", "进度").hidden()});
+    m_parts = page(QStringLiteral("维修材料"), "GridEh_wxll",
+                   {GridColumn::rowNumber(), GridColumn::text("dd_bs", "", 20),
+                    GridColumn::text("pjbm", "配件编码").footer(GridFooter::count()), GridColumn::text("pjmc", "配件名称", 140),
+                    GridColumn::text("cx", "车型"), GridColumn::number("sl", "数量").footer(GridFooter::sum(sum)),
+                    GridColumn::number("xsdj", "销售单价"), GridColumn::number("xsje", "销售金额").footer(GridFooter::sum(sum)),
+                    GridColumn::text("cd", "产地"), GridColumn::text("ck", "仓库"), GridColumn::text("dw", "单位"),
+                    GridColumn::text("hw", "货位"), GridColumn::text("lly", "领料员"), GridColumn::text("splb", "索赔类别"),
+                    GridColumn::text("xmjd", "状态").hidden(), GridColumn::text("cksj", "出库时间"),
+                    GridColumn::text("pjbm_dd", "开单编码"), GridColumn::text("pjmc_dd", "开单名称"),
+                    GridColumn::text("cx_dd", "开单车型"), GridColumn::text("cd_dd", "开单产地"),
+                    GridColumn::number("sl_dd", "开单数量"), GridColumn::number("xsdj_dd", "开单单价"),
+                    GridColumn::number("xsje_dd", "开单金额")});
+    m_fees = page(QStringLiteral("附加费用"), "GridEh_fjfy",
+                  {GridColumn::rowNumber(), GridColumn::text("fymc", "费用名称", 160).footer(GridFooter::count()),
+                   GridColumn::number("je", "金额").footer(GridFooter::sum(sum)), GridColumn::text("splb", "索赔类别").hidden()});
+
+    auto *checklist = new QWidget(this);
+    auto *bg = new QGridLayout(checklist);
+    for (int i = 0; i < int(kChecklistItems.size()); ++i) {
+        auto *e = new QLineEdit(checklist);
+        e->setObjectName(QLatin1String(kChecklistItems[i].key));
+        e->setReadOnly(true);
+        e->setEnabled(false);
+        e->setMaxLength(1);
+        e->setFixedWidth(24);
+        bg->addWidget(new QLabel(QString::fromUtf8(kChecklistItems[i].label), checklist), i / 6, (i % 6) * 2);
+        bg->addWidget(e, i / 6, (i % 6) * 2 + 1);
+        m_checks << e;
+    }
+    addTab(checklist, QStringLiteral("随车附件"));
+
+    auto *notes = new QWidget(this);
+    auto *nl = new QVBoxLayout(notes);
+    m_khcs = new QPlainTextEdit(notes);
+    m_khcs->setObjectName(QStringLiteral("khcs"));
+    m_khcs->setReadOnly(true);
+    m_gzzd = new QPlainTextEdit(notes);
+    m_gzzd->setObjectName(QStringLiteral("gzzd"));
+    m_gzzd->setReadOnly(true);
+    nl->addWidget(new QLabel(QStringLiteral("客户陈述:"), notes));
+    nl->addWidget(m_khcs);
+    nl->addWidget(new QLabel(QStringLiteral("故障诊断:"), notes));
+    nl->addWidget(m_gzzd);
+    addTab(notes, QStringLiteral("接车摘要"));
+}
+
+ListGrid *RepairOrderPages::grid(Page page) const
+{
+    switch (page) {
+    case LabourPage: return m_labour;
+    case PartsPage: return m_parts;
+    case FeesPage: return m_fees;
+    default: return nullptr;
+    }
+}
+
+void RepairOrderPages::load(const OrderKey &key, bool fromArchive)
+{
+    clear();
+    m_key = key;
+    m_archive = fromArchive;
+    const SqlCondition byOrder = SqlCondition::equals(QStringLiteral("ywdh"), key.ywdh);
+    auto source = [&](const QString &from) {
+        ListSource s;
+        s.from = from;
+        s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), key.shop) && byOrder;
+        s.orderBy = QStringLiteral("id ASC");
+        return s;
+    };
+    m_labour->open(source(labourSource(fromArchive)));
+    m_parts->open(source(partsSource(fromArchive)));
+    m_fees->open(source(feesSource(fromArchive)));
+
+    SqlQuery q;
+    q.run(fromArchive ? QStringLiteral("SELECT mc, scfj, id FROM WXGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ?"
+                                       " UNION ALL SELECT mc, scfj, id FROM WXGL025 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY 3")
+                      : QStringLiteral("SELECT mc, scfj, id FROM WXGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
+          fromArchive ? QVariantList{key.shop, key.ywdh, key.shop, key.ywdh} : QVariantList{key.shop, key.ywdh});
+    QHash<QString, QString> marks;
+    while (q.next())
+        marks.insert(q.text(0), q.text(1));
+    for (QLineEdit *e : m_checks) {
+        e->setText(marks.value(e->objectName()));
+        e->setEnabled(false);
+    }
+    q.run(QStringLiteral("SELECT khcs, gzzd FROM ") + (fromArchive ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021") : QStringLiteral("WXGL001"))
+              + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+          {key.shop, key.ywdh});
+    if (q.next()) {
+        m_khcs->setPlainText(q.text(0));
+        m_gzzd->setPlainText(q.text(1));
+    }
+}
+
+void RepairOrderPages::reloadLines(Page page)
+{
+    ListGrid *g = grid(page);
+    if (!g || !isLoaded())
+        return;
+    if (g->isOpen())
+        g->reload();
+    else
+        load(m_key, m_archive);
+}
+
+void RepairOrderPages::clear()
+{
+    m_key = {};
+    m_labour->close();
+    m_parts->close();
+    m_fees->close();
+    for (QLineEdit *e : m_checks)
+        e->clear();
+    m_khcs->clear();
+    m_gzzd->clear();
+}
+
+QString RepairOrderPages::mark(const QString &key) const
+{
+    for (QLineEdit *e : m_checks)
+        if (e->objectName() == key)
+            return e->text();
+    return {};
+}
+
+QString RepairOrderPages::customerStatement() const { return m_khcs->toPlainText(); }
+QString RepairOrderPages::diagnosis() const { return m_gzzd->toPlainText(); }

@@ -1,0 +1,38 @@
+#pragma once
+// The printed forms of a settled repair order, read from its stored head
+// and lines: the settlement form (the real one and the face 大单 one) in
+// the two layouts of the parameter wxjsdprint_ys, and the financial parts
+// requisition (lld_cw.grf). The settled-order query reprints with them; the
+// completion screen prints through them while its settlement dialog is
+// open, handing the figures the dialog shows in place of stored columns.
+//
+// The lines are read from the views of current and archived lines, so an
+// order moved to the archive prints the same as a current one.
+
+#include "repair/RepairOrderOps.h"
+#include "report/Report.h"
+
+#include <QHash>
+#include <QVariant>
+
+namespace SettledOrderPrint {
+
+// Head columns by lower-case name.
+using HeadValues = QHash<QString, QVariant>;
+
+// Every column of the order's head, from WXGL001 or (fromArchive) from the
+// current and archived heads together; empty when there is none.
+HeadValues loadHead(const OrderKey &key, bool fromArchive);
+
+// The settlement form; `face` the 大单 variant.
+Report settlement(const OrderKey &key, const HeadValues &head, bool face);
+// "财务领料单": the order's part lines other than face-only ones.
+Report financialRequisition(const OrderKey &key, const HeadValues &head);
+
+// A discount as printed: the text, or "-" when it is empty or "0".
+QString discountText(const QString &text);
+// A rate as printed: "-" when the text holds nothing but zeros and points,
+// else the rate times 100 followed by "%" (0.06 gives "6%").
+QString percentText(const QString &text);
+
+} // namespace SettledOrderPrint

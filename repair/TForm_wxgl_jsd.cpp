@@ -1,0 +1,262 @@
+#include "repair/TForm_wxgl_jsd.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/InputBoxPwd.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/PasswordHash.h"
+#include "core/common/Permissions.h"
+#include "core/common/Seams.h"
+#include "repair/RepairLineActions.h"
+#include "repair/RepairLineOps.h"
+#include "repair/RepairOrderPages.h"
+#include "repair/RepairStation.h"
+#include "repair/SettledOrderPrint.h"
+#include "repair/TForm_wxgl_cksj_2.h"
+#include "repair/TForm_wxgl_fjfy_add.h"
+#include "repair/TForm_wxgl_kxkd_js.h"
+#include "repair/TForm_wxgl_wxll_add.h"
+#include "repair/TForm_wxgl_wxll_edit.h"
+#include "repair/TForm_wxgl_wxxm_add.h"
+#include "report/ReportPrinter.h"
+#include "toolkit/ButtonRoute.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+#include "toolkit/ListGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace RepairOrder;
+
+TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_wxgl_jsd"));
+    setWindowTitle(QStringLiteral("完工"));
+    auto *root = new QVBoxLayout(this);
+    m_station = new RepairStation(kPartsOut, true, this);
+    root->addWidget(m_station, 1);
+    m_pages = new RepairOrderPages(this);
+    root->addWidget(m_pages, 1);
+
+    root->addLayout(MakeStationTools<TForm_wxgl_jsd>(this, {
+        {"Btn_0", "结算[F1]", "F1", &TForm_wxgl_jsd::openSettlement},
+        {"Btn_6", "添加项目", "F2", &TForm_wxgl_jsd::addLabour},
+        {"Btn_7", "添加材料", "F3", &TForm_wxgl_jsd::addPart},
+        {"Btn_8", "删除", "F4", &TForm_wxgl_jsd::deleteLine},
+        {"Btn_2", "维修历史", nullptr, &TForm_wxgl_jsd::history},
+        {"Btn_9", "附加费用", nullptr, &TForm_wxgl_jsd::addFee},
+        {"Btn_10", "修改", nullptr, &TForm_wxgl_jsd::editLine},
+        {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_jsd::backToReception},
+        {"RzBitBtn2", "返回派工", nullptr, &TForm_wxgl_jsd::backToDispatch},
+        {"RzBitBtn3", "返回领料", nullptr, &TForm_wxgl_jsd::backToRequisition},
+        {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_jsd::issueLate},
+    }));
+    RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
+    for (RepairOrderPages::Page p : {RepairOrderPages::LabourPage, RepairOrderPages::PartsPage, RepairOrderPages::FeesPage})
+        connect(m_pages->grid(p), &ListGrid::rowActivated, this, &TForm_wxgl_jsd::editLine);
+
+    // The hidden keys. Adding with F6/F7 needs the rights of their buttons
+    // and, when wxadd is "1", the add password; editing with F9-F11 the edit
+    // password when wxedit is "1".
+    auto hidden = [this](const char *key, std::function<void()> action) {
+        connect(new QShortcut(QKeySequence(QLatin1String(key)), this), &QShortcut::activated, this, std::move(action));
+    };
+    const QString addPrompt = QStringLiteral("请输入新增密码：");
+    const QString editPrompt = QStringLiteral("请输入修改密码：");
+    auto gatedAdd = [this, addPrompt](const char *button, void (TForm_wxgl_jsd::*action)()) {
+        return [this, addPrompt, button, action] {
+            // A key that runs a button's action needs the button's right.
+            if (button && !findChild<QPushButton *>(QLatin1String(button))->isEnabled())
+                return;
+            if (passwordAccepted(SystemParameters().wxadd, SystemParameters().wxaddmm, addPrompt))
+                (this->*action)();
+        };
+    };
+    hidden("F6", gatedAdd("Btn_6", &TForm_wxgl_jsd::addLabour));
+    hidden("F7", gatedAdd("Btn_7", &TForm_wxgl_jsd::addPart));
+    hidden("F8", gatedAdd(nullptr, &TForm_wxgl_jsd::addFee));
+    const std::pair<const char *, RepairOrderPages::Page> edits[] = {
+        {"F9", RepairOrderPages::LabourPage}, {"F10", RepairOrderPages::PartsPage}, {"F11", RepairOrderPages::FeesPage}};
+    for (auto [key, page] : edits)
+        hidden(key, [this, editPrompt, page = page] {
+            m_pages->setCurrentIndex(page);
+            if (passwordAccepted(SystemParameters().wxedit, SystemParameters().wxeditmm, editPrompt))
+                editLine();
+        });
+    for (int i = 0; i < 4; ++i)
+        hidden(QStringLiteral("Ctrl+%1").arg(i + 1).toLatin1().constData(), [this, i] { m_pages->setCurrentIndex(i); });
+    connect(m_station, &RepairStation::orderChanged, this, &TForm_wxgl_jsd::showOrder);
+    KeyNavigator::install(this);
+}
+
+void TForm_wxgl_jsd::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
+    GateButton(b("Btn_0"), QStringLiteral("qx817"));
+    GateButton(b("Btn_6"), QStringLiteral("qx818"));
+    GateButton(b("Btn_7"), QStringLiteral("qx819"));
+    GateButton(b("Btn_8"), QStringLiteral("qx902"));
+    GateButton(b("Btn_2"), QStringLiteral("qx815"));
+    m_station->start(b("Btn_2"));
+}
+
+bool TForm_wxgl_jsd::passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const
+{
+    if (required != QLatin1String("1"))
+        return true;
+    QString typed;
+    if (!InputPassword(QStringLiteral("密码验证"), prompt, typed))
+        return false;
+    return PasswordHash::verify(typed, stored);
+}
+
+OrderKey TForm_wxgl_jsd::repairOrder() const { return m_station->order(); }
+QString TForm_wxgl_jsd::repairPlate() const { return m_station->field(QStringLiteral("cphm")); }
+QString TForm_wxgl_jsd::repairHeadState() const { return kPartsOut; }
+
+void TForm_wxgl_jsd::repairLinesChanged(RepairLineTable table, const QString &)
+{
+    const RepairOrderPages::Page page = table == RepairLineTable::Labour  ? RepairOrderPages::LabourPage
+                                      : table == RepairLineTable::Parts ? RepairOrderPages::PartsPage
+                                                                        : RepairOrderPages::FeesPage;
+    RunAction([&] { m_pages->reloadLines(page); });
+}
+
+void TForm_wxgl_jsd::showOrder()
+{
+    if (!m_station->hasOrder()) {
+        m_pages->clear();
+        return;
+    }
+    RunAction([this] { m_pages->load(m_station->order(), false); });
+}
+
+void TForm_wxgl_jsd::openSettlement()
+{
+    if (!m_station->hasOrder())
+        return;
+    if (!ShowMessageBox(QStringLiteral("您确认把车牌号码为 [") + m_station->field(QStringLiteral("cphm"))
+                            + QStringLiteral("] 的车辆完工结算吗?"),
+                        QStringLiteral("4"), QStringLiteral("2")))
+        return;
+    OrderTotals t;
+    if (!RunAction([&] { t = RepairOrderOps::loadTotals(m_station->order()); }))
+        return;
+    TForm_wxgl_kxkd_js dlg(this);
+    dlg.setCompletion(this, t, m_station->field(QStringLiteral("bxgs")), m_station->field(QStringLiteral("sbcs")));
+    Seams::execModal(&dlg);
+}
+
+bool TForm_wxgl_jsd::settle(const StagedSettlement &s, const OrderTotals &t)
+{
+    return RunAction([&] { StagedOrderOps::settle(m_station->order(), s, t); });
+}
+
+void TForm_wxgl_jsd::printSettlement(bool face, const QList<std::pair<QString, QVariant>> &figures)
+{
+    if (!m_station->hasOrder())
+        return;
+    RunAction([&] {
+        const OrderKey key = m_station->order();
+        SettledOrderPrint::HeadValues head = SettledOrderPrint::loadHead(key, false);
+        for (const auto &[column, value] : figures)
+            head.insert(column, value);
+        ReportPrinter::output(SettledOrderPrint::settlement(key, head, face));
+    });
+}
+
+void TForm_wxgl_jsd::afterSettlement()
+{
+    RunAction([this] { m_station->afterLeave(); });
+    m_station->list()->setFocus();
+}
+
+void TForm_wxgl_jsd::addLabour()
+{
+    if (!m_station->hasOrder())
+        return;
+    m_pages->setCurrentIndex(RepairOrderPages::LabourPage);
+    TForm_wxgl_wxxm_add dlg(this);
+    dlg.setOrder(this);
+    if (SystemParameters().wxcxfl == QLatin1String("1"))
+        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_jsd::addPart()
+{
+    if (!m_station->hasOrder())
+        return;
+    m_pages->setCurrentIndex(RepairOrderPages::PartsPage);
+    TForm_wxgl_wxll_add dlg(this);
+    dlg.setOrder(this);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_jsd::addFee()
+{
+    if (!m_station->hasOrder())
+        return;
+    m_pages->setCurrentIndex(RepairOrderPages::FeesPage);
+    TForm_wxgl_fjfy_add dlg(this);
+    dlg.setOrder(this);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_jsd::editLine()
+{
+    if (!m_station->hasOrder())
+        return;
+    const auto page = RepairOrderPages::Page(m_pages->currentIndex());
+    ListGrid *g = m_pages->grid(page);
+    if (!g || !g->isOpen() || g->isEmpty())
+        return;
+    const qint64 id = g->value(QStringLiteral("id")).toLongLong();
+    if (page == RepairOrderPages::LabourPage) {
+        RepairLineActions::editLabour(this, this, g);
+    } else if (page == RepairOrderPages::PartsPage) {
+        TForm_wxgl_wxll_edit dlg(this);
+        dlg.setOrder(this);
+        bool found = false;
+        if (!RunAction([&] { found = dlg.setLine(id); }) || !found)
+            return;
+        Seams::execModal(&dlg);
+    } else {
+        RepairLineActions::editFee(this, this, g);
+    }
+}
+
+void TForm_wxgl_jsd::deleteLine()
+{
+    const auto page = RepairOrderPages::Page(m_pages->currentIndex());
+    if (ListGrid *g = m_pages->grid(page); g && m_station->hasOrder())
+        RepairLineActions::deleteLine(this, g,
+                                      page == RepairOrderPages::LabourPage  ? RepairLineTable::Labour
+                                      : page == RepairOrderPages::PartsPage ? RepairLineTable::Parts
+                                                                            : RepairLineTable::Fees);
+}
+
+void TForm_wxgl_jsd::issueLate()
+{
+    ListGrid *g = m_pages->parts();
+    if (!g->isOpen() || g->isEmpty())
+        return;
+    TForm_wxgl_cksj_2 dlg(this);
+    dlg.setOrder(this);
+    Seams::execModal(&dlg);
+}
+
+void TForm_wxgl_jsd::history() { m_station->showHistory(); }
+
+void TForm_wxgl_jsd::backToReception() { m_station->sendBack(kSaved); }
+
+void TForm_wxgl_jsd::backToDispatch() { m_station->sendBack(kReceived); }
+
+void TForm_wxgl_jsd::backToRequisition() { m_station->sendBack(kInWork); }

@@ -1,0 +1,63 @@
+#pragma once
+// The completion screen "完工": the staged orders whose parts were issued
+// (state "4"), the current order's head and pages (RepairOrderPages); lines
+// added, changed and deleted at the last moment (the hidden keys behind the
+// add and edit passwords), parts issued late, the order sent back to an
+// earlier station, and the staged settlement (TForm_wxgl_kxkd_js) to "5"
+// with the settlement form. No document lock: every state change names "4".
+
+#include "repair/RepairOrderView.h"
+#include "repair/StagedOrderOps.h"
+
+#include <QDialog>
+
+class RepairOrderPages;
+class RepairStation;
+
+class TForm_wxgl_jsd : public QDialog, public RepairOrderView {
+    Q_OBJECT
+public:
+    explicit TForm_wxgl_jsd(QWidget *parent = nullptr);
+
+    RepairStation *station() const { return m_station; }
+    RepairOrderPages *pages() const { return m_pages; }
+
+    void openSettlement();   // 结算[F1]
+    void addLabour();        // 添加项目
+    void addPart();          // 添加材料
+    void addFee();           // 附加费用
+    void editLine();         // 修改
+    void deleteLine();       // 删除
+    void issueLate();        // 材料出库
+    void history();          // 维修历史
+    void backToReception();  // 返回接车
+    void backToDispatch();   // 返回派工
+    void backToRequisition(); // 返回领料
+
+    // Used by the settlement dialog: settle (false when refused or failed,
+    // the user told), print the settlement form (`face` the 大单 form) with
+    // `figures` in place of the stored columns, and leave the settled order.
+    bool settle(const StagedSettlement &s, const RepairOrder::OrderTotals &t);
+    void printSettlement(bool face, const QList<std::pair<QString, QVariant>> &figures);
+    void afterSettlement();
+
+    // RepairOrderView
+    RepairOpener repairOpener() const override { return RepairOpener::Completion; }
+    OrderKey repairOrder() const override;
+    QString repairPlate() const override;
+    QString repairHeadState() const override;
+    void repairLinesChanged(RepairLineTable table, const QString &headState) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showOrder();
+    // The hidden keys: true when the parameter does not ask for a password
+    // or the typed password matches the stored one.
+    bool passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const;
+
+    RepairStation *m_station;
+    RepairOrderPages *m_pages;
+    bool m_shown = false;
+};

@@ -1,0 +1,314 @@
+#include "repair/TForm_wxgl_kxkd_js.h"
+
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "repair/SettlementLists.h"
+#include "repair/TForm_wxgl_jsd.h"
+#include "toolkit/ButtonRoute.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace RepairOrder;
+
+namespace {
+
+// Digits, a point while the text has none, a minus sign while it has no point.
+QValidator *discountValidator(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9-]*(\\.[0-9]*)?$")), parent);
+}
+
+std::optional<Decimal> rateOf(const QComboBox *box)
+{
+    if (box->currentIndex() < 0 || box->currentText().trimmed().isEmpty())
+        return std::nullopt;
+    return Decimal::fromString(box->currentText().trimmed());
+}
+
+QString shownRate(const QComboBox *box) { return box->currentIndex() >= 0 ? box->currentText() : QString(); }
+
+} // namespace
+
+TForm_wxgl_kxkd_js::TForm_wxgl_kxkd_js(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm_wxgl_kxkd_js"));
+    setWindowTitle(QStringLiteral("结算"));
+    build();
+}
+
+void TForm_wxgl_kxkd_js::build()
+{
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    root->addLayout(form);
+    auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
+        auto *e = new CurrencyEdit(QLatin1String(name), this);
+        e->setReadOnly(!editable);
+        m_amount.insert(QLatin1String(name), e);
+        f->addRow(QString::fromUtf8(caption), e);
+        return e;
+    };
+    auto discount = [&](const char *name, QFormLayout *f) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setValidator(discountValidator(e));
+        f->addRow(QStringLiteral("折扣:"), e);
+        connect(e, &QLineEdit::textChanged, this, [this] { compute(); });
+        return e;
+    };
+    auto list = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(editable);
+        f->addRow(QString::fromUtf8(caption), c);
+        return c;
+    };
+    amount("wx_je_dd", "总金额:", false, form);
+    amount("wxxm_bzje_dd", "工时总额:", false, form);
+    amount("wxll_xsje_dd", "材料总额:", false, form);
+    amount("fjfy_jsje_dd", "附加总额:", false, form);
+    amount("wxxm_bzje", "工时费:", false, form);
+    wxxm_zk = discount("wxxm_zk", form);
+    wxxm_sl = list("wxxm_sl", "工时费率:", false, form);
+    amount("wxxm_jsje", "应收工时费:", false, form);
+    amount("wxll_xsje", "材料费:", false, form);
+    wxll_zk = discount("wxll_zk", form);
+    wxll_sl = list("wxll_sl", "管理费率:", false, form);
+    amount("wxll_jsje", "应收材料费:", false, form);
+    amount("fjfy_je", "附加费:", false, form);
+    fjfy_zk = discount("fjfy_zk", form);
+    amount("fjfy_jsje", "应收附加费:", false, form);
+    amount("wx_je", "应收合计:", false, form);
+    wx_zk = discount("wx_zk", form);
+    wx_sl = list("wx_sl", "整单税率:", false, form);
+    amount("wx_jsje", "应收总金额:", false, form);
+
+    auto *customer = new QGroupBox(QStringLiteral("客户结算"), this);
+    auto *cf = new QFormLayout(customer);
+    root->addWidget(customer);
+    amount("khjs_je_ys", "应收金额:", false, cf);
+    amount("khjs_je_yh", "核销金额:", true, cf);
+    amount("khjs_je", "结算金额:", false, cf);
+    amount("khjs_je_bc", "本次收款:", true, cf);
+    fkfs = list("fkfs", "付款方式:", false, cf);
+    fplx = list("fplx", "发票类型:", false, cf);
+    zph = new QLineEdit(this);
+    zph->setObjectName(QStringLiteral("zph"));
+    cf->addRow(QStringLiteral("支 票 号:"), zph);
+    jsrq = new QDateEdit(this);
+    jsrq->setObjectName(QStringLiteral("jsrq"));
+    jsrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    cf->addRow(QStringLiteral("结算日期:"), jsrq);
+    skr = list("skr", "收款人:", false, cf);
+    bz = new QPlainTextEdit(this);
+    bz->setObjectName(QStringLiteral("bz"));
+    cf->addRow(QStringLiteral("备  注:"), bz);
+
+    auto *insurer = new QGroupBox(QStringLiteral("保险公司结算"), this);
+    auto *inf = new QFormLayout(insurer);
+    root->addWidget(insurer);
+    bxgs = list("bxgs", "保险公司:", true, inf);
+    amount("bxjs_je", "保险金额:", false, inf);
+    spy = list("spy", "索赔员:", true, inf);
+    auto *maker = new QGroupBox(QStringLiteral("三包厂商结算"), this);
+    auto *mf = new QFormLayout(maker);
+    root->addWidget(maker);
+    sbcs = list("sbcs", "三包厂商:", true, mf);
+    amount("sbjs_je", "三包金额:", false, mf);
+
+    C_jsd_print = new QCheckBox(QStringLiteral("打印结算单"), this);
+    C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
+    C_jsd_print_dd = new QCheckBox(QStringLiteral("打印虚拟单"), this);
+    C_jsd_print_dd->setObjectName(QStringLiteral("C_jsd_print_dd"));
+    auto *ticks = new QHBoxLayout;
+    ticks->addWidget(C_jsd_print);
+    ticks->addWidget(C_jsd_print_dd);
+    root->addLayout(ticks);
+    QPushButton *settle = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("出厂结算[F1]"));
+    QPushButton *print = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("打印结算单"));
+    QPushButton *cancel = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("取消结算[Esc]"));
+    root->addLayout(MakeButtonRow({settle, print, cancel}));
+    connect(settle, &QPushButton::clicked, this, &TForm_wxgl_kxkd_js::Btn_1Click);
+    connect(print, &QPushButton::clicked, this, &TForm_wxgl_kxkd_js::RzBitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    KeyNavigator::install(this, settle);
+
+    for (QComboBox *c : {wxxm_sl, wxll_sl, wx_sl})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { compute(); });
+    connect(m_amount.value(QStringLiteral("khjs_je_yh")), &CurrencyEdit::textEdited, this, [this] {
+        compute();
+        applyPaymentRule();
+    });
+    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] {
+        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        applyPaymentRule();
+    });
+    // Ticking one print box unticks the other.
+    connect(C_jsd_print, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            C_jsd_print_dd->setChecked(false);
+    });
+    connect(C_jsd_print_dd, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            C_jsd_print->setChecked(false);
+    });
+}
+
+void TForm_wxgl_kxkd_js::setCompletion(TForm_wxgl_jsd *screen, const OrderTotals &t, const QString &insurer, const QString &maker)
+{
+    m_screen = screen;
+    m_totals = t;
+    auto set = [this](const char *n, const Decimal &d) { m_amount.value(QLatin1String(n))->setValue(d); };
+    set("wx_je_dd", t.faceTotal());
+    set("wxxm_bzje_dd", t.LF);
+    set("wxll_xsje_dd", t.PF);
+    set("fjfy_jsje_dd", t.FT);
+    set("wxxm_bzje", t.LT - (t.LB + t.LS));
+    set("wxll_xsje", t.PT - (t.PB + t.PS));
+    set("fjfy_je", t.FT - (t.FB + t.FS));
+    set("wx_je", t.LT - (t.LB + t.LS) + t.PT - (t.PB + t.PS) + t.FT - (t.FB + t.FS));
+    set("bxjs_je", t.LB + t.PB + t.FB);
+    set("sbjs_je", t.LS + t.PS + t.FS);
+    bxgs->setEditText(insurer);
+    sbcs->setEditText(maker);
+}
+
+void TForm_wxgl_kxkd_js::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunAction([this] {
+        const QString insurer = bxgs->currentText(), maker = sbcs->currentText();
+        FillRateList(wxxm_sl, QStringLiteral("工时费率"));
+        FillRateList(wxll_sl, QStringLiteral("管理费率"));
+        FillRateList(wx_sl, QStringLiteral("税率"));
+        FillFlaggedList(fkfs, QStringLiteral("付款方式"));
+        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        FillComboFromTable(fplx, ComboSource::valueList(QStringLiteral("发票类型")));
+        fplx->setCurrentIndex(-1);
+        FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
+        FillComboFromTable(spy, ComboSource::staffWithRole(QStringLiteral("索赔员")));
+        FillComboFromTable(bxgs, ComboSource::repairList(QStringLiteral("保险公司")));
+        FillComboFromTable(sbcs, ComboSource::repairList(QStringLiteral("三包厂商")));
+        bxgs->setEditText(insurer);
+        sbcs->setEditText(maker);
+    });
+    jsrq->setDate(Clock::today());
+    C_jsd_print->setChecked(SystemParameters().wxjsdprint == QLatin1String("1"));
+    compute();
+    applyPaymentRule();
+    m_amount.value(QStringLiteral("khjs_je_bc"))->setFocus();
+}
+
+void TForm_wxgl_kxkd_js::compute()
+{
+    StagedInputs in;
+    in.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
+    in.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
+    in.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
+    in.labourDiscount = wxxm_zk->text(), in.partsDiscount = wxll_zk->text(), in.feesDiscount = fjfy_zk->text();
+    in.overallDiscount = wx_zk->text();
+    in.labourRate = rateOf(wxxm_sl), in.partsRate = rateOf(wxll_sl), in.taxRate = rateOf(wx_sl);
+    in.taxBase = SystemParameters().wxslxmsz;
+    in.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    const StagedAmounts a = StagedOrderOps::computeStaged(in);
+    if (!a.ok) {
+        // The amounts keep their values until the text reads as a number;
+        // settling is refused meanwhile.
+        m_amounts.ok = false;
+        m_amounts.badField = a.badField;
+        return;
+    }
+    const bool dueChanged = a.due != m_amounts.due;
+    m_amounts = a;
+    auto set = [this](const char *n, const Decimal &d) { m_amount.value(QLatin1String(n))->setValue(d); };
+    set("wxxm_jsje", a.labourDue);
+    set("wxll_jsje", a.partsDue);
+    set("fjfy_jsje", a.feesDue);
+    set("wx_je", a.sum);
+    set("wx_jsje", a.total);
+    set("khjs_je_ys", a.total);
+    set("khjs_je", a.due);
+    if (dueChanged)
+        applyPaymentRule();
+}
+
+void TForm_wxgl_kxkd_js::applyPaymentRule()
+{
+    m_amount.value(QStringLiteral("khjs_je_bc"))
+        ->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.total - m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero()
+                                                        : Decimal());
+}
+
+StagedSettlement TForm_wxgl_kxkd_js::values() const
+{
+    StagedSettlement s;
+    s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.zph = zph->text();
+    s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
+    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.bxgs = bxgs->currentText(), s.sbcs = sbcs->currentText();
+    s.spy = spy->currentText();
+    s.labourDiscount = wxxm_zk->text(), s.labourRate = shownRate(wxxm_sl);
+    s.partsDiscount = wxll_zk->text(), s.partsRate = shownRate(wxll_sl);
+    s.feesDiscount = fjfy_zk->text(), s.overallDiscount = wx_zk->text(), s.taxRate = shownRate(wx_sl);
+    s.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
+    s.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
+    s.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
+    s.amounts = m_amounts;
+    s.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    s.receivedNow = m_amount.value(QStringLiteral("khjs_je_bc"))->valueOrZero();
+    s.insurer = m_amount.value(QStringLiteral("bxjs_je"))->valueOrZero();
+    s.warranty = m_amount.value(QStringLiteral("sbjs_je"))->valueOrZero();
+    return s;
+}
+
+void TForm_wxgl_kxkd_js::Btn_1Click()
+{
+    if (fkfs->currentText().trimmed().isEmpty()) {
+        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
+        fkfs->setFocus();
+        return;
+    }
+    compute();
+    if (!m_amounts.ok) {
+        ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再结算!"));
+        if (auto *box = findChild<QLineEdit *>(m_amounts.badField))
+            box->setFocus();
+        return;
+    }
+    if (!m_screen || !m_screen->settle(values(), m_totals))
+        return;
+    if (C_jsd_print->isChecked())
+        m_screen->printSettlement(false, {});
+    m_screen->afterSettlement();
+    accept();
+}
+
+void TForm_wxgl_kxkd_js::RzBitBtn1Click()
+{
+    if (!m_screen)
+        return;
+    compute();
+    if (!m_amounts.ok) {
+        ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再打印!"));
+        return;
+    }
+    m_screen->printSettlement(!C_jsd_print->isChecked(), StagedOrderOps::settlementColumns(values(), m_totals));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The staged settlement "结算": labour, parts and fees each with a discount
+// in tenths and (labour, parts) a surcharge rate, an overall discount and a
+// tax rate, the customer's payment and the insurer's and warranty maker's
+// shares. Settling moves the completion screen's order from "4" to "5" and
+// posts its parts not yet issued, in one transaction; a discount that does
+// not read as a number blocks it. Opened only by the completion screen.
+
+#include "repair/RepairOrder.h"
+#include "repair/StagedOrderOps.h"
+
+#include <QDialog>
+#include <QHash>
+
+class CurrencyEdit;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TForm_wxgl_jsd;
+
+class TForm_wxgl_kxkd_js : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_wxgl_kxkd_js(QWidget *parent = nullptr);
+
+    // The opener (flag "JSD") with the order's sums and its insurer and
+    // warranty maker; the amounts are set from the sums.
+    void setCompletion(TForm_wxgl_jsd *screen, const RepairOrder::OrderTotals &t, const QString &bxgs, const QString &sbcs);
+    const StagedAmounts &amounts() const { return m_amounts; }
+    // What settling would write, from the boxes.
+    StagedSettlement values() const;
+
+    void Btn_1Click();     // 出厂结算[F1]
+    void RzBitBtn1Click(); // 打印结算单
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    void compute();
+    void applyPaymentRule();
+
+    TForm_wxgl_jsd *m_screen = nullptr;
+    RepairOrder::OrderTotals m_totals;
+    StagedAmounts m_amounts;
+    QString m_paymentFlag;
+    bool m_shown = false;
+    QHash<QString, CurrencyEdit *> m_amount;
+    QLineEdit *wxxm_zk, *wxll_zk, *fjfy_zk, *wx_zk, *zph;
+    QComboBox *wxxm_sl, *wxll_sl, *wx_sl, *fkfs, *fplx, *skr, *bxgs, *spy, *sbcs;
+    QDateEdit *jsrq;
+    QPlainTextEdit *bz;
+    QCheckBox *C_jsd_print, *C_jsd_print_dd;
+};

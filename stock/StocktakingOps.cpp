@@ -1,0 +1,232 @@
+#include "stock/StocktakingOps.h"
+
+#include "core/common/LoginContext.h"
+#include "core/common/Seams.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "stock/StockPosting.h"
+#include "toolkit/SearchClause.h"
+
+namespace {
+
+// The line columns copied from the stock row when a line is added, and
+// the values the line takes from the sheet and the operator.
+const QString kLineColumns = QStringLiteral(
+    "ywdh, glkc_id, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, ck, dw, sl, sl_pd_s, jhdj, SOFT_ZFDMC, sys_Code, sys_Name");
+const QString kLineValues = QStringLiteral(
+    "?, id, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, ck, dw, sl, sl, jhdj, SOFT_ZFDMC, ?, ?");
+
+QVariantList stamp(const StocktakeSheet &sheet)
+{
+    // The operator stamp of the line: the login of the screen that adds it.
+    return {sheet.number, LoginContext().OperatorCode, LoginContext().OperatorName};
+}
+
+// A reserved head becomes temporary with the clerk of the screen.
+void markTemporary(const StocktakeSheet &sheet, const QString &conn)
+{
+    Sql::exec(QStringLiteral("UPDATE KCGL004 SET rk_bs = '1', zdy = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"),
+              {sheet.clerk, sheet.shop, sheet.number}, conn);
+}
+
+// Lines may be added, changed or deleted only while the sheet is open
+// ("0" or "1"); a sheet another desk completed or that is gone is refused.
+void requireOpen(const StocktakeSheet &sheet, const QString &conn)
+{
+    const QString s = StocktakingOps::state(sheet.shop, sheet.number, conn);
+    if (s.isEmpty())
+        throw DbError(QStringLiteral("盘点单【%1】已不存在！").arg(sheet.number));
+    if (s != QLatin1String("0") && s != QLatin1String("1"))
+        throw DbError(QStringLiteral("盘点单【%1】已盘点，不能再修改！").arg(sheet.number));
+}
+
+QString bookTotal()
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(jhje), 0) FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+}
+
+void copyCounts(const StocktakeSheet &sheet, const QString &conn)
+{
+    Sql::exec(QStringLiteral("UPDATE KCGL005 SET sl_pd = sl_pd_s WHERE SOFT_ZFDMC = ? AND ywdh = ? AND sl_pd_s IS NOT NULL"),
+              {sheet.shop, sheet.number}, conn);
+}
+
+} // namespace
+
+SqlCondition StocktakeSearch::condition() const
+{
+    return TextFilter(QStringLiteral("pjbm"), pjbm, false) && TextFilter(QStringLiteral("pjmc"), pjmc, false, Initials::Pinyin)
+        && TextFilter(QStringLiteral("cx"), cx, true) && TextFilter(QStringLiteral("cd"), cd, true)
+        && TextFilter(QStringLiteral("ck"), ck, true) && TextFilter(QStringLiteral("hw"), hw, false)
+        && TextFilter(QStringLiteral("pjfl"), pjfl, false);
+}
+
+namespace StocktakingOps {
+
+QString state(const QString &shop, const QString &number, const QString &conn)
+{
+    return Sql::scalar(QStringLiteral("SELECT rk_bs FROM KCGL004 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {shop, number}, conn)
+        .toString();
+}
+
+void writeCounts(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const QString &conn)
+{
+    if (edits.isEmpty())
+        return;
+    Transaction tx(conn);
+    requireOpen(sheet, conn);
+    SqlQuery q(conn);
+    q.prepare(QStringLiteral("UPDATE KCGL005 SET sl_pd_s = ROUND(CAST(? AS NUMERIC), 4), bz = ?"
+                             " WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"));
+    for (const CountEdit &e : edits) {
+        QVariant count;
+        const QString typed = e.count.trimmed();
+        if (!typed.isEmpty()) {
+            const std::optional<Decimal> d = Decimal::parse(typed);
+            const auto part = [&] {
+                return Sql::scalar(QStringLiteral("SELECT pjmc FROM KCGL005 WHERE id = ?"), {e.line}, conn).toString();
+            };
+            if (!d)
+                throw DbError(QStringLiteral("配件[%1]的盘点库存[%2]不是数字，请重新输入！").arg(part(), typed));
+            if (d->isNegative())
+                throw DbError(QStringLiteral("配件[%1]的盘点库存不能为负数！").arg(part()));
+            count = d->toVariant();
+        }
+        q.bind(count).bind(e.remark).bind(QVariant(e.line)).bind(sheet.shop).bind(sheet.number).exec();
+    }
+    tx.commit();
+}
+
+AddResult addRow(const StocktakeSheet &sheet, qint64 row, const QList<CountEdit> &edits, const QString &conn)
+{
+    Transaction tx(conn);
+    requireOpen(sheet, conn);
+    writeCounts(sheet, edits, conn);
+    if (Sql::scalar(QStringLiteral("SELECT 1 FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND glkc_id = ?"),
+                    {sheet.shop, sheet.number, row}, conn)
+            .isValid()) {
+        tx.commit();
+        return AddResult::AlreadyOnSheet;
+    }
+    QVariantList v = stamp(sheet);
+    v << row << sheet.shop;
+    if (Sql::exec(QStringLiteral("INSERT INTO KCGL005 (") + kLineColumns + QStringLiteral(") SELECT ") + kLineValues
+                      + QStringLiteral(" FROM KCGL001 WHERE id = ? AND SOFT_ZFDMC = ?"),
+                  v, conn)
+        != 1)
+        throw DbError(QStringLiteral("库存记录已不存在，请重新查询！"));
+    markTemporary(sheet, conn);
+    tx.commit();
+    return AddResult::Added;
+}
+
+int addFound(const StocktakeSheet &sheet, const StocktakeSearch &search, const QList<CountEdit> &edits,
+             const QString &conn)
+{
+    Transaction tx(conn);
+    requireOpen(sheet, conn);
+    writeCounts(sheet, edits, conn);
+    const SqlCondition found = search.condition();
+    QVariantList v = stamp(sheet);
+    v << sheet.shop;
+    v << found.values();
+    v << sheet.shop << sheet.number;
+    const int added = Sql::exec(
+        QStringLiteral("INSERT INTO KCGL005 (") + kLineColumns + QStringLiteral(") SELECT ") + kLineValues
+            + QStringLiteral(" FROM KCGL001 WHERE SOFT_ZFDMC = ?") + (found.isEmpty() ? QString() : QStringLiteral(" AND (") + found.text() + QStringLiteral(")"))
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KCGL005 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ?"
+                             " AND l.glkc_id = KCGL001.id) ORDER BY id"),
+        v, conn);
+    markTemporary(sheet, conn);
+    tx.commit();
+    return added;
+}
+
+void deleteLine(const StocktakeSheet &sheet, qint64 line, const QList<CountEdit> &edits, const QString &conn)
+{
+    Transaction tx(conn);
+    requireOpen(sheet, conn);
+    writeCounts(sheet, edits, conn);
+    Sql::exec(QStringLiteral("DELETE FROM KCGL005 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"), {line, sheet.shop, sheet.number},
+              conn);
+    tx.commit();
+}
+
+void park(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const QString &conn)
+{
+    Transaction tx(conn);
+    writeCounts(sheet, edits, conn);
+    const int n = Sql::exec(QStringLiteral("UPDATE KCGL004 SET rk_bs = '1', ywrq = ?, ywsj = ?, zmzje = ") + bookTotal()
+                                + QStringLiteral(", zdy = ?, pdy = ?, zy = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('0', '1')"),
+                            {sheet.date, Clock::now().toString(QStringLiteral("hh:mm:ss")), sheet.shop, sheet.number,
+                             sheet.clerk, sheet.counter, sheet.summary, sheet.shop, sheet.number},
+                            conn);
+    if (n != 1)
+        requireOpen(sheet, conn); // says why
+    tx.commit();
+}
+
+void fixCounts(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const QString &conn)
+{
+    Transaction tx(conn);
+    requireOpen(sheet, conn);
+    writeCounts(sheet, edits, conn);
+    copyCounts(sheet, conn);
+    tx.commit();
+}
+
+int complete(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const StocktakeCompletion &c, const QString &conn)
+{
+    Transaction tx(conn);
+    StockPosting::lockStock(conn);
+    requireOpen(sheet, conn);
+    writeCounts(sheet, edits, conn);
+    copyCounts(sheet, conn);
+    const int n = Sql::exec(
+        QStringLiteral("UPDATE KCGL004 SET rk_bs = '2', ywrq = ?, ywsj = ?, zmzje = ") + bookTotal()
+            + QStringLiteral(", zdy = ?, pdy = ?, zy = ?, shy = ?, shrq = ?, shbz = ?, gxkc = ?"
+                             " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('0', '1')"),
+        {sheet.date, Clock::now().toString(QStringLiteral("hh:mm:ss")), sheet.shop, sheet.number, sheet.clerk, sheet.counter,
+         sheet.summary, c.approver, c.date, c.note, c.updateStock ? QStringLiteral("1") : QStringLiteral("0"), sheet.shop,
+         sheet.number},
+        conn);
+    if (n != 1)
+        throw DbError(QStringLiteral("盘点单【%1】已盘点或已不存在，不能再次盘点！").arg(sheet.number));
+    int changed = 0;
+    if (c.updateStock) {
+        // Each stock row of the shop takes the newest counted line naming it.
+        SqlQuery q(conn);
+        q.run(QStringLiteral("SELECT l.glkc_id, l.sl, l.sl_pd, l.pjmc FROM KCGL005 l"
+                             " WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.sl_pd IS NOT NULL"
+                             " AND EXISTS (SELECT 1 FROM KCGL001 k WHERE k.id = l.glkc_id AND k.SOFT_ZFDMC = l.SOFT_ZFDMC)"
+                             " AND l.id = (SELECT MAX(m.id) FROM KCGL005 m WHERE m.SOFT_ZFDMC = l.SOFT_ZFDMC"
+                             " AND m.ywdh = l.ywdh AND m.glkc_id = l.glkc_id AND m.sl_pd IS NOT NULL)"),
+              {sheet.shop, sheet.number});
+        QMap<qint64, Decimal> differences;
+        QMap<qint64, QString> parts;
+        while (q.next()) {
+            const Decimal delta = q.dec(2) - q.dec(1);
+            if (delta.isZero())
+                continue;
+            differences.insert(q.integer(0), delta);
+            parts.insert(q.integer(0), q.text(3));
+        }
+        StockPosting::changeQuantities(sheet.shop, differences, parts, QStringLiteral("盘点"), conn);
+        changed = int(differences.size());
+    }
+    tx.commit();
+    return changed;
+}
+
+void dropReserved(const QString &shop, const QString &number, const QString &conn)
+{
+    if (!number.isEmpty())
+        Sql::exec(QStringLiteral("DELETE FROM KCGL004 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"), {shop, number}, conn);
+}
+
+QString linesQuery()
+{
+    return QStringLiteral("SELECT * FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id");
+}
+
+} // namespace StocktakingOps
