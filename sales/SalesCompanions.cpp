@@ -14,6 +14,7 @@
 #include "sales/SalesSettlementDialog.h"
 #include "sales/TForm_xsgl_xsd_jd_mx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
+#include "sales/TForm_xsgl_xsd_jj.h"
 
 SalesCompanions &SalesCompanions::installed()
 {
@@ -98,4 +99,5 @@ void SalesCompanions::installBuilt()
         TForm_jhgl_rkd_lscx w(opener);
         showHistory(w, r);
     };
+    TForm_xsgl_xsd_jj::install(c);
 }

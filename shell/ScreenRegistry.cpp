@@ -60,6 +60,9 @@
 #include "purchasing/TForm_jhgl_rklscx.h"
 #include "purchasing/TForm_jhgl_thd.h"
 #include "sales/SalesCompanions.h"
+#include "sales/TForm_xsgl_bjd.h"
+#include "sales/TForm_xsgl_dbd.h"
+#include "sales/TForm_xsgl_jjcl.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
@@ -184,6 +187,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_wxgl_jsd>();
     r.add<TForm_wxgl_ls_ccjs>();
     r.add<TForm_xsgl_xsd>();
+    r.add<TForm_xsgl_bjd>();
+    r.add<TForm_xsgl_dbd>();
+    r.add<TForm_xsgl_jjcl>();
     r.add<TForm_xsgl_xslscx>();
     r.add<TForm_xsgl_bjlscx>();
     r.add<TForm_xsgl_xslscx_zc>();
