@@ -6,6 +6,7 @@
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
 #include "masterdata/VehicleOps.h"
+#include "stock/UrgentRegister.h"
 
 using namespace RepairOrder;
 
@@ -270,12 +271,9 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues 
         stored({kPartUrgent, key.ywdh, v.pjbm, v.pjmc, jm, wbjm, v.cx, v.cd, v.dw, money(v.sl), money(v.jhdj), money(v.xsdj),
          QStringLiteral("急件库"), QStringLiteral("*JJ*"), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), v.nhr,
          QStringLiteral("己领料"), key.shop, c.OperatorCode, c.OperatorName}));
-    Sql::exec(QStringLiteral("INSERT INTO XSGL003 (ywdh, nhrq, nhsj, nhr, fkfs, bz, gysmc, gysmc_jm, gysmc_wbjm, pjbm, pjmc,"
-                             " pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, sl_nh, jhdj, sl, xsdj, SOFT_ZFDMC, sys_Code, sys_Name)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              stored({key.ywdh, v.nhrq, Clock::now().toString(QStringLiteral("hh:mm:ss")), v.nhr, v.fkfs, v.bz, v.gysmc,
-               PinyinInitials(v.gysmc), WubiInitials(v.gysmc), v.pjbm, v.pjmc, jm, wbjm, v.cx, PinyinInitials(v.cx), v.cd, v.dw,
-               money(v.sl_nh), money(v.jhdj), money(v.sl), money(v.xsdj), key.shop, c.OperatorCode, c.OperatorName}));
+    UrgentRegister::add(UrgentRegisterEntry{key.ywdh, v.nhrq, v.nhr, v.fkfs, v.bz, v.gysmc, v.pjbm, v.pjmc, v.cx, v.cd, v.dw,
+                                            v.sl_nh, v.jhdj, v.sl, v.xsdj},
+                        key.shop, c.OperatorCode, c.OperatorName);
     tx.commit();
     return id;
 }

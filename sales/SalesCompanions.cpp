@@ -10,6 +10,7 @@
 #include "sales/SalesSettlementDialog.h"
 #include "sales/TForm_xsgl_xsd_jd_mx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
+#include "sales/TForm_xsgl_xsd_jj.h"
 
 SalesCompanions &SalesCompanions::installed()
 {
@@ -68,4 +69,5 @@ void SalesCompanions::installBuilt()
         TForm_jhgl_rkd_lscx w(opener);
         showHistory(w, r);
     };
+    TForm_xsgl_xsd_jj::install(c);
 }

@@ -21,7 +21,8 @@ struct SalesCompanions {
     std::function<void(SalesEntryScreen *screen)> settle;
     // The recall dialog of old documents.
     std::function<void(SalesEntryScreen *screen)> recall;
-    // The urgent-part dialogs: add a line, edit line `lineId`. True when saved.
+    // The urgent-part dialogs: add a line, edit line `lineId`. True when
+    // saved; the dialog saved the head with the line.
     std::function<bool(SalesEntryScreen *screen)> urgentAdd;
     std::function<bool(SalesEntryScreen *screen, qint64 lineId)> urgentEdit;
     // The sales and the receipt history of a part.
@@ -38,6 +39,7 @@ struct SalesCompanions {
     std::function<void(QWidget *opener, const QString &number)> quotationLines;
 
     static SalesCompanions &installed();
-    // Installs the companions built so far (the part histories).
+    // Installs the companions built so far (the part histories, the
+    // urgent-part dialogs).
     static void installBuilt();
 };

@@ -7,6 +7,7 @@
 #include "masterdata/PartyOps.h"
 #include "sales/SalesDialogKind.h"
 #include "stock/StockPosting.h"
+#include "stock/UrgentRegister.h"
 
 namespace {
 
@@ -28,6 +29,20 @@ QVariantList headValues(const SalesHead &h)
 const QString kReturned = QStringLiteral(
     "(COALESCE(l.sl, 0) - COALESCE(l.sl_kt, 0) <> 0 OR EXISTS (SELECT 1 FROM XSGL002 r WHERE r.glth_id = l.id"
     " AND r.SOFT_ZFDMC = l.SOFT_ZFDMC AND r.ywdh LIKE 'TH%' AND r.rk_bs = '1'))");
+
+// Whether the document's kind moves stock (a quotation never does).
+bool movesStock(const SalesDocumentRef &doc)
+{
+    const SalesFamily *f = SalesFamily::ofNumber(doc.number);
+    return !f || f->stock != SalesFamily::StockEffect::None;
+}
+
+// A line update by id that found no row: another workstation deleted it.
+void requireLine(int rows)
+{
+    if (rows != 1)
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+}
 
 // Locks the head row and returns its state; refuses a head that is gone or
 // that moved away from `expected`.
@@ -80,6 +95,7 @@ QString SalesDocumentOps::missingText(const QString &number)
 QString SalesDocumentOps::returnedVoidText() { return QStringLiteral("此单据中的配件己有退货,不能作废!"); }
 QString SalesDocumentOps::returnedDeleteText() { return QStringLiteral("此配件己有退货,不能删除!"); }
 QString SalesDocumentOps::belowReturnedText() { return QStringLiteral("数量不能小于己退货数量!"); }
+QString SalesDocumentOps::belowConvertedText() { return QStringLiteral("数量不能小于己转入销售单的数量!"); }
 
 QString SalesDocumentOps::state(const SalesDocumentRef &doc)
 {
@@ -152,17 +168,21 @@ QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead 
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
-    Decimal returned;
+    Decimal returned, converted;
     {
         SqlQuery q(doc.conn);
-        q.run(QStringLiteral("SELECT sl, sl_kt FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
+        q.run(QStringLiteral("SELECT sl, sl_kt, sl_yr FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ?"),
               {lineId, doc.shop, doc.number});
         if (!q.next())
             throw DbError(QStringLiteral("此配件己被其它用户删除!"));
         returned = q.dec(0) - q.dec(1);
+        converted = q.dec(2);
     }
     if (returned > Decimal() && l.sl < returned)
         throw DbError(belowReturnedText());
+    // A quotation line keeps at least what was already turned into sales orders.
+    if (converted > Decimal() && l.sl < converted)
+        throw DbError(belowConvertedText());
     const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
     const auto faceText = [&](const QString &s) { return l.face ? t(s) : QVariant(QStringLiteral("")); };
     const auto faceNum = [&](const Decimal &d) { return l.face ? d.toVariant() : Decimal().toVariant(); };
@@ -192,12 +212,58 @@ QString SalesDocumentOps::deleteLine(const SalesDocumentRef &doc, const SalesHea
                     {lineId, doc.shop, doc.number}, doc.conn)
             .isValid())
         throw DbError(returnedDeleteText());
-    const RepairReturnResult r = StockPosting::returnSalesLines(doc.shop, doc.number, lineId, doc.conn);
+    const RepairReturnResult r = StockPosting::returnSalesLines(doc.shop, doc.number, lineId, doc.conn, movesStock(doc));
     if (r.deletedParts.isEmpty())
         throw DbError(QStringLiteral("此配件己被其它用户删除!"));
     WriteSystemLog(QStringLiteral("删除单据中[") + doc.number + QStringLiteral("]的配件名称为[") + r.deletedParts.first()
                        + QStringLiteral("]的配件"),
                    QStringLiteral("删除"));
+    const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
+    tx.commit();
+    return to;
+}
+
+QString SalesDocumentOps::addUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesUrgentLine &l,
+                                        const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    Sql::exec(QStringLiteral("INSERT INTO XSGL002 (glkc_id, ck_dd, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck,"
+                             " hw, sl, sl_yk, sl_kt, jhdj, xsdj, zzsl, pjbz, gysmc_jj, gysmc_jj_jm, SOFT_ZFDMC, sys_Code,"
+                             " sys_Name) VALUES ('0', '2', ?, ?, ?, ?, ?, ?, ?, ?, ?, '急件库', '*JJ*', CAST(? AS NUMERIC),"
+                             " CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC),"
+                             " CAST(? AS NUMERIC), ?, ?, ?, ?, ?, ?)"),
+              {doc.number, t(l.pjbm), t(l.pjmc), t(PinyinInitials(l.pjmc)), t(WubiInitials(l.pjmc)), t(l.cx),
+               t(PinyinInitials(l.cx)), t(l.cd), t(l.dw), l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(),
+               l.jhdj.toVariant(), l.xsdj.toVariant(), head.taxRate.toVariant(), t(l.bz), t(l.gysmc),
+               t(PinyinInitials(l.gysmc)), doc.shop, doc.operatorCode, doc.operatorName},
+              doc.conn);
+    UrgentRegister::add(UrgentRegisterEntry{doc.number, l.nhrq, l.nhr, l.fkfs, l.bz, l.gysmc, l.pjbm, l.pjmc, l.cx, l.cd,
+                                            l.dw, l.sl_nh, l.jhdj, l.sl, l.xsdj},
+                        doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
+    const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
+    tx.commit();
+    return to;
+}
+
+QString SalesDocumentOps::editUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
+                                         const SalesUrgentLine &l, const QString &expected)
+{
+    Transaction tx(doc.conn);
+    const QString from = lockHead(doc, expected);
+    const QVariant converted = Sql::scalar(
+        QStringLiteral("SELECT COALESCE(sl_yr, 0) FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND ck_dd = '2'"),
+        {lineId, doc.shop, doc.number}, doc.conn);
+    if (!converted.isValid())
+        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+    if (l.sl < Decimal::fromVariant(converted))
+        throw DbError(belowConvertedText());
+    requireLine(Sql::exec(QStringLiteral("UPDATE XSGL002 SET pjbm = ?, pjmc = ?, cx = ?, cd = ?, dw = ?,"
+                                         " sl = CAST(? AS NUMERIC), sl_yk = CAST(? AS NUMERIC), sl_kt = CAST(? AS NUMERIC),"
+                                         " xsdj = CAST(? AS NUMERIC) WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND ck_dd = '2'"),
+                          {t(l.pjbm), t(l.pjmc), t(l.cx), t(l.cd), t(l.dw), l.sl.toVariant(), l.sl.toVariant(),
+                           l.sl.toVariant(), l.xsdj.toVariant(), lineId, doc.shop, doc.number},
+                          doc.conn));
     const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());
     tx.commit();
     return to;
@@ -211,7 +277,7 @@ void SalesDocumentOps::voidDocument(const SalesDocumentRef &doc, const SalesFami
                     {doc.shop, doc.number}, doc.conn)
             .isValid())
         throw DbError(returnedVoidText());
-    StockPosting::returnSalesLines(doc.shop, doc.number, 0, doc.conn);
+    StockPosting::returnSalesLines(doc.shop, doc.number, 0, doc.conn, family.stock != SalesFamily::StockEffect::None);
     if (Sql::exec(QStringLiteral("DELETE FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?"),
                   {doc.shop, doc.number, from}, doc.conn)
         != 1)

@@ -49,6 +49,15 @@ struct SalesLine {
     Decimal sl_dd, xsdj_dd;
 };
 
+// An urgent part fetched from a supplier (line kind "2", no stock row).
+struct SalesUrgentLine {
+    QString pjbm, pjmc, cx, cd, dw;
+    Decimal sl, xsdj;
+    // Add only: the register row's own values and the line's remark.
+    Decimal sl_nh, jhdj;
+    QString nhrq, nhr, fkfs, bz, gysmc;
+};
+
 // What a settlement dialog hands over.
 struct SalesSettlement {
     Decimal total;     // zjje as shown
@@ -70,6 +79,7 @@ QString missingText(const QString &number);
 QString returnedVoidText();   // a void after posted returns
 QString returnedDeleteText(); // a line delete after posted returns
 QString belowReturnedText();  // an edit below the quantity returned
+QString belowConvertedText(); // a quotation line edited below the quantity converted
 
 // Head state rk_bs, empty when the head does not exist.
 QString state(const SalesDocumentRef &doc);
@@ -89,12 +99,14 @@ qint64 addLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesLi
 
 // Changes a line's model, origin, quantity, price and face values. The
 // returnable quantity moves by the difference (sl_kt += new sl - old sl);
-// a quantity below what was already returned is refused. Saves the head by
-// the line-change rule. Returns the new head state.
+// a quantity below what was already returned is refused, and so is a
+// quotation line below what was already converted (sl_yr). Saves the head
+// by the line-change rule. Returns the new head state.
 QString editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const SalesLine &line,
                  const QString &expected);
 
-// Deletes one line, gives its posted quantity back to stock, logs, and
+// Deletes one line, gives its posted quantity back to stock (not on a
+// quotation, which never moves stock), logs, and
 // saves the head by the line-change rule. Refused when returns were posted
 // against the line. Returns the new head state.
 QString deleteLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const QString &expected);
@@ -106,6 +118,19 @@ void voidDocument(const SalesDocumentRef &doc, const SalesFamily &family, const 
 // Closing a screen: with lines the head is saved as by a park (with the
 // time); without lines a head still in "0" is deleted.
 void closeDocument(const SalesDocumentRef &doc, const SalesHead &head, const QString &time, const QString &expected);
+
+// Adds an urgent line (glkc_id "0", ck "急件库", hw "*JJ*", the head's tax
+// rate, the supplier on the line) and its register row (XSGL003), and saves
+// the head by the line-change rule, in one transaction: a document holding
+// only urgent lines is a document with lines. Returns the new head state.
+QString addUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesUrgentLine &line,
+                      const QString &expected);
+// Changes an urgent line's part, model, origin, unit, quantity and price
+// (sl_yk and sl_kt follow sl) and saves the head by the line-change rule;
+// the register row and the line's initials stay. A quotation line keeps at
+// least what was already converted. Returns the new head state.
+QString editUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const SalesUrgentLine &line,
+                       const QString &expected);
 
 // The customer's open debt: the signed amount still owed (sqje_fh, returns
 // negative) of the shop's done documents ("2", "4") that are not quotations.

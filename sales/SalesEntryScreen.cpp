@@ -13,6 +13,7 @@
 #include "sales/SalesDialogKind.h"
 #include "sales/SalesLineDialog.h"
 #include "sales/SalesPartSearch.h"
+#include "sales/SalesScreenKind.h"
 #include "sales/TForm_xsgl_xsd_pjcx.h"
 #include "stock/CostPassword.h"
 #include "toolkit/Export.h"
@@ -70,7 +71,8 @@ void fillFlaggedList(QComboBox *box, const QString &kind, bool selectDefaults)
 } // namespace
 
 SalesEntryScreen::SalesEntryScreen(const SalesFamily &family, QWidget *parent)
-    : QDialog(parent), m_family(family), m_session(DocumentNumbers::HeadTable::XSGL001, family.prefix)
+    : QDialog(parent), m_family(family), m_kind(SalesScreenKind::of(family)),
+      m_session(DocumentNumbers::HeadTable::XSGL001, family.prefix)
 {
     setObjectName(family.screen);
     setWindowTitle(family.caption);
@@ -193,17 +195,18 @@ void SalesEntryScreen::build()
         GridColumn::text(QStringLiteral("ycbm"), QStringLiteral("原厂编码")),
         GridColumn::text(QStringLiteral("hhm"), QStringLiteral("互换码")),
     });
-    // Limit colours: below the lower limit red, above the upper limit yellow
-    // (yellow wins), when ck_jjxsz is "1".
-    GridEh_kc->listModel()->setCellStyler([](const ListModel &m, int row, int, CellStyle &style) {
+    // Limit colours of the kind: below the lower limit, above the upper
+    // limit (the upper wins), when ck_jjxsz is "1".
+    GridEh_kc->listModel()->setCellStyler([below = m_kind.belowLimit, above = m_kind.aboveLimit](
+                                              const ListModel &m, int row, int, CellStyle &style) {
         if (SystemParameters().ck_jjxsz != QLatin1String("1"))
             return;
         const Decimal sl = m.dec(row, QStringLiteral("sl"));
         if (sl > m.dec(row, QStringLiteral("kcsx"))) {
-            style.background = Qt::yellow;
+            style.background = above;
             style.foreground = Qt::black;
         } else if (m.dec(row, QStringLiteral("kcxx")) > sl) {
-            style.background = Qt::red;
+            style.background = below;
             style.foreground = Qt::black;
         }
     });
@@ -233,10 +236,16 @@ void SalesEntryScreen::build()
     L_cbjs = label(QString());
     L_cbjs->setObjectName(QStringLiteral("L_cbjs"));
     L_cbjs->setLayoutDirection(Qt::RightToLeft);
+    L_scdj->setToolTip(m_kind.lastPriceHint);
+    QLabel *debtCaption = label(QStringLiteral("欠款总金额:"));
+    debtCaption->setObjectName(QStringLiteral("Label_qkze"));
+    // The quotation shows no debt.
+    debtCaption->setVisible(m_kind.customerChecked);
+    L_qkze->setVisible(m_kind.customerChecked);
     auto *labels = new QHBoxLayout;
-    labels->addWidget(label(QStringLiteral("欠款总金额:")));
+    labels->addWidget(debtCaption);
     labels->addWidget(L_qkze);
-    labels->addWidget(label(QStringLiteral("上次销售单价:")));
+    labels->addWidget(label(m_kind.lastPriceHint + QStringLiteral(":")));
     labels->addWidget(L_scdj);
     labels->addStretch();
     labels->addWidget(L_cbjs);
@@ -310,6 +319,7 @@ void SalesEntryScreen::build()
 
     // Keys that run a button run it only while it is enabled.
     auto press = [](QPushButton *b) { return [b] { if (b->isEnabled()) b->click(); }; };
+    const std::function<void()> quick = m_kind.quickSearchKey ? std::function<void()>(press(LbB_qc)) : [] {};
     m_keys = {
         {QKeySequence(Qt::Key_F1), press(Btn_kd)},
         {QKeySequence(Qt::Key_Insert), press(Btn_1)},
@@ -323,8 +333,9 @@ void SalesEntryScreen::build()
         {QKeySequence(Qt::CTRL | Qt::Key_1), press(Btn_8)},
         {QKeySequence(Qt::CTRL | Qt::Key_2), press(Btn_9)},
         {QKeySequence(Qt::CTRL | Qt::Key_A), press(But_add)},
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), press(LbB_qc)},
-        {QKeySequence(Qt::CTRL | Qt::Key_Enter), press(LbB_qc)},
+        // Ctrl+Enter runs 速查 where the kind allows it, else nothing.
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), quick},
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), quick},
         {QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RunAction([this] { park(); }); }},
         {QKeySequence(Qt::SHIFT | Qt::Key_D), [this] { RunAction([this] { voidDocument(); }); }},
         {QKeySequence(Qt::ALT | Qt::Key_X), [this] { pjbm->setFocus(); }},
@@ -363,17 +374,24 @@ void SalesEntryScreen::build()
 void SalesEntryScreen::gate()
 {
     const SalesCompanions &c = SalesCompanions::installed();
-    GateButton(Btn_kd, QStringLiteral("qx112"));
-    GateButton(Btn_2, QStringLiteral("qx107"));
-    GateButton(Btn_3, QStringLiteral("qx106"));
-    GateButton(Btn_4, QStringLiteral("qx108"));
-    GateButton(Btn_5, QStringLiteral("qx109"));
-    GateButton(Btn_7, QStringLiteral("qx110"));
+    GateButton(Btn_kd, m_kind.rightSettle);
+    GateButton(Btn_2, m_kind.rightRecall);
+    GateButton(Btn_3, m_kind.rightUrgent);
+    GateButton(Btn_4, m_kind.rightEdit);
+    GateButton(Btn_5, m_kind.rightDelete);
+    GateButton(Btn_7, m_kind.rightExport);
+    GateButton(Btn_11, m_kind.rightPrint);
     GateButton(Btn_8, QStringLiteral("qx264"));
     GateButton(Btn_9, QStringLiteral("qx29"));
-    GateMenuItem(NP_1, QStringLiteral("qx500"));
-    GateMenuItem(NP_2, QStringLiteral("qx501"));
-    GateMenuItem(NP_3, QStringLiteral("qx502"));
+    if (m_kind.stockMenu) {
+        GateMenuItem(NP_1, QStringLiteral("qx500"));
+        GateMenuItem(NP_2, QStringLiteral("qx501"));
+        GateMenuItem(NP_3, QStringLiteral("qx502"));
+    } else {
+        // Borrowing, lending, other shops' prices and refresh do nothing here.
+        for (QAction *a : {NP_1, NP_2, NP_3, NP_4})
+            a->setEnabled(false);
+    }
     // Companions not built yet leave their controls disabled.
     if (!c.settle)
         Btn_kd->setEnabled(false);
@@ -408,6 +426,8 @@ void SalesEntryScreen::showEvent(QShowEvent *event)
     ywrq->setDate(Clock::today());
     hkrq->setDate(Clock::today().addDays(3));
     hkrq_bs->setChecked(false);
+    hkrq_bs->setEnabled(m_kind.chaseDate);
+    hkrq->setEnabled(m_kind.chaseDate);
     RunAction([this] {
         loadLists(true);
         FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
@@ -628,6 +648,14 @@ void SalesEntryScreen::pickCustomer()
         GridEh_kh->hide();
         khmc->setFocus();
     };
+    if (!m_kind.customerChecked) {
+        // The quotation takes any customer and shows no debt.
+        m_pick = PartyPickFromGrid(GridEh_kh);
+        khmc->setText(m_pick.mc);
+        GridEh_kh->hide();
+        khmc->setFocus();
+        return;
+    }
     if (GridEh_kh->text(QStringLiteral("tzwl_bs")) == QStringLiteral("己停止")) {
         refuse(QStringLiteral("此客户己停止住来,不能销售配件给此客户！"));
         return;
@@ -656,7 +684,11 @@ void SalesEntryScreen::receiveCustomer(const PartyPick &customer)
 void SalesEntryScreen::newCustomer()
 {
     TForm_khgl_khda_add dialog(this);
-    dialog.setOpener(TForm_khgl_khda_add::Opener::SalesOrder, this);
+    const QString &mode = m_kind.customerAddMode;
+    dialog.setOpener(mode == QLatin1String("3")   ? TForm_khgl_khda_add::Opener::Quotation
+                     : mode == QLatin1String("2") ? TForm_khgl_khda_add::Opener::SalesTransfer
+                                                  : TForm_khgl_khda_add::Opener::SalesOrder,
+                     this);
     Seams::execModal(&dialog);
 }
 
@@ -669,7 +701,7 @@ void SalesEntryScreen::customerArchive()
 void SalesEntryScreen::valueLists()
 {
     TForm_jcda_jbxxsz lists(this);
-    lists.setOpenMode(QStringLiteral("XSD"), this);
+    lists.setOpenMode(m_kind.valueListCode, this);
     Seams::execModal(&lists);
 }
 
@@ -773,6 +805,7 @@ void SalesEntryScreen::toggleCost()
 void SalesEntryScreen::partSearch()
 {
     TForm_xsgl_xsd_pjcx dialog(this, this);
+    dialog.setObjectName(m_family.screen + QStringLiteral("_pjcx"));
     Seams::execModal(&dialog);
 }
 
@@ -793,7 +826,7 @@ void SalesEntryScreen::addLine()
     r.line.cx = GridEh_kc->text(QStringLiteral("cx"));
     r.line.cd = GridEh_kc->text(QStringLiteral("cd"));
     const QString last = L_scdj->text().trimmed().remove(QStringLiteral("￥")).remove(QLatin1Char(','));
-    r.line.xsdj = last.isEmpty() ? GridEh_kc->dec(QStringLiteral("xsdj")) : Decimal::fromString(last);
+    r.line.xsdj = last.isEmpty() ? GridEh_kc->dec(m_kind.priceColumn) : Decimal::fromString(last);
     SalesLineDialog dialog(SalesLineDialog::Mode::Add, r, this);
     if (Seams::execModal(&dialog) != QDialog::Accepted)
         return;
@@ -813,10 +846,11 @@ void SalesEntryScreen::editLine()
         return;
     const qint64 id = GridEh_xsd_mx->value(QStringLiteral("id")).toLongLong();
     if (GridEh_xsd_mx->text(QStringLiteral("ck_dd")) == QLatin1String("2")) {
-        // Urgent parts are edited in their own dialog.
+        // Urgent parts are edited in their own dialog, which saves the head.
         if (SalesCompanions::installed().urgentEdit && SalesCompanions::installed().urgentEdit(this, id)) {
-            m_state = SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::LineChange, m_state);
+            m_state = SalesDocumentOps::state(ref());
             reloadLines();
+            GridEh_kc->setFocus();
         }
         return;
     }
@@ -873,7 +907,8 @@ void SalesEntryScreen::voidDocument()
                         QStringLiteral("4"), QStringLiteral("2")))
         return;
     SalesDocumentOps::voidDocument(ref(), m_family, m_state);
-    GridEh_kc->close();
+    if (m_kind.voidClosesStock)
+        GridEh_kc->close();
     m_session.release();
     startNewDocument();
 }
@@ -913,9 +948,11 @@ void SalesEntryScreen::urgent()
 {
     if (!ready() || !SalesCompanions::installed().urgentAdd)
         return;
+    // The dialog writes the line, the register row and the head together.
     if (SalesCompanions::installed().urgentAdd(this)) {
-        m_state = SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::LineChange, m_state);
+        m_state = SalesDocumentOps::state(ref());
         reloadLines();
+        GridEh_kc->setFocus();
     }
 }
 

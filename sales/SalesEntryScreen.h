@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+struct SalesScreenKind;
 
 class SalesEntryScreen : public QDialog, public ValueListConsumer, public CustomerTarget, public SalesStockTarget {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
     ~SalesEntryScreen() override;
 
     const SalesFamily &family() const { return m_family; }
+    const SalesScreenKind &kind() const { return m_kind; }
     QString number() const { return m_session.number(); }
     // The head state the screen last saw ("0" after a reservation).
     QString knownState() const { return m_state; }
@@ -106,6 +108,7 @@ private:
     void partSearch();
 
     const SalesFamily &m_family;
+    const SalesScreenKind &m_kind;
     DocumentSession m_session;
     QString m_state = QStringLiteral("0");
     PartyPick m_pick;

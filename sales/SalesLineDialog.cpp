@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
+#include "sales/SalesScreenKind.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -21,7 +22,10 @@
 SalesLineDialog::SalesLineDialog(Mode mode, const SalesLineRequest &request, QWidget *parent)
     : QDialog(parent), m_mode(mode), m_request(request)
 {
-    setObjectName(mode == Mode::Add ? QStringLiteral("TForm_xsgl_xsd_add") : QStringLiteral("TForm_xsgl_xsd_edit"));
+    // The document's kind by its number (TForm_xsgl_bjd_add, TForm_xsgl_dbd_edit, ...).
+    const SalesFamily *family = SalesFamily::ofNumber(request.doc.number);
+    m_family = family ? family : &SalesFamily::order();
+    setObjectName(m_family->screen + (mode == Mode::Add ? QStringLiteral("_add") : QStringLiteral("_edit")));
     setWindowTitle(mode == Mode::Add ? QStringLiteral("添加配件") : QStringLiteral("修改配件"));
     auto text = [this](const char *name, bool readOnly) {
         auto *e = new QLineEdit(this);
@@ -152,22 +156,13 @@ bool SalesLineDialog::checkPasses(LineCheck check, const QString &question, cons
 void SalesLineDialog::save()
 {
     const Decimal qty = sl->valueOrZero();
+    const SalesScreenKind &kind = SalesScreenKind::of(*m_family);
     if (qty.isZero()) {
-        ShowMessageBox(QStringLiteral("出库数量不能为零!"));
+        ShowMessageBox(kind.zeroQuantityText);
         sl->setFocus();
         return;
     }
-    const LineStockFigures stock = m_mode == Mode::Edit ? SalesDocumentOps::lineStock(m_request.doc, m_request.lineId)
-                                                        : m_request.stock;
-    const SystemParametersData &p = SystemParameters();
-    // Only what is still to issue has to come from stock.
-    if (!checkPasses(SalesDocumentOps::quantityCheck(qty - stock.posted, stock.available, p.ckslsz),
-                     QStringLiteral("出库数量大于库存数量，你确定要添加此配件吗？"),
-                     QStringLiteral("出库数量大于库存数量,不能出库!"), sl))
-        return;
-    if (!checkPasses(SalesDocumentOps::priceCheck(dj->valueOrZero(), stock.cost, p.ckjgsz),
-                     QStringLiteral("销售单价低于成本价，你确定要添加此配件吗？"),
-                     QStringLiteral("销售单价低于成本价,不有出库!"), dj))
+    if (kind.stockChecked && !stockChecksPass(qty))
         return;
     SalesLine l = m_request.line;
     l.cx = cx->currentText().trimmed();
@@ -187,6 +182,20 @@ void SalesLineDialog::save()
     else
         m_newState = SalesDocumentOps::editLine(m_request.doc, m_request.head, m_request.lineId, l, m_request.expectedState);
     accept();
+}
+
+bool SalesLineDialog::stockChecksPass(const Decimal &qty)
+{
+    const LineStockFigures stock = m_mode == Mode::Edit ? SalesDocumentOps::lineStock(m_request.doc, m_request.lineId)
+                                                        : m_request.stock;
+    const SystemParametersData &p = SystemParameters();
+    // Only what is still to issue has to come from stock.
+    return checkPasses(SalesDocumentOps::quantityCheck(qty - stock.posted, stock.available, p.ckslsz),
+                       QStringLiteral("出库数量大于库存数量，你确定要添加此配件吗？"),
+                       QStringLiteral("出库数量大于库存数量,不能出库!"), sl)
+        && checkPasses(SalesDocumentOps::priceCheck(dj->valueOrZero(), stock.cost, p.ckjgsz),
+                       QStringLiteral("销售单价低于成本价，你确定要添加此配件吗？"),
+                       QStringLiteral("销售单价低于成本价,不有出库!"), dj);
 }
 
 bool SalesLineDialog::eventFilter(QObject *watched, QEvent *event)

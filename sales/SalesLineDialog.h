@@ -5,7 +5,8 @@
 // line and saves the head in one transaction (SalesDocumentOps), and can
 // give the line printed face values (虚拟开单). TForm_xsgl_xsd_add and
 // TForm_xsgl_xsd_edit are its two modes; the quotation and transfer screens
-// use the same dialog.
+// use the same dialog under their names (the kind follows the number): the
+// quotation checks only that the quantity is not zero.
 
 #include "sales/SalesDocumentOps.h"
 
@@ -43,9 +44,12 @@ protected:
 private:
     void faceToggled(bool on);
     void save();
+    // The stock and cost checks of the sales order and the transfer.
+    bool stockChecksPass(const Decimal &qty);
     bool checkPasses(LineCheck check, const QString &question, const QString &refusal, QWidget *focus);
 
     Mode m_mode;
+    const SalesFamily *m_family;
     SalesLineRequest m_request;
     QString m_newState;
     QLineEdit *pjbm, *pjmc, *pjbm_dd, *pjmc_dd, *bz_dd;

@@ -51,6 +51,9 @@
 #include "purchasing/TForm_jhgl_rklscx.h"
 #include "purchasing/TForm_jhgl_thd.h"
 #include "sales/SalesCompanions.h"
+#include "sales/TForm_xsgl_bjd.h"
+#include "sales/TForm_xsgl_dbd.h"
+#include "sales/TForm_xsgl_jjcl.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
@@ -166,6 +169,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xsgl_xslscx_zc>();
     r.add<TForm_xsgl_xslscx_dsh>();
     r.add<TForm_xsgl_xszkcx>();
+    r.add<TForm_xsgl_bjd>();
+    r.add<TForm_xsgl_dbd>();
+    r.add<TForm_xsgl_jjcl>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();

@@ -480,11 +480,12 @@ RepairReturnResult StockPosting::returnRepairLines(const QString &shop, const QS
 }
 
 RepairReturnResult StockPosting::returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
-                                                  const QString &conn)
+                                                  const QString &conn, bool giveBack)
 {
     // Urgent-part lines ("2") were never taken from a stock row.
     return deleteAndGiveBack(QStringLiteral("XSGL002"), QStringLiteral("ck_dd"),
-                             [](const QString &kind) { return kind != QLatin1String("2"); }, shop, number, lineId, conn);
+                             [giveBack](const QString &kind) { return giveBack && kind != QLatin1String("2"); }, shop,
+                             number, lineId, conn);
 }
 
 PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, const QString &conn)

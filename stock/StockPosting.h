@@ -156,9 +156,10 @@ RepairReturnResult returnRepairLines(const QString &shop, const QString &number,
 // `lineId`, or with 0 every line of the document) and, in the same
 // transaction, gives back to their stock rows exactly the quantity sl_1 the
 // deleted rows had posted (posted lines with a stock row; urgent-part lines
-// have none). Returns the same as returnRepairLines.
+// have none). Returns the same as returnRepairLines. With `giveBack`
+// false (documents that never move stock: quotations) it only deletes.
 RepairReturnResult returnSalesLines(const QString &shop, const QString &number, qint64 lineId,
-                                    const QString &conn = Db::kConn);
+                                    const QString &conn = Db::kConn, bool giveBack = true);
 // Posts the unposted lines (JHGL002, rk_bs "0") of a purchase return, all
 // in the caller's transaction: every line must take out more than 0; each
 // received line named by the return lines (glth_id, ywdh_dh) has its

@@ -126,6 +126,7 @@ private slots:
         execRaw(QStringLiteral("UPDATE WXGL001 SET rk_bs = '5'"));
         fill(QStringLiteral("WXGL010"), {"ywdh", "sgdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "skr"},
              {"'WX'", "'S'", "'京A'", "'JA'", "'车主'", "'CZ'", "'出纳'"});
+        fill(QStringLiteral("XSGL003"), {"ywdh", "pjbm", "pjmc", "gysmc"}, {"'XS-'", "'P'", "'配件'", "'供应商'"});
         execRaw(QStringLiteral("ANALYZE"));
         if (onPostgres())
             execRaw(QStringLiteral("SET enable_seqscan = off"));
@@ -198,6 +199,9 @@ private slots:
         add("settled orders, exact manual number",
             listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("sgdh"), QStringLiteral("s12"), true)),
             {"ix_wxgl001_sgdh_icase"});
+        add("urgent register, exact document number",
+            listStatement(QStringLiteral("XSGL003"), TextFilter(QStringLiteral("ywdh"), QStringLiteral("xs-77"), true)),
+            {"ix_xsgl003_ywdh_ci"});
         add("system log, exact user",
             listStatement(QStringLiteral("SJWH005"), SqlCondition::equalsText(QStringLiteral("yh"), QStringLiteral("admin")), false),
             {onPostgres() ? "ix_sjwh005_user_upper" : "ix_sjwh005_yh_ci"});

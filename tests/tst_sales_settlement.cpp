@@ -109,7 +109,7 @@ private slots:
     {
         initEnvironment();
         m_db = std::make_unique<FreshDatabase>();
-        addUser({"店长", "boss", "*qx105@,*qx107@,*qx112@,*qx961@,*qx962@"});
+        addUser({"店长", "boss", "*qx105@,*qx107@,*qx112@,*qx124@,*qx136@,*qx961@,*qx962@"});
         loginAs("店长", "boss");
         addValue("发票类型", "普通发票", "0");
         addValue("付款方式", "现金", "1");

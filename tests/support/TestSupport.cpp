@@ -272,6 +272,20 @@ void TestSupport::setInput(QWidget *form, const QString &name, const QString &te
     child<QLineEdit>(form, name)->setText(text);
 }
 
+void TestSupport::typeInput(QWidget *form, const QString &name, const QString &text)
+{
+    auto *e = child<QLineEdit>(form, name);
+    e->setFocus();
+    e->clear();
+    bool latin = true;
+    for (const QChar ch : text)
+        latin = latin && ch.unicode() < 128;
+    if (latin)
+        QTest::keyClicks(e, text);
+    else
+        e->setText(text);
+}
+
 void TestSupport::clickButton(QWidget *form, const QString &name)
 {
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);

@@ -132,6 +132,9 @@ QByteArray ZipEntry(const QString &path, const char *name);
 QString inputText(QWidget *form, const QString &name);
 // Sets the text of the line edit or drop-down box (its edit text) named `name`.
 void setInput(QWidget *form, const QString &name, const QString &text);
+// Focuses the line edit `name`, empties it and types `text` key by key when
+// it is Latin (so the box's edit signals run), else sets it.
+void typeInput(QWidget *form, const QString &name, const QString &text);
 // Clicks the button named `name` with the mouse.
 void clickButton(QWidget *form, const QString &name);
 
