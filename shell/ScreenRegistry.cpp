@@ -54,6 +54,7 @@
 #include "sales/TForm_xsgl_bjd.h"
 #include "sales/TForm_xsgl_dbd.h"
 #include "sales/TForm_xsgl_jjcl.h"
+#include "sales/TForm_xsgl_thd.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
@@ -172,6 +173,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xsgl_bjd>();
     r.add<TForm_xsgl_dbd>();
     r.add<TForm_xsgl_jjcl>();
+    r.add<TForm_xsgl_thd>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
