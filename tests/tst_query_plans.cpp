@@ -121,12 +121,12 @@ private slots:
         fill(QStringLiteral("JCDA001"), {"pjbm", "hhm", "pjmc", "pjmc_jm", "pjmc_wbjm"}, {"'P'", "'H-'", "'配件'", "'PJ'", "'SW'"});
         fill(QStringLiteral("WXGL011"), {"xmbh", "xmmc", "xmmc_jm"}, {"'X'", "'项目'", "'XM'"});
         fill(QStringLiteral("SJWH005"), {"yh", "ms"}, {"'用户'", "'说明'"});
+        fill(QStringLiteral("XSGL003"), {"ywdh", "pjbm", "pjmc", "gysmc"}, {"'XS-'", "'P'", "'配件'", "'供应商'"});
         fill(QStringLiteral("WXGL001"), {"ywdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "khbh", "sgdh"},
              {"'WX'", "'京A'", "'JA'", "'车主'", "'CZ'", "'K'", "'S'"});
         execRaw(QStringLiteral("UPDATE WXGL001 SET rk_bs = '5'"));
         fill(QStringLiteral("WXGL010"), {"ywdh", "sgdh", "cphm", "cphm_jm", "khmc", "khmc_jm", "skr"},
              {"'WX'", "'S'", "'京A'", "'JA'", "'车主'", "'CZ'", "'出纳'"});
-        fill(QStringLiteral("XSGL003"), {"ywdh", "pjbm", "pjmc", "gysmc"}, {"'XS-'", "'P'", "'配件'", "'供应商'"});
         execRaw(QStringLiteral("ANALYZE"));
         if (onPostgres())
             execRaw(QStringLiteral("SET enable_seqscan = off"));
@@ -174,6 +174,9 @@ private slots:
         add("repair items, name or initials from the beginning",
             listStatement(QStringLiteral("WXGL011"), BuildSearchClause(SearchKind::ItemName, QStringLiteral("hjy"), starts), false),
             {"ix_wxgl011_xmmc_ci", "ix_wxgl011_xmmc_jm_ci"});
+        add("urgent register, exact document number",
+            listStatement(QStringLiteral("XSGL003"), TextFilter(QStringLiteral("ywdh"), QStringLiteral("xs-77"), true)),
+            {"ix_xsgl003_ywdh_ci"});
         ReceivableFilter customers;
         add("repair receivables, open customer shares",
             {RepairReceivablesOps::listSource(customers).sql(), RepairReceivablesOps::listSource(customers).where.values()},
@@ -199,9 +202,6 @@ private slots:
         add("settled orders, exact manual number",
             listStatement(QStringLiteral("WXGL001"), TextFilter(QStringLiteral("sgdh"), QStringLiteral("s12"), true)),
             {"ix_wxgl001_sgdh_icase"});
-        add("urgent register, exact document number",
-            listStatement(QStringLiteral("XSGL003"), TextFilter(QStringLiteral("ywdh"), QStringLiteral("xs-77"), true)),
-            {"ix_xsgl003_ywdh_ci"});
         add("system log, exact user",
             listStatement(QStringLiteral("SJWH005"), SqlCondition::equalsText(QStringLiteral("yh"), QStringLiteral("admin")), false),
             {onPostgres() ? "ix_sjwh005_user_upper" : "ix_sjwh005_yh_ci"});
