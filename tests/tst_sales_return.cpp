@@ -263,9 +263,10 @@ private slots:
         auto *kc = child<ListGrid>(w.get(), "GridEh_kc");
         QCOMPARE(kc->rowCount(), 1);
 
+        Decimal preset;
         modal.script << [&](QWidget *d) {
             d->show();
-            QCOMPARE(child<CurrencyEdit>(d, "sl")->valueOrZero(), dec("3")); // preset to what may be returned
+            preset = child<CurrencyEdit>(d, "sl")->valueOrZero();
             typeInput(d, "sl", "2");
             if (!warehouse.isEmpty()) {
                 auto *ck = child<QComboBox>(d, "ck");
@@ -279,6 +280,7 @@ private slots:
         kc->setFocus();
         QTest::keyClick(kc, Qt::Key_Return);
         QCOMPARE(modal.shown.last(), QString("TForm_xsgl_thd_add"));
+        QCOMPARE(preset, dec("3")); // preset to what may still be returned
         QVERIFY(msgs.lastText().contains(warehouse.isEmpty() ? "此仓库的标识为:0" : "此仓库的标识为:CCK"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {th}).toInt(), 1);
         QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL001 WHERE ywdh = ?", {th}).toString(), QString("1"));
@@ -293,16 +295,20 @@ private slots:
         QCOMPARE(number("SELECT sl_kt FROM XSGL002 WHERE id = ?", {sold}), dec("3"));
 
         QString seen;
+        Decimal due;
+        bool discountShown = true;
         modal.script << [&](QWidget *d) {
             d->show();
             seen = d->objectName();
-            QCOMPARE(child<CurrencyEdit>(d, "ysje")->valueOrZero(), dec("18"));
-            QVERIFY(!child<CurrencyEdit>(d, "yhje")->isVisibleTo(d));
+            due = child<CurrencyEdit>(d, "ysje")->valueOrZero();
+            discountShown = child<CurrencyEdit>(d, "yhje")->isVisibleTo(d);
             click(d, cksfsh == "0" ? "Btn_1" : "Btn_2");
             return static_cast<QDialog *>(d)->result();
         };
         click(w.get(), "Btn_kd");
         QCOMPARE(seen, QString("TForm_xsgl_thd_js"));
+        QCOMPARE(due, dec("18"));
+        QVERIFY(!discountShown); // a return has no discount
         QVERIFY2(w->number() != th, qPrintable(msgs.lastText()));
         QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL001 WHERE ywdh = ?", {th}).toString(), state);
         QCOMPARE(number("SELECT sl FROM KCGL001 WHERE id = ?", {stock}), dec(stockAfter));
