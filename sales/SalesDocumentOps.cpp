@@ -400,8 +400,12 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
       << doc.operatorName << doc.shop << doc.number;
     QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
                 + QStringLiteral(", zjje = ?, yhje = ?, yfyf = ?, ywsj = ?, sys_Code = ?, sys_Name = ?,"
-                                 " zjje_dd = (SELECT COALESCE(SUM(CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END), 0)"
-                                 " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+                                 " zjje_dd = (SELECT COALESCE(SUM(")
+                + (family.stock == SalesFamily::StockEffect::In
+                       // on a return ck_dd names the target store: no face values
+                       ? QStringLiteral("xsje")
+                       : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"))
+                + QStringLiteral("), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
     if (kind->writesCost) {
         sql += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
         v << doc.shop << doc.number;

@@ -161,7 +161,11 @@ private slots:
         QCOMPARE(listed(f), QList<qint64>{});
         f = SoldLineFilter{};
         f.from = QDate(2026, 11, 15);
+        f.to = QDate(2026, 12, 31);
         QCOMPARE(listed(f), QList<qint64>{mine});
+        f.from = QDate(2026, 11, 2); // only the first date: that day alone
+        f.to.reset();
+        QCOMPARE(listed(f), QList<qint64>{});
     }
 
     // Equal to what may still be returned is accepted; above, 0 and -1 are
