@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "core/common/LoginContext.h"
+#include "masterdata/TForm_jcda_jbxxsz.h"
+#include "masterdata/TForm_khgl_khda_add.h"
 #include "sales/SalesCompanions.h"
 #include "sales/SalesReturnOps.h"
 #include "sales/TForm_xsgl_thd.h"
@@ -327,6 +329,42 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL002 WHERE ywdh = ?", {th}).toString(), state == "2" ? QString("1") : QString("0"));
         // the customer is registered with the settlement
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL001 WHERE mc = '王五'").toInt(), 1);
+    }
+
+    // The return's own codes and head: the value lists open with "THD", the
+    // customer dialog of Ctrl+A with the return's hand-over mode, the return
+    // reason is a list of its own and goes into the head; the stock search
+    // and the repayment date are not there.
+    void codesAndHead()
+    {
+        Sql::exec("INSERT INTO JCDA002 (lx, mc, bs, mc_mr, ck_bs, SOFT_ZFDMC) VALUES ('退货原因', '质量问题', '', '0', '0', ?)", {kShop});
+        ModalSpy modal;
+        QString mode;
+        int given = -1;
+        modal.script << [&](QWidget *d) {
+            mode = static_cast<TForm_jcda_jbxxsz *>(d)->openMode();
+            return int(QDialog::Rejected);
+        };
+        modal.script << [&](QWidget *d) {
+            given = int(static_cast<TForm_khgl_khda_add *>(d)->opener());
+            return int(QDialog::Rejected);
+        };
+        auto w = openScreen();
+        click(w.get(), "Btn_9");
+        click(w.get(), "But_add");
+        QCOMPARE(mode, QString("THD"));
+        QCOMPARE(given, int(TForm_khgl_khda_add::Opener::SalesReturn));
+        w->receiveCustomer(PartyPick{QStringLiteral("K1"), QStringLiteral("新客户"), QStringLiteral("XKH"), QString(),
+                                     QStringLiteral("张三"), QStringLiteral("123")});
+        QCOMPARE(inputText(w.get(), "khmc"), QString("新客户"));
+        QCOMPARE(w->head().lxr, QString("张三"));
+        auto *reason = child<QComboBox>(w.get(), "thyy");
+        QVERIFY(reason->isVisibleTo(w.get()));
+        QVERIFY(reason->findText(QStringLiteral("质量问题")) >= 0);
+        reason->setEditText(QStringLiteral("质量问题"));
+        QCOMPARE(w->head().thyy, QString("质量问题"));
+        for (const char *hidden : {"pjbm", "pjmc", "LbB_qc", "hkrq_bs", "Btn_3"})
+            QVERIFY2(!child<QWidget>(w.get(), QString::fromLatin1(hidden))->isVisibleTo(w.get()), hidden);
     }
 
     // A failing posting leaves the head, the stock and the sold line as they
