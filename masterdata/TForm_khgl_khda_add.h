@@ -1,8 +1,8 @@
 #pragma once
 // The customer dialog "客户档案[新增]": a new or an existing customer with
 // credit limit and prepayment. Opened by the customer list, and by the
-// Ctrl+A buttons of the sales order, the sales transfer and the quotation,
-// which receive the new customer.
+// Ctrl+A buttons of the sales order, the sales transfer, the quotation and
+// the sales return, which receive the new customer.
 
 #include "masterdata/PartyDialog.h"
 
@@ -19,6 +19,7 @@ public:
         SalesOrder,    // "1": the sales order receives the customer
         SalesTransfer, // "2": the sales transfer receives the customer
         Quotation,     // "3": the quotation receives the customer
+        SalesReturn,   // the sales return receives the customer
     };
 
     explicit TForm_khgl_khda_add(QWidget *parent = nullptr);

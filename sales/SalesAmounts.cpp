@@ -40,6 +40,8 @@ void SalesAmounts::setWriteOff(bool on)
     if (on == m_writeOff || (on && !m_writeOffEnabled))
         return;
     m_writeOff = on;
+    if (!m_writeOffAsDiscount)
+        return;
     if (on)
         m_added = open() - m_received;
     else

@@ -16,6 +16,10 @@ class SalesAmounts {
 public:
     SalesAmounts(const Decimal &total, bool payNow, const Decimal &elsewhere = Decimal());
 
+    // The return's write-off is an amount of its own (what is due less what
+    // is paid back) and leaves the discount and the amount due alone.
+    void setWriteOffAsDiscount(bool asDiscount) { m_writeOffAsDiscount = asDiscount; }
+
     void setRate(const Decimal &percent);  // yhl
     void setDiscount(const Decimal &d);    // yhje as typed
     void setFreight(const Decimal &f);     // yfyf
@@ -43,4 +47,5 @@ private:
     bool m_payNow = false;
     bool m_writeOffEnabled = false;
     bool m_writeOff = false;
+    bool m_writeOffAsDiscount = true;
 };

@@ -38,7 +38,27 @@ const SalesDialogKind *SalesDialogKind::of(const SalesFamily &family)
                                           QStringLiteral("己调拨"),
                                           false,
                                           false};
-    for (const SalesDialogKind *k : {&order, &quotation, &transfer})
+    static const SalesDialogKind returnIn = [] {
+        SalesDialogKind k{QStringLiteral("TH"),
+                          QStringLiteral("TForm_xsgl_thd_js"),
+                          QStringLiteral("销售退货开单"),
+                          QStringLiteral("销售退货[F1]"),
+                          QStringLiteral("审核退货[F1]"),
+                          true,
+                          false, // what is paid back has no upper bound
+                          true,
+                          QStringLiteral("TForm_xsgl_thd_jd"),
+                          QString(),
+                          false,
+                          false};
+        k.takesDiscount = false;
+        k.writeOffAsDiscount = false;
+        k.dueCaption = QStringLiteral("应付金额:");
+        k.receivedCaption = QStringLiteral("本次付款:");
+        k.recallsDone = false;
+        return k;
+    }();
+    for (const SalesDialogKind *k : {&order, &quotation, &transfer, &returnIn})
         if (k->prefix == family.prefix)
             return k;
     return nullptr;

@@ -22,7 +22,15 @@ struct SalesDialogKind {
     QString doneChoice;     // caption of the radio button of done documents
     bool restoresRepayment = true; // a recalled head brings its repayment date back
     bool convertsQuotations = false; // the page "报价转入"
+    // The return's settlement pays back: no discount, "应付金额" and
+    // "本次付款", and the write-off is its own amount (hxje = due - paid)
+    // instead of a discount; its recall offers no done documents.
+    bool takesDiscount = true;
+    bool writeOffAsDiscount = true;
+    QString dueCaption = QStringLiteral("应收金额:");
+    QString receivedCaption = QStringLiteral("本次收款:");
+    bool recallsDone = true;
 
-    // The member's dialogs; nullptr for a family member without them (returns).
+    // The member's dialogs; nullptr for a family member without them.
     static const SalesDialogKind *of(const SalesFamily &family);
 };

@@ -15,13 +15,13 @@ QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") :
 
 const QString kHeadSet = QStringLiteral(
     "ywrq = ?, khmc = ?, khmc_jm = ?, khmc_wbjm = ?, khdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fkfs_bs = ?, fplx = ?,"
-    " sl = ?, zdy = ?, ywy = ?, bz = ?, ysfs = ?, bzfs = ?, hkrq = ?, hkbs = ?");
+    " sl = ?, zdy = ?, ywy = ?, bz = ?, ysfs = ?, bzfs = ?, hkrq = ?, hkbs = ?, thyy = ?");
 
 QVariantList headValues(const SalesHead &h)
 {
     return {t(h.ywrq), t(h.khmc), t(h.khmc_jm), t(h.khmc_wbjm), t(h.khdm), t(h.lxr), t(h.lxdh), t(h.fkfs),
             t(h.fkfs_bs), t(h.fplx), h.taxRate.toVariant(), t(h.zdy), t(h.ywy), t(h.bz), t(h.ysfs), t(h.bzfs),
-            t(h.hkrq), h.chase ? QStringLiteral("1") : QStringLiteral("0")};
+            t(h.hkrq), h.chase ? QStringLiteral("1") : QStringLiteral("0"), t(h.thyy)};
 }
 
 // Posted returns against a line l of the document: the returnable quantity
@@ -30,11 +30,13 @@ const QString kReturned = QStringLiteral(
     "(COALESCE(l.sl, 0) - COALESCE(l.sl_kt, 0) <> 0 OR EXISTS (SELECT 1 FROM XSGL002 r WHERE r.glth_id = l.id"
     " AND r.SOFT_ZFDMC = l.SOFT_ZFDMC AND r.ywdh LIKE 'TH%' AND r.rk_bs = '1'))");
 
-// Whether the document's kind moves stock (a quotation never does).
+// Whether the document's lines took goods out of stock that a delete or a
+// void gives back, and may have been returned since: not a quotation (never
+// moves stock) and not a return (a return on its screen was never posted).
 bool movesStock(const SalesDocumentRef &doc)
 {
     const SalesFamily *f = SalesFamily::ofNumber(doc.number);
-    return !f || f->stock != SalesFamily::StockEffect::None;
+    return !f || f->stock == SalesFamily::StockEffect::Out;
 }
 
 // A line update by id that found no row: another workstation deleted it.
@@ -207,10 +209,11 @@ QString SalesDocumentOps::deleteLine(const SalesDocumentRef &doc, const SalesHea
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
-    if (Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ")
-                        + kReturned,
-                    {lineId, doc.shop, doc.number}, doc.conn)
-            .isValid())
+    if (movesStock(doc)
+        && Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ")
+                           + kReturned,
+                       {lineId, doc.shop, doc.number}, doc.conn)
+               .isValid())
         throw DbError(returnedDeleteText());
     const RepairReturnResult r = StockPosting::returnSalesLines(doc.shop, doc.number, lineId, doc.conn, movesStock(doc));
     if (r.deletedParts.isEmpty())
@@ -273,11 +276,13 @@ void SalesDocumentOps::voidDocument(const SalesDocumentRef &doc, const SalesFami
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
-    if (Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ") + kReturned,
-                    {doc.shop, doc.number}, doc.conn)
-            .isValid())
+    const bool out = family.stock == SalesFamily::StockEffect::Out;
+    if (out
+        && Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ") + kReturned,
+                       {doc.shop, doc.number}, doc.conn)
+               .isValid())
         throw DbError(returnedVoidText());
-    StockPosting::returnSalesLines(doc.shop, doc.number, 0, doc.conn, family.stock != SalesFamily::StockEffect::None);
+    StockPosting::returnSalesLines(doc.shop, doc.number, 0, doc.conn, out);
     if (Sql::exec(QStringLiteral("DELETE FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?"),
                   {doc.shop, doc.number, from}, doc.conn)
         != 1)
@@ -354,7 +359,7 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
                                  const SalesSettlement &s, const QString &expected)
 {
     const SalesDialogKind *kind = SalesDialogKind::of(family);
-    if (!kind || family.stock == SalesFamily::StockEffect::In)
+    if (!kind)
         throw DbError(QStringLiteral("此单据不能在这里开单!"));
     SalesHead head = givenHead;
     if (!kind->takesPayment) {
@@ -370,6 +375,13 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
     if (!s.forApproval) {
         if (family.stock == SalesFamily::StockEffect::Out)
             StockPosting::postSalesIssue(SalesIssueRequest{doc.shop, doc.number, head.taxRate}, doc.conn);
+        else if (family.stock == SalesFamily::StockEffect::In)
+            StockPosting::postSalesReturn(
+                SalesReturnPostingRequest{doc.shop, doc.number, head.taxRate,
+                                          CostingModeFromParameter(SystemParameters().rkjgbz),
+                                          StockMatchRule::fromParameter(SystemParameters().rkppbz),
+                                          SalesReturnWarehouse::SoldFrom},
+                doc.conn);
         else
             Sql::exec(QStringLiteral("UPDATE XSGL002 SET rk_bs = '1' WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
                       {doc.shop, doc.number}, doc.conn);
@@ -388,8 +400,12 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
       << doc.operatorName << doc.shop << doc.number;
     QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
                 + QStringLiteral(", zjje = ?, yhje = ?, yfyf = ?, ywsj = ?, sys_Code = ?, sys_Name = ?,"
-                                 " zjje_dd = (SELECT COALESCE(SUM(CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END), 0)"
-                                 " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+                                 " zjje_dd = (SELECT COALESCE(SUM(")
+                + (family.stock == SalesFamily::StockEffect::In
+                       // on a return ck_dd names the target store: no face values
+                       ? QStringLiteral("xsje")
+                       : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"))
+                + QStringLiteral("), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
     if (kind->writesCost) {
         sql += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
         v << doc.shop << doc.number;
@@ -416,7 +432,7 @@ SalesHead SalesDocumentOps::readHead(const SalesDocumentRef &doc, QString *state
 {
     SqlQuery q(doc.conn);
     q.run(QStringLiteral("SELECT ywrq, khmc, khmc_jm, khmc_wbjm, khdm, lxr, lxdh, fkfs, fkfs_bs, fplx, sl, zdy, ywy, bz,"
-                         " ysfs, bzfs, hkrq, hkbs, rk_bs FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                         " ysfs, bzfs, hkrq, hkbs, rk_bs, thyy FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
           {doc.shop, doc.number});
     if (!q.next())
         throw DbError(missingText(doc.number));
@@ -432,6 +448,7 @@ SalesHead SalesDocumentOps::readHead(const SalesDocumentRef &doc, QString *state
     h.bzfs = q.text(15);
     h.hkrq = q.text(16);
     h.chase = q.text(17) == QLatin1String("1");
+    h.thyy = q.text(19);
     if (state)
         *state = q.text(18);
     return h;

@@ -36,6 +36,7 @@ struct SalesHead {
     QString zdy, ywy, bz, ysfs, bzfs;
     QString hkrq;                                   // yyyy-MM-dd or empty
     bool chase = false;                             // hkbs "1"
+    QString thyy;                                   // return reason (returns only)
 };
 
 // What a line dialog writes. On an edit only the line's own values count
@@ -158,6 +159,10 @@ LineCheck priceCheck(const Decimal &price, const Decimal &cost, const QString &c
 // booked since the last settlement stay), dsjke = received; refused with
 // overpayText() when the family refuses more than is still open.
 // Quotations take no payment: yisje, dsjke, hxje untouched, no repayment.
+// A return (kind "TH") settled at once brings its goods back
+// (StockPosting::postSalesReturn, by the shop's costing mode and match rule,
+// the warehouse term comparing where the goods were sold from) in the same
+// transaction; for approval it posts nothing (the financial audit does).
 // Returns the new head state. Printing follows the commit.
 QString settle(const SalesDocumentRef &doc, const SalesFamily &family, const SalesHead &head,
                const SalesSettlement &settlement, const QString &expected);

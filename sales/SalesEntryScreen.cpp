@@ -134,13 +134,17 @@ void SalesEntryScreen::build()
     hkrq_bs = new QCheckBox(QStringLiteral("还款日期"), this);
     hkrq_bs->setObjectName(QStringLiteral("hkrq_bs"));
     bz = edit("bz");
+    thyy = combo("thyy", true);
+    thyy->setVisible(m_kind.fromSoldLines);
     auto *headBox = new QGridLayout;
-    const QList<QPair<QString, QWidget *>> heads = {
+    QList<QPair<QString, QWidget *>> heads = {
         {QStringLiteral("客户名称:"), khmc}, {QString(), But_add},           {QStringLiteral("付款方式:"), fkfs},
         {QStringLiteral("发票类型:"), fplx}, {QStringLiteral("业务单号:"), ywdh}, {QStringLiteral("业务日期:"), ywrq},
         {QStringLiteral("制单员:"), zdy},    {QStringLiteral("业务员:"), ywy},   {QStringLiteral("运输方式:"), ysfs},
         {QStringLiteral("包装方式:"), bzfs}, {QString(), hkrq_bs},              {QString(), hkrq},
         {QStringLiteral("备注:"), bz}};
+    if (m_kind.fromSoldLines)
+        heads.append({QStringLiteral("退货原因:"), thyy});
     for (int i = 0; i < heads.size(); ++i) {
         if (!heads[i].first.isEmpty())
             headBox->addWidget(label(heads[i].first), i / 6, (i % 6) * 2);
@@ -170,6 +174,14 @@ void SalesEntryScreen::build()
     searchBox->addWidget(LbB_qc);
     searchBox->addWidget(Btn_1);
     root->addLayout(searchBox);
+    if (m_kind.fromSoldLines) {
+        // The return searches sold lines in a dialog: only 查询 stays.
+        for (int i = 0; i < searchBox->count(); ++i)
+            if (QWidget *w = searchBox->itemAt(i)->widget(); w && w != Btn_1)
+                w->hide();
+        for (QWidget *w : {static_cast<QWidget *>(hkrq_bs), static_cast<QWidget *>(hkrq)})
+            w->hide();
+    }
 
     GridEh_kc = new ListGrid(QStringLiteral("GridEh_kc"), this);
     GridColumn cost = GridColumn::number(QStringLiteral("jhdj"), QStringLiteral("进货单价"));
@@ -197,9 +209,9 @@ void SalesEntryScreen::build()
     });
     // Limit colours of the kind: below the lower limit, above the upper
     // limit (the upper wins), when ck_jjxsz is "1".
-    GridEh_kc->listModel()->setCellStyler([below = m_kind.belowLimit, above = m_kind.aboveLimit](
+    GridEh_kc->listModel()->setCellStyler([below = m_kind.belowLimit, above = m_kind.aboveLimit, stock = !m_kind.fromSoldLines](
                                               const ListModel &m, int row, int, CellStyle &style) {
-        if (SystemParameters().ck_jjxsz != QLatin1String("1"))
+        if (!stock || SystemParameters().ck_jjxsz != QLatin1String("1"))
             return;
         const Decimal sl = m.dec(row, QStringLiteral("sl"));
         if (sl > m.dec(row, QStringLiteral("kcsx"))) {
@@ -250,6 +262,10 @@ void SalesEntryScreen::build()
     labels->addStretch();
     labels->addWidget(L_cbjs);
     root->addLayout(labels);
+    if (m_kind.fromSoldLines)
+        for (int i = 0; i < labels->count(); ++i)
+            if (QWidget *w = labels->itemAt(i)->widget())
+                w->hide();
 
     Btn_kd = MakeButton(this, QStringLiteral("Btn_kd"), QStringLiteral("开单[F1]"));
     Btn_2 = MakeButton(this, QStringLiteral("Btn_2"), QStringLiteral("旧单转入"));
@@ -263,6 +279,9 @@ void SalesEntryScreen::build()
     Btn_9 = MakeButton(this, QStringLiteral("Btn_9"), QStringLiteral("数据字典"));
     Btn_11 = MakeButton(this, QStringLiteral("Btn_11"), QStringLiteral("打印"));
     Btn_11->setVisible(false); // never shown; does nothing
+    // The return has no urgent parts and no receipt history.
+    Btn_3->setVisible(!m_kind.fromSoldLines);
+    Btn_10->setVisible(!m_kind.fromSoldLines);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Btn_kd, Btn_2, Btn_3, Btn_4, Btn_5, Btn_6, Btn_10, Btn_7, Btn_8, Btn_9})
         buttons->addWidget(b);
@@ -388,9 +407,10 @@ void SalesEntryScreen::gate()
         GateMenuItem(NP_2, QStringLiteral("qx501"));
         GateMenuItem(NP_3, QStringLiteral("qx502"));
     } else {
-        // Borrowing, lending, other shops' prices and refresh do nothing here.
+        // Borrowing, lending, other shops' prices and refresh do nothing
+        // here; the return's refresh reloads its sold lines.
         for (QAction *a : {NP_1, NP_2, NP_3, NP_4})
-            a->setEnabled(false);
+            a->setEnabled(a == NP_4 && m_kind.fromSoldLines);
     }
     // Companions not built yet leave their controls disabled.
     if (!c.settle)
@@ -432,7 +452,7 @@ void SalesEntryScreen::showEvent(QShowEvent *event)
         loadLists(true);
         FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
     });
-    const QString m = SystemParameters().ckmrjdsz;
+    const QString m = m_kind.fromSoldLines ? QString() : SystemParameters().ckmrjdsz;
     if (m == QLatin1String("B"))
         pjbm->setFocus();
     else if (m == QLatin1String("M"))
@@ -450,6 +470,11 @@ void SalesEntryScreen::loadLists(bool selectDefaults)
         const QString keep = l.first->currentText();
         FillComboFromTable(l.first, ComboSource::valueList(QString::fromUtf8(l.second)));
         l.first->setEditText(keep);
+    }
+    if (m_kind.fromSoldLines) {
+        const QString keep = thyy->currentText();
+        FillComboFromTable(thyy, ComboSource::valueList(QStringLiteral("退货原因")));
+        thyy->setEditText(keep);
     }
     fillFlaggedList(fplx, QStringLiteral("发票类型"), selectDefaults);
     fillFlaggedList(fkfs, QStringLiteral("付款方式"), selectDefaults);
@@ -483,6 +508,8 @@ SalesHead SalesEntryScreen::head() const
     h.bzfs = bzfs->currentText();
     h.chase = hkrq_bs->isChecked();
     h.hkrq = h.chase ? hkrq->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (m_kind.fromSoldLines)
+        h.thyy = thyy->currentText();
     return h;
 }
 
@@ -582,6 +609,7 @@ bool SalesEntryScreen::takeOverDocument(const QString &number)
     bz->setText(h.bz);
     ysfs->setEditText(h.ysfs);
     bzfs->setEditText(h.bzfs);
+    thyy->setEditText(h.thyy);
     const SalesDialogKind *kind = SalesDialogKind::of(m_family);
     if (kind && kind->restoresRepayment) {
         hkrq_bs->setChecked(h.chase);
@@ -687,6 +715,7 @@ void SalesEntryScreen::newCustomer()
     const QString &mode = m_kind.customerAddMode;
     dialog.setOpener(mode == QLatin1String("3")   ? TForm_khgl_khda_add::Opener::Quotation
                      : mode == QLatin1String("2") ? TForm_khgl_khda_add::Opener::SalesTransfer
+                     : mode == QLatin1String("4") ? TForm_khgl_khda_add::Opener::SalesReturn
                                                   : TForm_khgl_khda_add::Opener::SalesOrder,
                      this);
     Seams::execModal(&dialog);
@@ -766,6 +795,8 @@ void SalesEntryScreen::refreshStock()
         GridEh_kc->setCurrentRow(qMin(row, GridEh_kc->rowCount() - 1));
         return;
     }
+    if (m_kind.fromSoldLines)
+        return; // sold lines are listed by their search only
     showStockRows(SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode), QStringLiteral("id ASC"));
 }
 
@@ -791,6 +822,8 @@ void SalesEntryScreen::stockRowChanged()
 
 void SalesEntryScreen::toggleCost()
 {
+    if (m_kind.fromSoldLines)
+        return; // the sold-lines list has no cost column
     if (m_costShown) {
         GridEh_kc->setColumnVisible(QStringLiteral("jhdj"), false);
         m_costShown = false;

@@ -73,6 +73,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // What 查询, a chosen row of the upper list and 修改配件 open: the part
+    // search and the line dialogs over stock; the return chooses sold lines.
+    virtual void partSearch();
+    virtual void addLine();
+    virtual void editLine();
+    // A line dialog of a member saved the head: the state it left.
+    void setKnownState(const QString &state) { m_state = state; }
 
 private:
     void build();
@@ -92,8 +99,6 @@ private:
     void refreshStock();
     void stockRowChanged();
     void toggleCost();
-    void addLine();
-    void editLine();
     void deleteLine();
     void park();
     void voidDocument();
@@ -105,7 +110,6 @@ private:
     void customerArchive();
     void valueLists();
     void newCustomer();
-    void partSearch();
 
     const SalesFamily &m_family;
     const SalesScreenKind &m_kind;
@@ -125,6 +129,7 @@ public:
     QDateEdit *ywrq, *hkrq;
     QCheckBox *hkrq_bs;
     QComboBox *fkfs, *fplx, *ywy, *ysfs, *bzfs, *cx;
+    QComboBox *thyy; // return reason, shown on the return only
     ListGrid *GridEh_kc, *GridEh_xsd_mx, *GridEh_kh;
     QLabel *L_qkze, *L_scdj, *L_cbjs;
     QPushButton *Btn_kd, *Btn_1, *Btn_2, *Btn_3, *Btn_4, *Btn_5, *Btn_6, *Btn_7, *Btn_8, *Btn_9, *Btn_10, *Btn_11,

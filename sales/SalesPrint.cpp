@@ -1,5 +1,7 @@
 #include "sales/SalesPrint.h"
 
+#include "sales/SalesFamily.h"
+
 #include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
 #include "report/ReportFormats.h"
@@ -45,8 +47,10 @@ QString face(const char *column, bool faceForm)
 
 } // namespace
 
-ReportQuery SalesPrint::linesQuery(const QString &shop, const QString &number, bool faceForm)
+ReportQuery SalesPrint::linesQuery(const QString &shop, const QString &number, bool givenFaceForm)
 {
+    // On a return ck_dd names the target store, not printed face values.
+    const bool faceForm = givenFaceForm && !number.startsWith(SalesFamily::returnIn().prefix);
     QStringList cols;
     for (const char *c : {"pjbm", "pjmc", "cx", "cd"})
         cols << face(c, faceForm);

@@ -65,7 +65,9 @@ SalesRecallDialog::SalesRecallDialog(SalesEntryScreen *screen, QWidget *parent)
         R_wsh->setChecked(false);
         R_wsh->setEnabled(false);
     }
-    if (!HasPermission(QStringLiteral("qx962"))) {
+    if (!m_kind.recallsDone)
+        R_ck->setVisible(false);
+    if (!m_kind.recallsDone || !HasPermission(QStringLiteral("qx962"))) {
         R_ck->setChecked(false);
         R_ck->setEnabled(false);
     }

@@ -71,6 +71,22 @@ const SalesScreenKind &SalesScreenKind::of(const SalesFamily &family)
         k.urgentSoldWithinFetched = false;
         return k;
     }();
+    static const SalesScreenKind returnIn = [] {
+        SalesScreenKind k = make(QStringLiteral("TH"), 141);
+        k.valueListCode = QStringLiteral("THD");
+        k.customerAddMode = QStringLiteral("4");
+        k.customerChecked = false;
+        k.stockChecked = false;
+        k.stockMenu = false;
+        k.quickSearchKey = false;
+        k.chaseDate = false;
+        k.voidClosesStock = false;
+        k.fromSoldLines = true;
+        k.zeroQuantityText = QStringLiteral("[退货数量不能为零,请输入退货数量!");
+        return k;
+    }();
+    if (family.prefix == SalesFamily::returnIn().prefix)
+        return returnIn;
     if (family.prefix == SalesFamily::quotation().prefix)
         return quotation;
     if (family.prefix == SalesFamily::transfer().prefix)

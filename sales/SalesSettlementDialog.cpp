@@ -9,11 +9,13 @@
 #include "sales/SalesPrint.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/NumberFormat.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,9 +57,21 @@ SalesSettlementDialog::SalesSettlementDialog(SalesEntryScreen *screen, QWidget *
     form->addRow(QStringLiteral("优惠率(%):"), yhl);
     form->addRow(QStringLiteral("优惠:"), yhje);
     form->addRow(QStringLiteral("运输费:"), yfyf);
-    form->addRow(QStringLiteral("应收金额:"), ysje);
-    form->addRow(QStringLiteral("本次收款:"), bcsk);
+    form->addRow(m_kind.dueCaption, ysje);
+    form->addRow(m_kind.receivedCaption, bcsk);
     root->addLayout(form);
+    m_amounts.setWriteOffAsDiscount(m_kind.writeOffAsDiscount);
+    if (!m_kind.takesDiscount) {
+        for (CurrencyEdit *box : {yhl, yhje}) {
+            box->setVisible(false);
+            form->labelForField(box)->setVisible(false);
+        }
+    }
+    // A write-off of its own shows its amount while ticked.
+    L_hxje = new QLabel(this);
+    L_hxje->setObjectName(QStringLiteral("L_hxje"));
+    L_hxje->setVisible(false);
+    root->addWidget(L_hxje);
     C_sfhx = new QCheckBox(QStringLiteral("是否核销"), this);
     C_sfhx->setObjectName(QStringLiteral("C_sfhx"));
     C_dydj = new QCheckBox(QStringLiteral("打印单据"), this);
@@ -144,6 +158,8 @@ void SalesSettlementDialog::display(const SalesAmounts &a)
         yhl->setValue(a.rate());
     C_sfhx->setEnabled(a.writeOffEnabled() || a.writeOff());
     C_sfhx->setChecked(a.writeOff());
+    L_hxje->setVisible(!m_kind.writeOffAsDiscount && a.writeOff());
+    L_hxje->setText(QStringLiteral("核销金额为:") + FormatNumber(a.writtenOff(), QStringLiteral("￥,0.00;-￥,0.00")));
     m_updating = false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settlement dialog of the sales family: "销售开单" of the sales order,
-// "报价开单" of the quotation, "调拨开单" of the transfer (SalesDialogKind
-// says how they differ). It takes discount, freight and the amount
+// "报价开单" of the quotation, "调拨开单" of the transfer, "销售退货开单" of
+// the return (SalesDialogKind says how they differ). It takes discount, freight and the amount
 // received (SalesAmounts runs the changes on), settles through
 // SalesDocumentOps::settle (done at once, or awaiting approval), prints
 // after the commit when asked, and gives the screen a fresh number.
@@ -43,5 +43,6 @@ private:
 public:
     CurrencyEdit *zjje, *yhl, *yhje, *yfyf, *ysje, *bcsk;
     QCheckBox *C_sfhx, *C_dydj, *C_zzsp;
+    QLabel *L_hxje;
     QPushButton *Btn_1, *Btn_2, *Btn_3;
 };

@@ -63,6 +63,7 @@
 #include "sales/TForm_xsgl_bjd.h"
 #include "sales/TForm_xsgl_dbd.h"
 #include "sales/TForm_xsgl_jjcl.h"
+#include "sales/TForm_xsgl_thd.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
@@ -190,6 +191,7 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xsgl_bjd>();
     r.add<TForm_xsgl_dbd>();
     r.add<TForm_xsgl_jjcl>();
+    r.add<TForm_xsgl_thd>();
     r.add<TForm_xsgl_xslscx>();
     r.add<TForm_xsgl_bjlscx>();
     r.add<TForm_xsgl_xslscx_zc>();

@@ -11,6 +11,7 @@
 #include "core/common/PasswordHash.h"
 #include "core/common/Permissions.h"
 #include "core/data/Settings.h"
+#include "sales/TForm_xsgl_thd.h"
 #include "sales/TForm_xsgl_xslscx.h"
 #include "sales/TForm_xsgl_xslscx_dsh.h"
 #include "sales/TForm_xsgl_xslscx_zc.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -268,30 +270,44 @@ private slots:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("reachable");
-        QTest::newRow("token held") << "*qx58@" << "J3_1" << true;
-        QTest::newRow("case ignored") << "*QX58@" << "J3_1" << true;
-        QTest::newRow("bare code is no token") << "qx58" << "J3_1" << false;
-        QTest::newRow("whole token: qx1 not inside qx11") << "*qx11@,*qx18@" << "W1_1" << false;
-        QTest::newRow("qx1 held") << "*qx11@,*qx1@" << "W1_1" << true;
-        QTest::newRow("submenu closed") << "*qx18@" << "W1_8_3" << false;
-        QTest::newRow("submenu open") << "*qx15@,*qx18@" << "W1_8_3" << true;
-        QTest::newRow("submenu open, item not held") << "*qx15@" << "W1_8_3" << false;
-        QTest::newRow("no rights: ungated lost customers") << "" << "R8_13" << true;
-        QTest::newRow("no rights: change of user") << "" << "W1_10" << true;
-        QTest::newRow("no rights: lock") << "" << "W1_11" << true;
-        QTest::newRow("no rights: about") << "" << "H9_2" << true;
-        QTest::newRow("no rights: help") << "" << "H9_1" << true;
-        QTest::newRow("no rights: web site") << "" << "H9_3" << true;
-        QTest::newRow("no rights: guide") << "" << "H9_4" << true;
-        QTest::newRow("no rights: quick order") << "" << "R8_6" << false;
-        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "X4_7" << false;
-        QTest::newRow("all rights, parameters") << MainMenu::allPermissionTokens() << "W1_2" << true;
+        // The item's screen is taken out of the registry for the row.
+        QTest::addColumn<bool>("unregistered");
+        QTest::newRow("token held") << "*qx58@" << "J3_1" << true << false;
+        QTest::newRow("case ignored") << "*QX58@" << "J3_1" << true << false;
+        QTest::newRow("bare code is no token") << "qx58" << "J3_1" << false << false;
+        QTest::newRow("whole token: qx1 not inside qx11") << "*qx11@,*qx18@" << "W1_1" << false << false;
+        QTest::newRow("qx1 held") << "*qx11@,*qx1@" << "W1_1" << true << false;
+        QTest::newRow("submenu closed") << "*qx18@" << "W1_8_3" << false << false;
+        QTest::newRow("submenu open") << "*qx15@,*qx18@" << "W1_8_3" << true << false;
+        QTest::newRow("submenu open, item not held") << "*qx15@" << "W1_8_3" << false << false;
+        QTest::newRow("no rights: ungated lost customers") << "" << "R8_13" << true << false;
+        QTest::newRow("no rights: change of user") << "" << "W1_10" << true << false;
+        QTest::newRow("no rights: lock") << "" << "W1_11" << true << false;
+        QTest::newRow("no rights: about") << "" << "H9_2" << true << false;
+        QTest::newRow("no rights: help") << "" << "H9_1" << true << false;
+        QTest::newRow("no rights: web site") << "" << "H9_3" << true << false;
+        QTest::newRow("no rights: guide") << "" << "H9_4" << true << false;
+        QTest::newRow("no rights: quick order") << "" << "R8_6" << false << false;
+        QTest::newRow("all rights, screen not built") << MainMenu::allPermissionTokens() << "X4_7" << false << true;
+        QTest::newRow("all rights, sales return") << MainMenu::allPermissionTokens() << "X4_7" << true << false;
+        QTest::newRow("all rights, parameters") << MainMenu::allPermissionTokens() << "W1_2" << true << false;
     }
     void gating()
     {
         QFETCH(QString, rights);
         QFETCH(QString, item);
         QFETCH(bool, reachable);
+        QFETCH(bool, unregistered);
+        ScreenRegistry &registry = ScreenRegistry::instance();
+        const QString screen = MainMenu::find(item)->screenText();
+        if (unregistered) {
+            QCOMPARE(screen, QStringLiteral("TForm_xsgl_thd"));
+            registry.remove(screen);
+        }
+        const auto restore = qScopeGuard([&] {
+            if (unregistered)
+                registry.add<TForm_xsgl_thd>();
+        });
         FreshDatabase fdb;
         loginWithRights(rights);
         LoginContext().PermissionString.clear();
