@@ -65,6 +65,7 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 using namespace TestSupport;
 using namespace RepairOrder;
@@ -227,6 +228,7 @@ private:
         addUser({"东店店长", "east", "*", kPartner});
         Sql::exec("INSERT INTO SJWH001 (zfdjc, SOFT_ZFDMC) VALUES (?, ?)", {kPartner, kPartner});
         loginAs("东店店长", "east");
+        LoginContext().ShopCode = kPartner; // working at the other shop
         m_partnerOil = opening(QStringLiteral("P1"), QStringLiteral("机油"), dec("5"), dec("30"));
         loginAs("店长", "boss");
         setParameter("rkjgbz", "JJRK");
@@ -425,6 +427,7 @@ private:
     {
         const OrderKey key = OrderKey::ofLogin(reserve(DocumentNumbers::HeadTable::WXGL001, "WX", kStaged));
         const RepairHead head = repairHead(QStringLiteral("京B20002"));
+        posting(QStringLiteral("reception sheet"), {{"WXGL001", "UPDATE"}}, [&] { ReceptionOps::saveSheet(key, head); });
         posting(QStringLiteral("reception labour"), {{"WXGL002", "INSERT"}}, [&] {
             LabourLineValues v;
             v.xmmc = QStringLiteral("更换刹车片");
@@ -652,11 +655,12 @@ private:
             QCOMPARE(r.rows, 3);
         });
         SqlQuery q;
-        q.run("SELECT glkc_id, sl FROM KCJC001 WHERE SOFT_ZFDMC = ? AND nf = '2026' AND yf = '12'",
+        q.run("SELECT k.id, j.sl FROM KCJC001 j JOIN KCGL001 k ON k.SOFT_ZFDMC = j.SOFT_ZFDMC AND k.pjbm = j.pjbm AND k.pjmc = j.pjmc"
+              " AND k.ck = j.ck WHERE j.SOFT_ZFDMC = ? AND j.nf = '2026' AND j.yf = '12'",
               {kShop});
         int closed = 0;
         while (q.next()) {
-            QCOMPARE(q.dec(1), m_journal.stock.value(q.value(0).toLongLong()));
+            QCOMPARE(q.dec(1).toString(), m_journal.stock.value(q.value(0).toLongLong()).toString());
             ++closed;
         }
         QCOMPARE(closed, 3);
@@ -695,7 +699,7 @@ private:
         if (m_faults) {
             for (int attempt = 0; attempt < m_faultRounds && !done; ++attempt) {
                 const FaultPoint &p = points.at(int(m_random.bounded(quint32(points.size()))));
-                const auto before = dumpDatabase(QSqlDatabase::database(Db::kConn));
+                const auto before = snapshot();
                 const Journal journal = m_journal;
                 bool failed = false;
                 {
@@ -714,7 +718,7 @@ private:
                 }
                 ++m_failures;
                 m_journal = journal;
-                const QString diff = firstDifference(before, dumpDatabase(QSqlDatabase::database(Db::kConn)));
+                const QString diff = firstDifference(before, snapshot());
                 QVERIFY2(diff.isEmpty(), qPrintable(name + QStringLiteral(" failed at ") + QLatin1String(p.table) + ' '
                                                     + QLatin1String(p.event) + QStringLiteral(" and left: ") + diff));
                 checkInvariants(name + QStringLiteral(" (failed)"));
@@ -734,6 +738,15 @@ private:
         if (QTest::currentTestFailed())
             return;
         checkInvariants(name);
+    }
+
+    // Every table as comparable rows, but the registry of living program
+    // sessions, which the first document lock of this session fills once.
+    static QMap<QString, QStringList> snapshot()
+    {
+        QMap<QString, QStringList> dump = dumpDatabase(QSqlDatabase::database(Db::kConn));
+        dump.remove(QStringLiteral("tarn_session"));
+        return dump;
     }
 
     void checkInvariants(const QString &step)
