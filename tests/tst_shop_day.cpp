@@ -38,6 +38,8 @@
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
 #include "core/data/DocumentNumbers.h"
+#include "core/data/Settings.h"
+#include "core/data/TData.h"
 #include "core/data/Transaction.h"
 #include "masterdata/OpeningStockOps.h"
 #include "purchasing/OrderTransferOps.h"
@@ -61,6 +63,8 @@
 #include "stock/StocktakingOps.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QTest>
@@ -161,32 +165,7 @@ private slots:
         constexpr int kRounds = 5;
         const auto errors = RunOnWorkstations(fdb.locator(), 2, [&](int station, const QString &conn) {
             for (int r = 0; r < kRounds; ++r) {
-                // A goods receipt of one filter.
-                PurchaseDocumentRef rk = PurchaseDocumentRef::current(
-                    reserve(DocumentNumbers::HeadTable::JHGL001, QStringLiteral("RK"), QStringLiteral("0"), conn));
-                rk.conn = conn;
-                PurchaseLine pl = partLine(QStringLiteral("P2"), QStringLiteral("机滤"), dec("1"), dec("8"));
-                PurchaseDocumentOps::addLine(rk, purchaseHead(), pl, false, PurchasePostingRules::fromParameters().rule);
-                PurchaseSettlement ps;
-                ps.payment = dec("8");
-                PurchaseDocumentOps::settle(rk, PurchaseFamily::receipt(), purchaseHead(), ps,
-                                            PurchasePostingRules::fromParameters());
-                // A sale of one litre of oil.
-                SalesDocumentRef xs = SalesDocumentRef::current(
-                    reserve(DocumentNumbers::HeadTable::XSGL001, QStringLiteral("XS"), QStringLiteral("0"), conn));
-                xs.conn = conn;
-                SalesLine line;
-                line.stockRowId = m_oil;
-                line.pjbm = QStringLiteral("P1");
-                line.pjmc = QStringLiteral("机油");
-                line.sl = dec("1");
-                line.xsdj = dec("50");
-                QString state;
-                SalesDocumentOps::addLine(xs, salesHead(), line, QStringLiteral("0"), &state);
-                SalesSettlement ss;
-                ss.total = dec("50");
-                ss.received = dec("50");
-                SalesDocumentOps::settle(xs, SalesFamily::order(), salesHead(), ss, state);
+                postReceiptAndSale(conn);
                 // A charge of one yuan.
                 if (CardLedger::chargeMoney(cardId, dec("1"), QStringLiteral("WS%1-%2").arg(station).arg(r), conn)
                     != CardLedger::ChargeOutcome::Charged)
@@ -204,7 +183,99 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM XCMR011 WHERE kh = 'VIP-1'"), 2 * kRounds);
     }
 
+    // The long form with real process kills, run by hand (on SQLite a round
+    // settles some seventy documents of each kind, so about ten rounds fit
+    // in a day's 999 numbers; on PostgreSQL far more):
+    //   TARN_KILL_ROUNDS=10 QT_QPA_PLATFORM=offscreen TARN_TEST_DB=sqlite build/tests/tst_shop_day killedInsidePostings
+    // Each round starts this program as a workstation that settles goods
+    // receipts and sales on the same two stock rows without pause, kills it
+    // after a random moment and checks that every settled document moved
+    // its stock and no other did.
+    void killedInsidePostings()
+    {
+        const int rounds = qEnvironmentVariableIntValue("TARN_KILL_ROUNDS");
+        if (rounds <= 0)
+            QSKIP("long form, run by hand with TARN_KILL_ROUNDS");
+        FreshDatabase fdb;
+        m_faults = false;
+        masterData();
+        const Decimal filter0 = m_journal.stock.value(m_filter), oil0 = m_journal.stock.value(m_oil);
+        QRandomGenerator random(43);
+        for (int round = 0; round < rounds && !QTest::currentTestFailed(); ++round) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TARN_SHOP_DAY_CHILD"), fdb.locator());
+            env.insert(QStringLiteral("TARN_SHOP_DAY_DATA"), dataFolder());
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childPostings")});
+            QVERIFY(child.waitForStarted());
+            QThread::msleep(100 + random.bounded(400));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            const int receipts = rows("SELECT COUNT(*) FROM JHGL001 WHERE ywdh LIKE 'RK%' AND rk_bs = '2'");
+            const int sales = rows("SELECT COUNT(*) FROM XSGL001 WHERE ywdh LIKE 'XS%' AND rk_bs = '2'");
+            m_journal.stock[m_filter] = filter0 + Decimal(receipts);
+            m_journal.stock[m_oil] = oil0 - Decimal(sales);
+            checkInvariants(QStringLiteral("kill %1").arg(round));
+            // Every settled document's lines are posted, no other's are.
+            QCOMPARE(rows("SELECT COUNT(*) FROM JHGL002 l JOIN JHGL001 h ON h.ywdh = l.ywdh AND h.SOFT_ZFDMC = l.SOFT_ZFDMC"
+                          " WHERE (h.rk_bs = '2') <> (l.rk_bs = '1')"),
+                     0);
+            QCOMPARE(rows("SELECT COUNT(*) FROM XSGL002 l JOIN XSGL001 h ON h.ywdh = l.ywdh AND h.SOFT_ZFDMC = l.SOFT_ZFDMC"
+                          " WHERE (h.rk_bs = '2') <> (l.rk_bs = '1')"),
+                     0);
+        }
+        qInfo("%d kills; %d receipts and %d sales settled", rounds,
+              rows("SELECT COUNT(*) FROM JHGL001 WHERE ywdh LIKE 'RK%' AND rk_bs = '2'"),
+              rows("SELECT COUNT(*) FROM XSGL001 WHERE ywdh LIKE 'XS%' AND rk_bs = '2'"));
+    }
+
+    // The workstation killedInsidePostings starts and kills.
+    void childPostings()
+    {
+        const QString locator = qEnvironmentVariable("TARN_SHOP_DAY_CHILD");
+        if (locator.isEmpty())
+            QSKIP("started by killedInsidePostings only");
+        InstallSettings::instance().setValue(QStringLiteral("Paths/data"), qEnvironmentVariable("TARN_SHOP_DAY_DATA"));
+        InstallSettings::instance().setValue(QStringLiteral("Database/builtin"), locator);
+        TData::openBuiltin();
+        loginAs("店长", "boss");
+        m_oil = Sql::scalar("SELECT MIN(id) FROM KCGL001 WHERE SOFT_ZFDMC = ? AND pjbm = 'P1'", {kShop}).toLongLong();
+        for (;;)
+            postReceiptAndSale(Db::kConn);
+    }
+
 private:
+    // A goods receipt of one filter and a sale of one litre of oil, each
+    // settled, on the connection `conn`.
+    void postReceiptAndSale(const QString &conn)
+    {
+        PurchaseDocumentRef rk = PurchaseDocumentRef::current(
+            reserve(DocumentNumbers::HeadTable::JHGL001, QStringLiteral("RK"), QStringLiteral("0"), conn));
+        rk.conn = conn;
+        PurchaseDocumentOps::addLine(rk, purchaseHead(), partLine(QStringLiteral("P2"), QStringLiteral("机滤"), dec("1"), dec("8")),
+                                     false, PurchasePostingRules::fromParameters().rule);
+        PurchaseSettlement ps;
+        ps.payment = dec("8");
+        PurchaseDocumentOps::settle(rk, PurchaseFamily::receipt(), purchaseHead(), ps, PurchasePostingRules::fromParameters());
+        SalesDocumentRef xs = SalesDocumentRef::current(
+            reserve(DocumentNumbers::HeadTable::XSGL001, QStringLiteral("XS"), QStringLiteral("0"), conn));
+        xs.conn = conn;
+        SalesLine line;
+        line.stockRowId = m_oil;
+        line.pjbm = QStringLiteral("P1");
+        line.pjmc = QStringLiteral("机油");
+        line.sl = dec("1");
+        line.xsdj = dec("50");
+        QString state;
+        SalesDocumentOps::addLine(xs, salesHead(), line, QStringLiteral("0"), &state);
+        SalesSettlement ss;
+        ss.total = dec("50");
+        ss.received = dec("50");
+        SalesDocumentOps::settle(xs, SalesFamily::order(), salesHead(), ss, state);
+    }
+
     // --- the day -------------------------------------------------------------
 
     void runDay()
