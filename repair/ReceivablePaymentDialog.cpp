@@ -9,6 +9,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/NumberKeys.h"
+#include "toolkit/SettlementParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,22 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The payment methods with the default entry (mc_mr "1") chosen, else the first.
-void fillPaymentMethods(QComboBox *box)
-{
-    const QString kind = QStringLiteral("付款方式");
-    FillComboFromTable(box, ComboSource::valueList(kind));
-    const QString def = Sql::scalar(QStringLiteral("SELECT mc FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? AND mc_mr = '1' "
-                                                   "ORDER BY id LIMIT 1"),
-                                    {LoginContext().ShopCode, kind})
-                            .toString();
-    const int at = box->findText(def);
-    box->setCurrentIndex(at >= 0 ? at : (box->count() ? 0 : -1));
-}
-
-} // namespace
 
 ReceivablePaymentDialog::ReceivablePaymentDialog(const QString &objectName, const QString &caption,
                                                  const ReceivableSelection &selection, std::function<void()> reload,
@@ -85,7 +70,7 @@ ReceivablePaymentDialog::ReceivablePaymentDialog(const QString &objectName, cons
 
     RunAction([this] {
         FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
-        fillPaymentMethods(jsfs);
+        FillPaymentMethods(jsfs);
     });
     skr->setCurrentIndex(-1);
     C_sqje_hj->setValue(selection.due);

@@ -15,6 +15,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
+#include "toolkit/SettlementParts.h"
 #include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -218,17 +218,7 @@ ReceivableFilter ReceivablesScreen::filter() const
     return f;
 }
 
-QList<qint64> ReceivablesScreen::tickedIds() const
-{
-    QList<qint64> ids;
-    if (!GridEh_ysk->isOpen())
-        return ids;
-    const ListModel *m = GridEh_ysk->listModel();
-    for (int row = 0; row < m->rowCount(); ++row)
-        if (m->text(row, QStringLiteral("js_bs")) == QLatin1String("1"))
-            ids << m->value(row, QStringLiteral("id")).toLongLong();
-    return ids;
-}
+QList<qint64> ReceivablesScreen::tickedIds() const { return TickedIds(GridEh_ysk); }
 
 bool ReceivablesScreen::hasRows() const { return GridEh_ysk->isOpen() && !GridEh_ysk->isEmpty(); }
 
@@ -245,15 +235,7 @@ void ReceivablesScreen::reloadList()
 
 void ReceivablesScreen::reloadKeepingTicks()
 {
-    const QList<qint64> ticked = tickedIds();
-    reloadList();
-    if (ticked.isEmpty() || !GridEh_ysk->isOpen())
-        return;
-    const QSet<qint64> keep(ticked.cbegin(), ticked.cend());
-    ListModel *m = GridEh_ysk->listModel();
-    for (int row = 0; row < m->rowCount(); ++row)
-        if (keep.contains(m->value(row, QStringLiteral("id")).toLongLong()))
-            m->setValue(row, QStringLiteral("js_bs"), QStringLiteral("1"));
+    RunAction([this] { ReloadKeepingTicks(GridEh_ysk); });
 }
 
 void ReceivablesScreen::Btn_1Click()

@@ -5,6 +5,7 @@
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
 #include "toolkit/DateRangeFilter.h"
+#include "toolkit/SettlementParts.h"
 #include "toolkit/SearchClause.h"
 
 #include <QSet>
@@ -12,15 +13,6 @@
 namespace {
 
 const QString kSettledStates = QStringLiteral("rk_bs IN ('5', '6')");
-
-QVariantList idValues(const QList<qint64> &ids)
-{
-    QVariantList out;
-    out.reserve(ids.size());
-    for (qint64 id : ids)
-        out << id;
-    return out;
-}
 
 // One chosen order as read for a payment.
 struct OrderRow {
@@ -40,7 +32,7 @@ QList<OrderRow> readOrders(ReceivableShare share, const QList<qint64> &ids, cons
     const ReceivableShareColumns c = RepairReceivablesOps::columns(share);
     const SqlCondition cond = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
                            && SqlCondition::raw(kSettledStates)
-                           && SqlCondition::in(QStringLiteral("id"), idValues(ids));
+                           && IdIn(QStringLiteral("id"), ids);
     QString sql = QStringLiteral("SELECT id, ywdh, sgdh, cphm, khmc, %1, %2, %3, wx_sqje FROM WXGL001 WHERE %4 ORDER BY id")
                       .arg(c.payer, c.received, c.open, cond.text());
     if (lock && Dialect::of(Db::database(conn)).isPostgres())

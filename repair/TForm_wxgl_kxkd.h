@@ -14,19 +14,12 @@
 #include <QDialog>
 #include <QHash>
 
-class DateCheckEdit;
 class ListGrid;
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QTimeEdit;
-class QGroupBox;
-class QKeyEvent;
+class RepairChecklistBox;
+class RepairHeadBlock;
 
 class TForm_wxgl_kxkd : public QDialog, public RepairOrderView, public VehicleTarget, public AppointmentTarget {
     Q_OBJECT
@@ -69,7 +62,6 @@ public:
     void receiveAppointment(const AppointmentTake &booking) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -80,16 +72,9 @@ private:
     void finish();
     void gate();
     void clearHead();
-    void showHead(const RepairHead &h);
     void openGrids();
     void closeGrids();
-    void searchVehicles(QLineEdit *box);
-    void pickVehicle(ListGrid *list);
-    bool hidePickLists();
     bool needPlate(const QString &message);
-    QuickOrderOps::Checklist marks() const;
-    void setChecklistEnabled(bool on);
-    void writeBackTicks(ListGrid *grid, const QString &table);
 
     void newOrder();
     void park();
@@ -107,11 +92,8 @@ private:
     void deleteFee();
     void issueParts();
     void openSettlement();
-    void saveChecklist();
-    void editChecklist();
     void addVehicle();
     void importAppointment();
-    void nextService();
     void printReception();
     void printDispatch();
     void printRequisition();
@@ -121,21 +103,14 @@ private:
     DocumentSession m_session;
     QString m_state;
     RepairOrder::OrderTotals m_totals;
-    QString m_cphmJm, m_khmcJm, m_bxgs, m_sbcs;
     bool m_closed = false;
     bool m_firstShow = true;
 
-    QHash<QString, QLineEdit *> m_edits;
-    QHash<QString, QComboBox *> m_lists;
-    QList<QLineEdit *> m_checks;
-    QList<QRadioButton *> m_fuel;
-    QDateEdit *jcrq, *ywgr;
-    QTimeEdit *ywsj;
-    DateCheckEdit *hfrq, *hkrq;
-    QPlainTextEdit *khcs, *gzzd;
-    QLabel *L_sqzje, *L_lc, *L_wxxm, *L_wxll, *L_fjfy;
+    RepairHeadBlock *m_head;
+    RepairChecklistBox *m_checklist;
+    QLabel *L_wxxm, *L_wxll, *L_fjfy;
+    QObject *m_ctrlDelete; // grid keys: Ctrl+Delete does nothing
     QTabWidget *RzPageControl1;
     ListGrid *GridEh_wxxm, *GridEh_wxll, *GridEh_fjfy;
-    ListGrid *GridEh_cphm, *GridEh_khbh, *GridEh_khmc;
-    QPushButton *Btn_1, *Btn_js, *scfj_add, *scfj_edit;
+    QPushButton *Btn_1, *Btn_js;
 };

@@ -5,6 +5,10 @@
 #include "core/common/Seams.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
 #include "sales/SalesEntryScreen.h"
+#include "sales/TForm_xsgl_xsd_pjjc.h"
+#include "sales/TForm_xsgl_xsd_pjjg.h"
+#include "sales/TForm_xsgl_xsd_pjjr.h"
+#include "toolkit/ListGrid.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesRecallDialog.h"
 #include "sales/SalesSettlementDialog.h"
@@ -28,6 +32,21 @@ void showHistory(Window &w, const SalesPartRequest &r)
     w.PartOrigin = r.origin;
     w.query();
     Seams::execModal(&w);
+}
+
+// The borrowing and lending dialogs on the sales screen's current stock row;
+// the stock list is reloaded after a save.
+template <class Dialog>
+void borrowOrLend(QWidget *opener)
+{
+    auto *screen = qobject_cast<SalesEntryScreen *>(opener);
+    if (!screen)
+        return;
+    Dialog d(screen);
+    d.OwnRow = screen->GridEh_kc->value(QStringLiteral("id")).toLongLong();
+    d.reload = [screen] { screen->GridEh_kc->reload(); };
+    d.load();
+    Seams::execModal(&d);
 }
 
 } // namespace
@@ -58,6 +77,17 @@ void SalesCompanions::installBuilt()
         w.DocumentNumber = number;
         if (RunAction([&] { w.load(); }))
             Seams::execModal(&w);
+    };
+    c.borrowIn = [](QWidget *opener) { borrowOrLend<TForm_xsgl_xsd_pjjr>(opener); };
+    c.lendOut = [](QWidget *opener) { borrowOrLend<TForm_xsgl_xsd_pjjc>(opener); };
+    c.otherShopPrices = [](QWidget *opener) {
+        auto *screen = qobject_cast<SalesEntryScreen *>(opener);
+        if (!screen)
+            return;
+        TForm_xsgl_xsd_pjjg d(screen);
+        d.OwnRow = screen->GridEh_kc->value(QStringLiteral("id")).toLongLong();
+        d.load();
+        Seams::execModal(&d);
     };
     c.salesHistory = [](QWidget *opener, const SalesPartRequest &r) {
         TForm_xsgl_xsd_lscx w(opener);

@@ -1,7 +1,16 @@
 #include "shell/ScreenRegistry.h"
 
 #include "core/common/GuideRefresh.h"
+#include "accounts/AuditOps.h"
+#include "core/common/LoginContext.h"
+#include "stock/StockPosting.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
+#include "accounts/TForm_zwgl_rkcwsh.h"
+#include "accounts/TForm_zwgl_xscwsh.h"
+#include "accounts/TForm_zwgl_yfkjs.h"
+#include "accounts/TForm_zwgl_yfklscx.h"
+#include "accounts/TForm_zwgl_yskjs.h"
+#include "accounts/TForm_zwgl_ysklscx.h"
 #include "accounts/TForm_tjbb_fjfytjbb.h"
 #include "accounts/TForm_tjbb_khphb.h"
 #include "accounts/TForm_tjbb_kczzc.h"
@@ -57,12 +66,20 @@
 #include "sales/TForm_xsgl_xslscx_dsh.h"
 #include "sales/TForm_xsgl_xslscx_zc.h"
 #include "sales/TForm_xsgl_xszkcx.h"
+#include "sales/TForm_xsgl_pjjccx.h"
+#include "sales/TForm_xsgl_pjjrcx.h"
 #include "report/TForm_Report.h"
+#include "repair/TForm_wxgl_jcd.h"
 #include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_lld.h"
 #include "repair/TForm_wxgl_ls_ccjs.h"
+#include "repair/TForm_wxgl_ls_jccl.h"
+#include "repair/TForm_wxgl_ls_zxcl.h"
+#include "repair/TForm_wxgl_lskhcx.h"
 #include "repair/TForm_wxgl_pgd.h"
+#include "repair/TForm_wxgl_wxhfcx.h"
+#include "repair/TForm_wxgl_wxls_mx.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_wxzkcx.h"
 #include "repair/TForm_wxgl_yskjs.h"
@@ -155,7 +172,13 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_qtsr>();
     r.add<TForm_tjbb_zjlsz>();
     r.add<TForm_jhgl_rkd>();
+    r.add<TForm_wxgl_jcd>();
     r.add<TForm_wxgl_kxkd>();
+    r.add<TForm_wxgl_lskhcx>();
+    r.add<TForm_wxgl_wxhfcx>();
+    r.add<TForm_wxgl_ls_zxcl>();
+    r.add<TForm_wxgl_ls_jccl>();
+    r.add<TForm_wxgl_wxls_mx>();
     r.add<TForm_wxgl_pgd>();
     r.add<TForm_wxgl_lld>();
     r.add<TForm_wxgl_jsd>();
@@ -166,6 +189,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_xsgl_xslscx_zc>();
     r.add<TForm_xsgl_xslscx_dsh>();
     r.add<TForm_xsgl_xszkcx>();
+    r.add<TForm_xsgl_pjjrcx>();
+    r.add<TForm_xsgl_pjjccx>();
     r.add<TForm_wxgl_yydj>();
     r.add<TForm_xcmr_fk>();
     r.add<TForm_xcmr_mrxmdy>();
@@ -223,8 +248,27 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_sjwh_zctbjtp>();
     r.add<TForm_sjwh_mrtx>();
     r.add<TForm_help_ywdh>();
+    r.add<TForm_zwgl_yfkjs>();
+    r.add<TForm_zwgl_yfklscx>();
+    r.add<TForm_zwgl_yskjs>();
+    r.add<TForm_zwgl_ysklscx>();
+    r.add<TForm_zwgl_rkcwsh>();
+    r.add<TForm_zwgl_xscwsh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
+    // The financial approval posts an approved sales return through the one
+    // sales return posting; its warehouse term compares the target warehouse.
+    AuditOps::setSalesReturnPoster([](const QString &shop, const QString &number, const Decimal &taxRate,
+                                      const QString &conn) {
+        SalesReturnPostingRequest r;
+        r.shop = shop;
+        r.number = number;
+        r.taxRate = taxRate;
+        r.mode = CostingModeFromParameter(SystemParameters().rkjgbz);
+        r.rule = StockMatchRule::fromParameter(SystemParameters().rkppbz);
+        r.warehouse = SalesReturnWarehouse::Target;
+        StockPosting::postSalesReturn(r, conn);
+    });
 }
 
 int halfToEven(int n)

@@ -520,6 +520,7 @@ void TForm_main::SoftQxFresh()
         ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
     }
     LoginContext().PermissionString = rights;
+    applyAvailability(); // screens registered or removed since
     for (const auto &g : m_gated)
         GateMenuItem(g.first, g.second);
     for (QAction *a : m_unavailable)

@@ -222,6 +222,38 @@ void lowerReturnable(const QString &table, const QMap<QPair<qint64, QString>, De
     }
 }
 
+// A line of a purchase or sales return as its posting reads it: the line,
+// the stock row it goes to (0: none), the received or sold line it gives
+// back (id and number) and whether it goes back to the row it came from.
+struct ReturnLine {
+    qint64 id;
+    Decimal quantity, price, value;
+    qint64 target;
+    qint64 source;
+    QString sourceNumber, part;
+    bool backToSourceRow = false;
+};
+
+// Refuses lines that take out nothing or name no received or sold line, then
+// lowers the returnable quantities of those lines by the sums returned.
+void checkAndLowerReturnable(const QList<ReturnLine> &lines, const QString &table, const QString &record,
+                             const QString &shop, const QString &conn)
+{
+    QMap<QPair<qint64, QString>, Decimal> returned;
+    QMap<QPair<qint64, QString>, QString> partOf;
+    for (const ReturnLine &l : lines) {
+        if (l.quantity <= Decimal(0))
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]的退货数量必须大于0!"));
+        if (l.source == 0)
+            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]没有对应的") + record
+                          + QStringLiteral(",不能退货!"));
+        const QPair<qint64, QString> key{l.source, l.sourceNumber};
+        returned[key] += l.quantity;
+        partOf.insert(key, l.part);
+    }
+    lowerReturnable(table, returned, partOf, shop, record, conn);
+}
+
 } // namespace
 
 PostingResult StockPosting::postReceipt(const ReceiptPostingRequest &request, const QString &conn)
@@ -499,13 +531,6 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
                   + QStringLiteral(" AND a.ck = l.ck");
     if (request.mode == CostingMode::ByCost)
         match += QStringLiteral(" AND a.jhdj = l.jhdj");
-    struct ReturnLine {
-        qint64 id;
-        Decimal quantity, price, value;
-        qint64 target;
-        qint64 received;
-        QString receivedNumber, part;
-    };
     QList<ReturnLine> lines;
     {
         SqlQuery q(conn);
@@ -525,18 +550,7 @@ PostingResult StockPosting::postReturn(const ReturnPostingRequest &request, cons
     }
 
     // Returnable quantities, per received line, lowered only where enough is left.
-    QMap<QPair<qint64, QString>, Decimal> returned;
-    QMap<QPair<qint64, QString>, QString> partOf;
-    for (const ReturnLine &l : lines) {
-        if (l.quantity <= Decimal(0))
-            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]的退货数量必须大于0!"));
-        if (l.received == 0)
-            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]没有对应的入库记录,不能退货!"));
-        const QPair<qint64, QString> key{l.received, l.receivedNumber};
-        returned[key] += l.quantity;
-        partOf.insert(key, l.part);
-    }
-    lowerReturnable(QStringLiteral("JHGL002"), returned, partOf, request.shop, QStringLiteral("入库记录"), conn);
+    checkAndLowerReturnable(lines, QStringLiteral("JHGL002"), QStringLiteral("入库记录"), request.shop, conn);
 
     // Stock decrease on the matched rows; unmatched lines stand negative.
     QMap<qint64, RowSum> rows;
@@ -593,14 +607,6 @@ PostingResult StockPosting::postSalesReturn(const SalesReturnPostingRequest &req
                                                                      : QStringLiteral(" AND a.ck = l.ck");
     if (request.mode == CostingMode::ByCost)
         match += QStringLiteral(" AND a.jhdj = l.jhdj");
-    struct ReturnLine {
-        qint64 id;
-        Decimal quantity, price, value;
-        qint64 target;
-        qint64 sold;
-        QString soldNumber, part;
-        bool backToSoldRow;
-    };
     QList<ReturnLine> lines;
     {
         SqlQuery q(conn);
@@ -623,18 +629,7 @@ PostingResult StockPosting::postSalesReturn(const SalesReturnPostingRequest &req
         return result;
     }
 
-    QMap<QPair<qint64, QString>, Decimal> returned;
-    QMap<QPair<qint64, QString>, QString> partOf;
-    for (const ReturnLine &l : lines) {
-        if (l.quantity <= Decimal(0))
-            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]的退货数量必须大于0!"));
-        if (l.sold == 0)
-            throw DbError(QStringLiteral("配件[") + l.part + QStringLiteral("]没有对应的销售记录,不能退货!"));
-        const QPair<qint64, QString> key{l.sold, l.soldNumber};
-        returned[key] += l.quantity;
-        partOf.insert(key, l.part);
-    }
-    lowerReturnable(QStringLiteral("XSGL002"), returned, partOf, request.shop, QStringLiteral("销售记录"), conn);
+    checkAndLowerReturnable(lines, QStringLiteral("XSGL002"), QStringLiteral("销售记录"), request.shop, conn);
 
     // Goods back into stock: the matched rows take the sums of their lines,
     // the others become rows of their own in the line's target warehouse.
@@ -646,7 +641,7 @@ PostingResult StockPosting::postSalesReturn(const SalesReturnPostingRequest &req
             unmatched << l.id;
             continue;
         }
-        RowSum &s = l.backToSoldRow ? soldRows[l.target] : storeRows[l.target];
+        RowSum &s = l.backToSourceRow ? soldRows[l.target] : storeRows[l.target];
         s.quantity += l.quantity;
         s.value += l.value;
         s.lastPrice = l.price;

@@ -8,6 +8,11 @@
 #include "core/data/Transaction.h"
 #include "sales/BorrowLendOps.h"
 #include "stock/StockPosting.h"
+#include "sales/TForm_xsgl_pjjccx.h"
+#include "sales/TForm_xsgl_pjjrcx.h"
+#include "sales/TForm_xsgl_xsd_pjjg.h"
+#include "sales/TForm_xsgl_xsd_pjjr.h"
+#include "toolkit/ListGrid.h"
 
 #include <QTest>
 
@@ -81,7 +86,7 @@ private slots:
     {
         initEnvironment();
         m_db = std::make_unique<FreshDatabase>();
-        addUser({"店长", "boss", "*"});
+        addUser({"店长", "boss", "*qx156@,*qx157@,*qx158@,*qx160@,*qx161@,*qx162@"});
         loginAs("店长", "boss");
         setParameter("rzsz_kg", "1");
     }
@@ -295,6 +300,50 @@ private slots:
         QVERIFY(!BorrowLendOps::remove(lent, BorrowDirection::In));
         QCOMPARE(stock(own), QString("6"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = '删除配件借入中配件名称为[P1名]的记录'").toInt(), 1);
+    }
+
+    // The borrowing dialog on the screen: a zero quantity is refused with its
+    // message; a borrowing moves both rows and reloads the caller; the lists
+    // show the shop's records of their direction and delete without moving stock.
+    void borrowDialogAndLists()
+    {
+        Sql::exec("INSERT INTO SJWH001 (zfdjc, SOFT_ZFDMC) VALUES ('东店', '东店')");
+        const qint64 own = addStock("P1", "主库", "0", "5", "4");
+        const qint64 partner = addStock("P1", "主库", "0", "3", "6", "东店");
+        int reloads = 0;
+        MessageSpy msgs;
+        {
+            TForm_xsgl_xsd_pjjr d;
+            d.OwnRow = own;
+            d.reload = [&] { ++reloads; };
+            d.load();
+            QCOMPARE(d.partners()->rowCount(), 1);
+            setInput(&d, "sl", "0");
+            clickButton(&d, "Btn_save");
+            QCOMPARE(msgs.lastText(), QString("[借入数量]不能为零!"));
+            setInput(&d, "sl", "2");
+            clickButton(&d, "Btn_save");
+            QCOMPARE(reloads, 1);
+        }
+        QCOMPARE(stock(own), QString("7"));
+        QCOMPARE(stock(partner), QString("1"));
+        {
+            TForm_xsgl_xsd_pjjg prices;
+            prices.OwnRow = own;
+            prices.load();
+            QCOMPARE(prices.grid()->rowCount(), 1);
+        }
+        TForm_xsgl_pjjrcx borrowed;
+        borrowed.show();
+        clickButton(&borrowed, "Btn_search");
+        QCOMPARE(borrowed.grid()->rowCount(), 1);
+        TForm_xsgl_pjjccx lent;
+        lent.show();
+        clickButton(&lent, "Btn_search");
+        QCOMPARE(lent.grid()->rowCount(), 0);
+        clickButton(&borrowed, "Btn_delete");
+        QCOMPARE(borrowed.grid()->rowCount(), 0);
+        QCOMPARE(stock(own), QString("7"));
     }
 
 private:

@@ -28,6 +28,25 @@ Decimal NetDue(const Decimal &due, const Decimal &discount)
     return DueSign(due) < 0 ? due + discount : due - discount;
 }
 
+namespace {
+
+// Spreads the discount over the documents' received parts, first document
+// first, each taking at most what it received in the sign of the due.
+void splitDiscount(ReceivableAllocation &a, const Decimal &discount, int sign)
+{
+    Decimal left = discount;
+    for (const Decimal &r : a.received) {
+        const Decimal size = sign < 0 ? -r : r;
+        Decimal take;
+        if (left > Decimal() && size > Decimal())
+            take = size < left ? size : left;
+        left -= take;
+        a.writtenOff << (sign < 0 ? -take : take);
+    }
+}
+
+} // namespace
+
 ReceivableAllocation AllocateReceivable(const QList<Decimal> &open, const Decimal &discount, const Decimal &payment)
 {
     ReceivableAllocation a;
@@ -54,6 +73,7 @@ ReceivableAllocation AllocateReceivable(const QList<Decimal> &open, const Decima
             a.received << o;
             a.paidInFull << true;
         }
+        splitDiscount(a, discount, sign);
         return a;
     }
 
@@ -77,5 +97,6 @@ ReceivableAllocation AllocateReceivable(const QList<Decimal> &open, const Decima
         }
         rest -= owed;
     }
+    splitDiscount(a, discount, sign);
     return a;
 }

@@ -42,6 +42,11 @@ struct ReceivableAllocation {
     // its received column) and whether it is now paid in full.
     QList<Decimal> received;
     QList<bool> paidInFull;
+    // Per document, the part of `received` that is the discount rather than
+    // money (in the sign of the due amount): the discount is written off on
+    // the first documents that receive anything, each at most what it
+    // receives. received - writtenOff is the money a document received.
+    QList<Decimal> writtenOff;
     Decimal receiptAmount; // what the receipt records as paid
 
     bool refused() const { return refusal != Refusal::None; }

@@ -1,0 +1,1 @@
+#include "accounts/TForm_zwgl_rkcwsh.h"

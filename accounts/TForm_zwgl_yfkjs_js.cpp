@@ -1,0 +1,1 @@
+#include "accounts/TForm_zwgl_yfkjs_js.h"

@@ -1,0 +1,1 @@
+#include "accounts/TForm_zwgl_yskjs_js.h"

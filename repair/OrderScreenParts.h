@@ -1,0 +1,60 @@
+#pragma once
+// Building blocks of the repair order screens (quick order, reception
+// sheet): the toolbar, the line pages with their buttons, the page keys.
+
+#include "toolkit/GridColumn.h"
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class ListGrid;
+class QBoxLayout;
+class QLabel;
+class QObject;
+class QTabWidget;
+class QString;
+class QWidget;
+
+// A button of an order screen: object name, caption, key (a shortcut of
+// the screen that presses the button; nullptr for none) and action (none:
+// the button stays disabled).
+struct OrderButton {
+    const char *name, *caption, *key;
+    std::function<void()> action;
+};
+
+namespace OrderScreenParts {
+
+// Makes the buttons into `bar`.
+void addButtons(QWidget *form, QBoxLayout *bar, std::initializer_list<OrderButton> buttons);
+// Connects buttons made elsewhere on `form` (found by name; the caption is
+// not used) to their actions and keys.
+void connectButtons(QWidget *form, std::initializer_list<OrderButton> buttons);
+
+struct LinePage {
+    QWidget *page;
+    ListGrid *grid;
+    QLabel *label; // nullptr without a label
+};
+// A page of `tabs`: a grid of `columns` (its key presses filtered by
+// `gridFilter`), a label named `labelName` when given, and a row of
+// buttons (name, caption) under it.
+LinePage addLinePage(QTabWidget *tabs, const QString &caption, const char *gridName, const QList<GridColumn> &columns,
+                     QObject *gridFilter, const char *labelName,
+                     std::initializer_list<std::pair<const char *, const char *>> buttons);
+// An event filter for grids in which Ctrl+Delete does nothing (lines are
+// deleted by the screens' delete buttons only); owned by `parent`.
+QObject *ctrlDeleteBlocker(QObject *parent);
+// Ctrl+1 .. Ctrl+n show the first n pages.
+void addPageKeys(QWidget *form, QTabWidget *tabs, int n);
+
+// "新建": "业务单号为【number】将被暂存,...确认要新建一个单据吗?" (Yes/No).
+bool confirmNew(const QString &number);
+// "暂存": with content, `save` runs and "业务单据【number】暂存成功!" follows
+// its success; without content nothing happens.
+void park(const QString &number, bool content, const std::function<void()> &save);
+// "是否作废业务单号为【number】的单据?" (Yes/No).
+bool confirmVoid(const QString &number);
+
+} // namespace OrderScreenParts
