@@ -10,11 +10,13 @@
 //   - no document lock left behind (TempTable empty).
 //
 // The day: opening stock of two shops; a purchase order settled and
-// transferred into a goods receipt that is settled into stock; a quick
+// transferred into a goods receipt, settled on account, approved (which
+// posts it into stock) and paid through the payables settlement; a quick
 // repair order with labour, a stock part and a fee, settled; a staged order
 // from reception through dispatch, requisition and completion, half claimed
 // from the insurer, paid by the customer and by the insurer through the
-// repair receivables; a sale settled; a sales return posted; parts lent to
+// repair receivables; a sale settled in part and paid in full through the
+// sales receivables settlement; a sales return posted; parts lent to
 // the second shop; a member card issued, topped up and charged; a stocktake
 // with a sale posted while the count went on; the month-end closing; the
 // history transfer.
@@ -35,6 +37,8 @@
 #include "FailureInjection.h"
 
 #include "core/common/Decimal.h"
+#include "accounts/AuditOps.h"
+#include "accounts/SettlementOps.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
 #include "core/data/DocumentNumbers.h"
@@ -420,17 +424,45 @@ private:
             const OrderHeadValues h = OrderTransferOps::transferWhole(receipt, order.number);
             QCOMPARE(h.transferState, QString("2"));
         });
-        posting(QStringLiteral("receipt settlement"), {{"KCGL001", "UPDATE"}, {"JHGL002", "UPDATE"}, {"JHGL001", "UPDATE"}}, [&] {
+        // Settled on account and sent for approval: no stock moves yet.
+        posting(QStringLiteral("receipt settlement"), {{"JHGL002", "UPDATE"}, {"JHGL001", "UPDATE"}, {"KHGL002", "INSERT"}}, [&] {
             PurchaseSettlement s;
-            s.payment = PurchaseDocumentOps::linesTotal(receipt);
+            s.forApproval = true;
             s.time = QStringLiteral("08:30:00");
-            const PostingResult r = PurchaseDocumentOps::settle(receipt, PurchaseFamily::receipt(), purchaseHead(), s,
+            PurchaseHead h = purchaseHead();
+            h.fkfs = QStringLiteral("挂帐");
+            h.fkfs_bs = QStringLiteral("0");
+            const PostingResult r = PurchaseDocumentOps::settle(receipt, PurchaseFamily::receipt(), h, s,
                                                                 PurchasePostingRules::fromParameters());
-            QCOMPARE(r.linesPosted, 1);
-            QCOMPARE(r.rowsInserted, 0);
+            QCOMPARE(r.linesPosted, 0);
+        });
+        QCOMPARE(PurchaseDocumentOps::state(receipt), QString("3"));
+        // The financial approval posts the receipt into stock.
+        posting(QStringLiteral("receipt approval"), {{"KCGL001", "UPDATE"}, {"JHGL002", "UPDATE"}, {"JHGL001", "UPDATE"}}, [&] {
+            const AuditResult r = AuditOps::approve(AuditRequest{AuditSide::Purchase, receipt.number, QStringLiteral("会计"),
+                                                                 QDate(2026, 12, 17), QString()});
+            QCOMPARE(int(r.outcome), int(AuditResult::Outcome::Approved));
             m_journal.stock[m_filter] += dec("12");
         });
-        QCOMPARE(PurchaseDocumentOps::state(receipt), QString("2"));
+        QCOMPARE(PurchaseDocumentOps::state(receipt), QString("4"));
+        // The supplier is paid through the payables settlement.
+        const qint64 receiptId = Sql::scalar("SELECT id FROM JHGL001 WHERE ywdh = ?", {receipt.number}).toLongLong();
+        const SettlementSelection sel = SettlementOps::select(SettlementSide::Kind::Purchase, {receiptId});
+        QCOMPARE(int(sel.outcome), int(SettlementSelection::Outcome::Ready));
+        QCOMPARE(sel.due, dec("96"));
+        posting(QStringLiteral("payables settlement"), {{"JHGL001", "UPDATE"}, {"JHGL003", "INSERT"}}, [&] {
+            SettlementPayment p;
+            p.side = SettlementSide::Kind::Purchase;
+            p.ids = sel.ids;
+            p.due = sel.due;
+            p.party = sel.party;
+            p.payment = sel.due;
+            p.method = QStringLiteral("现金");
+            p.person = QStringLiteral("店长");
+            p.date = QDate(2026, 12, 17);
+            const SettlementResult r = SettlementOps::pay(p);
+            QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
+        });
         QCOMPARE(decOf(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {receipt.number})), dec("96"));
     }
 
@@ -593,12 +625,31 @@ private:
         posting(QStringLiteral("sales settlement"), {{"KCGL001", "UPDATE"}, {"XSGL002", "UPDATE"}, {"XSGL001", "UPDATE"}}, [&] {
             SalesSettlement s;
             s.total = dec("250");
-            s.received = dec("250");
+            s.received = dec("100");
             s.time = QStringLiteral("10:00:00");
             state = SalesDocumentOps::settle(sale, SalesFamily::order(), salesHead(), s, state);
             m_journal.stock[m_oil] -= dec("5");
         });
         QCOMPARE(state, QString("2"));
+        // The rest comes in later through the sales receivables settlement.
+        const qint64 saleId = Sql::scalar("SELECT id FROM XSGL001 WHERE ywdh = ?", {sale.number}).toLongLong();
+        const SettlementSelection sel = SettlementOps::select(SettlementSide::Kind::Sales, {saleId});
+        QCOMPARE(int(sel.outcome), int(SettlementSelection::Outcome::Ready));
+        QCOMPARE(sel.due, dec("150"));
+        posting(QStringLiteral("receivables settlement"), {{"XSGL001", "UPDATE"}, {"XSGL005", "INSERT"}}, [&] {
+            SettlementPayment p;
+            p.side = SettlementSide::Kind::Sales;
+            p.ids = sel.ids;
+            p.due = sel.due;
+            p.party = sel.party;
+            p.payment = sel.due;
+            p.method = QStringLiteral("现金");
+            p.person = QStringLiteral("店长");
+            p.date = QDate(2026, 12, 17);
+            const SettlementResult r = SettlementOps::pay(p);
+            QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
+        });
+        QCOMPARE(decOf(Sql::scalar("SELECT yisje FROM XSGL001 WHERE id = ?", {saleId})), dec("250"));
 
         // The return of two litres into the row they were sold from: the
         // return head and its line as the return entry writes them, then
