@@ -7,7 +7,9 @@
 //     its charges (and equals what the test booked);
 //   - no document line without its head, current tables and archives;
 //   - no head still in state "0" (a reserved number) with content;
-//   - no document lock left behind (TempTable empty).
+//   - no document lock left behind (TempTable empty);
+//   - each section of the day's cash journal holds the money the day took
+//     and paid there (repair, cards, sales, purchases).
 //
 // The day: opening stock of two shops; a purchase order settled and
 // transferred into a goods receipt, settled on account, approved (which
@@ -38,6 +40,7 @@
 
 #include "core/common/Decimal.h"
 #include "accounts/AuditOps.h"
+#include "accounts/CashJournalOps.h"
 #include "accounts/SettlementOps.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
@@ -116,6 +119,7 @@ struct FaultPoint {
 struct Journal {
     QMap<qint64, Decimal> stock;  // stock row id -> quantity expected
     QMap<QString, Decimal> cards; // card number -> balance expected
+    QMap<QString, Decimal> money; // cash journal section -> money of the day
 };
 
 } // namespace
@@ -163,6 +167,7 @@ private slots:
         FreshDatabase fdb;
         m_faults = false;
         masterData();
+        m_trackMoney = false;
         if (QTest::currentTestFailed())
             return;
         const qint64 cardId = CardLedger::find(QStringLiteral("VIP-1"))->id;
@@ -203,6 +208,7 @@ private slots:
         FreshDatabase fdb;
         m_faults = false;
         masterData();
+        m_trackMoney = false;
         const Decimal filter0 = m_journal.stock.value(m_filter), oil0 = m_journal.stock.value(m_oil);
         QRandomGenerator random(43);
         for (int round = 0; round < rounds && !QTest::currentTestFailed(); ++round) {
@@ -285,6 +291,7 @@ private:
     void runDay()
     {
         masterData();
+        m_trackMoney = true;
         for (auto step : {&TestShopDay::purchase, &TestShopDay::quickRepair, &TestShopDay::stagedRepair,
                           &TestShopDay::saleAndReturn, &TestShopDay::lendToPartner, &TestShopDay::memberCard,
                           &TestShopDay::stocktake, &TestShopDay::monthEnd, &TestShopDay::historyTransfer}) {
@@ -294,8 +301,8 @@ private:
         }
     }
 
-    // Users of both shops, payment methods, a mechanic, the opening stock of
-    // both shops and a member card.
+    // Users of both shops, payment methods, the opening stock of both shops
+    // and a member card.
     void masterData()
     {
         m_journal = {};
@@ -323,6 +330,7 @@ private:
             c.cph = QStringLiteral("京A10001");
             QCOMPARE(int(MemberCardOps::issue(c)), int(MemberCardOps::IssueOutcome::Issued));
             m_journal.cards[c.kh] = c.je;
+            m_journal.money["mr"] += c.je;
         });
     }
 
@@ -462,6 +470,7 @@ private:
             p.date = QDate(2026, 12, 17);
             const SettlementResult r = SettlementOps::pay(p);
             QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
+            m_journal.money["rk"] += p.payment;
         });
         QCOMPARE(decOf(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {receipt.number})), dec("96"));
     }
@@ -518,6 +527,7 @@ private:
             s.se_dd = a.se_dd;
             QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
             m_journal.stock[m_oil] -= dec("4");
+            m_journal.money["wx"] += s.bcsk;
         });
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         QCOMPARE(decOf(Sql::scalar("SELECT wx_jsje FROM WXGL001 WHERE ywdh = ?", {key.ywdh})), dec("330"));
@@ -599,6 +609,7 @@ private:
                 p.date = QDate(2026, 12, 17);
                 const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
                 QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
+                m_journal.money["wx"] += amount;
             });
         }
         QCOMPARE(decOf(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE id = ?", {orderId})), dec("300"));
@@ -629,6 +640,7 @@ private:
             s.time = QStringLiteral("10:00:00");
             state = SalesDocumentOps::settle(sale, SalesFamily::order(), salesHead(), s, state);
             m_journal.stock[m_oil] -= dec("5");
+            m_journal.money["xs"] += s.received;
         });
         QCOMPARE(state, QString("2"));
         // The rest comes in later through the sales receivables settlement.
@@ -648,6 +660,7 @@ private:
             p.date = QDate(2026, 12, 17);
             const SettlementResult r = SettlementOps::pay(p);
             QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
+            m_journal.money["xs"] += p.payment;
         });
         QCOMPARE(decOf(Sql::scalar("SELECT yisje FROM XSGL001 WHERE id = ?", {saleId})), dec("250"));
 
@@ -668,7 +681,7 @@ private:
             r.rule = StockMatchRule::fromParameter(QString());
             const PostingResult p = StockPosting::postSalesReturn(r);
             QCOMPARE(p.linesPosted, 1);
-            QCOMPARE(Sql::exec("UPDATE XSGL001 SET rk_bs = '2', yisje = -100 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '1'",
+            QCOMPARE(Sql::exec("UPDATE XSGL001 SET rk_bs = '2' WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '1'",
                                {kShop, ret}),
                      1);
             tx.commit();
@@ -701,6 +714,7 @@ private:
         posting(QStringLiteral("top-up"), {{"XCMR007", "UPDATE"}, {"XCMR009", "INSERT"}}, [&] {
             QCOMPARE(int(TopUpOps::topUpAll({card}, dec("100"))), int(TopUpOps::BatchOutcome::Done));
             m_journal.cards[QStringLiteral("VIP-1")] += dec("100");
+            m_journal.money["mr"] += dec("100");
         });
         const QString ywdh = reserve(DocumentNumbers::HeadTable::XCMR010, "MR");
         posting(QStringLiteral("consumption line"), {{"XCMR010", "INSERT"}}, [&] {
@@ -752,6 +766,7 @@ private:
             s.received = dec("16");
             state = SalesDocumentOps::settle(sale, SalesFamily::order(), salesHead(), s, state);
             m_journal.stock[m_filter] -= dec("1");
+            m_journal.money["xs"] += s.received;
         });
 
         const qint64 oilLine = Sql::scalar("SELECT id FROM KCGL005 WHERE ywdh = ? AND glkc_id = ?", {sheet.number, m_oil}).toLongLong();
@@ -907,11 +922,21 @@ private:
                          == 0,
                      qPrintable(step + QStringLiteral(": a reserved head of ") + head + QStringLiteral(" with lines")));
         }
+        // The cash journal of the day holds the money the day took and paid.
+        if (m_trackMoney) {
+            const CashJournal cash = CashJournalOps::build(QDate(2026, 12, 17), QDate(2026, 12, 17));
+            for (const CashSection &section : cash.sections)
+                QVERIFY2(section.sum == m_journal.money.value(section.key),
+                         qPrintable(QStringLiteral("%1: cash journal %2 holds %3, the day %4")
+                                        .arg(step, section.key, section.sum.toString(),
+                                             m_journal.money.value(section.key).toString())));
+        }
         // No lock left behind.
         QVERIFY2(rows("SELECT COUNT(*) FROM TempTable") == 0, qPrintable(step + QStringLiteral(": a lock left behind")));
     }
 
     bool m_faults = false;
+    bool m_trackMoney = false; // the whole day books its money; the workstation runs do not
     int m_faultRounds = 2;
     int m_failures = 0;
     QRandomGenerator m_random;
