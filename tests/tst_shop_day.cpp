@@ -454,13 +454,25 @@ private:
         });
         QCOMPARE(PurchaseDocumentOps::state(receipt), QString("4"));
         // The supplier is paid through the payables settlement.
-        const qint64 receiptId = Sql::scalar("SELECT id FROM JHGL001 WHERE ywdh = ?", {receipt.number}).toLongLong();
-        const SettlementSelection sel = SettlementOps::select(SettlementSide::Kind::Purchase, {receiptId});
+        settleOpenAmount(SettlementSide::Kind::Purchase, receipt.number, dec("96"));
+        QCOMPARE(decOf(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {receipt.number})), dec("96"));
+    }
+
+    // Pays what document `number` still owes (`due`) in cash through the
+    // sales receivables or the purchase payables settlement.
+    void settleOpenAmount(SettlementSide::Kind side, const QString &number, const Decimal &due)
+    {
+        const bool sales = side == SettlementSide::Kind::Sales;
+        const QString heads = sales ? QStringLiteral("XSGL001") : QStringLiteral("JHGL001");
+        const qint64 id = Sql::scalar(QStringLiteral("SELECT id FROM %1 WHERE ywdh = ?").arg(heads), {number}).toLongLong();
+        const SettlementSelection sel = SettlementOps::select(side, {id});
         QCOMPARE(int(sel.outcome), int(SettlementSelection::Outcome::Ready));
-        QCOMPARE(sel.due, dec("96"));
-        posting(QStringLiteral("payables settlement"), {{"JHGL001", "UPDATE"}, {"JHGL003", "INSERT"}}, [&] {
+        QCOMPARE(sel.due, due);
+        const QList<FaultPoint> points = sales ? QList<FaultPoint>{{"XSGL001", "UPDATE"}, {"XSGL005", "INSERT"}}
+                                               : QList<FaultPoint>{{"JHGL001", "UPDATE"}, {"JHGL003", "INSERT"}};
+        posting(sales ? QStringLiteral("receivables settlement") : QStringLiteral("payables settlement"), points, [&] {
             SettlementPayment p;
-            p.side = SettlementSide::Kind::Purchase;
+            p.side = side;
             p.ids = sel.ids;
             p.due = sel.due;
             p.party = sel.party;
@@ -470,9 +482,8 @@ private:
             p.date = QDate(2026, 12, 17);
             const SettlementResult r = SettlementOps::pay(p);
             QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
-            m_journal.money["rk"] += p.payment;
+            m_journal.money[sales ? "xs" : "rk"] += p.payment;
         });
-        QCOMPARE(decOf(Sql::scalar("SELECT sfje FROM JHGL001 WHERE ywdh = ?", {receipt.number})), dec("96"));
     }
 
     // A quick order: labour, four litres of oil from stock and a towing fee,
@@ -644,25 +655,8 @@ private:
         });
         QCOMPARE(state, QString("2"));
         // The rest comes in later through the sales receivables settlement.
-        const qint64 saleId = Sql::scalar("SELECT id FROM XSGL001 WHERE ywdh = ?", {sale.number}).toLongLong();
-        const SettlementSelection sel = SettlementOps::select(SettlementSide::Kind::Sales, {saleId});
-        QCOMPARE(int(sel.outcome), int(SettlementSelection::Outcome::Ready));
-        QCOMPARE(sel.due, dec("150"));
-        posting(QStringLiteral("receivables settlement"), {{"XSGL001", "UPDATE"}, {"XSGL005", "INSERT"}}, [&] {
-            SettlementPayment p;
-            p.side = SettlementSide::Kind::Sales;
-            p.ids = sel.ids;
-            p.due = sel.due;
-            p.party = sel.party;
-            p.payment = sel.due;
-            p.method = QStringLiteral("现金");
-            p.person = QStringLiteral("店长");
-            p.date = QDate(2026, 12, 17);
-            const SettlementResult r = SettlementOps::pay(p);
-            QVERIFY2(r.outcome == SettlementResult::Outcome::Paid, qPrintable(r.message()));
-            m_journal.money["xs"] += p.payment;
-        });
-        QCOMPARE(decOf(Sql::scalar("SELECT yisje FROM XSGL001 WHERE id = ?", {saleId})), dec("250"));
+        settleOpenAmount(SettlementSide::Kind::Sales, sale.number, dec("150"));
+        QCOMPARE(decOf(Sql::scalar("SELECT yisje FROM XSGL001 WHERE ywdh = ?", {sale.number})), dec("250"));
 
         // The return of two litres into the row they were sold from: the
         // return head and its line as the return entry writes them, then
