@@ -230,7 +230,7 @@ inline Report generate(double factor, quint32 seed)
              QStringLiteral("s.i, ") + headValues(QStringLiteral("s.i"), true)
                  + QStringLiteral(", 200 + %1, CASE WHEN s.i % 10 = 0 THEN 200 + %1 ELSE 0 END, 200 + %1").arg(mix(QStringLiteral("s.i"), seed, 3000)),
              A, dayOf(QStringLiteral("s.i"), R) + vehicleJoin(QStringLiteral("s.i")));
-        const QString o = QStringLiteral("s.i + %1").arg(A);
+        const QString o = QStringLiteral("(s.i + %1)").arg(A);
         fill(QStringLiteral("WXGL001"), headColumns, headValues(o, false), R - A, dayOf(o, R) + vehicleJoin(o));
     });
 
@@ -309,8 +309,8 @@ inline Report generate(double factor, quint32 seed)
 
     // Sales with their lines.
     step([&] {
-        fill(QStringLiteral("XSGL001"), QStringLiteral("ywdh, rk_bs, ywrq, khmc, khmc_jm, fkfs, zjje, ysje, yisje, SOFT_ZFDMC"),
-             QStringLiteral("'XS' || CAST(1000000 + s.i AS TEXT), '2', d.d, c.mc, c.mc_jm, '现金', 50 + %1, 50 + %1, 50 + %1, %2")
+        fill(QStringLiteral("XSGL001"), QStringLiteral("ywdh, rk_bs, ywrq, khmc, khmc_jm, fkfs, zjje, yisje, SOFT_ZFDMC"),
+             QStringLiteral("'XS' || CAST(1000000 + s.i AS TEXT), '2', d.d, c.mc, c.mc_jm, '现金', 50 + %1, 50 + %1, %2")
                  .arg(mix(QStringLiteral("s.i"), seed, 900), shop),
              z.sales, dayOf(QStringLiteral("s.i"), z.sales) + QStringLiteral(" JOIN KHGL001 c ON c.id = %1 + 1").arg(mix(QStringLiteral("s.i"), seed, z.customers)));
         const QString h = QStringLiteral("((s.i - 1) / %1 + 1)").arg(Size::kLinesPerSale);
@@ -346,14 +346,17 @@ inline Report generate(double factor, quint32 seed)
     // What the program posts: the newest receipts into the stock, and the
     // parts of the orders waiting for them (state "4") out of it.
     {
-        QStringList receipts, orders;
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT DISTINCT ywdh FROM JHGL002 WHERE SOFT_ZFDMC = ? AND rk_bs = '0' AND ywdh LIKE 'RK%' ORDER BY ywdh"), {kShop});
-        while (q.next())
-            receipts << q.text(0);
-        q.run(QStringLiteral("SELECT ywdh FROM WXGL001 WHERE SOFT_ZFDMC = ? AND rk_bs = '4' ORDER BY ywdh"), {kShop});
-        while (q.next())
-            orders << q.text(0);
+        auto numbers = [](const QString &sql) {
+            QStringList out;
+            SqlQuery q;
+            q.run(sql, {kShop});
+            while (q.next())
+                out << q.text(0);
+            return out;
+        };
+        const QStringList receipts = numbers(QStringLiteral(
+            "SELECT DISTINCT ywdh FROM JHGL002 WHERE SOFT_ZFDMC = ? AND rk_bs = '0' AND ywdh LIKE 'RK%' ORDER BY ywdh"));
+        const QStringList orders = numbers(QStringLiteral("SELECT ywdh FROM WXGL001 WHERE SOFT_ZFDMC = ? AND rk_bs = '4' ORDER BY ywdh"));
         for (const QString &n : receipts)
             step([&] {
                 StockPosting::postReceipt({kShop, n, Decimal(17), CostingMode::MovingAverage, StockMatchRule{}});

@@ -48,9 +48,7 @@ int main(int argc, char **argv)
         if (!Db::databaseExists(*loc))
             Db::createDatabase(*loc);
         Db::open(Db::kConn, loc->toString());
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT (SELECT COUNT(*) FROM WXGL001) + (SELECT COUNT(*) FROM KCGL001)"));
-        if (q.next() && q.integer(0) != 0) {
+        if (Sql::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM WXGL001) + (SELECT COUNT(*) FROM KCGL001)")).toLongLong() != 0) {
             fprintf(stderr, "the account set holds documents or stock already\n");
             return 1;
         }
