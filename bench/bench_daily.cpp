@@ -143,11 +143,11 @@ void registerLists()
     });
     add("list/issued_parts_month", [] {
         RepairLineFilter f;
-        f.dates = {QDate(2025, 11, 1), QDate(2025, 11, 30)};
+        f.dates = {QDate(2025, 6, 1), QDate(2025, 6, 30)};
         return StatisticsOps::repairLines(RepairLineStat::materials(), f);
     });
     add("list/issued_parts_no_dates", [] { return StatisticsOps::repairLines(RepairLineStat::materials(), RepairLineFilter{}); });
-    add("pick/vehicle_plate_keystroke", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("京A1012")); });
+    add("pick/vehicle_plate_keystroke", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("京A10012")); });
     add("pick/stock_by_initials", [] {
         StockFilter f;
         f.pjmc = QStringLiteral("QSCP1");
@@ -262,7 +262,7 @@ void makeReceipt()
     Sql::exec(QStringLiteral("INSERT INTO JHGL001 (ywdh, rk_bs, ywrq, SOFT_ZFDMC) VALUES (?, '1', '2025-12-28', ?)"), {kReceipt, kShop});
     Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, sl, jhdj, xsdj, SOFT_ZFDMC) "
                              "SELECT ?, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, 3, jhdj + 1, xsdj, SOFT_ZFDMC FROM KCGL001 "
-                             "WHERE SOFT_ZFDMC = ? AND ck = '主库' AND id % 97 = 0 ORDER BY id LIMIT 40"),
+                             "WHERE SOFT_ZFDMC = ? AND ck = '主库' AND id % 7 = 0 ORDER BY id LIMIT 40"),
               {kReceipt, kShop});
     for (int i = 0; i < 10; ++i)
         Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, ck, sl, jhdj, xsdj, SOFT_ZFDMC) "
@@ -341,7 +341,7 @@ void BM_EightWorkstations(benchmark::State &state)
                 for (int r = 0; r < kRounds; ++r) {
                     const QString tag = QStringLiteral("%1%2%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
                     // Rows spread over the stock, overlapping between stations.
-                    const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 10) + 1;
+                    const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 12) + 1;
                     try {
                         {
                             Transaction tx(name);
@@ -397,7 +397,7 @@ void BM_EightWorkstations(benchmark::State &state)
     state.counters["failed"] = double(failed);
     state.counters["lost"] = lost.toDouble() + unposted.toDouble();
     if (lost != QLatin1String("0") || unposted != QLatin1String("0") || failed != 0)
-        state.SkipWithError("stock lost or documents not posted");
+        state.SkipWithError(QStringLiteral("rows lost %1, lines not posted %2, failed %3").arg(lost, unposted).arg(int(failed)).toStdString().c_str());
 }
 
 } // namespace
