@@ -333,55 +333,44 @@ void BM_EightWorkstations(benchmark::State &state)
     int run = 0;
     for (auto _ : state) {
         ++run;
-        QList<QThread *> threads;
-        for (int k = 0; k < kStations; ++k) {
-            threads << QThread::create([&, k, run] {
-                const QString name = QStringLiteral("bench_ws%1").arg(k);
-                Db::openRaw(name, g_loc);
-                for (int r = 0; r < kRounds; ++r) {
-                    const QString tag = QStringLiteral("%1%2%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
-                    // Rows spread over the stock, overlapping between stations.
-                    const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 12) + 1;
-                    try {
-                        {
-                            Transaction tx(name);
-                            const QString n = QStringLiteral("CW") + tag;
-                            Sql::exec(QStringLiteral("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, SOFT_ZFDMC) VALUES (?, '1', '3', ?)"), {n, kShop}, name);
-                            Sql::exec(QStringLiteral("INSERT INTO WXGL003 (ywdh, glkc_id, pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) "
-                                                     "SELECT ?, id, pjbm, pjmc, ck, 1 + id % 3, jhdj, xsdj, SOFT_ZFDMC FROM KCGL001 "
-                                                     "WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? ORDER BY id"),
-                                      {n, kShop, first, first + 4}, name);
-                            StockPosting::postRepairIssue({kShop, n, QStringLiteral("2025-12-28")}, name);
-                            tx.commit();
-                            ++issued;
-                        }
-                        {
-                            Transaction tx(name);
-                            const QString n = QStringLiteral("CR") + tag;
-                            Sql::exec(QStringLiteral("INSERT INTO JHGL001 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '1', ?)"), {n, kShop}, name);
-                            Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) "
-                                                     "SELECT ?, pjbm, pjmc, ck, 2, jhdj, SOFT_ZFDMC FROM KCGL001 "
-                                                     "WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? ORDER BY id"),
-                                      {n, kShop, first + 2, first + 11}, name);
-                            StockPosting::postReceipt({kShop, n, Decimal(17), CostingMode::MovingAverage, StockMatchRule{}}, name);
-                            tx.commit();
-                            ++received;
-                        }
-                    } catch (const DbError &e) {
-                        fprintf(stderr, "%s\n", qPrintable(e.text()));
-                        ++failed;
-                    }
+        Bench::onWorkstations(kStations, g_loc, [&](int k, const QString &name) {
+            for (int r = 0; r < kRounds; ++r) {
+                const QString tag = QStringLiteral("%1%2%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
+                // Rows spread over the stock, overlapping between stations.
+                const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 12) + 1;
+                // One document in a transaction of its own: head, lines from
+                // the stock rows first .. last, posting.
+                auto document = [&](const QString &prefix, const QString &head, const QString &lines, qint64 from, qint64 to,
+                                    const std::function<void(const QString &)> &post, std::atomic<int> &done) {
+                    Transaction tx(name);
+                    const QString n = prefix + tag;
+                    Sql::exec(head, {n, kShop}, name);
+                    Sql::exec(lines, {n, kShop, from, to}, name);
+                    post(n);
+                    tx.commit();
+                    ++done;
+                };
+                try {
+                    document(QStringLiteral("CW"), QStringLiteral("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, SOFT_ZFDMC) VALUES (?, '1', '3', ?)"),
+                             QStringLiteral("INSERT INTO WXGL003 (ywdh, glkc_id, pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) SELECT ?, id, pjbm, "
+                                            "pjmc, ck, 1 + id % 3, jhdj, xsdj, SOFT_ZFDMC FROM KCGL001 WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? "
+                                            "ORDER BY id"),
+                             first, first + 4,
+                             [&](const QString &n) { StockPosting::postRepairIssue({kShop, n, QStringLiteral("2025-12-28")}, name); }, issued);
+                    document(QStringLiteral("CR"), QStringLiteral("INSERT INTO JHGL001 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '1', ?)"),
+                             QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) SELECT ?, pjbm, pjmc, ck, 2, jhdj, "
+                                            "SOFT_ZFDMC FROM KCGL001 WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? ORDER BY id"),
+                             first + 2, first + 11,
+                             [&](const QString &n) {
+                                 StockPosting::postReceipt({kShop, n, Decimal(17), CostingMode::MovingAverage, StockMatchRule{}}, name);
+                             },
+                             received);
+                } catch (const DbError &e) {
+                    fprintf(stderr, "%s\n", qPrintable(e.text()));
+                    ++failed;
                 }
-                QSqlDatabase::database(name, false).close();
-                QSqlDatabase::removeDatabase(name);
-            });
-        }
-        for (QThread *t : threads)
-            t->start();
-        for (QThread *t : threads) {
-            t->wait();
-            delete t;
-        }
+            }
+        });
     }
     // Nothing lost: every row holds what it held, plus what was received
     // into it, less what was issued from it.
