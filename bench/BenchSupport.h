@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <benchmark/benchmark.h>
 #include <QSqlDriver>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <libpq-fe.h>
@@ -198,6 +199,31 @@ inline BareResult bareRun(const QString &sql, const QVariantList &values = {}, c
     r.changed = QByteArray(PQcmdTuples(res)).toLongLong();
     PQclear(res);
     return r;
+}
+
+// Runs body(k, connection) on `stations` threads at once, each on its own
+// connection "bench_ws<k>" to `loc`, opened before the body and removed
+// after it, and waits for all of them: workstations working together.
+inline void onWorkstations(int stations, const Locator &loc, const std::function<void(int, const QString &)> &body)
+{
+    QList<QThread *> threads;
+    for (int k = 0; k < stations; ++k) {
+        threads << QThread::create([k, &loc, &body] {
+            const QString name = QStringLiteral("bench_ws%1").arg(k);
+            {
+                Db::openRaw(name, loc);
+                body(k, name);
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
 }
 
 } // namespace Bench

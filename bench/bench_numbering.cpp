@@ -149,28 +149,13 @@ void eightWorkstations(benchmark::State &state)
     std::atomic<int> reserved{0};
     std::atomic<int> taken{0};
     for (auto _ : state) {
-        QList<QThread *> threads;
-        for (int k = 0; k < kStations; ++k) {
-            threads << QThread::create([k, &reserved, &taken] {
-                const QString name = QStringLiteral("bench_ws%1").arg(k);
-                {
-                    Db::openRaw(name, g_loc);
-                    const DocumentNumbers::Request r = request();
-                    for (int i = 0; i < kEach; ++i) {
-                        const bool ok = Bare ? bareReserve(name, r) : DocumentNumbers::reserve(r, name).has_value();
-                        (ok ? reserved : taken)++;
-                    }
-                    QSqlDatabase::database(name, false).close();
-                }
-                QSqlDatabase::removeDatabase(name);
-            });
-        }
-        for (QThread *t : threads)
-            t->start();
-        for (QThread *t : threads) {
-            t->wait();
-            delete t;
-        }
+        Bench::onWorkstations(kStations, g_loc, [&](int, const QString &name) {
+            const DocumentNumbers::Request r = request();
+            for (int i = 0; i < kEach; ++i) {
+                const bool ok = Bare ? bareReserve(name, r) : DocumentNumbers::reserve(r, name).has_value();
+                (ok ? reserved : taken)++;
+            }
+        });
     }
     state.counters["numbers/s"] = benchmark::Counter(double(reserved), benchmark::Counter::kIsRate);
     state.counters["taken"] = double(taken);

@@ -201,6 +201,13 @@ ListSource TForm_wxgl_ls_ccjs::listSource() const
         c &= SqlCondition::raw(QStringLiteral("wx_sqje = wx_jsje_true"));
     c &= m_dates->condition(QStringLiteral("jsrq"));
     ListSource src;
+    // The grid's columns and the key only: a head has about ninety columns,
+    // and reading all of them was most of the query's time over a year.
+    QStringList columns{QStringLiteral("id")};
+    for (const GridColumn &col : GridEh_jccl->columns())
+        if (!col.isRowNumber && !col.field.isEmpty() && !columns.contains(col.field))
+            columns << col.field;
+    src.select = columns.join(QStringLiteral(", "));
     src.from = source() == Source::Archive ? QStringLiteral("WXGL021")
              : source() == Source::Both    ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021")
                                            : QStringLiteral("WXGL001");

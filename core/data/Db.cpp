@@ -62,6 +62,10 @@ void configure(QSqlDatabase &db)
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // The lists read every row of their cursor (RowSet): plan cursors
+        // for all rows, not for the first tenth, which walked the id index
+        // of a whole table to find a few hundred rows in order.
+        q.exec(QStringLiteral("SET cursor_tuple_fraction TO 1"));
     }
 }
 

@@ -1,0 +1,427 @@
+// The everyday steps of the shop on ten years of its data (bench/ShopData.h,
+// TARN_BENCH_FACTOR of the full size, 0.1 unless set; TARN_BENCH_SEED, 1
+// unless set), each beside the bare SQL it needs, sent through the engine's
+// own C interface (Bench::bareRun):
+//
+// - the list screens with their default filters, a pick-list keystroke, a
+//   stock query by part-name initials, the settled-order query over a year
+//   and the issued parts of a month: the screen's ListSource opened in a
+//   ListModel against the same statement read bare;
+// - recalling an order, adding a part line, issuing an order's parts,
+//   settling a quick order, posting a 50-line receipt and the month-end
+//   closing: the program's operation (each run rolled back) against the
+//   statements it needs, sent bare.
+// The counter "ratio" is the program's time over the bare time.
+//
+// On PostgreSQL also eight workstations at once, each on its own connection
+// issuing repair orders and posting receipts through StockPosting; the
+// counters give both per second and "lost", the stock rows whose quantity
+// is not their quantity before plus what was received less what was issued
+// (must be 0).
+//
+//   QT_QPA_PLATFORM=offscreen TARN_BENCH_FACTOR=0.1 build/bench/bench_daily --benchmark_counters_tabular=true
+//   TARN_BENCH_DB=postgresql://login@127.0.0.1:5432/postgres ... build/bench/bench_daily
+
+#include "BenchSupport.h"
+#include "ShopData.h"
+
+#include "accounts/StatisticsOps.h"
+#include "purchasing/PurchaseHistoryOps.h"
+#include "repair/QuickOrderOps.h"
+#include "repair/RepairLineOps.h"
+#include "repair/RepairReceivablesOps.h"
+#include "repair/TForm_wxgl_ls_ccjs.h"
+#include "sales/SalesHistoryOps.h"
+#include "stock/MonthEndOps.h"
+#include "stock/StockFilter.h"
+#include "toolkit/DateCheckEdit.h"
+#include "toolkit/ListModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+using ShopData::kShop;
+Locator g_loc;
+
+double seconds(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The program's step and its bare statements, timed alternately; the
+// benchmark's time is the program's.
+void measure(benchmark::State &state, const std::function<void()> &program, const std::function<void()> &bare)
+{
+    double p = 0, b = 0;
+    for (auto _ : state) {
+        const double s = seconds(program);
+        b += seconds(bare);
+        p += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["bare_ms"] = b * 1000 / double(state.iterations());
+    state.counters["ratio"] = b > 0 ? p / b : 0;
+}
+
+// A list screen: the source opened in a list model against its statement read bare.
+void listStep(benchmark::State &state, const std::function<ListSource()> &make)
+{
+    const ListSource src = make();
+    const QString sql = src.sql();
+    const QVariantList values = src.where.values();
+    qint64 rows = 0;
+    measure(
+        state,
+        [&] {
+            ListModel m;
+            m.open(src);
+            rows = m.rowCount();
+        },
+        [&] { benchmark::DoNotOptimize(Bench::bareRun(sql, values).rows); });
+    state.counters["rows"] = double(rows);
+}
+
+QString firstValue(const QString &sql, const QVariantList &values = {})
+{
+    SqlQuery q;
+    q.run(sql, values);
+    if (!q.next())
+        throw DbError(QStringLiteral("no row for: ") + sql);
+    return q.text(0);
+}
+
+// A current order of the kind and state.
+OrderKey orderIn(const QString &kind, const QString &state)
+{
+    return {kShop, firstValue(QStringLiteral("SELECT ywdh FROM WXGL001 WHERE SOFT_ZFDMC = ? AND wx_bs = ? AND rk_bs = ? ORDER BY id DESC"),
+                              {kShop, kind, state})};
+}
+
+ListSource settledOrders(const std::optional<QPair<QDate, QDate>> &dates)
+{
+    TForm_wxgl_ls_ccjs w;
+    if (dates) {
+        auto *first = w.findChild<DateCheckEdit *>(QStringLiteral("rq1"));
+        auto *second = w.findChild<DateCheckEdit *>(QStringLiteral("rq2"));
+        first->setDate(dates->first);
+        first->setChecked(true);
+        second->setDate(dates->second);
+        second->setChecked(true);
+    }
+    return w.listSource();
+}
+
+void registerLists()
+{
+    auto add = [](const char *name, std::function<ListSource()> make) {
+        benchmark::RegisterBenchmark(name, [make](benchmark::State &s) { listStep(s, make); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("list/settled_orders_default", [] { return settledOrders(std::nullopt); });
+    add("list/settled_orders_year", [] { return settledOrders(QPair{QDate(2025, 1, 1), QDate(2025, 12, 31)}); });
+    add("list/repair_recall_default", [] { return QuickOrderOps::recallSource(RecallFilter{}); });
+    add("list/receivables_default", [] { return RepairReceivablesOps::listSource(ReceivableFilter{}); });
+    add("list/sales_history_default", [] {
+        SalesHistoryFilter f;
+        f.kind = QStringLiteral("XS");
+        return SalesHistoryOps::heads(f);
+    });
+    add("list/purchase_history_default", [] {
+        PurchaseHistoryFilter f;
+        f.kind = QStringLiteral("RK");
+        return PurchaseHistoryOps::documents(kShop, f);
+    });
+    add("list/issued_parts_month", [] {
+        RepairLineFilter f;
+        f.dates = {QDate(2025, 6, 1), QDate(2025, 6, 30)};
+        return StatisticsOps::repairLines(RepairLineStat::materials(), f);
+    });
+    add("list/issued_parts_no_dates", [] { return StatisticsOps::repairLines(RepairLineStat::materials(), RepairLineFilter{}); });
+    add("pick/vehicle_plate_keystroke", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("京A10012")); });
+    add("pick/stock_by_initials", [] {
+        StockFilter f;
+        f.pjmc = QStringLiteral("QSCP1");
+        ListSource s; // as the stock query opens it
+        s.from = QStringLiteral("KCGL001");
+        s.where = f.condition();
+        s.orderBy = QStringLiteral("pjmc, id ASC");
+        return s;
+    });
+}
+
+// Runs `f` in a transaction that is rolled back, so every run starts from the same data.
+void rolledBack(const std::function<void()> &f)
+{
+    Transaction tx;
+    f();
+}
+
+void BM_RecallOrder(benchmark::State &state)
+{
+    const OrderKey key = orderIn(QStringLiteral("1"), QStringLiteral("1"));
+    const QString bare = QStringLiteral("SELECT * FROM WXGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND wx_bs = '1' AND rk_bs = ?");
+    measure(
+        state, [&] { benchmark::DoNotOptimize(QuickOrderOps::recallHead(key, QStringLiteral("1"))); },
+        [&] { Bench::bareRun(bare, {key.shop, key.ywdh, QStringLiteral("1")}); });
+}
+
+void BM_AddPartLine(benchmark::State &state)
+{
+    const OrderKey key = orderIn(QStringLiteral("1"), QStringLiteral("1"));
+    StockPick pick;
+    {
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, sl, jhdj, xsdj FROM KCGL001 WHERE SOFT_ZFDMC = ? ORDER BY id DESC"),
+              {kShop});
+        q.next();
+        pick = {q.integer(0), q.text(1), q.text(2), q.text(3), QString(), q.text(4), q.text(5), q.text(6), q.text(7), q.text(8),
+                q.dec(9), q.dec(10), q.dec(11)};
+    }
+    PartLineValues v;
+    v.sl = Decimal(1);
+    v.xsdj = pick.xsdj;
+    v.lly = QStringLiteral("张师傅");
+    const QString bare = QStringLiteral(
+        "INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, sl, jhdj, xsdj, lly, SOFT_ZFDMC) "
+        "VALUES (?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+    const QVariantList values{key.ywdh, pick.id, pick.pjbm, pick.pjmc, pick.pjmc_jm, pick.cx, pick.cd, pick.dw, pick.ck, pick.hw,
+                              pick.jhdj.toString(), pick.xsdj.toString(), v.lly, kShop};
+    measure(
+        state, [&] { rolledBack([&] { RepairLineOps::addPartLine(key, pick, v); }); },
+        [&] { rolledBack([&] { Bench::bareRun(bare, values); }); });
+}
+
+// The bare issue of an order: every line's sl - sl_1 out of its stock row,
+// then the lines marked issued, two set-based statements.
+void bareIssue(const OrderKey &key, const QString &date)
+{
+    Bench::bareRun(QStringLiteral("UPDATE KCGL001 SET sl = sl - (SELECT SUM(l.sl - l.sl_1) FROM WXGL003 l WHERE l.SOFT_ZFDMC = ? "
+                                  "AND l.ywdh = ? AND l.glkc_id = KCGL001.id AND l.dd_bs IN ('0', '1')) WHERE id IN (SELECT glkc_id "
+                                  "FROM WXGL003 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND dd_bs IN ('0', '1'))"),
+                   {key.shop, key.ywdh, key.shop, key.ywdh});
+    Bench::bareRun(QStringLiteral("UPDATE WXGL003 SET sl_1 = sl, rk_bs = '1', cksj = CASE WHEN cksj = '' THEN ? ELSE cksj END "
+                                  "WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                   {date, key.shop, key.ywdh});
+}
+
+void BM_IssueParts(benchmark::State &state)
+{
+    const OrderKey key = orderIn(QStringLiteral("0"), QStringLiteral("3"));
+    const QString date = QStringLiteral("2025-12-28");
+    measure(
+        state, [&] { rolledBack([&] { RepairLineOps::issueParts(key, date); }); },
+        [&] { rolledBack([&] { bareIssue(key, date); }); });
+}
+
+void BM_SettleQuickOrder(benchmark::State &state)
+{
+    const OrderKey key = orderIn(QStringLiteral("1"), QStringLiteral("1"));
+    const RepairHead head = *QuickOrderOps::loadHead(key);
+    const RepairOrder::OrderTotals totals = RepairOrderOps::loadTotals(key);
+    SettlementInputs in;
+    in.totals = totals;
+    in.paidNow = true;
+    const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+    QuickSettlement s;
+    s.fkfs = QStringLiteral("现金");
+    s.jsrq = QStringLiteral("2025-12-28");
+    s.skr = QStringLiteral("李会计");
+    s.gsf = a.gsf, s.clf = a.clf, s.fjf = a.fjf, s.ysje = a.ysje, s.se = a.se, s.jsje = a.jsje, s.bcsk = a.bcsk;
+    s.jsje_dd = a.jsje_dd, s.jsje_dd_true = a.jsje_dd_true, s.se_dd = a.se_dd;
+    const QString bareHead = QStringLiteral(
+        "UPDATE WXGL001 SET rk_bs = '5', fkfs = ?, jsrq = ?, skr = ?, wxxm_jsje = ?, wxll_jsje = ?, fjfy_jsje = ?, wx_jsje = ?, "
+        "khjs_je = ?, khjs_je_yjk = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '1'");
+    const QVariantList values{s.fkfs, s.jsrq, s.skr, a.gsf.toString(), a.clf.toString(), a.fjf.toString(), a.jsje.toString(),
+                              a.ysje.toString(), a.bcsk.toString(), kShop, key.ywdh};
+    measure(
+        state, [&] { rolledBack([&] { QuickOrderOps::settle(key, QStringLiteral("1"), head, s, totals); }); },
+        [&] {
+            rolledBack([&] {
+                bareIssue(key, s.jsrq);
+                Bench::bareRun(bareHead, values);
+            });
+        });
+}
+
+// A receipt of 50 lines: 40 for stock rows of the main warehouse, 10 new parts.
+const QString kReceipt = QStringLiteral("RK9000001");
+
+void makeReceipt()
+{
+    Transaction tx;
+    Sql::exec(QStringLiteral("INSERT INTO JHGL001 (ywdh, rk_bs, ywrq, SOFT_ZFDMC) VALUES (?, '1', '2025-12-28', ?)"), {kReceipt, kShop});
+    Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, sl, jhdj, xsdj, SOFT_ZFDMC) "
+                             "SELECT ?, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, 3, jhdj + 1, xsdj, SOFT_ZFDMC FROM KCGL001 "
+                             "WHERE SOFT_ZFDMC = ? AND ck = '主库' AND id % 7 = 0 ORDER BY id LIMIT 40"),
+              {kReceipt, kShop});
+    for (int i = 0; i < 10; ++i)
+        Sql::exec(QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, ck, sl, jhdj, xsdj, SOFT_ZFDMC) "
+                                 "VALUES (?, ?, ?, 'XPJ', '主库', 2, 30, 45, ?)"),
+                  {kReceipt, QStringLiteral("N%1").arg(i), QStringLiteral("新配件%1").arg(i), kShop});
+    tx.commit();
+}
+
+void BM_PostReceipt50(benchmark::State &state)
+{
+    // The bare posting: matched lines summed into their rows (the lowest id
+    // of the same code, name and warehouse), unmatched lines inserted, all
+    // lines marked.
+    const QString match = QStringLiteral("(SELECT MIN(k.id) FROM KCGL001 k WHERE k.SOFT_ZFDMC = l.SOFT_ZFDMC AND k.pjbm = l.pjbm "
+                                         "AND k.pjmc = l.pjmc AND k.ck = l.ck)");
+    const QString update = QStringLiteral(
+        "UPDATE KCGL001 SET jhdj = ROUND((jhje + (SELECT SUM(l.sl * l.jhdj) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
+        "l.rk_bs = '0' AND %1 = KCGL001.id)) / (sl + (SELECT SUM(l.sl) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
+        "l.rk_bs = '0' AND %1 = KCGL001.id)), 2), sl = sl + (SELECT SUM(l.sl) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
+        "l.rk_bs = '0' AND %1 = KCGL001.id) WHERE id IN (SELECT %1 FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0')")
+                               .arg(match);
+    const QString insert = QStringLiteral(
+        "INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, sl, jhdj, xsdj, SOFT_ZFDMC) SELECT pjbm, pjmc, pjmc_jm, cx, cd, "
+        "dw, ck, hw, sl, jhdj, xsdj, SOFT_ZFDMC FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' AND %1 IS NULL "
+        "ORDER BY id").arg(match);
+    const QString mark = QStringLiteral("UPDATE JHGL002 SET rk_bs = '1', zzsl = 17 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'");
+    const QVariantList two{kShop, kReceipt};
+    const QVariantList eight{kShop, kReceipt, kShop, kReceipt, kShop, kReceipt, kShop, kReceipt};
+    int posted = 0;
+    measure(
+        state,
+        [&] {
+            rolledBack([&] {
+                posted = StockPosting::postReceipt({kShop, kReceipt, Decimal(17), CostingMode::MovingAverage, StockMatchRule{}}).linesPosted;
+            });
+        },
+        [&] {
+            rolledBack([&] {
+                Bench::bareRun(update, eight);
+                Bench::bareRun(insert, two);
+                Bench::bareRun(mark, two);
+            });
+        });
+    if (posted != 50)
+        state.SkipWithError("not every line was posted");
+}
+
+void BM_MonthEndClose(benchmark::State &state)
+{
+    const QString copy = QStringLiteral(
+        "INSERT INTO KCJC001 (glkc_id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, kcsx, kcxx, sl, jhdj, xsdj, SOFT_ZFDMC, jcrq, nf, yf) "
+        "SELECT id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, kcsx, kcxx, sl, jhdj, xsdj, SOFT_ZFDMC, '2026-01-31', '2026', '01' "
+        "FROM KCGL001 WHERE SOFT_ZFDMC = ? ORDER BY id");
+    measure(
+        state, [&] { rolledBack([&] { MonthEndOps::close(kShop, {2026, 1}, 31); }); },
+        [&] { rolledBack([&] { Bench::bareRun(copy, {kShop}); }); });
+}
+
+// Eight workstations: each makes repair orders of 5 part lines and issues
+// them, and receipts of 10 lines and posts them, `rounds` times, every
+// document in a transaction of its own on its own connection.
+void BM_EightWorkstations(benchmark::State &state)
+{
+    constexpr int kStations = 8, kRounds = 20;
+    const qint64 stock = firstValue(QStringLiteral("SELECT COUNT(*) FROM KCGL001 WHERE SOFT_ZFDMC = ? AND ck = '主库'"), {kShop}).toLongLong();
+    Sql::exec(QStringLiteral("CREATE TABLE bench_before AS SELECT id, sl FROM KCGL001"));
+    std::atomic<int> issued{0}, received{0}, failed{0};
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        Bench::onWorkstations(kStations, g_loc, [&](int k, const QString &name) {
+            for (int r = 0; r < kRounds; ++r) {
+                const QString tag = QStringLiteral("%1%2%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
+                // Rows spread over the stock, overlapping between stations.
+                const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 12) + 1;
+                // One document in a transaction of its own: head, lines from
+                // the stock rows first .. last, posting.
+                auto document = [&](const QString &prefix, const QString &head, const QString &lines, qint64 from, qint64 to,
+                                    const std::function<void(const QString &)> &post, std::atomic<int> &done) {
+                    Transaction tx(name);
+                    const QString n = prefix + tag;
+                    Sql::exec(head, {n, kShop}, name);
+                    Sql::exec(lines, {n, kShop, from, to}, name);
+                    post(n);
+                    tx.commit();
+                    ++done;
+                };
+                try {
+                    document(QStringLiteral("CW"), QStringLiteral("INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, SOFT_ZFDMC) VALUES (?, '1', '3', ?)"),
+                             QStringLiteral("INSERT INTO WXGL003 (ywdh, glkc_id, pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) SELECT ?, id, pjbm, "
+                                            "pjmc, ck, 1 + id % 3, jhdj, xsdj, SOFT_ZFDMC FROM KCGL001 WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? "
+                                            "ORDER BY id"),
+                             first, first + 4,
+                             [&](const QString &n) { StockPosting::postRepairIssue({kShop, n, QStringLiteral("2025-12-28")}, name); }, issued);
+                    document(QStringLiteral("CR"), QStringLiteral("INSERT INTO JHGL001 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '1', ?)"),
+                             QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) SELECT ?, pjbm, pjmc, ck, 2, jhdj, "
+                                            "SOFT_ZFDMC FROM KCGL001 WHERE SOFT_ZFDMC = ? AND id BETWEEN ? AND ? ORDER BY id"),
+                             first + 2, first + 11,
+                             [&](const QString &n) {
+                                 StockPosting::postReceipt({kShop, n, Decimal(17), CostingMode::MovingAverage, StockMatchRule{}}, name);
+                             },
+                             received);
+                } catch (const DbError &e) {
+                    fprintf(stderr, "%s\n", qPrintable(e.text()));
+                    ++failed;
+                }
+            }
+        });
+    }
+    // Nothing lost: every row holds what it held, plus what was received
+    // into it, less what was issued from it.
+    const QString lost = firstValue(QStringLiteral(
+        "SELECT COUNT(*) FROM KCGL001 k JOIN bench_before b ON b.id = k.id WHERE k.sl <> b.sl "
+        "+ COALESCE((SELECT SUM(l.sl) FROM JHGL002 l WHERE l.ywdh LIKE 'CR%' AND l.rk_bs = '1' AND l.SOFT_ZFDMC = k.SOFT_ZFDMC "
+        "AND l.pjbm = k.pjbm AND l.pjmc = k.pjmc AND l.ck = k.ck), 0) "
+        "- COALESCE((SELECT SUM(w.sl_1) FROM WXGL003 w WHERE w.ywdh LIKE 'CW%' AND w.glkc_id = k.id), 0)"));
+    const QString unposted = firstValue(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM JHGL002 WHERE ywdh LIKE 'CR%' AND rk_bs <> '1') + (SELECT COUNT(*) FROM WXGL003 WHERE ywdh LIKE 'CW%' AND rk_bs <> '1')"));
+    state.counters["orders/s"] = benchmark::Counter(double(issued), benchmark::Counter::kIsRate);
+    state.counters["receipts/s"] = benchmark::Counter(double(received), benchmark::Counter::kIsRate);
+    state.counters["failed"] = double(failed);
+    state.counters["lost"] = lost.toDouble() + unposted.toDouble();
+    if (lost != QLatin1String("0") || unposted != QLatin1String("0") || failed != 0)
+        state.SkipWithError(QStringLiteral("rows lost %1, lines not posted %2, failed %3").arg(lost, unposted).arg(int(failed)).toStdString().c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bool ok = false;
+    double factor = qEnvironmentVariable("TARN_BENCH_FACTOR").toDouble(&ok);
+    if (!ok || factor <= 0)
+        factor = 0.1;
+    const quint32 seed = qEnvironmentVariable("TARN_BENCH_SEED", QStringLiteral("1")).toUInt();
+    return Bench::runOnScratchDatabase([&](Bench::ScratchDatabase &db) {
+        g_loc = db.locator();
+        const ShopData::Report r = ShopData::generate(factor, seed);
+        fprintf(stderr, "%s: factor %g: %s\n", qPrintable(db.engine()), factor, qPrintable(ShopData::describe(r)));
+        LoginContext().OperatorCode = QStringLiteral("001");
+        LoginContext().OperatorName = QStringLiteral("店长");
+        makeReceipt();
+        registerLists();
+        auto step = [](const char *name, void (*f)(benchmark::State &)) {
+            benchmark::RegisterBenchmark(name, f)->UseManualTime()->Unit(benchmark::kMillisecond);
+        };
+        step("step/recall_order", BM_RecallOrder);
+        step("step/add_part_line", BM_AddPartLine);
+        step("step/issue_parts", BM_IssueParts);
+        step("step/settle_quick_order", BM_SettleQuickOrder);
+        step("step/post_receipt_50_lines", BM_PostReceipt50);
+        step("step/month_end_close", BM_MonthEndClose);
+        if (db.isPostgres())
+            benchmark::RegisterBenchmark("concurrent/eight_workstations", BM_EightWorkstations)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+    });
+}
