@@ -167,17 +167,8 @@ void TradeStatisticsScreen::FormShow()
     m_match->reset();
     m_matchMx->reset();
     m_tabs->setCurrentIndex(0);
-    RunAction([this] {
-        FillComboFromTable(ywy, ComboSource::salesmen());
-        FillComboFromTable(zdy, ComboSource::allUsers());
-        FillComboFromTable(fkfs, ComboSource::valueList(QStringLiteral("付款方式")));
-        FillComboFromTable(fplx, ComboSource::valueList(QStringLiteral("发票类型")));
-        FillComboFromTable(cx, ComboSource::valueList(QStringLiteral("车型")));
-        FillComboFromTable(cd, ComboSource::valueList(QStringLiteral("产地")));
-        FillComboFromTable(ck, ComboSource::valueList(QStringLiteral("仓库")));
-    });
-    for (QComboBox *b : {fkfs, fplx, zdy, ywy, fkzt, cx, cd, ck})
-        b->setEditText(QString());
+    RunAction([this] { FillTradeFilterBoxes({ywy, zdy, fkfs, fplx, cx, cd, ck}); });
+    fkzt->setEditText(QString());
 }
 
 TradeHeadFilter TradeStatisticsScreen::headFilter() const

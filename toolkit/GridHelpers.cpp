@@ -200,3 +200,16 @@ bool RequireChosenRow(bool chosen, RowAction action)
                    QStringLiteral("1"), QStringLiteral("1"));
     return false;
 }
+
+void FillTradeFilterBoxes(const TradeFilterBoxes &b)
+{
+    FillComboFromTable(b.salesman, ComboSource::salesmen());
+    FillComboFromTable(b.clerk, ComboSource::allUsers());
+    FillComboFromTable(b.payMethod, ComboSource::valueList(QStringLiteral("付款方式")));
+    FillComboFromTable(b.invoiceType, ComboSource::valueList(QStringLiteral("发票类型")));
+    FillComboFromTable(b.model, ComboSource::valueList(QStringLiteral("车型")));
+    FillComboFromTable(b.origin, ComboSource::valueList(QStringLiteral("产地")));
+    FillComboFromTable(b.warehouse, ComboSource::valueList(QStringLiteral("仓库")));
+    for (QComboBox *box : {b.salesman, b.clerk, b.payMethod, b.invoiceType, b.model, b.origin, b.warehouse})
+        box->setEditText(QString());
+}

@@ -84,6 +84,14 @@ struct ComboSource {
 // the text it had, a list box keeps the chosen entry when it is still there.
 // Raises DbError.
 void FillComboFromTable(QComboBox *box, const ComboSource &source);
+
+// The drop-downs of the trade document lists (histories and statistics):
+// salesmen, every user as clerk, and the value lists 付款方式, 发票类型,
+// 车型, 产地, 仓库; each box filled and its text emptied. Raises DbError.
+struct TradeFilterBoxes {
+    QComboBox *salesman, *clerk, *payMethod, *invoiceType, *model, *origin, *warehouse;
+};
+void FillTradeFilterBoxes(const TradeFilterBoxes &boxes);
 // The box's items: zfdjc of every shop of SJWH001 whose "@name@" token is in
 // the login's query scope, in id order. Raises DbError.
 void FillShopScopeCombo(TXSpaceMutiSelectComboBox *box);
