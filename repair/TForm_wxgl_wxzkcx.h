@@ -5,6 +5,8 @@
 
 #include "repair/DebtChaseOps.h"
 
+#include "core/common/ScreenSettings.h"
+
 #include <QDialog>
 
 class DateRangeFilter;
@@ -21,6 +23,8 @@ public:
     DebtChaseFilter filter() const;
     void Btn_cxClick();  // 查询[F1]
     void runQuery() { Btn_cxClick(); } // the business guide opens it queried
+    // The business guide hands every row, which is what the list shows anyway.
+    void setFilter(const DocumentFilter &) {}
     // Reopens the list with its query at the same row.
     void reloadList();
 

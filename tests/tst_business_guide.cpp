@@ -342,6 +342,12 @@ private slots:
         QCOMPARE(modal.shown, QStringList());
         g.clickCounter(Counter::Overstock);
         QCOMPARE(modal.shown, QStringList{"TForm_kcgl_pjjy"});
+        // The debt chases take the guide's filter and query: their links work
+        // with their rights.
+        loginWithRights("*qx834@,*qx152@");
+        g.count_fresh();
+        QVERIFY(g.linkEnabled(Counter::RepairChase));
+        QVERIFY(g.linkEnabled(Counter::SalesChase));
         // A screen that is not registered keeps its link off, whatever the rights.
         loginWithRights("*qx831@");
         ScreenRegistry::instance().remove("TForm_wxgl_ls_jccl");
