@@ -23,15 +23,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-
-void addField(QGridLayout *g, int row, int col, const QString &label, QWidget *w)
-{
-    g->addWidget(new QLabel(label), row, col * 2);
-    g->addWidget(w, row, col * 2 + 1);
-}
-
-} // namespace
 
 TradeStatisticsScreen::TradeStatisticsScreen(const TradeScreenSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
 {
@@ -72,24 +63,15 @@ TradeStatisticsScreen::TradeStatisticsScreen(const TradeScreenSpec &spec, QWidge
     m_grid->setColumns(headColumns);
     {
         auto *g = new QGridLayout;
-        addField(g, 0, 0, spec.partyLabel, m_party);
-        addField(g, 0, 1, QStringLiteral("业务单号:"), ywdh);
-        addField(g, 0, 2, QStringLiteral("付款方式:"), fkfs);
-        addField(g, 0, 3, QStringLiteral("发票类型:"), fplx);
-        addField(g, 1, 0, QStringLiteral("制单员:"), zdy);
-        addField(g, 1, 1, QStringLiteral("业务员:"), ywy);
-        addField(g, 1, 2, QStringLiteral("付款状态:"), fkzt);
+        AddLabelledField(g, 0, 0, spec.partyLabel, m_party);
+        AddLabelledField(g, 0, 1, QStringLiteral("业务单号:"), ywdh);
+        AddLabelledField(g, 0, 2, QStringLiteral("付款方式:"), fkfs);
+        AddLabelledField(g, 0, 3, QStringLiteral("发票类型:"), fplx);
+        AddLabelledField(g, 1, 0, QStringLiteral("制单员:"), zdy);
+        AddLabelledField(g, 1, 1, QStringLiteral("业务员:"), ywy);
+        AddLabelledField(g, 1, 2, QStringLiteral("付款状态:"), fkzt);
         g->addWidget(m_dates, 1, 6, 1, 2);
-        auto *radios = new QHBoxLayout;
-        for (QWidget *w : std::initializer_list<QWidget *>{m_match, m_mode, m_kind})
-            radios->addWidget(w);
-        radios->addStretch();
-        for (QPushButton *b : {Btn_search, Btn_1, Btn_2, Btn_3, Btn_clear})
-            radios->addWidget(b);
-        auto *l = new QVBoxLayout(heads);
-        l->addLayout(g);
-        l->addLayout(radios);
-        l->addWidget(m_grid, 1);
+        LayOutListPage(heads, g, {m_match, m_mode, m_kind}, {Btn_search, Btn_1, Btn_2, Btn_3, Btn_clear}, m_grid);
     }
     m_tabs->addTab(heads, QStringLiteral("业务单号"));
 
@@ -116,23 +98,14 @@ TradeStatisticsScreen::TradeStatisticsScreen(const TradeScreenSpec &spec, QWidge
     m_gridMx->setColumns(StatisticsScreen::columns(spec.side->lineColumns, spec.lineSums, QStringLiteral("ywrq")));
     {
         auto *g = new QGridLayout;
-        addField(g, 0, 0, QStringLiteral("配件编码:"), pjbm);
-        addField(g, 0, 1, QStringLiteral("配件名称:"), pjmc);
-        addField(g, 0, 2, QStringLiteral("车型:"), cx);
-        addField(g, 0, 3, QStringLiteral("产地:"), cd);
-        addField(g, 1, 0, QStringLiteral("仓库:"), ck);
-        addField(g, 1, 1, spec.partyMxLabel, m_partyMx);
+        AddLabelledField(g, 0, 0, QStringLiteral("配件编码:"), pjbm);
+        AddLabelledField(g, 0, 1, QStringLiteral("配件名称:"), pjmc);
+        AddLabelledField(g, 0, 2, QStringLiteral("车型:"), cx);
+        AddLabelledField(g, 0, 3, QStringLiteral("产地:"), cd);
+        AddLabelledField(g, 1, 0, QStringLiteral("仓库:"), ck);
+        AddLabelledField(g, 1, 1, spec.partyMxLabel, m_partyMx);
         g->addWidget(m_datesMx, 1, 4, 1, 4);
-        auto *radios = new QHBoxLayout;
-        for (QWidget *w : std::initializer_list<QWidget *>{m_matchMx, m_modeMx, m_kindMx})
-            radios->addWidget(w);
-        radios->addStretch();
-        for (QPushButton *b : {BtnMx_search, Btnmx_1, Btnmx_2, Btnmx_3})
-            radios->addWidget(b);
-        auto *l = new QVBoxLayout(lines);
-        l->addLayout(g);
-        l->addLayout(radios);
-        l->addWidget(m_gridMx, 1);
+        LayOutListPage(lines, g, {m_matchMx, m_modeMx, m_kindMx}, {BtnMx_search, Btnmx_1, Btnmx_2, Btnmx_3}, m_gridMx);
     }
     m_tabs->addTab(lines, QStringLiteral("业务明细"));
 

@@ -62,11 +62,6 @@ void sourceButtons(QWidget *parent, QHBoxLayout *row, QRadioButton *out[3], cons
     out[0]->setChecked(true);
 }
 
-void addField(QGridLayout *g, int row, int col, const QString &caption, QWidget *w)
-{
-    g->addWidget(new QLabel(caption, w->parentWidget()), row, col * 2);
-    g->addWidget(w, row, col * 2 + 1);
-}
 
 bool hasRows(const ListGrid *g) { return g->isOpen() && !g->isEmpty(); }
 
@@ -123,13 +118,13 @@ QWidget *TForm_jhgl_rklscx::buildDocumentsTab()
     m_pick->attach(gysmc, PickSource{QStringLiteral("KHGL002"), QStringLiteral("mc")});
 
     auto *filters = new QGridLayout;
-    addField(filters, 0, 0, QStringLiteral("供应商名:"), gysmc);
-    addField(filters, 0, 1, QStringLiteral("业务单号:"), ywdh);
-    addField(filters, 0, 2, QStringLiteral("付款方式:"), fkfs);
-    addField(filters, 0, 3, QStringLiteral("发票类型:"), fplx);
-    addField(filters, 1, 0, orders() ? QStringLiteral("状态:") : QStringLiteral("付款状态:"), m_state);
-    addField(filters, 1, 1, QStringLiteral("业务员:"), ywy);
-    addField(filters, 1, 2, QStringLiteral("制单员:"), zdy);
+    AddLabelledField(filters, 0, 0, QStringLiteral("供应商名:"), gysmc);
+    AddLabelledField(filters, 0, 1, QStringLiteral("业务单号:"), ywdh);
+    AddLabelledField(filters, 0, 2, QStringLiteral("付款方式:"), fkfs);
+    AddLabelledField(filters, 0, 3, QStringLiteral("发票类型:"), fplx);
+    AddLabelledField(filters, 1, 0, orders() ? QStringLiteral("状态:") : QStringLiteral("付款状态:"), m_state);
+    AddLabelledField(filters, 1, 1, QStringLiteral("业务员:"), ywy);
+    AddLabelledField(filters, 1, 2, QStringLiteral("制单员:"), zdy);
     filters->addWidget(m_dates, 2, 0, 1, 4);
     filters->addWidget(m_mode, 2, 4, 1, 2);
     auto *sources = new QHBoxLayout;
@@ -203,12 +198,12 @@ QWidget *TForm_jhgl_rklscx::buildLinesTab()
     m_pick->attach(gysmc_mx, PickSource{QStringLiteral("KHGL002"), QStringLiteral("mc")});
 
     auto *filters = new QGridLayout;
-    addField(filters, 0, 0, QStringLiteral("编码:"), pjbm);
-    addField(filters, 0, 1, QStringLiteral("名称:"), pjmc);
-    addField(filters, 0, 2, QStringLiteral("车型:"), cx);
-    addField(filters, 1, 0, QStringLiteral("产地:"), cd);
-    addField(filters, 1, 1, QStringLiteral("仓库:"), ck);
-    addField(filters, 1, 2, QStringLiteral("供应商:"), gysmc_mx);
+    AddLabelledField(filters, 0, 0, QStringLiteral("编码:"), pjbm);
+    AddLabelledField(filters, 0, 1, QStringLiteral("名称:"), pjmc);
+    AddLabelledField(filters, 0, 2, QStringLiteral("车型:"), cx);
+    AddLabelledField(filters, 1, 0, QStringLiteral("产地:"), cd);
+    AddLabelledField(filters, 1, 1, QStringLiteral("仓库:"), ck);
+    AddLabelledField(filters, 1, 2, QStringLiteral("供应商:"), gysmc_mx);
     filters->addWidget(m_datesMx, 2, 0, 1, 4);
     filters->addWidget(m_modeMx, 2, 4, 1, 2);
     auto *sources = new QHBoxLayout;

@@ -112,11 +112,6 @@ QList<GridColumn> lineColumns(bool quotation)
     return c;
 }
 
-void addField(QGridLayout *g, int row, int col, const QString &label, QWidget *w)
-{
-    g->addWidget(new QLabel(label), row, col * 2);
-    g->addWidget(w, row, col * 2 + 1);
-}
 
 } // namespace
 
@@ -152,26 +147,18 @@ SalesHistoryScreen::SalesHistoryScreen(const QString &objectName, bool quotation
     GridEh_xsd->setColumns(headColumns(quotation));
     {
         auto *g = new QGridLayout;
-        addField(g, 0, 0, S("客户名称:"), khmc);
-        addField(g, 0, 1, S("业务单号:"), ywdh);
-        addField(g, 0, 2, S("付款方式:"), fkfs);
-        addField(g, 0, 3, S("发票类型:"), fplx);
-        addField(g, 1, 0, S("业务员:"), ywy);
-        addField(g, 1, 1, S("制单员:"), zdy);
-        addField(g, 1, 2, quotation ? S("单据状态:") : S("付款状态:"), m_state);
+        AddLabelledField(g, 0, 0, S("客户名称:"), khmc);
+        AddLabelledField(g, 0, 1, S("业务单号:"), ywdh);
+        AddLabelledField(g, 0, 2, S("付款方式:"), fkfs);
+        AddLabelledField(g, 0, 3, S("发票类型:"), fplx);
+        AddLabelledField(g, 1, 0, S("业务员:"), ywy);
+        AddLabelledField(g, 1, 1, S("制单员:"), zdy);
+        AddLabelledField(g, 1, 2, quotation ? S("单据状态:") : S("付款状态:"), m_state);
         g->addWidget(m_dates, 1, 6, 1, 2);
-        auto *row = new QHBoxLayout;
-        row->addWidget(m_match);
-        row->addWidget(m_mode);
+        QList<QWidget *> choices{m_match, m_mode};
         if (quotation)
-            row->addWidget(new QLabel(S("未入 - 整单未入  部分 - 部分转入  全入 - 全部己入")));
-        row->addStretch();
-        for (QPushButton *b : {Btn_search, Btn_clear, Btn_1, Btn_2, RzBitBtn1, Btn_3})
-            row->addWidget(b);
-        auto *l = new QVBoxLayout(heads);
-        l->addLayout(g);
-        l->addLayout(row);
-        l->addWidget(GridEh_xsd, 1);
+            choices << new QLabel(S("未入 - 整单未入  部分 - 部分转入  全入 - 全部己入"), heads);
+        LayOutListPage(heads, g, choices, {Btn_search, Btn_clear, Btn_1, Btn_2, RzBitBtn1, Btn_3}, GridEh_xsd);
     }
     m_tabs->addTab(heads, S("业务单号"));
 
@@ -202,23 +189,14 @@ SalesHistoryScreen::SalesHistoryScreen(const QString &objectName, bool quotation
     GridEh_xsd_mx->installEventFilter(this);
     {
         auto *g = new QGridLayout;
-        addField(g, 0, 0, S("编码:"), pjbm);
-        addField(g, 0, 1, S("名称:"), pjmc);
-        addField(g, 0, 2, S("车型:"), cx);
-        addField(g, 0, 3, S("产地:"), cd);
-        addField(g, 1, 0, S("仓  库:"), ck);
-        addField(g, 1, 1, S("客户名:"), khmc_mx);
+        AddLabelledField(g, 0, 0, S("编码:"), pjbm);
+        AddLabelledField(g, 0, 1, S("名称:"), pjmc);
+        AddLabelledField(g, 0, 2, S("车型:"), cx);
+        AddLabelledField(g, 0, 3, S("产地:"), cd);
+        AddLabelledField(g, 1, 0, S("仓  库:"), ck);
+        AddLabelledField(g, 1, 1, S("客户名:"), khmc_mx);
         g->addWidget(m_datesMx, 1, 4, 1, 4);
-        auto *row = new QHBoxLayout;
-        row->addWidget(m_matchMx);
-        row->addWidget(m_modeMx);
-        row->addStretch();
-        for (QPushButton *b : {BtnMx_search, Btnmx_2, Btnmx_3})
-            row->addWidget(b);
-        auto *l = new QVBoxLayout(lines);
-        l->addLayout(g);
-        l->addLayout(row);
-        l->addWidget(GridEh_xsd_mx, 1);
+        LayOutListPage(lines, g, {m_matchMx, m_modeMx}, {BtnMx_search, Btnmx_2, Btnmx_3}, GridEh_xsd_mx);
     }
     m_tabs->addTab(lines, S("业务明细"));
 

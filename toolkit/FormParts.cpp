@@ -5,6 +5,8 @@
 #include "toolkit/KeyNavigator.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFormLayout>
@@ -61,4 +63,25 @@ void FinishEntrySave(QDialog *dialog, bool changing)
     if (changing)
         dialog->accept();
     ShowMessageBox(QStringLiteral("数据保存成功!"));
+}
+
+void AddLabelledField(QGridLayout *grid, int row, int col, const QString &caption, QWidget *input)
+{
+    grid->addWidget(new QLabel(caption, input->parentWidget()), row, col * 2);
+    grid->addWidget(input, row, col * 2 + 1);
+}
+
+void LayOutListPage(QWidget *page, QGridLayout *filters, const QList<QWidget *> &choices,
+                    const QList<QPushButton *> &buttons, QWidget *list)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : choices)
+        row->addWidget(w);
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    auto *l = new QVBoxLayout(page);
+    l->addLayout(filters);
+    l->addLayout(row);
+    l->addWidget(list, 1);
 }

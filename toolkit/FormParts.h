@@ -5,12 +5,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
 class QDateEdit;
 class QDialog;
 class QFormLayout;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -27,3 +29,10 @@ void LayOutEntryDialog(QDialog *dialog, QFormLayout *form, QPushButton *save, QP
 // (ClearFormInputs), a changed entry closes the dialog, and "数据保存成功!"
 // is shown either way.
 void FinishEntrySave(QDialog *dialog, bool changing);
+
+// A caption and its input in columns 2 * col and 2 * col + 1 of `row`.
+void AddLabelledField(QGridLayout *grid, int row, int col, const QString &caption, QWidget *input);
+// The page of a list screen: the filters, a row of choices (left) and
+// buttons (right) under them, and the list taking the rest of the height.
+void LayOutListPage(QWidget *page, QGridLayout *filters, const QList<QWidget *> &choices,
+                    const QList<QPushButton *> &buttons, QWidget *list);
