@@ -106,40 +106,44 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("found"); // rows the name alone holds it in
-        QTest::newRow("one letter") << "a" << 7;
-        QTest::newRow("two letters") << "ab" << 4;
-        QTest::newRow("three, lower") << "abc" << 3;
-        QTest::newRow("three, upper") << "ABC" << 3;
-        QTest::newRow("mixed case, middle") << "bC" << 3;
-        QTest::newRow("full-width letters are not folded") << "ａｂｃ" << 0;
-        QTest::newRow("full-width letters as written") << "ＡＢＣ" << 1;
-        QTest::newRow("non-Latin letters keep their case") << "äpf" << 1;
-        QTest::newRow("one Chinese character") << "刹" << 3;
-        QTest::newRow("two Chinese characters") << "刹车" << 2;
-        QTest::newRow("three Chinese characters") << "前刹车" << 2;
-        QTest::newRow("Chinese and Latin") << "车片a" << 1;
-        QTest::newRow("percent alone") << "%" << 2;
-        QTest::newRow("percent, three") << "x%y" << 1;
-        QTest::newRow("percent is no wildcard") << "0%纯" << 1;
-        QTest::newRow("percent is no wildcard, 3+") << "a%b" << 0;
-        QTest::newRow("underscore alone") << "_" << 1;
-        QTest::newRow("underscore is no wildcard") << "a_b" << 1;
-        QTest::newRow("escape character") << "\\" << 1;
-        QTest::newRow("escape character, three") << "a\\b" << 1;
-        QTest::newRow("double quote") << "\"in\"" << 1;
-        QTest::newRow("two characters beyond the BMP") << "😀😀" << 1;
-        QTest::newRow("three characters beyond the BMP") << "😀😀😀" << 1;
-        QTest::newRow("mixed with one beyond the BMP") << "b😀c" << 1;
-        QTest::newRow("renamed: new name") << "名称XYZ" << 1;
-        QTest::newRow("renamed: old name gone") << "旧名称" << 0;
-        QTest::newRow("deleted") << "将删除" << 0;
-        QTest::newRow("space") << "l ä" << 1;
-        QTest::newRow("absent") << "没有的" << 0;
+        QTest::addColumn<int>("foundOnPostgres"); // where PostgreSQL's UPPER folds more than ASCII
+        QTest::newRow("one letter") << "a" << 7 << 7;
+        QTest::newRow("two letters") << "ab" << 4 << 4;
+        QTest::newRow("three, lower") << "abc" << 3 << 3;
+        QTest::newRow("three, upper") << "ABC" << 3 << 3;
+        QTest::newRow("mixed case, middle") << "bC" << 3 << 3;
+        QTest::newRow("full-width letters: folded by PostgreSQL only") << "ａｂｃ" << 0 << 1;
+        QTest::newRow("full-width letters as written") << "ＡＢＣ" << 1 << 1;
+        QTest::newRow("non-Latin letters keep their case") << "äpf" << 1 << 1;
+        QTest::newRow("one Chinese character") << "刹" << 3 << 3;
+        QTest::newRow("two Chinese characters") << "刹车" << 2 << 2;
+        QTest::newRow("three Chinese characters") << "前刹车" << 2 << 2;
+        QTest::newRow("Chinese and Latin") << "车片a" << 1 << 1;
+        QTest::newRow("percent alone") << "%" << 2 << 2;
+        QTest::newRow("percent, three") << "x%y" << 1 << 1;
+        QTest::newRow("percent is no wildcard") << "0%纯" << 1 << 1;
+        QTest::newRow("percent is no wildcard, 3+") << "a%b" << 0 << 0;
+        QTest::newRow("underscore alone") << "_" << 1 << 1;
+        QTest::newRow("underscore is no wildcard") << "a_b" << 1 << 1;
+        QTest::newRow("escape character") << "\\" << 1 << 1;
+        QTest::newRow("escape character, three") << "a\\b" << 1 << 1;
+        QTest::newRow("double quote") << "\"in\"" << 1 << 1;
+        QTest::newRow("two characters beyond the BMP") << "😀😀" << 1 << 1;
+        QTest::newRow("three characters beyond the BMP") << "😀😀😀" << 1 << 1;
+        QTest::newRow("mixed with one beyond the BMP") << "b😀c" << 1 << 1;
+        QTest::newRow("renamed: new name") << "名称XYZ" << 1 << 1;
+        QTest::newRow("renamed: old name gone") << "旧名称" << 0 << 0;
+        QTest::newRow("deleted") << "将删除" << 0 << 0;
+        QTest::newRow("space") << "l ä" << 1 << 1;
+        QTest::newRow("absent") << "没有的" << 0 << 0;
     }
     void sameRowsAsTheScan()
     {
         QFETCH(QString, typed);
         QFETCH(int, found);
+        QFETCH(int, foundOnPostgres);
+        if (onPostgres())
+            found = foundOnPostgres;
         const SqlCondition scan = SqlCondition::contains(QStringLiteral("pjmc"), typed);
         const SqlCondition served = SqlCondition::contains(QStringLiteral("pjmc"), typed, kNames);
         QVERIFY(!servedByMirror(scan));
