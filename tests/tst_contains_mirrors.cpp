@@ -156,6 +156,12 @@ private slots:
         QCOMPARE(namesWhere(!served), namesWhere(!scan));
         QCOMPARE(namesWhere(!served).size(), int(std::size(kRows)) - 2 - found);
 
+        // Ending with the text (the search boxes set to "E").
+        const SqlCondition ends = SqlCondition::endsWith(QStringLiteral("pjmc"), typed, kNames);
+        QCOMPARE(servedByMirror(ends), servedByMirror(served));
+        QCOMPARE(namesWhere(ends), namesWhere(SqlCondition::endsWith(QStringLiteral("pjmc"), typed)));
+        QCOMPARE(namesWhere(!ends), namesWhere(!SqlCondition::endsWith(QStringLiteral("pjmc"), typed)));
+
         // With the initials, as the lists search, and with the table's alias.
         const SqlCondition all = TextFilter(QStringLiteral("pjmc"), typed, false, Initials::PinyinAndWubi);
         const SqlCondition allServed = TextFilter(QStringLiteral("pjmc"), typed, false, Initials::PinyinAndWubi, kNames);

@@ -17,7 +17,7 @@ SqlCondition PlacedMatch(const QString &column, const QString &text, MatchPlacem
 {
     switch (placement) {
     case MatchPlacement::StartsWith: return SqlCondition::startsWith(column, text);
-    case MatchPlacement::EndsWith: return SqlCondition::endsWith(column, text);
+    case MatchPlacement::EndsWith: return SqlCondition::endsWith(column, text, table);
     case MatchPlacement::Contains: break;
     }
     return SqlCondition::contains(column, text, table);

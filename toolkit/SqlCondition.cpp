@@ -76,9 +76,9 @@ QString SqlCondition::endsWithPattern(const QString &text)
     return QLatin1Char('%') + Sql::likeEscape(text);
 }
 
-SqlCondition SqlCondition::contains(const QString &column, const QString &text, const QString &table)
+SqlCondition SqlCondition::mirrored(const QString &column, const QString &text, const QString &table, const QString &pattern)
 {
-    SqlCondition like(likeText(column), {containsPattern(text)}, false);
+    SqlCondition like(likeText(column), {pattern}, false);
     const std::optional<Dialect> d = businessDialect();
     if (!d || !d->isSqlite())
         return like;
@@ -92,14 +92,19 @@ SqlCondition SqlCondition::contains(const QString &column, const QString &text, 
     return served;
 }
 
+SqlCondition SqlCondition::contains(const QString &column, const QString &text, const QString &table)
+{
+    return mirrored(column, text, table, containsPattern(text));
+}
+
 SqlCondition SqlCondition::startsWith(const QString &column, const QString &text)
 {
     return SqlCondition(likeText(column), {startsWithPattern(text)}, false);
 }
 
-SqlCondition SqlCondition::endsWith(const QString &column, const QString &text)
+SqlCondition SqlCondition::endsWith(const QString &column, const QString &text, const QString &table)
 {
-    return SqlCondition(likeText(column), {endsWithPattern(text)}, false);
+    return mirrored(column, text, table, endsWithPattern(text));
 }
 
 SqlCondition SqlCondition::in(const QString &column, const QVariantList &values)

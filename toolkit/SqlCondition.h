@@ -29,13 +29,13 @@ public:
     // `table` names the table the column belongs to (the column's qualifier,
     // if any, being its alias in the statement; an unqualified column with a
     // table given needs the statement to name the table without an alias).
-    // On SQLite a contains test of three characters or more over a column
-    // that ContainsMirrors mirrors is then served by the mirror; the rows
-    // are the same. A column qualified by a mirrored table's own name
-    // ("KCGL001.pjmc") needs no `table`.
+    // On SQLite a contains or ends-with test of three characters or more
+    // over a column that ContainsMirrors mirrors is then served by the
+    // mirror; the rows are the same. A column qualified by a mirrored
+    // table's own name ("KCGL001.pjmc") needs no `table`.
     static SqlCondition contains(const QString &column, const QString &text, const QString &table = {});
     static SqlCondition startsWith(const QString &column, const QString &text);
-    static SqlCondition endsWith(const QString &column, const QString &text);
+    static SqlCondition endsWith(const QString &column, const QString &text, const QString &table = {});
     // The column holds any of the values (an empty list matches nothing).
     static SqlCondition in(const QString &column, const QVariantList &values);
 
@@ -71,6 +71,9 @@ private:
     // rows for which the test is true, but turns a NULL of the test (a NULL
     // column) into false; a negation is therefore made of the plain form.
     const SqlCondition &plain() const { return m_plain ? *m_plain : *this; }
+    // column LIKE pattern, with the mirror's pre-filter of rows holding
+    // `text` where ContainsMirrors serves the column (see contains).
+    static SqlCondition mirrored(const QString &column, const QString &text, const QString &table, const QString &pattern);
     // "a op b" (op " AND " or " OR "), with its plain form when either has one.
     static SqlCondition joined(const SqlCondition &a, const SqlCondition &b, const QString &op);
     QString m_text;
