@@ -1243,8 +1243,14 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     QHash<QString, qint64> counters;   // lower -> autoincrement counter
     qint64 total = 0;
     {
-        QSqlQuery q = run(b, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                            "AND name <> ? ORDER BY name"),
+        // A SQLite source's FTS5 tables (the search mirrors) and the tables
+        // they keep are derived data that no server holds: left out of the
+        // rows to load and of the progress total.
+        QSqlQuery q = run(b, QStringLiteral("SELECT name FROM sqlite_master t WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                            "AND name <> ? AND sql NOT LIKE 'CREATE VIRTUAL TABLE%' "
+                                            "AND NOT EXISTS (SELECT 1 FROM sqlite_master v WHERE v.type = 'table' "
+                                            "AND v.sql LIKE 'CREATE VIRTUAL TABLE%' AND t.name LIKE v.name || '\\_%' ESCAPE '\\') "
+                                            "ORDER BY name"),
                           {kMetaTable});
         while (q.next())
             fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());

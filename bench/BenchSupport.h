@@ -7,6 +7,7 @@
 // libpq) with every cell of its result touched, so a benchmark can show what
 // the program adds to the engine on the same data.
 
+#include "core/data/ContainsMirrors.h"
 #include "core/data/Db.h"
 #include "core/data/Dialect.h"
 #include "core/data/Locator.h"
@@ -50,6 +51,15 @@ public:
             Db::createDatabase(*m_loc); // a SQLite file too: opening refuses a missing one
             m_created = true;
             Db::open(connection, m_loc->toString());
+            // TARN_BENCH_NO_MIRRORS=1: without the search mirrors of SQLite,
+            // to measure what keeping them costs (and the scans they spare).
+            if (qEnvironmentVariableIntValue("TARN_BENCH_NO_MIRRORS") == 1 && m_loc->isSqlite()) {
+                for (const ContainsMirrors::Mirror &m : ContainsMirrors::all()) {
+                    for (const char *suffix : {"_ai", "_ad", "_au"})
+                        Sql::exec(QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(m.name(), QLatin1String(suffix)), {}, connection);
+                    Sql::exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m.name()), {}, connection);
+                }
+            }
         } catch (const DbError &e) {
             fprintf(stderr, "%s\n", qPrintable(e.text()));
             return false;

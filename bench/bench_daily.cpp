@@ -153,7 +153,7 @@ void registerLists()
         f.pjmc = QStringLiteral("QSCP1");
         ListSource s; // as the stock query opens it
         s.from = QStringLiteral("KCGL001");
-        s.where = f.condition();
+        s.where = f.condition(s.from);
         s.orderBy = QStringLiteral("pjmc, id ASC");
         return s;
     });

@@ -189,17 +189,22 @@ void barePickerQuery(benchmark::State &state)
     state.SetLabel(QStringLiteral("typed %1, %2 names").arg(typed).arg(r.rows).toStdString());
 }
 
-// A list's "模糊查询" over the names and their initials: a whole-table read
-// on either engine.
+// A list's "模糊查询" over the names and their initials. Second argument 0:
+// the filter without its table, a whole-table read on SQLite (and on
+// PostgreSQL for texts under three characters); 1: with the table named, as
+// the lists give it, so that SQLite's trigram mirror serves texts of three
+// characters or more (PostgreSQL's trigram indexes serve both forms).
 void containsFilter(benchmark::State &state)
 {
     const QString typed = QString::fromUtf8(kTyped[state.range(0)]);
-    const SqlCondition c = TextFilter(QStringLiteral("pjmc"), typed, false, Initials::PinyinAndWubi);
+    const QString table = state.range(1) ? QStringLiteral("JCDA003") : QString();
+    const SqlCondition c = TextFilter(QStringLiteral("pjmc"), typed, false, Initials::PinyinAndWubi, table);
     const QString sql = QStringLiteral("SELECT id, pjmc FROM JCDA003 WHERE ") + c.text();
     Bench::BareResult r;
     for (auto _ : state)
         r = Bench::bareRun(sql, c.values());
-    state.SetLabel(QStringLiteral("typed %1, %2 rows").arg(typed).arg(r.rows).toStdString());
+    state.SetLabel(QStringLiteral("typed %1, %2, %3 rows").arg(typed, state.range(1) ? QStringLiteral("table named") : QStringLiteral("no table"))
+                       .arg(r.rows).toStdString());
 }
 
 QList<GridColumn> stockColumns()
@@ -289,7 +294,7 @@ void registerAll(const QString &engine)
     add("BarePickListRead", barePickListRead);
     add("PickListRead", pickListRead);
     add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
-    add("ContainsFilter", containsFilter)->DenseRange(0, 4)->Iterations(3);
+    add("ContainsFilter", containsFilter)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(5);
 }
 
 } // namespace

@@ -70,6 +70,8 @@ protected:
     // A pick list under the box offering the stored values of `field`.
     void attachPickList(QLineEdit *box, const QString &field, bool wubi);
     bool exactSearch() const;
+    // The table the list shows (for the filters' SqlCondition::contains).
+    const QString &table() const { return m_setup.table; }
 
     // The search condition of the filter boxes.
     virtual SqlCondition searchCondition(bool exact) const = 0;

@@ -61,8 +61,8 @@ TForm_jcda_pjzldy::TForm_jcda_pjzldy(QWidget *parent) : ArchiveListScreen(catalo
 
 SqlCondition TForm_jcda_pjzldy::searchCondition(bool exact) const
 {
-    return TextFilter(QStringLiteral("pjbm"), m_pjbm->text(), exact)
-        && TextFilter(QStringLiteral("pjmc"), m_pjmc->text(), exact, Initials::Pinyin)
+    return TextFilter(QStringLiteral("pjbm"), m_pjbm->text(), exact, Initials::None, table())
+        && TextFilter(QStringLiteral("pjmc"), m_pjmc->text(), exact, Initials::Pinyin, table())
         && TextFilter(QStringLiteral("cx"), m_cx->currentText(), exact);
 }
 

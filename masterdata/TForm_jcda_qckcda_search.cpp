@@ -43,8 +43,10 @@ void TForm_jcda_qckcda_search::FormShow()
 SqlCondition TForm_jcda_qckcda_search::condition() const
 {
     const FormFields &f = *m_fields;
-    return TextFilter(QStringLiteral("pjbm"), f.text(QStringLiteral("pjbm")), false)
-        && TextFilter(QStringLiteral("pjmc"), f.text(QStringLiteral("pjmc")), false, Initials::Pinyin)
+    // The opening rows are stock rows, read from KCGL001 without an alias.
+    const QString stock = QStringLiteral("KCGL001");
+    return TextFilter(QStringLiteral("pjbm"), f.text(QStringLiteral("pjbm")), false, Initials::None, stock)
+        && TextFilter(QStringLiteral("pjmc"), f.text(QStringLiteral("pjmc")), false, Initials::Pinyin, stock)
         && TextFilter(QStringLiteral("cx"), f.text(QStringLiteral("cx")), false)
         && TextFilter(QStringLiteral("cd"), f.text(QStringLiteral("cd")), false)
         && TextFilter(QStringLiteral("ck"), f.text(QStringLiteral("ck")), false)

@@ -178,8 +178,8 @@ void TForm_khgl_clda::Btn_cxClick()
 {
     const bool exact = m_mode->isExact();
     const SqlCondition where = TextFilter(QStringLiteral("khbm"), khbm->text(), exact)
-                            && TextFilter(QStringLiteral("cphm"), cphm->text(), exact, Initials::Pinyin)
-                            && TextFilter(QStringLiteral("khmc"), khmc->text(), exact, Initials::Pinyin)
+                            && TextFilter(QStringLiteral("cphm"), cphm->text(), exact, Initials::Pinyin, kTable)
+                            && TextFilter(QStringLiteral("khmc"), khmc->text(), exact, Initials::Pinyin, kTable)
                             && TextFilter(QStringLiteral("jsy"), jsy->text(), exact)
                             && TextFilter(QStringLiteral("dh"), dh->text(), exact)
                             && TextFilter(QStringLiteral("cx"), cx->currentText(), exact);
@@ -188,7 +188,7 @@ void TForm_khgl_clda::Btn_cxClick()
 
 void TForm_khgl_clda::searchWhileTyping(const QString &column, const QString &text, bool initials)
 {
-    const SqlCondition where = TextFilter(column, text, false, initials ? Initials::Pinyin : Initials::None);
+    const SqlCondition where = TextFilter(column, text, false, initials ? Initials::Pinyin : Initials::None, kTable);
     RunAction([&] { GridEh_clda->open(vehicles(where)); });
 }
 

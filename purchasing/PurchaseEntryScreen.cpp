@@ -902,9 +902,11 @@ void PurchaseEntryScreen::searchParts(QLineEdit *from)
         GridEh_cxkc->hide();
         return;
     }
-    const SqlCondition cond = BuildSearchClause(from == pjbm ? SearchKind::PartCode : SearchKind::PartName, typed);
     ListSource src;
     m_partsFromCatalogue = SystemParameters().rk_kcsxsz == QLatin1String("SX");
+    const SqlCondition cond = BuildSearchClause(from == pjbm ? SearchKind::PartCode : SearchKind::PartName, typed,
+                                                SearchSettings::current(), {},
+                                                m_partsFromCatalogue ? QStringLiteral("JCDA001") : QStringLiteral("KCGL001"));
     if (m_partsFromCatalogue) {
         src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, ckjj AS jhdj,"
                                     " cksj AS xsdj, ycdj, pfdj, dbdj, wbdj, kcsx, kcxx, bz");

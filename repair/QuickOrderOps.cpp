@@ -159,18 +159,21 @@ ListSource QuickOrderOps::vehicleSource(VehicleLookup by, const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return src;
+    const QString vehicles = QStringLiteral("KHGL003");
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode);
     switch (by) {
     case VehicleLookup::Plate:
-        c &= SqlCondition::contains(QStringLiteral("cphm"), t) || SqlCondition::contains(QStringLiteral("cphm_jm"), t);
+        c &= SqlCondition::contains(QStringLiteral("cphm"), t, vehicles)
+             || SqlCondition::contains(QStringLiteral("cphm_jm"), t, vehicles);
         src.orderBy = QStringLiteral("cphm, id");
         break;
     case VehicleLookup::CustomerCode:
-        c &= SqlCondition::contains(QStringLiteral("khbm"), t);
+        c &= SqlCondition::contains(QStringLiteral("khbm"), t, vehicles);
         src.orderBy = QStringLiteral("khbm, id");
         break;
     case VehicleLookup::CustomerName:
-        c &= SqlCondition::contains(QStringLiteral("khmc"), t) || SqlCondition::contains(QStringLiteral("khmc_jm"), t);
+        c &= SqlCondition::contains(QStringLiteral("khmc"), t, vehicles)
+             || SqlCondition::contains(QStringLiteral("khmc_jm"), t, vehicles);
         src.orderBy = QStringLiteral("khmc, id");
         break;
     }
@@ -178,7 +181,7 @@ ListSource QuickOrderOps::vehicleSource(VehicleLookup by, const QString &text)
     for (const char *col : kVehicleColumns)
         cols << QLatin1String(col);
     src.select = cols.join(QStringLiteral(", "));
-    src.from = QStringLiteral("KHGL003");
+    src.from = vehicles;
     src.where = c;
     return src;
 }

@@ -179,10 +179,10 @@ void TForm_wxgl_wxll_add::narrow(Box box, const QString &typed)
     SqlCondition match;
     QString order = QStringLiteral("pjbm, id");
     if (box == Box::Name) {
-        match = BuildSearchClause(SearchKind::PartName, typed);
+        match = BuildSearchClause(SearchKind::PartName, typed, SearchSettings::current(), {}, kStock);
         order = QStringLiteral("pjmc, id");
     } else if (box == Box::Code) {
-        match = BuildSearchClause(SearchKind::PartCode, typed);
+        match = BuildSearchClause(SearchKind::PartCode, typed, SearchSettings::current(), {}, kStock);
     } else {
         match = SqlCondition::contains(box == Box::Model ? QStringLiteral("cx") : QStringLiteral("cd"), typed);
     }
@@ -205,14 +205,15 @@ void TForm_wxgl_wxll_add::LbB_qcClick()
     const QString name = m_pjmc->text();
     SqlCondition c;
     if (!name.isEmpty())
-        c = SqlCondition::contains(QStringLiteral("pjmc"), name) || SqlCondition::contains(QStringLiteral("pjmc_jm"), name);
+        c = SqlCondition::contains(QStringLiteral("pjmc"), name, kStock)
+            || SqlCondition::contains(QStringLiteral("pjmc_jm"), name, kStock);
     const std::pair<QString, QString> contains[] = {{QStringLiteral("pjbm"), m_pjbm->text()},
                                                     {QStringLiteral("cx"), m_cx->currentText()},
                                                     {QStringLiteral("cd"), m_cd->currentText()},
                                                     {QStringLiteral("ck"), warehouse()}};
     for (const auto &[column, text] : contains)
         if (!text.isEmpty())
-            c &= SqlCondition::contains(column, text);
+            c &= SqlCondition::contains(column, text, kStock);
     RunAction([&] { open(stockRows(c, QStringLiteral("pjmc, id"))); });
 }
 

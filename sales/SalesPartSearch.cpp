@@ -11,6 +11,19 @@ namespace {
 
 SqlCondition shopOf(const QString &shop) { return SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop); }
 
+// The table the screens open the conditions on, without an alias.
+const QString kStock = QStringLiteral("KCGL001");
+
+SqlCondition contains(const char *column, const QString &text)
+{
+    return SqlCondition::contains(QLatin1String(column), text, kStock);
+}
+
+SqlCondition placed(const char *column, const QString &text, MatchPlacement p)
+{
+    return PlacedMatch(QLatin1String(column), text, p, kStock);
+}
+
 // Splits at the first "+" into the part and the model text.
 QPair<QString, QString> split(const QString &typed)
 {
@@ -25,44 +38,44 @@ QPair<QString, QString> split(const QString &typed)
 SqlCondition SalesPartSearch::byCode(const QString &typed, const StockTypingSettings &s)
 {
     if (s.ckcxsz != QLatin1String("1"))
-        return BuildSearchClause(SearchKind::PartCode, typed, s.search);
+        return BuildSearchClause(SearchKind::PartCode, typed, s.search, {}, kStock);
     const auto [part, model] = split(typed);
     const MatchPlacement p = PlacementFromParameter(s.search.bmcxsz);
-    SqlCondition c = shopOf(s.search.shopCode) && PlacedMatch(QStringLiteral("pjbm"), part, p);
+    SqlCondition c = shopOf(s.search.shopCode) && placed("pjbm", part, p);
     if (typed.contains(QLatin1Char('+')))
-        c &= PlacedMatch(QStringLiteral("cx"), model, p);
+        c &= placed("cx", model, p);
     return c;
 }
 
 SqlCondition SalesPartSearch::byName(const QString &typed, const StockTypingSettings &s)
 {
     if (s.ckcxsz != QLatin1String("1"))
-        return BuildSearchClause(SearchKind::PartName, typed, s.search);
+        return BuildSearchClause(SearchKind::PartName, typed, s.search, {}, kStock);
     const auto [part, model] = split(typed);
     const MatchPlacement p = PlacementFromParameter(s.search.mccxsz);
     SqlCondition c = shopOf(s.search.shopCode)
-                  && (PlacedMatch(QStringLiteral("pjmc"), part, p) || PlacedMatch(QStringLiteral("pjmc_jm"), part, p)
+                  && (placed("pjmc", part, p) || placed("pjmc_jm", part, p)
                       || SqlCondition::startsWith(QStringLiteral("pjmc_wbjm"), part));
     if (typed.contains(QLatin1Char('+')))
-        c &= PlacedMatch(QStringLiteral("cx"), model, p);
+        c &= placed("cx", model, p);
     return c;
 }
 
 SqlCondition SalesPartSearch::byModel(const QString &typed, const QString &shop)
 {
     return shopOf(shop)
-        && (SqlCondition::contains(QStringLiteral("cx"), typed) || SqlCondition::contains(QStringLiteral("cx_jm"), typed));
+        && (contains("cx", typed) || contains("cx_jm", typed));
 }
 
 SqlCondition SalesPartSearch::quick(const QString &name, const QString &code, const QString &model, const QString &shop)
 {
     SqlCondition c = shopOf(shop);
     if (!name.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("pjmc"), name) || SqlCondition::contains(QStringLiteral("pjmc_jm"), name);
+        c &= contains("pjmc", name) || contains("pjmc_jm", name);
     if (!code.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("pjbm"), code);
+        c &= contains("pjbm", code);
     if (!model.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("cx"), model);
+        c &= contains("cx", model);
     return c;
 }
 
@@ -70,9 +83,9 @@ SqlCondition SalesPartSearch::dialog(const Fields &f, const QString &shop)
 {
     SqlCondition c = shopOf(shop);
     if (!f.pjbm.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("pjbm"), f.pjbm);
+        c &= contains("pjbm", f.pjbm);
     if (!f.pjmc.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("pjmc"), f.pjmc) || SqlCondition::contains(QStringLiteral("pjmc_jm"), f.pjmc);
+        c &= contains("pjmc", f.pjmc) || contains("pjmc_jm", f.pjmc);
     if (!f.cx.isEmpty())
         c &= SqlCondition::equalsText(QStringLiteral("cx"), f.cx);
     if (!f.cd.isEmpty())
@@ -80,8 +93,8 @@ SqlCondition SalesPartSearch::dialog(const Fields &f, const QString &shop)
     if (!f.ck.isEmpty())
         c &= SqlCondition::equalsText(QStringLiteral("ck"), f.ck);
     if (!f.ycbm.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("ycbm"), f.ycbm);
+        c &= contains("ycbm", f.ycbm);
     if (!f.hhm.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("hhm"), f.hhm);
+        c &= contains("hhm", f.hhm);
     return c;
 }

@@ -40,9 +40,10 @@ void PlateDropList::search(const QString &text)
         return;
     }
     RunAction([&] {
-        m_grid->open(ListSource::shopTable(QStringLiteral("KHGL003"),
-                                           SqlCondition::contains(QStringLiteral("cphm"), t)
-                                               || SqlCondition::contains(QStringLiteral("cphm_jm"), t),
+        const QString vehicles = QStringLiteral("KHGL003");
+        m_grid->open(ListSource::shopTable(vehicles,
+                                           SqlCondition::contains(QStringLiteral("cphm"), t, vehicles)
+                                               || SqlCondition::contains(QStringLiteral("cphm_jm"), t, vehicles),
                                            QStringLiteral("cphm ASC")));
     });
     if (m_grid->isOpen() && !m_grid->isEmpty()) {

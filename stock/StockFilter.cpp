@@ -16,10 +16,10 @@ QString StockFilter::badQuantityBox() const
     return QString();
 }
 
-SqlCondition StockFilter::condition() const
+SqlCondition StockFilter::condition(const QString &table) const
 {
-    SqlCondition c = TextFilter(QStringLiteral("pjbm"), pjbm, exact)
-                  && TextFilter(QStringLiteral("pjmc"), pjmc, exact, Initials::Pinyin)
+    SqlCondition c = TextFilter(QStringLiteral("pjbm"), pjbm, exact, Initials::None, table)
+                  && TextFilter(QStringLiteral("pjmc"), pjmc, exact, Initials::Pinyin, table)
                   && TextFilter(QStringLiteral("cx"), cx, exact) && TextFilter(QStringLiteral("cd"), cd, exact)
                   && TextFilter(QStringLiteral("ck"), ck, exact) && TextFilter(QStringLiteral("pjfl"), pjfl, exact);
     const std::optional<Decimal> from = slFrom.isEmpty() ? std::nullopt : Decimal::parse(slFrom);

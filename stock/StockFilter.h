@@ -15,8 +15,9 @@ struct StockFilter {
 
     // A quantity box that is filled but not a number: "sl_1" or "sl_2", else empty.
     QString badQuantityBox() const;
-    // The condition (no shop condition); call after badQuantityBox() is empty.
-    SqlCondition condition() const;
+    // The condition (no shop condition) on `table`, the stock table the
+    // statement names without an alias; call after badQuantityBox() is empty.
+    SqlCondition condition(const QString &table) const;
 };
 
 // "您输入的库存数量不正确,请重新输入!"

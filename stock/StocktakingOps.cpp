@@ -55,7 +55,10 @@ void copyCounts(const StocktakeSheet &sheet, const QString &conn)
 
 SqlCondition StocktakeSearch::condition() const
 {
-    return TextFilter(QStringLiteral("pjbm"), pjbm, false) && TextFilter(QStringLiteral("pjmc"), pjmc, false, Initials::Pinyin)
+    // Both callers read the stock rows, KCGL001, without an alias.
+    const QString stock = QStringLiteral("KCGL001");
+    return TextFilter(QStringLiteral("pjbm"), pjbm, false, Initials::None, stock)
+        && TextFilter(QStringLiteral("pjmc"), pjmc, false, Initials::Pinyin, stock)
         && TextFilter(QStringLiteral("cx"), cx, true) && TextFilter(QStringLiteral("cd"), cd, true)
         && TextFilter(QStringLiteral("ck"), ck, true) && TextFilter(QStringLiteral("hw"), hw, false)
         && TextFilter(QStringLiteral("pjfl"), pjfl, false);

@@ -147,7 +147,7 @@ void TForm_kcgl_kccx::openWhere(const SqlCondition &condition)
 void TForm_kcgl_kccx::search()
 {
     if (const std::optional<StockFilter> f = m_filters->filter())
-        openWhere(f->condition());
+        openWhere(f->condition(QStringLiteral("KCGL001")));
 }
 
 void TForm_kcgl_kccx::showLimits(bool shortage)

@@ -147,7 +147,7 @@ void TForm_kcgl_kcjccx::search()
     const std::optional<StockFilter> f = m_filters->filter();
     if (!f)
         return;
-    SqlCondition c = f->condition();
+    SqlCondition c = f->condition(QStringLiteral("KCJC001"));
     if (const std::optional<int> y = static_cast<OptionalSpin *>(m_year)->chosen())
         c = c && SqlCondition::equals(QStringLiteral("nf"), QString::number(*y));
     if (const std::optional<int> m = static_cast<OptionalSpin *>(m_month)->chosen())

@@ -144,7 +144,7 @@ void TForm_kcgl_kcxg::search()
         return;
     ListSource s;
     s.from = QStringLiteral("KCGL001");
-    s.where = f->condition();
+    s.where = f->condition(s.from);
     s.orderBy = QStringLiteral("pjmc, id ASC");
     m_grid->open(s);
 }

@@ -8,6 +8,7 @@
 #include "shell/admin/ClearingOps.h"
 #include "shell/admin/TForm_sjwh_qcywsj.h"
 #include "core/common/LoginContext.h"
+#include "core/data/ContainsMirrors.h"
 #include "core/data/Db.h"
 #include "core/data/DbError.h"
 
@@ -52,8 +53,12 @@ QStringList databaseTables()
     else
         q.run("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     QStringList out;
-    while (q.next())
-        out << q.text(0).toUpper();
+    while (q.next()) {
+        // The search mirrors follow their tables by triggers; clearing a
+        // table clears its mirror.
+        if (!ContainsMirrors::isMirrorTable(q.text(0)))
+            out << q.text(0).toUpper();
+    }
     out.sort();
     return out;
 }

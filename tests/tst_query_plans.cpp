@@ -75,7 +75,10 @@ bool readsWholeTable(const QString &plan)
         return true;
     for (const QString &line : plan.split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
-        if (t.startsWith(QStringLiteral("SCAN ")) && !t.contains(QStringLiteral("USING")))
+        // A search mirror looked up by MATCH ("VIRTUAL TABLE INDEX 0:M1") is
+        // no whole-table read; one without a constraint ("INDEX 0:") is.
+        if (t.startsWith(QStringLiteral("SCAN ")) && !t.contains(QStringLiteral("USING"))
+            && !(t.contains(QStringLiteral("VIRTUAL TABLE INDEX")) && t.contains(QStringLiteral(":M"))))
             return true;
     }
     return false;
@@ -233,6 +236,61 @@ private slots:
         q.run(QStringLiteral("SELECT COUNT(*) FROM JCDA003 WHERE ") + c.text(), c.values());
         QVERIFY(q.next());
         QCOMPARE(q.integer(0), qint64(11)); // MC299, MC2990..MC2999
+    }
+
+    // On SQLite a "contains" filter of three characters or more over a
+    // mirrored column looks its rows up in the FTS5 trigram mirror (one
+    // lookup per column searched) instead of reading the table, and finds
+    // the same rows as the plain scan.
+    void containsUsesMirrorsOnSqlite_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("lookups");
+        QTest::addColumn<int>("found");
+        auto add = [](const char *name, const QString &table, const Stmt &s, int lookups, int found) {
+            QTest::newRow(name) << table << s.sql << s.values << lookups << found;
+        };
+        const QString names = QStringLiteral("JCDA003"), stock = QStringLiteral("KCGL001");
+        add("part names with initials", names,
+            listStatement(names, TextFilter(QStringLiteral("pjmc"), QStringLiteral("c299"), false, Initials::PinyinAndWubi, names), false),
+            3, 11);
+        add("stock query by name", stock,
+            listStatement(stock, TextFilter(QStringLiteral("pjmc"), QStringLiteral("件123"), false, Initials::Pinyin, stock)), 2, 11);
+        add("stock code", stock, listStatement(stock, TextFilter(QStringLiteral("pjbm"), QStringLiteral("p1234"), false, Initials::None, stock)),
+            1, 1);
+        add("catalogue part number", QStringLiteral("JCDA001"),
+            listStatement(QStringLiteral("JCDA001"), BuildSearchClause(SearchKind::PartNumber, QStringLiteral("h-12"),
+                                                                       {QStringLiteral("MORVIX"), QStringLiteral("M"), QStringLiteral("M")},
+                                                                       {}, QStringLiteral("JCDA001")), false),
+            1, 111);
+        add("vehicle plate", QStringLiteral("KHGL003"),
+            listStatement(QStringLiteral("KHGL003"), TextFilter(QStringLiteral("cphm"), QStringLiteral("a2999"), false, Initials::Pinyin,
+                                                                QStringLiteral("KHGL003"))),
+            2, 1);
+    }
+    void containsUsesMirrorsOnSqlite()
+    {
+        if (onPostgres())
+            QSKIP("PostgreSQL serves these searches with the trigram indexes");
+        QFETCH(QString, table);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(int, lookups);
+        QFETCH(int, found);
+        const QString plan = planOf(sql, values);
+        int matched = 0;
+        for (const QString &line : plan.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("SCAN ") + table + QStringLiteral("_fts VIRTUAL TABLE INDEX")) && line.contains(QStringLiteral(":M")))
+                ++matched;
+        }
+        QCOMPARE(matched, lookups);
+        QVERIFY2(!readsWholeTable(plan), qPrintable(sql + QStringLiteral("\n") + plan));
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')'), values);
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), qint64(found));
     }
 
     // The picker's statement still finds what it should with the index:

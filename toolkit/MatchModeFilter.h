@@ -21,9 +21,10 @@ public:
     void reset();
 
     // TextFilter for the current choice (no condition for an empty text).
-    SqlCondition condition(const QString &column, const QString &typed, Initials initials = Initials::None) const
+    SqlCondition condition(const QString &column, const QString &typed, Initials initials = Initials::None,
+                           const QString &table = {}) const
     {
-        return TextFilter(column, typed, isExact(), initials);
+        return TextFilter(column, typed, isExact(), initials, table);
     }
 
     QRadioButton *exactButton() const { return m_exact; }

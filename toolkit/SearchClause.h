@@ -12,8 +12,9 @@ enum class MatchPlacement { StartsWith, EndsWith, Contains };
 // "S" starts with, "E" ends with, any other value (also "M", "") contains.
 MatchPlacement PlacementFromParameter(const QString &value);
 // column LIKE the pattern of `placement` (case-insensitive, wildcards typed
-// by the user escaped).
-SqlCondition PlacedMatch(const QString &column, const QString &text, MatchPlacement placement);
+// by the user escaped). `table` as SqlCondition::contains says.
+SqlCondition PlacedMatch(const QString &column, const QString &text, MatchPlacement placement,
+                         const QString &table = {});
 
 // The boxes BuildSearchClause serves; each names the column(s) it searches.
 enum class SearchKind {
@@ -34,10 +35,11 @@ struct SearchSettings {
 
 // SOFT_ZFDMC = the shop AND (the kind's test of the typed text). Callers
 // append it to their own select after WHERE; `alias` qualifies the columns
-// ("k" gives k.pjmc) when the select joins tables.
+// ("k" gives k.pjmc) when the select joins tables; `table` names the table
+// searched (for SqlCondition::contains).
 SqlCondition BuildSearchClause(SearchKind kind, const QString &typed,
                                const SearchSettings &settings = SearchSettings::current(),
-                               const QString &alias = QString());
+                               const QString &alias = QString(), const QString &table = QString());
 SqlCondition BuildSearchClause(SearchKind kind, const QLineEdit *edit);
 
 // Which stored initials columns a name filter also searches.
@@ -46,5 +48,7 @@ enum class Initials { None, Pinyin, PinyinAndWubi };
 // The text filter of the list screens: no condition for an empty text;
 // "精确查询" (exact) equality, "模糊查询" contains; both without regard to
 // case. With initials the name's column_jm (and column_wbjm) may match too.
+// `table` names the table of the columns (see SqlCondition::contains): on
+// SQLite the contains test of a mirrored column is then served by its mirror.
 SqlCondition TextFilter(const QString &column, const QString &typed, bool exact,
-                        Initials initials = Initials::None);
+                        Initials initials = Initials::None, const QString &table = {});

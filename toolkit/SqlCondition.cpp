@@ -1,5 +1,6 @@
 #include "toolkit/SqlCondition.h"
 
+#include "core/data/ContainsMirrors.h"
 #include "core/data/DbError.h"
 #include "core/data/Dialect.h"
 #include "core/data/Sql.h"
@@ -75,9 +76,25 @@ QString SqlCondition::endsWithPattern(const QString &text)
     return QLatin1Char('%') + Sql::likeEscape(text);
 }
 
-SqlCondition SqlCondition::contains(const QString &column, const QString &text)
+SqlCondition SqlCondition::mirrored(const QString &column, const QString &text, const QString &table, const QString &pattern)
 {
-    return SqlCondition(likeText(column), {containsPattern(text)}, false);
+    SqlCondition like(likeText(column), {pattern}, false);
+    const std::optional<Dialect> d = businessDialect();
+    if (!d || !d->isSqlite())
+        return like;
+    // The mirror only narrows the rows the LIKE then tests, so the result
+    // cannot differ from the LIKE's alone.
+    const std::optional<ContainsMirrors::Prefilter> p = ContainsMirrors::prefilter(column, text, table);
+    if (!p)
+        return like;
+    SqlCondition served(p->text + QStringLiteral(" AND ") + like.m_text, QVariantList{p->match} + like.m_values, true);
+    served.m_plain = std::make_shared<const SqlCondition>(std::move(like));
+    return served;
+}
+
+SqlCondition SqlCondition::contains(const QString &column, const QString &text, const QString &table)
+{
+    return mirrored(column, text, table, containsPattern(text));
 }
 
 SqlCondition SqlCondition::startsWith(const QString &column, const QString &text)
@@ -85,9 +102,9 @@ SqlCondition SqlCondition::startsWith(const QString &column, const QString &text
     return SqlCondition(likeText(column), {startsWithPattern(text)}, false);
 }
 
-SqlCondition SqlCondition::endsWith(const QString &column, const QString &text)
+SqlCondition SqlCondition::endsWith(const QString &column, const QString &text, const QString &table)
 {
-    return SqlCondition(likeText(column), {endsWithPattern(text)}, false);
+    return mirrored(column, text, table, endsWithPattern(text));
 }
 
 SqlCondition SqlCondition::in(const QString &column, const QVariantList &values)
@@ -109,25 +126,34 @@ QString SqlCondition::text() const
     return m_compound ? QLatin1Char('(') + m_text + QLatin1Char(')') : m_text;
 }
 
+SqlCondition SqlCondition::joined(const SqlCondition &a, const SqlCondition &b, const QString &op)
+{
+    SqlCondition r(a.text() + op + b.text(), a.m_values + b.m_values, true);
+    if (a.m_plain || b.m_plain)
+        r.m_plain = std::make_shared<const SqlCondition>(joined(a.plain(), b.plain(), op));
+    return r;
+}
+
 SqlCondition operator&&(const SqlCondition &a, const SqlCondition &b)
 {
     if (a.isEmpty())
         return b;
     if (b.isEmpty())
         return a;
-    return SqlCondition(a.text() + QStringLiteral(" AND ") + b.text(), a.m_values + b.m_values, true);
+    return SqlCondition::joined(a, b, QStringLiteral(" AND "));
 }
 
 SqlCondition operator||(const SqlCondition &a, const SqlCondition &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return {};
-    return SqlCondition(a.text() + QStringLiteral(" OR ") + b.text(), a.m_values + b.m_values, true);
+    return SqlCondition::joined(a, b, QStringLiteral(" OR "));
 }
 
 SqlCondition SqlCondition::operator!() const
 {
     if (isEmpty())
         return SqlCondition(QStringLiteral("1=0"), {}, false);
-    return SqlCondition(QStringLiteral("NOT ") + text(), m_values, true);
+    const SqlCondition &p = plain();
+    return SqlCondition(QStringLiteral("NOT ") + p.text(), p.m_values, true);
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 class SqlCondition {
 public:
@@ -25,9 +26,16 @@ public:
     // can serve (Dialect::textEquals / textLike): a column filtered exactly
     // or by its beginning needs a case-insensitive index, see TOOLKIT.md.
     static SqlCondition equalsText(const QString &column, const QString &text);
-    static SqlCondition contains(const QString &column, const QString &text);
+    // `table` names the table the column belongs to (the column's qualifier,
+    // if any, being its alias in the statement; an unqualified column with a
+    // table given needs the statement to name the table without an alias).
+    // On SQLite a contains or ends-with test of three characters or more
+    // over a column that ContainsMirrors mirrors is then served by the
+    // mirror; the rows are the same. A column qualified by a mirrored
+    // table's own name ("KCGL001.pjmc") needs no `table`.
+    static SqlCondition contains(const QString &column, const QString &text, const QString &table = {});
     static SqlCondition startsWith(const QString &column, const QString &text);
-    static SqlCondition endsWith(const QString &column, const QString &text);
+    static SqlCondition endsWith(const QString &column, const QString &text, const QString &table = {});
     // The column holds any of the values (an empty list matches nothing).
     static SqlCondition in(const QString &column, const QVariantList &values);
 
@@ -59,7 +67,17 @@ public:
 private:
     SqlCondition(QString text, QVariantList values, bool compound)
         : m_text(std::move(text)), m_values(std::move(values)), m_compound(compound) {}
+    // The same test without the mirrors' pre-filters. A pre-filter keeps the
+    // rows for which the test is true, but turns a NULL of the test (a NULL
+    // column) into false; a negation is therefore made of the plain form.
+    const SqlCondition &plain() const { return m_plain ? *m_plain : *this; }
+    // column LIKE pattern, with the mirror's pre-filter of rows holding
+    // `text` where ContainsMirrors serves the column (see contains).
+    static SqlCondition mirrored(const QString &column, const QString &text, const QString &table, const QString &pattern);
+    // "a op b" (op " AND " or " OR "), with its plain form when either has one.
+    static SqlCondition joined(const SqlCondition &a, const SqlCondition &b, const QString &op);
     QString m_text;
     QVariantList m_values;
     bool m_compound = false;
+    std::shared_ptr<const SqlCondition> m_plain; // set only where it differs
 };

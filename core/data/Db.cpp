@@ -1,5 +1,6 @@
 #include "core/data/Db.h"
 #include "core/data/ChinaWbM.h"
+#include "core/data/ContainsMirrors.h"
 #include "core/data/Dialect.h"
 #include "core/data/Migrations.h"
 #include "core/data/Settings.h"
@@ -111,6 +112,9 @@ void Db::open(const QString &connectionName, const QString &locatorText)
             // A start-up step rather than a migration: a database opened
             // before the Wubi dictionary was installed is filled later.
             ChinaWbM::fillIfEmpty(db);
+            // The search mirrors of the large tables (SQLite), made and
+            // filled here so that their one definition is in code.
+            ContainsMirrors::ensure(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();

@@ -1,6 +1,7 @@
 #include "DumpDatabase.h"
 
 #include "core/common/Decimal.h"
+#include "core/data/ContainsMirrors.h"
 #include "core/data/Db.h"
 #include "core/data/Dialect.h"
 
@@ -20,8 +21,12 @@ QMap<QString, QStringList> dumpDatabase(const QSqlDatabase &db)
         q.run(sqlite ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
                      : QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                       "WHERE n.nspname = current_schema() AND c.relkind = 'r'"));
-        while (q.next())
-            tables << q.text(0);
+        while (q.next()) {
+            // The search mirrors are derived from their tables, as indexes
+            // are, and made again when a restored database is opened.
+            if (!ContainsMirrors::isMirrorTable(q.text(0)))
+                tables << q.text(0);
+        }
     }
     QMap<QString, QStringList> out;
     for (const QString &table : tables) {

@@ -12,7 +12,8 @@
 
 namespace TestSupport {
 
-// Lower-case table name -> sorted rows. SQLite's own tables are left out.
+// Lower-case table name -> sorted rows. SQLite's own tables and the search
+// mirrors (ContainsMirrors, derived from their tables) are left out.
 QMap<QString, QStringList> dumpDatabase(const QSqlDatabase &db);
 QMap<QString, QStringList> dumpDatabase(const QString &locator);
 
