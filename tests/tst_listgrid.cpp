@@ -4,12 +4,14 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <stdexcept>
 
 using namespace TestSupport;
 
@@ -462,6 +464,60 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, rows + QStringLiteral("SELECT i, 10 / (7000 - i) FROM n"), {}));
             QCOMPARE(Sql::scalar("SELECT 1").toInt(), 1);
         }
+    }
+
+    // A scan hands over every row in order, as a read keeps them, and
+    // holds none of them itself.
+    void rowSetScanHandsEveryRow()
+    {
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                                           "SELECT i, 'r' || i AS t, CASE WHEN i % 3 = 0 THEN NULL ELSE i * 0.5 END AS h FROM n "
+                                           "WHERE i > ? ORDER BY i");
+        const RowSet all = RowSet::read(Db::kConn, sql, {10});
+        int rows = 0;
+        bool same = true;
+        RowSet::scan(Db::kConn, sql, {10}, [&](const RowSet::RowView &row) {
+            QCOMPARE(row.fieldCount(), 3);
+            same = same && row.type(0) == RowSet::Type::Int && row.integer(0) == all.integer(rows, 0)
+                && row.utf8(1) == all.utf8(rows, 1) && row.type(2) == all.type(rows, 2)
+                && (row.type(2) == RowSet::Type::Null || row.real(2) == all.real(rows, 2));
+            ++rows;
+        });
+        QCOMPARE(rows, 8990);
+        QCOMPARE(all.rowCount(), 8990);
+        QVERIFY(same);
+        QCOMPARE(all.text(0, 1), QString("r11"));
+        QCOMPARE(all.type(1, 2), RowSet::Type::Null);
+    }
+
+    // A reader that gives up in the middle of a long result (its function
+    // throws) leaves the connection usable, and the caller's transaction
+    // with it.
+    void rowSetScanStoppedMidwayLeavesConnectionUsable()
+    {
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                           "SELECT i FROM n");
+        for (const bool inTransaction : {false, true}) {
+            std::unique_ptr<Transaction> tx;
+            if (inTransaction)
+                tx = std::make_unique<Transaction>();
+            int seen = 0;
+            try {
+                RowSet::scan(Db::kConn, sql, {}, [&](const RowSet::RowView &) {
+                    if (++seen == 5000)
+                        throw std::runtime_error("enough");
+                });
+                QFAIL("no error");
+            } catch (const std::runtime_error &e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QString("enough"));
+            }
+            QCOMPARE(seen, 5000);
+            addItem("MORVIX", inTransaction ? "S2" : "S1", "扫描", "1");
+            QCOMPARE(RowSet::read(Db::kConn, sql, {}).rowCount(), 50000);
+            if (tx)
+                tx->commit();
+        }
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM tst_items WHERE bm IN ('S1', 'S2')").toInt(), 2);
     }
 
 private:
