@@ -3,9 +3,8 @@
 // as UTF-8 in large blocks. Reading goes through the engine's own interface
 // (SQLite statements; a PostgreSQL cursor read in small batches, pipelined
 // and received on a thread of its own while the rows before are stored),
-// which makes a
-// list of 100,000 rows open several times faster than value-by-value
-// reading. The rows are held once: a batch of the server's result is freed
+// which makes a list of 100,000 rows open several times faster than
+// value-by-value reading. The rows are held once: a batch of the server's result is freed
 // as soon as it is copied, and the blocks never move, so no row is copied a
 // second time while the set grows.
 
