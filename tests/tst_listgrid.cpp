@@ -215,6 +215,82 @@ private slots:
         QCOMPARE(grid.footerText("je"), QString("￥26.50"));
     }
 
+    // A title click puts the rows in the order of a plain comparison:
+    // empty values first, then numbers by value, then texts by their bytes
+    // (long texts that agree in their first 8 and 16 bytes included); equal
+    // values keep the list's order, ascending and descending.
+    void sortMatchesPlainOrder()
+    {
+        const QStringList names = {"甲乙丙丁戊己庚辛壬癸", "", "甲乙丙丁戊己庚辛壬子", "abcdefgh", "abcdefghi", "abcdefgh",
+                                   "ABC", "abc", "a", "12345678901234567", "12345678901234568", "甲", "", "甲乙丙丁戊己庚辛壬癸",
+                                   "abcdefgh12345678x", "abcdefgh12345678", "甲乙"};
+        const QStringList amounts = {"0", "-0.5", "10", "-2.5", "10", "1000000", "-1000000", "0.0001", "10", "0",
+                                     "-0.5", "3", "-2.5", "7", "0.0001", "10", "2"};
+        for (int i = 0; i < names.size(); ++i)
+            addItem("MORVIX", QString("R%1").arg(i, 2, 10, QLatin1Char('0')), names.at(i), amounts.at(i));
+        Sql::exec("UPDATE tst_items SET mc = NULL WHERE bm = 'R12'");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items", {}, "id ASC"));
+        const QStringList source = column(grid, "bm");
+        QCOMPARE(source.size(), names.size());
+
+        // The expected order: a stable sort of the list's rows.
+        auto expected = [&](const QString &field, bool descending) {
+            struct Row {
+                QString bm;
+                int kind;
+                QByteArray text;
+                Decimal number;
+            };
+            std::vector<Row> rows;
+            for (const QString &bm : source) {
+                const int i = bm.mid(1).toInt();
+                Row row{bm, 0, {}, {}};
+                if (field == "je") {
+                    row.kind = 1;
+                    row.number = *Decimal::parse(amounts.at(i));
+                } else if (!names.at(i).isEmpty() && bm != "R12") {
+                    row.kind = 2;
+                    row.text = names.at(i).toUtf8();
+                }
+                rows.push_back(row);
+            }
+            auto compare = [](const Row &a, const Row &b) {
+                if (a.kind != b.kind)
+                    return a.kind < b.kind ? -1 : 1;
+                if (a.kind == 1)
+                    return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+                return a.text < b.text ? -1 : (b.text < a.text ? 1 : 0);
+            };
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const Row &a, const Row &b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+            QStringList out;
+            for (const Row &r : rows)
+                out << r.bm;
+            return out;
+        };
+        for (const QString field : {QStringLiteral("mc"), QStringLiteral("je")}) {
+            const QStringList ascending = expected(field, false);
+            const QStringList descending = expected(field, true);
+            grid.clickTitle(field);
+            QCOMPARE(column(grid, "bm"), ascending);
+            grid.clickTitle(field);
+            QCOMPARE(column(grid, "bm"), descending);
+            QVERIFY(ascending != descending);
+            grid.clickTitle("bm"); // back to the codes' order
+            QCOMPARE(column(grid, "bm"), source);
+        }
+        // Spot checks of the reference itself.
+        grid.clickTitle("mc");
+        const QStringList byName = column(grid, "bm");
+        QCOMPARE(byName.first(), QString("R01")); // the empty name first, before the NULL one
+        QCOMPARE(byName.at(1), QString("R12"));
+        QVERIFY(byName.indexOf("R03") < byName.indexOf("R05")); // equal names in the list's order
+        QVERIFY(byName.indexOf("R15") < byName.indexOf("R14")); // a prefix before the longer text
+        QVERIFY(byName.indexOf("R02") < byName.indexOf("R00")); // 子 (U+5B50) before 癸 (U+7678)
+    }
+
     void refreshKeepsRowNumber_data()
     {
         QTest::addColumn<int>("row");      // 1-based, as the person sees it
