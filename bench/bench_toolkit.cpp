@@ -147,7 +147,19 @@ void pickListKeystroke(benchmark::State &state)
 
 const PickSource kNames{QStringLiteral("JCDA003"), QStringLiteral("pjmc")};
 
+// A box entered again once its values have grown old: the list's index is
+// read again in place (TForm_search_grid keeps one per source).
 void pickListRead(benchmark::State &state)
+{
+    PickIndex index;
+    index.load(kNames);
+    for (auto _ : state)
+        index.load(kNames);
+    state.SetLabel(QStringLiteral("%1 values").arg(index.size()).toStdString());
+}
+
+// The first reading, into a new index.
+void pickListFirstRead(benchmark::State &state)
 {
     int size = 0;
     for (auto _ : state) {
@@ -293,6 +305,7 @@ void registerAll(const QString &engine)
     add("PickerQuery", pickerQuery)->DenseRange(0, 4);
     add("BarePickListRead", barePickListRead);
     add("PickListRead", pickListRead);
+    add("PickListFirstRead", pickListFirstRead);
     add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
     add("ContainsFilter", containsFilter)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(5);
 }

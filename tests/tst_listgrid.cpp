@@ -4,12 +4,14 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/Dialect.h"
+#include "core/data/Transaction.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <stdexcept>
 
 using namespace TestSupport;
 
@@ -211,6 +213,82 @@ private slots:
         QCOMPARE(grid.model()->index(0, 0).data().toString(), QString("1"));
         // Footers do not depend on the order.
         QCOMPARE(grid.footerText("je"), QString("￥26.50"));
+    }
+
+    // A title click puts the rows in the order of a plain comparison:
+    // empty values first, then numbers by value, then texts by their bytes
+    // (long texts that agree in their first 8 and 16 bytes included); equal
+    // values keep the list's order, ascending and descending.
+    void sortMatchesPlainOrder()
+    {
+        const QStringList names = {"甲乙丙丁戊己庚辛壬癸", "", "甲乙丙丁戊己庚辛壬子", "abcdefgh", "abcdefghi", "abcdefgh",
+                                   "ABC", "abc", "a", "12345678901234567", "12345678901234568", "甲", "", "甲乙丙丁戊己庚辛壬癸",
+                                   "abcdefgh12345678x", "abcdefgh12345678", "甲乙"};
+        const QStringList amounts = {"0", "-0.5", "10", "-2.5", "10", "1000000", "-1000000", "0.0001", "10", "0",
+                                     "-0.5", "3", "-2.5", "7", "0.0001", "10", "2"};
+        for (int i = 0; i < names.size(); ++i)
+            addItem("MORVIX", QString("R%1").arg(i, 2, 10, QLatin1Char('0')), names.at(i), amounts.at(i));
+        Sql::exec("UPDATE tst_items SET mc = NULL WHERE bm = 'R12'");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(ListSource::shopTable("tst_items", {}, "id ASC"));
+        const QStringList source = column(grid, "bm");
+        QCOMPARE(source.size(), names.size());
+
+        // The expected order: a stable sort of the list's rows.
+        auto expected = [&](const QString &field, bool descending) {
+            struct Row {
+                QString bm;
+                int kind;
+                QByteArray text;
+                Decimal number;
+            };
+            std::vector<Row> rows;
+            for (const QString &bm : source) {
+                const int i = bm.mid(1).toInt();
+                Row row{bm, 0, {}, {}};
+                if (field == "je") {
+                    row.kind = 1;
+                    row.number = *Decimal::parse(amounts.at(i));
+                } else if (!names.at(i).isEmpty() && bm != "R12") {
+                    row.kind = 2;
+                    row.text = names.at(i).toUtf8();
+                }
+                rows.push_back(row);
+            }
+            auto compare = [](const Row &a, const Row &b) {
+                if (a.kind != b.kind)
+                    return a.kind < b.kind ? -1 : 1;
+                if (a.kind == 1)
+                    return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+                return a.text < b.text ? -1 : (b.text < a.text ? 1 : 0);
+            };
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const Row &a, const Row &b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+            QStringList out;
+            for (const Row &r : rows)
+                out << r.bm;
+            return out;
+        };
+        for (const QString field : {QStringLiteral("mc"), QStringLiteral("je")}) {
+            const QStringList ascending = expected(field, false);
+            const QStringList descending = expected(field, true);
+            grid.clickTitle(field);
+            QCOMPARE(column(grid, "bm"), ascending);
+            grid.clickTitle(field);
+            QCOMPARE(column(grid, "bm"), descending);
+            QVERIFY(ascending != descending);
+            grid.clickTitle("bm"); // back to the codes' order
+            QCOMPARE(column(grid, "bm"), source);
+        }
+        // Spot checks of the reference itself.
+        grid.clickTitle("mc");
+        const QStringList byName = column(grid, "bm");
+        QCOMPARE(byName.first(), QString("R01")); // the empty name first, before the NULL one
+        QCOMPARE(byName.at(1), QString("R12"));
+        QVERIFY(byName.indexOf("R03") < byName.indexOf("R05")); // equal names in the list's order
+        QVERIFY(byName.indexOf("R15") < byName.indexOf("R14")); // a prefix before the longer text
+        QVERIFY(byName.indexOf("R02") < byName.indexOf("R00")); // 子 (U+5B50) before 癸 (U+7678)
     }
 
     void refreshKeepsRowNumber_data()
@@ -462,6 +540,60 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, rows + QStringLiteral("SELECT i, 10 / (7000 - i) FROM n"), {}));
             QCOMPARE(Sql::scalar("SELECT 1").toInt(), 1);
         }
+    }
+
+    // A scan hands over every row in order, as a read keeps them, and
+    // holds none of them itself.
+    void rowSetScanHandsEveryRow()
+    {
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                                           "SELECT i, 'r' || i AS t, CASE WHEN i % 3 = 0 THEN NULL ELSE i * 0.5 END AS h FROM n "
+                                           "WHERE i > ? ORDER BY i");
+        const RowSet all = RowSet::read(Db::kConn, sql, {10});
+        int rows = 0;
+        bool same = true;
+        RowSet::scan(Db::kConn, sql, {10}, [&](const RowSet::RowView &row) {
+            QCOMPARE(row.fieldCount(), 3);
+            same = same && row.type(0) == RowSet::Type::Int && row.integer(0) == all.integer(rows, 0)
+                && row.utf8(1) == all.utf8(rows, 1) && row.type(2) == all.type(rows, 2)
+                && (row.type(2) == RowSet::Type::Null || row.real(2) == all.real(rows, 2));
+            ++rows;
+        });
+        QCOMPARE(rows, 8990);
+        QCOMPARE(all.rowCount(), 8990);
+        QVERIFY(same);
+        QCOMPARE(all.text(0, 1), QString("r11"));
+        QCOMPARE(all.type(1, 2), RowSet::Type::Null);
+    }
+
+    // A reader that gives up in the middle of a long result (its function
+    // throws) leaves the connection usable, and the caller's transaction
+    // with it.
+    void rowSetScanStoppedMidwayLeavesConnectionUsable()
+    {
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                           "SELECT i FROM n");
+        for (const bool inTransaction : {false, true}) {
+            std::unique_ptr<Transaction> tx;
+            if (inTransaction)
+                tx = std::make_unique<Transaction>();
+            int seen = 0;
+            try {
+                RowSet::scan(Db::kConn, sql, {}, [&](const RowSet::RowView &) {
+                    if (++seen == 5000)
+                        throw std::runtime_error("enough");
+                });
+                QFAIL("no error");
+            } catch (const std::runtime_error &e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QString("enough"));
+            }
+            QCOMPARE(seen, 5000);
+            addItem("MORVIX", inTransaction ? "S2" : "S1", "扫描", "1");
+            QCOMPARE(RowSet::read(Db::kConn, sql, {}).rowCount(), 50000);
+            if (tx)
+                tx->commit();
+        }
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM tst_items WHERE bm IN ('S1', 'S2')").toInt(), 2);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/common/LoginContext.h"
 #include "core/data/Dialect.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/PickIndex.h"
 #include "toolkit/TForm_search_grid.h"
 
 #include <QApplication>
@@ -219,6 +220,36 @@ private slots:
         s.pick->choose();
         QCOMPARE(s.dh->text(), QString("李四"));
         QCOMPARE(search->text(), QString("ls"));
+    }
+
+    // One index read again in place (as a box entered again does) holds
+    // the values of the last reading only; a reading that fails leaves it
+    // empty and not loaded, and the next one fills it again.
+    void indexReadAgainInPlace()
+    {
+        PickIndex index;
+        index.load(kCustomers);
+        QVERIFY(index.isLoaded());
+        QCOMPARE(sorted(index.match("zs", 10)), sorted(QStringList{"周树人", "张三", "张三丰"}));
+        const int before = index.size();
+        Sql::exec("INSERT INTO tst_kh (SOFT_ZFDMC, mc, mc_jm, mc_wbjm) VALUES ('MORVIX', '张', 'Z', 'X'), "
+                  "('MORVIX', '钱七八九十一二三四五六七', 'QQBJSYESSWLQ', 'QQQQ')");
+        Sql::exec("UPDATE tst_kh SET mc_jm = 'QS' WHERE mc = '周树人'");
+        index.load(kCustomers);
+        QCOMPARE(index.size(), before + 2);
+        QCOMPARE(sorted(index.match("zs", 10)), sorted(QStringList{"张三", "张三丰"}));
+        QCOMPARE(index.match("qqq", 10), QStringList{"钱七八九十一二三四五六七"});
+        QCOMPARE(index.match("张", 10), (QStringList{"张", "张三", "张三丰"}));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, index.load(PickSource{QStringLiteral("tst_nosuch"), QStringLiteral("mc")}));
+        QVERIFY(!index.isLoaded());
+        QCOMPARE(index.size(), 0);
+        QCOMPARE(index.match("张", 10), QStringList());
+        index.load(kCustomers);
+        QCOMPARE(index.match("张", 10), (QStringList{"张", "张三", "张三丰"}));
+
+        Sql::exec("DELETE FROM tst_kh WHERE mc IN ('张', '钱七八九十一二三四五六七')");
+        Sql::exec("UPDATE tst_kh SET mc_jm = 'ZSR' WHERE mc = '周树人'");
     }
 
     void valuesAreReadAgain()

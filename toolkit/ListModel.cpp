@@ -4,6 +4,8 @@
 #include "toolkit/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -429,14 +431,56 @@ void ListModel::applySort()
             return c < 0 ? -1 : 1;
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     };
-    // Ties keep the source's order in both directions.
-    const bool desc = m_sortOrder == Qt::DescendingOrder;
-    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+    // Keys are put in order of (kind, k0) by a stable radix sort, a byte a
+    // pass from the last (passes where every key holds the same byte are
+    // skipped), so the time grows with the rows and not faster; runs that
+    // agree in those are then sorted by the rest of the value. Ties keep
+    // the source's order in both directions.
+    std::vector<Key> spare(keys.size());
+    auto byteOf = [](const Key &k, int pass) { return pass < 8 ? size_t((k.k0 >> (8 * pass)) & 0xFF) : size_t(k.kind); };
+    std::vector<std::array<size_t, 256>> counts(9);
+    for (auto &c : counts)
+        c.fill(0);
+    for (const Key &k : keys) {
+        for (int pass = 0; pass <= 8; ++pass)
+            ++counts[size_t(pass)][byteOf(k, pass)];
+    }
+    for (int pass = 0; pass <= 8; ++pass) {
+        auto &c = counts[size_t(pass)];
+        if (std::find(c.begin(), c.end(), keys.size()) != c.end())
+            continue; // one byte for all: the order stays
+        size_t at = 0;
+        for (size_t &n : c)
+            at += std::exchange(n, at);
+        for (const Key &k : keys)
+            spare[c[byteOf(k, pass)]++] = k;
+        keys.swap(spare);
+    }
+    auto before = [&compare](const Key &a, const Key &b) {
         const int c = compare(a, b);
-        if (c != 0)
-            return desc ? c > 0 : c < 0;
-        return a.rec < b.rec;
-    });
+        return c != 0 ? c < 0 : a.rec < b.rec;
+    };
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].kind == keys[i].kind && keys[j].k0 == keys[i].k0)
+            ++j;
+        if (j - i > 1)
+            std::sort(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(j), before);
+        i = j;
+    }
+    if (m_sortOrder == Qt::DescendingOrder) {
+        // The groups of equal values in reverse, each in the source's order.
+        size_t out = 0;
+        for (size_t end = keys.size(); end > 0;) {
+            size_t start = end - 1;
+            while (start > 0 && compare(keys[start - 1], keys[end - 1]) == 0)
+                --start;
+            for (size_t i = start; i < end; ++i)
+                m_order[out++] = keys[i].rec;
+            end = start;
+        }
+        return;
+    }
     for (int r = 0; r < m_rows; ++r)
         m_order[size_t(r)] = keys[size_t(r)].rec;
 }

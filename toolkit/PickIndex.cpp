@@ -4,9 +4,13 @@
 #include "toolkit/SqlCondition.h"
 #include "toolkit/TForm_search_grid.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -15,13 +19,20 @@ namespace {
 constexpr char kField = '\x1F';
 constexpr char kEnd = '\x1E';
 
-void appendFolded(QByteArray &out, QByteArrayView text)
+// Latin small letters to capitals, in place.
+void fold(char *p, qsizetype size)
 {
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char *p = out.data() + at;
-    for (const char c : text)
-        *p++ = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    for (char *const end = p + size; p != end; ++p) {
+        if (*p >= 'a' && *p <= 'z')
+            *p = char(*p - 'a' + 'A');
+    }
+}
+
+void appendFolded(std::string &out, QByteArrayView text)
+{
+    const size_t at = out.size();
+    out.append(text.data(), size_t(text.size()));
+    fold(out.data() + at, text.size());
 }
 
 int compareBytes(QByteArrayView a, QByteArrayView b)
@@ -38,6 +49,11 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
 // order. Texts hold no zero bytes, so a shorter text sorts first.
 quint64 prefixKey(QByteArrayView t, qsizetype from)
 {
+    if (t.size() - from >= 8) {
+        quint64 k;
+        std::memcpy(&k, t.data() + from, 8);
+        return qFromBigEndian(k);
+    }
     quint64 k = 0;
     for (qsizetype i = 0; i < 8; ++i) {
         const qsizetype at = from + i;
@@ -60,73 +76,100 @@ void PickIndex::load(const PickSource &source)
     // Every row is read and the distinct values are found here: sorting the
     // UTF-8 texts in memory is quicker than DISTINCT ... ORDER BY on either
     // engine, and gives the same order on both.
-    auto read = std::make_shared<RowSet>(RowSet::read(Db::kConn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> ''").arg(columns, table, f), {}));
-    m_rows = read;
-    const RowSet &rows = *read;
-    const int n = rows.rowCount();
-    const int nf = rows.fieldCount();
-
+    //
     // Each row's matching text (its value folded, then each of its
-    // initials after a field mark) is written in the order of the rows,
-    // reading the set from start to end. The sort then works on keys held
-    // side by side: the first sixteen bytes of each value as two numbers,
-    // the value itself and where the row's text lies. Only values that agree
-    // in those bytes are compared further, and the texts are gathered in
-    // sorted order from the compact buffer.
+    // initials after a field mark) is written while the rows arrive, from
+    // the engine's own buffer, beside the value as read. The sort then works
+    // on keys held side by side: the first sixteen bytes of each value as
+    // two numbers, where the value and the row's text lie. Only values that
+    // agree in those bytes are compared further, and the texts are gathered
+    // in sorted order from the compact buffer.
+    struct Row {
+        qsizetype value; // where it starts in `values`
+        qsizetype text;  // where the row's text starts in `texts`
+        quint32 valueSize;
+        quint32 textSize;
+    };
     struct Key {
         quint64 k0, k1;
-        const char *value;
-        quint32 valueSize;
-        quint32 textSize; // of the row's text in `texts`
-        qsizetype text;   // where it starts
+        quint32 row;
     };
+    // A failed reading leaves the index empty and not loaded; the buffers
+    // of a reading before are kept for their room.
+    m_loaded = false;
+    m_values.clear();
+    m_starts.clear();
+    m_valueText.clear();
+    m_folded.resize(0);
+    std::vector<Row> rowsRead;
     std::vector<Key> keys;
-    keys.reserve(size_t(n));
-    QByteArray texts;
-    texts.reserve(rows.textBytes() + qsizetype(n) * nf);
-    for (int r = 0; r < n; ++r) {
-        const QByteArrayView v = rows.utf8(r, 0);
-        if (v.isEmpty())
-            continue;
-        const qsizetype at = texts.size();
-        appendFolded(texts, v);
-        for (int c = 1; c < nf; ++c) {
-            texts += kField;
-            appendFolded(texts, rows.utf8(r, c));
-        }
-        keys.push_back({prefixKey(v, 0), prefixKey(v, 8), v.data(), quint32(v.size()), quint32(texts.size() - at), at});
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+    std::string &values = m_valueText;
+    std::string texts;
+    RowSet::scan(Db::kConn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> ''").arg(columns, table, f), {},
+                 [&](const RowSet::RowView &row) {
+                     const QByteArrayView v = row.utf8(0);
+                     if (v.isEmpty())
+                         return;
+                     const qsizetype valueAt = qsizetype(values.size());
+                     values.append(v.data(), size_t(v.size()));
+                     const qsizetype at = qsizetype(texts.size());
+                     appendFolded(texts, v);
+                     for (int c = 1; c < row.fieldCount(); ++c) {
+                         texts.push_back(kField);
+                         appendFolded(texts, row.utf8(c));
+                     }
+                     keys.push_back({prefixKey(v, 0), prefixKey(v, 8), quint32(rowsRead.size())});
+                     rowsRead.push_back({valueAt, at, quint32(v.size()), quint32(qsizetype(texts.size()) - at)});
+                 });
+    const char *const valueBase = m_valueText.data();
+    auto valueOf = [valueBase, &rowsRead](const Key &k) {
+        const Row &r = rowsRead[k.row];
+        return QByteArrayView(valueBase + r.value, r.valueSize);
+    };
+    const auto before = [&valueOf](const Key &a, const Key &b) {
         if (a.k0 != b.k0)
             return a.k0 < b.k0;
         if (a.k1 != b.k1)
             return a.k1 < b.k1;
-        if (a.valueSize > 16 || b.valueSize > 16) {
-            const int c = compareBytes(QByteArrayView(a.value, a.valueSize).sliced(qMin<qsizetype>(16, a.valueSize)),
-                                       QByteArrayView(b.value, b.valueSize).sliced(qMin<qsizetype>(16, b.valueSize)));
+        const QByteArrayView va = valueOf(a);
+        const QByteArrayView vb = valueOf(b);
+        if (va.size() > 16 || vb.size() > 16) {
+            const int c = compareBytes(va.sliced(qMin<qsizetype>(16, va.size())), vb.sliced(qMin<qsizetype>(16, vb.size())));
             if (c != 0)
                 return c < 0;
         }
-        return a.text < b.text; // rows in the order read
-    });
+        return a.row < b.row; // rows in the order read
+    };
+    // A large set is sorted in two halves at once, then merged.
+    constexpr size_t kSortAlone = 32768;
+    if (keys.size() < kSortAlone) {
+        std::sort(keys.begin(), keys.end(), before);
+    } else {
+        const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+        std::thread other([&] { std::sort(keys.begin(), middle, before); });
+        std::sort(middle, keys.end(), before);
+        other.join();
+        std::inplace_merge(keys.begin(), middle, keys.end(), before);
+    }
 
-    m_values.clear();
-    m_folded.clear();
-    m_starts.clear();
     m_values.reserve(keys.size());
     m_starts.reserve(keys.size() + 1);
-    m_folded.reserve(texts.size() + qsizetype(keys.size()) + 1);
-    auto initialsOf = [&texts](const Key &k) {
-        return QByteArrayView(texts.constData() + k.text + k.valueSize, k.textSize - k.valueSize);
+    m_folded.reserve(qsizetype(texts.size() + keys.size()) + 1);
+    auto initialsOf = [&texts, &rowsRead](const Key &k) {
+        const Row &r = rowsRead[k.row];
+        return QByteArrayView(texts.data() + r.text + r.valueSize, r.textSize - r.valueSize);
     };
     size_t groupStart = 0; // first key of the current value
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size())
-            __builtin_prefetch(texts.constData() + keys[i + kAhead].text);
+            __builtin_prefetch(&rowsRead[keys[i + kAhead].row]);
+        if (i + kAhead / 2 < keys.size())
+            __builtin_prefetch(texts.data() + rowsRead[keys[i + kAhead / 2].row].text);
         const Key &k = keys[i];
+        const Row &r = rowsRead[k.row];
         const bool sameValue = i > 0 && k.k0 == keys[i - 1].k0 && k.k1 == keys[i - 1].k1
-            && compareBytes(QByteArrayView(keys[i - 1].value, keys[i - 1].valueSize), QByteArrayView(k.value, k.valueSize)) == 0;
+            && compareBytes(valueOf(keys[i - 1]), valueOf(k)) == 0;
         if (sameValue) {
             // Another row of the value: only initials not seen yet are added.
             bool seen = false;
@@ -140,8 +183,8 @@ void PickIndex::load(const PickSource &source)
         if (!m_values.empty())
             m_folded += kEnd;
         m_starts.push_back(m_folded.size());
-        m_values.push_back({k.value, qsizetype(k.valueSize)});
-        m_folded.append(texts.constData() + k.text, k.textSize);
+        m_values.push_back({r.value, qsizetype(r.valueSize)});
+        m_folded.append(texts.data() + r.text, r.textSize);
     }
     m_folded += kEnd;
     m_starts.push_back(m_folded.size());
@@ -154,8 +197,8 @@ QStringList PickIndex::match(const QString &typed, int limit) const
     QStringList out;
     if (typed.isEmpty() || m_values.empty())
         return out;
-    QByteArray needle;
-    appendFolded(needle, typed.toUtf8());
+    QByteArray needle = typed.toUtf8();
+    fold(needle.data(), needle.size());
     if (needle.contains(kField) || needle.contains(kEnd))
         return out;
     qsizetype pos = 0;
@@ -167,7 +210,7 @@ QStringList PickIndex::match(const QString &typed, int limit) const
         const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
         const size_t entry = size_t(it - m_starts.begin()) - 1;
         const Value &v = m_values[entry];
-        out << QString::fromUtf8(v.data, v.size);
+        out << QString::fromUtf8(m_valueText.data() + v.at, v.size);
         pos = m_starts[entry + 1];
     }
     return out;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct PickSource;
@@ -31,10 +32,10 @@ public:
 
 private:
     struct Value {
-        const char *data; // in m_rows
+        qsizetype at; // in m_valueText
         qsizetype size;
     };
-    std::shared_ptr<const RowSet> m_rows; // the values and initials as read
+    std::string m_valueText;         // the values as read, one after another
     std::vector<Value> m_values;     // distinct values in order
     QByteArray m_folded;             // per value: value, its initials, an end mark
     std::vector<qsizetype> m_starts; // where each value's part of m_folded starts

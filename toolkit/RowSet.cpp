@@ -6,6 +6,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -129,7 +133,35 @@ void RowSet::setValue(int row, int field, const QVariant &v)
     cell(row, field) = c;
 }
 
-RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &givenValues)
+// Hands each row to a function instead of keeping it: one row of cells,
+// reused, with texts pointing into the engine's buffer.
+struct RowSet::ViewSink {
+    const std::function<void(const RowView &)> &each;
+    std::vector<Cell> cells;
+    RowView view;
+    void begin(const QStringList &names)
+    {
+        cells.assign(size_t(names.size()), Cell());
+        view.m_cells = cells.data();
+        view.m_count = int(cells.size());
+    }
+    Cell *newRow()
+    {
+        for (Cell &c : cells)
+            c.type = Type::Null;
+        return cells.data();
+    }
+    static void putText(Cell &c, const char *data, qsizetype size)
+    {
+        c.type = Type::Text;
+        c.size = quint32(size);
+        c.text = data;
+    }
+    void endRow(Cell *) { each(view); }
+};
+
+template <class Sink>
+void RowSet::readInto(const QString &connection, const QString &sql, const QVariantList &givenValues, Sink &sink)
 {
     const QVariantList values = Sql::boundValues(givenValues);
     QSqlDatabase db = Db::database(connection);
@@ -138,15 +170,45 @@ RowSet RowSet::read(const QString &connection, const QString &sql, const QVarian
     const QVariant h = db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
         sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
-        if (handle)
-            return readSqlite(handle, sql, values);
+        if (handle) {
+            readSqlite(handle, sql, values, sink);
+            return;
+        }
     }
-    if (db.driverName() == QLatin1String("QPSQL"))
-        return readPostgres(connection, sql, values);
-    return readGeneric(connection, sql, values);
+    if (db.driverName() == QLatin1String("QPSQL") && readPostgres(connection, sql, values, sink))
+        return;
+    // Any other driver: the rows are read value by value and passed on.
+    const RowSet r = readGeneric(connection, sql, values);
+    sink.begin(r.m_fields);
+    for (int row = 0; row < r.m_rows; ++row) {
+        Cell *cells = sink.newRow();
+        for (int f = 0; f < r.fieldCount(); ++f) {
+            const Cell &c = r.cell(row, f);
+            if (c.type == Type::Text)
+                sink.putText(cells[f], c.text, c.size);
+            else
+                cells[f] = c;
+        }
+        sink.endRow(cells);
+    }
 }
 
-RowSet RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values)
+RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &values)
+{
+    RowSet r;
+    readInto(connection, sql, values, r);
+    return r;
+}
+
+void RowSet::scan(const QString &connection, const QString &sql, const QVariantList &values,
+                  const std::function<void(const RowView &)> &each)
+{
+    ViewSink sink{each, {}, {}};
+    readInto(connection, sql, values, sink);
+}
+
+template <class Sink>
+void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values, Sink &sink)
 {
     auto *db = static_cast<sqlite3 *>(h);
     Statement st;
@@ -186,32 +248,38 @@ RowSet RowSet::readSqlite(void *h, const QString &sql, const QVariantList &value
         if (rc != SQLITE_OK)
             throw sqliteError(db);
     }
-    RowSet r;
     const int n = sqlite3_column_count(st.stmt);
+    QStringList names;
     for (int i = 0; i < n; ++i)
-        r.m_fields << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
-    r.startRows();
+        names << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    sink.begin(names);
     for (;;) {
         const int rc = sqlite3_step(st.stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw sqliteError(db);
-        Cell *cells = r.newRow();
+        Cell *cells = sink.newRow();
+        // Each cell is taken once as the engine's value and read from
+        // there: every sqlite3_column_* call takes and releases the
+        // connection's mutex, three times a cell otherwise. The value is
+        // unprotected, which is safe because only this thread uses the
+        // connection while it reads.
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st.stmt, i)) {
-            case SQLITE_INTEGER: setInt(cells[i], sqlite3_column_int64(st.stmt, i)); break;
-            case SQLITE_FLOAT: setReal(cells[i], sqlite3_column_double(st.stmt, i)); break;
+            sqlite3_value *v = sqlite3_column_value(st.stmt, i);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: setInt(cells[i], sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: setReal(cells[i], sqlite3_value_double(v)); break;
             case SQLITE_NULL: break;
             default: {
-                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
-                r.setText(cells[i], p ? p : "", sqlite3_column_bytes(st.stmt, i));
+                const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                sink.putText(cells[i], p ? p : "", sqlite3_value_bytes(v));
                 break;
             }
             }
         }
+        sink.endRow(cells);
     }
-    return r;
 }
 
 namespace {
@@ -277,15 +345,170 @@ void pgCommand(PGconn *conn, const char *sql)
         throw pgError(conn, r.res);
 }
 
-// Rows a FETCH asks for: few at first, so a short list costs one batch,
-// then more, so a long one costs few round trips; a batch stays small
-// beside the set.
-constexpr int kFirstFetch = 2000;
-constexpr int kMostFetch = 64000;
+// Rows a FETCH asks for. With FETCHes sent ahead in a pipeline, small
+// batches keep the server, the connection and the copying busy at once
+// (large ones leave each waiting for the others: 64,000-row batches made a
+// list of 100,000 rows open a quarter slower than one plain select), and a
+// batch stays small beside the set.
+constexpr int kFetchRows = 4000;
 
 } // namespace
 
-RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values)
+namespace {
+
+// Receives the batches of a cursor on a thread of its own while the
+// caller stores the rows already received: the next FETCH is sent as soon
+// as a batch has arrived, so the server, the connection and the copying
+// work at once. At most two batches wait to be stored, so the rows are
+// still held about once. Only this thread uses the connection until
+// `finish` has returned.
+class BatchReceiver {
+public:
+    explicit BatchReceiver(PGconn *conn) : m_conn(conn), m_thread([this] { run(); }) {}
+    ~BatchReceiver() { finish(); }
+    BatchReceiver(const BatchReceiver &) = delete;
+    BatchReceiver &operator=(const BatchReceiver &) = delete;
+
+    // The next batch (to be freed by the caller), or null after the last
+    // one; raises DbError with the server's text.
+    PGresult *next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_done; });
+        if (!m_ready.empty()) {
+            PGresult *r = m_ready.front();
+            m_ready.pop_front();
+            m_changed.notify_all();
+            return r;
+        }
+        if (!m_error.isEmpty())
+            throw DbError(m_error);
+        return nullptr;
+    }
+    // Asks the thread to stop after the batch on its way and waits for it;
+    // the connection is idle afterwards.
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        for (PGresult *r : m_ready)
+            PQclear(r);
+        m_ready.clear();
+    }
+
+private:
+    static constexpr size_t kWaiting = 2;
+    // FETCHes sent ahead in one pipeline, so the server goes on with the
+    // next batch while the last one travels and is read here.
+    static constexpr size_t kAhead = 2;
+
+    void run()
+    {
+        QString error;
+        if (!PQenterPipelineMode(m_conn)) {
+            finishRun(pgError(m_conn, nullptr).text());
+            return;
+        }
+        std::deque<int> asked; // rows each FETCH on its way asks for
+        bool last = false;     // a batch came back short: no more rows
+        auto send = [&] {
+            static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kFetchRows) + " FROM tarn_rowset";
+            if (!PQsendQueryParams(m_conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                || !PQsendFlushRequest(m_conn) || PQflush(m_conn) != 0)
+                return false;
+            asked.push_back(kFetchRows);
+            return true;
+        };
+        while (error.isEmpty() && asked.size() < kAhead) {
+            if (!send())
+                error = pgError(m_conn, nullptr).text();
+        }
+        while (!asked.empty()) {
+            PGresult *b = PQgetResult(m_conn);
+            // Each query's results end with a null.
+            for (PGresult *rest; (rest = PQgetResult(m_conn)) != nullptr;)
+                PQclear(rest);
+            const int wanted = asked.front();
+            asked.pop_front();
+            if (!error.isEmpty() || last) { // read and dropped
+                PQclear(b);
+                continue;
+            }
+            if (PQresultStatus(b) != PGRES_TUPLES_OK) {
+                error = pgError(m_conn, b).text();
+                PQclear(b);
+                continue;
+            }
+            last = PQntuples(b) < wanted;
+            bool stop;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ready.size() < kWaiting || m_stop; });
+                stop = m_stop;
+                if (!stop) {
+                    m_ready.push_back(b);
+                    m_changed.notify_all();
+                }
+            }
+            if (stop) {
+                PQclear(b);
+                last = true;
+                continue;
+            }
+            if (!last && !send())
+                error = pgError(m_conn, nullptr).text();
+        }
+        // The pipeline ends with a sync; the connection is idle after it.
+        if (!PQpipelineSync(m_conn)) {
+            if (error.isEmpty())
+                error = pgError(m_conn, nullptr).text();
+        } else {
+            for (;;) {
+                PGresult *r = PQgetResult(m_conn);
+                if (!r)
+                    continue;
+                const ExecStatusType status = PQresultStatus(r);
+                PQclear(r);
+                if (status == PGRES_PIPELINE_SYNC)
+                    break;
+                if (status == PGRES_FATAL_ERROR && PQstatus(m_conn) != CONNECTION_OK) {
+                    if (error.isEmpty())
+                        error = pgError(m_conn, nullptr).text();
+                    break;
+                }
+            }
+        }
+        if (!PQexitPipelineMode(m_conn) && error.isEmpty())
+            error = pgError(m_conn, nullptr).text();
+        finishRun(error);
+    }
+    void finishRun(const QString &error)
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = error;
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    PGconn *m_conn;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<PGresult *> m_ready;
+    QString m_error;
+    bool m_stop = false;
+    bool m_done = false;
+    std::thread m_thread; // last: starts once the rest is made
+};
+
+} // namespace
+
+template <class Sink>
+bool RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink)
 {
     // The select runs as a cursor read in batches of rows; each batch
     // is copied into the set and freed, so the rows are never held twice
@@ -298,13 +521,11 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
     PGconn *conn = isConn ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
     // A connection still busy with another result is left to the driver.
     if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-        return readGeneric(connection, sql, values);
+        return false;
     const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
     if (own)
         pgCommand(conn, "BEGIN READ ONLY");
-    RowSet r;
     bool declared = false;
-    bool inFlight = false;
     try {
         const PgValues params(values);
         const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
@@ -316,85 +537,63 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
         }
         declared = true;
         std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
-        // The next batch is asked for before the one received is copied,
-        // so the server reads on while the rows are stored here.
-        auto sendFetch = [conn](int rows) {
-            const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_rowset";
-            if (!PQsendQuery(conn, fetch.constData()))
-                throw pgError(conn, nullptr);
-        };
-        int batch = kFirstFetch;
-        sendFetch(batch);
-        inFlight = true;
-        for (;;) {
-            PgResult b(PQgetResult(conn));
-            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
-                PQclear(rest);
-            inFlight = false;
-            if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
-                throw pgError(conn, b.res);
-            const PGresult *res = b.res;
-            const bool more = PQntuples(res) == batch;
-            if (more) {
-                batch = qMin(batch * 2, kMostFetch);
-                sendFetch(batch);
-                inFlight = true;
-            }
-            const int n = PQnfields(res);
-            if (kind.empty() && n > 0) {
-                kind.assign(size_t(n), 0);
-                for (int i = 0; i < n; ++i) {
-                    r.m_fields << QString::fromUtf8(PQfname(res, i));
-                    switch (PQftype(res, i)) {
-                    case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
-                    case 700: case 701: case 1700: kind[size_t(i)] = 2; break;     // float4, float8, numeric
-                    case 16: kind[size_t(i)] = 3; break;                             // bool
-                    default: break;
+        {
+            BatchReceiver receiver(conn);
+            while (PGresult *received = receiver.next()) {
+                const PgResult b(received);
+                const PGresult *res = b.res;
+                const int n = PQnfields(res);
+                if (kind.empty() && n > 0) {
+                    kind.assign(size_t(n), 0);
+                    QStringList names;
+                    for (int i = 0; i < n; ++i) {
+                        names << QString::fromUtf8(PQfname(res, i));
+                        switch (PQftype(res, i)) {
+                        case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
+                        case 700: case 701: case 1700: kind[size_t(i)] = 2; break;     // float4, float8, numeric
+                        case 16: kind[size_t(i)] = 3; break;                             // bool
+                        default: break;
+                        }
                     }
+                    sink.begin(names);
                 }
-                r.startRows();
-            }
-            const int rows = PQntuples(res);
-            for (int row = 0; row < rows; ++row) {
-                Cell *cells = r.newRow();
-                for (int i = 0; i < n; ++i) {
-                    if (PQgetisnull(res, row, i))
-                        continue;
-                    const char *p = PQgetvalue(res, row, i);
-                    const int len = PQgetlength(res, row, i);
-                    switch (kind[size_t(i)]) {
-                    case 1: {
-                        qint64 v = 0;
-                        std::from_chars(p, p + len, v);
-                        setInt(cells[i], v);
-                        break;
+                const int rows = PQntuples(res);
+                for (int row = 0; row < rows; ++row) {
+                    Cell *cells = sink.newRow();
+                    for (int i = 0; i < n; ++i) {
+                        if (PQgetisnull(res, row, i))
+                            continue;
+                        const char *p = PQgetvalue(res, row, i);
+                        const int len = PQgetlength(res, row, i);
+                        switch (kind[size_t(i)]) {
+                        case 1: {
+                            qint64 v = 0;
+                            std::from_chars(p, p + len, v);
+                            setInt(cells[i], v);
+                            break;
+                        }
+                        case 2: {
+                            // "NaN" and "Infinity" of float columns are read by Qt.
+                            double v = 0;
+                            if (std::from_chars(p, p + len, v).ec != std::errc())
+                                v = QByteArrayView(p, len).toDouble();
+                            setReal(cells[i], v);
+                            break;
+                        }
+                        case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
+                        default: sink.putText(cells[i], p, len); break;
+                        }
                     }
-                    case 2: {
-                        // "NaN" and "Infinity" of float columns are read by Qt.
-                        double v = 0;
-                        if (std::from_chars(p, p + len, v).ec != std::errc())
-                            v = QByteArrayView(p, len).toDouble();
-                        setReal(cells[i], v);
-                        break;
-                    }
-                    case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
-                    default: r.setText(cells[i], p, len); break;
-                    }
+                    sink.endRow(cells);
                 }
             }
-            if (!more)
-                break;
-        }
+        } // the receiver has stopped: the connection is this thread's again
         pgCommand(conn, "CLOSE tarn_rowset");
         declared = false;
         if (own)
             pgCommand(conn, "COMMIT");
     } catch (...) {
-        // A batch still on its way is read and dropped first.
-        if (inFlight) {
-            for (PGresult *rest; (rest = PQgetResult(conn)) != nullptr;)
-                PQclear(rest);
-        }
+        // The receiver has stopped and read what was on its way.
         if (own) {
             PQclear(PQexec(conn, "ROLLBACK"));
         } else if (declared && PQtransactionStatus(conn) == PQTRANS_INTRANS) {
@@ -402,7 +601,7 @@ RowSet RowSet::readPostgres(const QString &connection, const QString &sql, const
         }
         throw;
     }
-    return r;
+    return true;
 }
 
 RowSet RowSet::readGeneric(const QString &connection, const QString &sql, const QVariantList &values)

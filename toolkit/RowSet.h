@@ -1,9 +1,10 @@
 #pragma once
 // The rows of a select read at once, compactly: numbers as numbers, texts
 // as UTF-8 in large blocks. Reading goes through the engine's own interface
-// (SQLite statements, a PostgreSQL cursor read in batches), which makes a
-// list of 100,000 rows open several times faster than value-by-value
-// reading. The rows are held once: a batch of the server's result is freed
+// (SQLite statements; a PostgreSQL cursor read in small batches, pipelined
+// and received on a thread of its own while the rows before are stored),
+// which makes a list of 100,000 rows open several times faster than
+// value-by-value reading. The rows are held once: a batch of the server's result is freed
 // as soon as it is copied, and the blocks never move, so no row is copied a
 // second time while the set grows.
 
@@ -11,6 +12,7 @@
 
 #include <QByteArrayView>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,13 @@ public:
     // Runs the select with its bound values on the named connection.
     // Raises DbError with the database's text.
     static RowSet read(const QString &connection, const QString &sql, const QVariantList &values);
+
+    class RowView;
+    // Runs the select and hands each row to `each` as it is read, without
+    // keeping it: texts point into the engine's own buffer and are valid
+    // only during the call. Raises DbError with the database's text.
+    static void scan(const QString &connection, const QString &sql, const QVariantList &values,
+                     const std::function<void(const RowView &)> &each);
 
     int rowCount() const { return m_rows; }
     // Bytes of all the texts held.
@@ -57,6 +66,7 @@ public:
     void setValue(int row, int field, const QVariant &v);
 
 private:
+    friend class RowView;
     struct Cell {
         Type type = Type::Null;
         quint32 size = 0;
@@ -93,9 +103,26 @@ private:
     static void setInt(Cell &c, qint64 v) { c.type = Type::Int; c.i = v; }
     static void setReal(Cell &c, double v) { c.type = Type::Real; c.d = v; }
 
-    static RowSet readSqlite(void *handle, const QString &sql, const QVariantList &values);
-    static RowSet readPostgres(const QString &connection, const QString &sql, const QVariantList &values);
+    // The engines' readers hand their rows to a sink: the set itself keeps
+    // them (`begin`, `newRow`, `putText`, `endRow`), a scan passes them on.
+    template <class Sink>
+    static void readSqlite(void *handle, const QString &sql, const QVariantList &values, Sink &sink);
+    // False when the connection cannot be read through a cursor here.
+    template <class Sink>
+    static bool readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink);
     static RowSet readGeneric(const QString &connection, const QString &sql, const QVariantList &values);
+    template <class Sink>
+    static void readInto(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink);
+    struct ViewSink;
+
+    // The sink interface of the set itself.
+    void begin(const QStringList &names)
+    {
+        m_fields = names;
+        startRows();
+    }
+    void putText(Cell &c, const char *data, qsizetype size) { setText(c, data, size); }
+    static void endRow(Cell *) {}
 
     QStringList m_fields;
     std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
@@ -105,4 +132,23 @@ private:
     size_t m_textLeft = 0;
     int m_rows = 0;
     qint64 m_textBytes = 0;
+};
+
+// One row of a scan.
+class RowSet::RowView {
+public:
+    int fieldCount() const { return m_count; }
+    Type type(int field) const { return m_cells[field].type; }
+    qint64 integer(int field) const { return m_cells[field].i; }
+    double real(int field) const { return m_cells[field].d; }
+    QByteArrayView utf8(int field) const
+    {
+        const Cell &c = m_cells[field];
+        return c.type == Type::Text ? QByteArrayView(c.text, c.size) : QByteArrayView();
+    }
+
+private:
+    friend class RowSet;
+    const Cell *m_cells = nullptr;
+    int m_count = 0;
 };
