@@ -187,7 +187,7 @@ void pickerQuery(benchmark::State &state)
     ListGrid grid;
     grid.setColumns({GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 220)});
     for (auto _ : state)
-        grid.open(PartNameOps::pickerChosenSource(typed));
+        grid.open(PartNameOps::pickerSource(typed));
     state.SetLabel(QStringLiteral("typed %1, %2 names").arg(typed).arg(grid.rowCount()).toStdString());
 }
 

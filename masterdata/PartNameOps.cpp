@@ -47,39 +47,4 @@ ListSource pickerSource(const QString &typed)
     return s;
 }
 
-ListSource pickerWindowSource(const QString &typed, int window)
-{
-    ListSource s = pickerSource(typed);
-    s.from = QStringLiteral("(SELECT id, pjmc, pjmc_jm, pjmc_wbjm FROM JCDA003 ORDER BY pjmc, id LIMIT %1) w")
-                 .arg(qMax(window, kPickerMaxNames));
-    return s;
-}
-
-namespace {
-// Matches among the first `window` names in order, counted up to `cap`.
-qint64 matchesInWindow(const QString &typed, int window, int cap)
-{
-    const ListSource inWindow = pickerWindowSource(typed, window);
-    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) f")
-                           .arg(inWindow.from, inWindow.where.text())
-                           .arg(cap),
-                       inWindow.where.values())
-        .toLongLong();
-}
-} // namespace
-
-ListSource pickerChosenSource(const QString &typed, int window)
-{
-    // A look at the first tenth of the window first: a beginning that few
-    // names share (most typing) costs that short walk and then its own
-    // indexed query; only a dense one is counted through the window.
-    window = qMax(window, kPickerMaxNames);
-    const int probe = qMin(window, qMax(window / 10, kPickerMaxNames));
-    const qint64 expected = qint64(kPickerMaxNames) * probe / window;
-    if (typed.isEmpty() || matchesInWindow(typed, probe, int(expected)) < expected
-        || matchesInWindow(typed, window, kPickerMaxNames) < kPickerMaxNames)
-        return pickerSource(typed);
-    return pickerWindowSource(typed, window);
-}
-
 } // namespace PartNameOps

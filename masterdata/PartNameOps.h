@@ -27,16 +27,5 @@ bool remove(qint64 id);
 // narrows the list, as in the pick lists). An empty text lists nothing.
 ListSource pickerSource(const QString &typed);
 constexpr int kPickerMaxNames = 500;
-// The same list read from the first `window` names in name order (one walk
-// of the name index), of which those that match. When at least
-// kPickerMaxNames of them match, they are exactly the first names of
-// pickerSource (every later match comes after all of them by name): a short
-// beginning that many names share is answered without gathering every
-// match. With fewer, pickerSource must be read.
-ListSource pickerWindowSource(const QString &typed, int window = 20000);
-// The source the picker opens for `typed`: the window when it holds
-// kPickerMaxNames matches (counted first, up to that many), else
-// pickerSource. Raises DbError.
-ListSource pickerChosenSource(const QString &typed, int window = 20000);
 
 } // namespace PartNameOps

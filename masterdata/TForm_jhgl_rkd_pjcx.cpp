@@ -71,7 +71,7 @@ void TForm_jhgl_rkd_pjcx::search()
         GridEh_pjmc->close();
         return;
     }
-    GridEh_pjmc->open(PartNameOps::pickerChosenSource(typed));
+    GridEh_pjmc->open(PartNameOps::pickerSource(typed));
 }
 
 bool TForm_jhgl_rkd_pjcx::searchPending() const

@@ -11,7 +11,6 @@
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/RowSet.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -402,59 +401,6 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Down);
         QVERIFY(!picker.searchPending());
         QCOMPARE(gridColumn(grid, "pjmc"), QStringList({"轮毂", "轮胎"}));
-    }
-
-    // The picker reads the first names in order first and the whole list of
-    // matches only when they hold too few: either way it lists exactly the
-    // names of the plain query. 2,000 names 名1000..名2999 in name order;
-    // pinyin initials Q for nine in ten of them, Z for the rest; Wubi
-    // initials W for the last 500 only; a window of 600 names.
-    void pickerWindowListsTheSameNames_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("windowEnough");
-        QTest::addColumn<int>("listed");
-        QTest::newRow("initial most names share") << "q" << true << 500;
-        QTest::newRow("initial of few names") << "Z" << false << 200;
-        QTest::newRow("initials only after the window") << "w" << false << 500;
-        QTest::newRow("name beginning, window full of it") << "名1" << true << 500;
-        QTest::newRow("name beginning after the window") << "名29" << false << 100;
-        QTest::newRow("wildcard typed") << "Q1%" << false << 0;
-    }
-    void pickerWindowListsTheSameNames()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, windowEnough);
-        QFETCH(int, listed);
-        Sql::exec(QStringLiteral("INSERT INTO JCDA003 (pjmc, pjmc_jm, pjmc_wbjm, SOFT_ZFDMC) "
-                                 "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
-                                 "SELECT '名' || i, CASE WHEN i % 10 < 9 THEN 'Q' ELSE 'Z' END || i, "
-                                 "CASE WHEN i >= 2500 THEN 'W' || i ELSE '' END, 'MORVIX' FROM n"));
-        auto names = [](const ListSource &source) {
-            const RowSet r = RowSet::read(Db::kConn, source.sql(), source.where.values());
-            QStringList out;
-            for (int i = 0; i < r.rowCount(); ++i)
-                out << r.text(i, r.fieldIndex("pjmc"));
-            return out;
-        };
-        const QStringList plain = names(PartNameOps::pickerSource(typed));
-        const QStringList window = names(PartNameOps::pickerWindowSource(typed, 600));
-        QCOMPARE(window.size() >= PartNameOps::kPickerMaxNames, windowEnough);
-        QCOMPARE(PartNameOps::pickerChosenSource(typed, 600).from == PartNameOps::pickerWindowSource(typed, 600).from,
-                 windowEnough);
-        QCOMPARE(names(PartNameOps::pickerChosenSource(typed, 600)), plain);
-        QCOMPARE(plain.size(), listed);
-        // The window's matches are the first matches by name in any case.
-        QCOMPARE(plain.mid(0, window.size()), window);
-        if (windowEnough)
-            QCOMPARE(window, plain);
-
-        // The screen lists the plain query's names.
-        TForm_jhgl_rkd_pjcx picker;
-        picker.show();
-        child<QLineEdit>(&picker, "pjmc")->setText(typed);
-        QTRY_VERIFY(!picker.searchPending());
-        QCOMPARE(gridColumn(child<ListGrid>(&picker, "GridEh_pjmc"), "pjmc"), plain);
     }
 
     // A short beginning that many names share lists the first ones by name;

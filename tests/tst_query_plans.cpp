@@ -220,23 +220,6 @@ private slots:
         QVERIFY2(!readsWholeTable(plan), qPrintable(sql + QStringLiteral("\n") + plan));
     }
 
-    // The picker's window walks the names in order from their index: no
-    // sort of the whole table and no whole-table read for the first names.
-    void pickerWindowWalksTheNameIndex()
-    {
-        const ListSource w = PartNameOps::pickerWindowSource(QStringLiteral("q"));
-        const QString plan = planOf(w.sql(), w.where.values());
-        if (onPostgres()) {
-            QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ix_jcda003_name_order")), qPrintable(plan));
-            QVERIFY2(!sorts(plan), qPrintable(plan));
-        } else {
-            // The walk reads the index alone; only the window's matches are
-            // put in order for the list.
-            QVERIFY2(plan.contains(QStringLiteral("SCAN JCDA003 USING COVERING INDEX ix_jcda003_name_order")), qPrintable(plan));
-        }
-        QVERIFY2(!plan.contains(QStringLiteral("Seq Scan")), qPrintable(plan));
-    }
-
     // On PostgreSQL a "contains" filter of three characters or more over a
     // large table is served by the trigram indexes, and finds the same rows.
     void containsUsesTrigramsOnPostgres()
