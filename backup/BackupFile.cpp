@@ -549,7 +549,7 @@ struct PgTable {
 
 // A table larger than twice this is read in ranges of its key, about this
 // size each, by several workers at once.
-constexpr qint64 kBytesPerPiece = 16 << 20;
+constexpr qint64 kBytesPerPiece = 4 << 20;
 
 // Drops the indexes and triggers (or only the `kind` given, or only those of
 // `table`) of a SQLite database under construction and returns their CREATE
@@ -996,6 +996,9 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         if (!snapshotId.match(snapshot).hasMatch())
             throw BackupError(QStringLiteral("无法取得数据库快照"));
     }
+    // The work begins: what is committed from here on belongs to the next
+    // backup, whichever connection reads the table.
+    report(progress, 0, total);
     sqlite3 *file = sqliteHandle(d);
     std::vector<sqlite3_stmt *> prepared(size_t(inserts.size()), nullptr);
     struct FinalizeAll {
@@ -1466,7 +1469,7 @@ struct LoadPiece {
 
 // A table holding more rows than this is loaded in ranges by several
 // workers at once.
-constexpr qint64 kRowsPerPiece = 50000;
+constexpr qint64 kRowsPerPiece = 10000;
 
 // Splits the rows of `select` (a statement without WHERE) into ranges of
 // rowids, each about kRowsPerPiece rows.
