@@ -36,12 +36,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 namespace BackupFormat {
 
 namespace {
-static QElapsedTimer g_trace_timer;
-#define TRACE(x) do { if (qEnvironmentVariableIsSet("TARN_TRACE")) { if (!g_trace_timer.isValid()) g_trace_timer.start(); fprintf(stderr, "[%7.3f] %s\n", g_trace_timer.nsecsElapsed()/1e9, x); } } while (0)
 
 using detail::kMaxWorkers;
 using detail::PgConnection;
@@ -985,7 +982,6 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         }
     }
 
-    TRACE("planned");
     // The workers read in the same snapshot as this transaction.
     QString snapshot;
     {
@@ -1070,7 +1066,6 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     }
     group.finish();
 
-    TRACE("rows in");
     // Autoincrement counters follow the server's sequences, so keys deleted
     // before the backup are not handed out again after a restore.
     {
@@ -1106,13 +1101,11 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     // SQLite sorts the index entries in runs the size of its cache, on
     // worker threads, and merges them: small runs sort about twice as fast
     // as one large one.
-    TRACE("index start");
     run(d, QStringLiteral("BEGIN"));
     run(d, QStringLiteral("PRAGMA cache_size=-4096"));
     for (const auto &stmt : deferred)
         run(d, stmt.second);
     run(d, QStringLiteral("COMMIT"));
-    TRACE("indexes done");
     SqliteCopy out{versions, checksum.result()};
     // Should the structure differ after all, the checksum is computed again
     // from the finished file.
@@ -1128,7 +1121,6 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 // the copy computed it; when empty, it is computed here.
 void finishFile(const QString &tmp, const Info &info, QString checksum)
 {
-    TRACE("finish start");
     RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
     const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
@@ -1151,7 +1143,6 @@ void finishFile(const QString &tmp, const Info &info, QString checksum)
     f.exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     f.exec(QStringLiteral("COMMIT"));
     f.close();
-    TRACE("finish done");
     QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -1586,13 +1577,11 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         }
     }
 
-    TRACE("load start");
     ScopedConnection targetConn(target);
     const QSqlDatabase t = targetConn.db();
     run(t, QStringLiteral("BEGIN"));
     SchemaScript::build(t, info.schemaVersions);
 
-    TRACE("schema built");
     QHash<QString, QString> pgTables; // lower -> name on the server
     {
         QSqlQuery q = run(t, QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -1627,7 +1616,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             all << quoteIdentifier(name);
         run(t, QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")) + QStringLiteral(" RESTART IDENTITY"));
     }
-    TRACE("taking out");
     const DeferredStructure deferred = takeOutPostgresIndexes(t);
 
     // What each table's rows go in with, in pieces the workers share (the
@@ -1681,7 +1669,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     std::stable_sort(pieces.begin(), pieces.end(), [](const LoadPiece &x, const LoadPiece &y) { return x.rows > y.rows; });
     run(t, QStringLiteral("COMMIT"));
 
-    TRACE("copy start");
     // The rows, on several connections, each piece in a transaction of its
     // own: the database is not the target's until the end, and a failure
     // drops it whole, so no commit needs to wait for the disk.
@@ -1707,7 +1694,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         report(progress, group.done.load(), total);
     }
 
-    TRACE("index start");
     // The indexes and keys, largest tables first, on several connections.
     {
         QList<DeferredStructure::Index> indexes = deferred.indexes;
@@ -1725,7 +1711,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         }, [&] { tick(group); });
     }
 
-    TRACE("attach");
     run(t, QStringLiteral("BEGIN"));
     for (const QString &stmt : deferred.attach)
         run(t, stmt);
@@ -1758,7 +1743,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     // never becomes the target.
     requireWhole();
 
-    TRACE("analyze");
     // Fresh statistics for the planner, a table per connection at a time.
     {
         QStringList tables;
@@ -1775,7 +1759,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(tables.at(i))));
         }, [&] { tick(group); });
     }
-    TRACE("end");
 }
 
 const QString kRestoreDatabasePrefix = QStringLiteral("tarn_restore_");
@@ -1842,10 +1825,8 @@ void restorePostgres(const QString &path, const Info &info, const DatabaseRef &t
     // stays as it was until then.
     DatabaseRef building = target;
     building.database = newRestoreDatabaseName();
-    TRACE("create");
     createPostgresDatabase(building);
     try {
-    TRACE("created");
         loadPostgres(path, info, building, progress, requireWhole);
         ScopedConnection m(target.maintenance());
         const QSqlDatabase md = m.db();

@@ -506,7 +506,11 @@ void bareLoad(benchmark::State &state, int connections, const QString &database)
                  });
     const double copy = t.nsecsElapsed() / 1e9 - schema;
     bareParallel(connections, database, int(after.size()),
-                 [](PGconn *c) { bareRun(c, QStringLiteral("SET maintenance_work_mem = '256MB'")); },
+                 [](PGconn *c) {
+                     // As the program: no parallel workers of the server's beside the connections.
+                     bareRun(c, QStringLiteral("SET maintenance_work_mem = '128MB'"));
+                     bareRun(c, QStringLiteral("SET max_parallel_maintenance_workers = 0"));
+                 },
                  [&](PGconn *c, int i) { bareRun(c, after.at(i)); });
     const double indexes = t.nsecsElapsed() / 1e9 - schema - copy;
     state.counters["schema_s"] = schema;
