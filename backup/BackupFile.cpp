@@ -1694,20 +1694,52 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         report(progress, group.done.load(), total);
     }
 
-    // The indexes and keys, largest tables first, on several connections.
+    // The indexes and keys, largest tables first, on several connections;
+    // then fresh statistics for the planner, a table per connection at a
+    // time, each table once its indexes are made (the statistics of an
+    // expression index come with its table's). A connection whose index
+    // builds are done goes on with the statistics of the tables that are
+    // ready while the others still build.
     {
         QList<DeferredStructure::Index> indexes = deferred.indexes;
         std::stable_sort(indexes.begin(), indexes.end(), [&](const DeferredStructure::Index &x, const DeferredStructure::Index &y) {
             return fileTables.value(x.table).rows > fileTables.value(y.table).rows;
         });
+        QStringList tables = pgTables.keys();
+        std::sort(tables.begin(), tables.end(), [&](const QString &x, const QString &y) {
+            const qint64 rx = fileTables.value(x).rows, ry = fileTables.value(y).rows;
+            return rx != ry ? rx < ry : x < y;
+        });
+        QHash<QString, int> building; // lower-case table -> its index builds not yet done
+        for (const DeferredStructure::Index &index : indexes)
+            ++building[index.table];
         WorkerGroup group;
-        TaskCounter tasks(int(indexes.size()));
-        group.run(std::min<int>(kMaxWorkers, int(indexes.size())), [&](int) {
+        TaskCounter tasks(int(indexes.size() + tables.size()));
+        group.run(std::min<int>(kMaxWorkers, int(indexes.size() + tables.size())), [&](int) {
             PgConnection conn(target);
             conn.exec(QStringLiteral("SET maintenance_work_mem = '128MB'"));
+            // The connections are the work's share of the machine: no
+            // parallel workers of the server's beside them.
             conn.exec(QStringLiteral("SET max_parallel_maintenance_workers = 0"));
-            for (int i; (i = tasks.next(group)) >= 0;)
-                conn.exec(indexes.at(i).create);
+            for (int i; (i = tasks.next(group)) >= 0;) {
+                if (i < indexes.size()) {
+                    conn.exec(indexes.at(i).create);
+                    {
+                        std::lock_guard<std::mutex> lock(group.mutex);
+                        --building[indexes.at(i).table];
+                    }
+                    group.changed.notify_all();
+                    continue;
+                }
+                const QString &table = tables.at(i - int(indexes.size()));
+                {
+                    std::unique_lock<std::mutex> lock(group.mutex);
+                    group.changed.wait(lock, [&] { return group.stopped() || building.value(table) == 0; });
+                    if (group.stopped())
+                        return;
+                }
+                conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(table)));
+            }
         }, [&] { tick(group); });
     }
 
@@ -1742,23 +1774,6 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     // The backup's content was checked while it was read; a changed file
     // never becomes the target.
     requireWhole();
-
-    // Fresh statistics for the planner, a table per connection at a time.
-    {
-        QStringList tables;
-        for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it)
-            tables << it.key();
-        std::stable_sort(tables.begin(), tables.end(), [&](const QString &x, const QString &y) {
-            return fileTables.value(x).rows > fileTables.value(y).rows;
-        });
-        WorkerGroup group;
-        TaskCounter tasks(int(tables.size()));
-        group.run(std::min<int>(kMaxWorkers, int(tables.size())), [&](int) {
-            PgConnection conn(target);
-            for (int i; (i = tasks.next(group)) >= 0;)
-                conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(tables.at(i))));
-        }, [&] { tick(group); });
-    }
 }
 
 const QString kRestoreDatabasePrefix = QStringLiteral("tarn_restore_");
