@@ -17,8 +17,9 @@
 // nothing (text and binary, on one connection and on several under one
 // exported snapshot), the same rows (held in memory) sent with
 // `COPY ... FROM STDIN` into fresh tables without indexes followed by the
-// index and key builds, and pg_dump -Fc / pg_restore -j of the database as a
-// reference figure (the program never runs either).
+// index and key builds, the backup file written by SQLite alone (rows
+// inserted, indexes made, one fsync), and pg_dump -Fc / pg_restore -j of the
+// database as a reference figure (the program never runs either).
 //
 // At the end the ratio of each step to the copy is printed (`cp` + fsync
 // time over the step's time: 1.0 is as fast as the copy).
@@ -549,6 +550,63 @@ void BM_Bare_CopyIn(benchmark::State &state)
             [&] { bareLoad(state, connections, database); }, [&] { BackupFormat::dropPostgresDatabase(ref); });
 }
 
+// What writing the backup file costs by itself: the rows of the restore
+// source inserted by SQLite into a new file with the same tables and no
+// indexes (column by column, as rows from the server are), then the indexes
+// made with the settings the backup uses, then one fsync. SQLite has one
+// writer, so this part of a backup from the server is done on one thread.
+void bareSqliteBuild(const QString &target)
+{
+    removeAll(target);
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(target).constData(), &db);
+    execOrDie(db, "PRAGMA journal_mode=OFF");
+    execOrDie(db, "PRAGMA synchronous=OFF");
+    execOrDie(db, "PRAGMA cache_size=-65536");
+    execOrDie(db, "PRAGMA threads=4");
+    execOrDie(db, ("ATTACH DATABASE '" + QFile::encodeName(sourceBackup()).replace('\'', "''") + "' AS src").constData());
+    QList<QPair<QByteArray, QByteArray>> tables; // name, column list
+    QList<QByteArray> indexes;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> 'tarn_backup_meta'", -1, &st, nullptr);
+    execOrDie(db, "BEGIN");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray type = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        const QByteArray sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+        if (type == "index") {
+            indexes << sql;
+            continue;
+        }
+        execOrDie(db, sql.constData());
+        tables << qMakePair(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))), QByteArray());
+    }
+    sqlite3_finalize(st);
+    for (auto &t : tables) {
+        QByteArrayList cols;
+        sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_xinfo('" + t.first + "') WHERE hidden = 0").constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols << "\"" + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + "\"";
+        sqlite3_finalize(st);
+        const QByteArray list = cols.join(", ");
+        execOrDie(db, ("INSERT INTO main.\"" + t.first + "\" (" + list + ") SELECT " + list + " FROM src.\"" + t.first + "\"").constData());
+    }
+    execOrDie(db, "PRAGMA cache_size=-4096");
+    for (const QByteArray &sql : indexes)
+        execOrDie(db, sql.constData());
+    execOrDie(db, "COMMIT");
+    sqlite3_close(db);
+    syncFile(target);
+}
+
+void BM_Bare_SqliteBuild(benchmark::State &state)
+{
+    const QString target = benchDir() + QStringLiteral("/bare_build.db");
+    sourceBackup();
+    measure(state, QStringLiteral("bare sqlite file"), QFileInfo(sourceDatabase()).size(), [&] { bareSqliteBuild(target); },
+            [&] { removeAll(target); });
+}
+
 // pg_dump -Fc (uncompressed, like our file) and pg_restore -j of the same
 // database: a reference figure only.
 QString serverTool(const QString &name)
@@ -622,6 +680,7 @@ BENCHMARK(BM_Backup_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_Restore_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
     ->Args({1, 0})->Args({1, 1})->Args({kBareConnections, 0})->Args({kBareConnections, 1});
+BENCHMARK(BM_Bare_SqliteBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Bare_CopyIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(kBareConnections);
 BENCHMARK(BM_PgDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PgRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
