@@ -138,6 +138,16 @@ bool serverGiven(BackupFormat::ServerLogin *login)
     return true;
 }
 
+// Whether TARN_BENCH_PG names a server; the step is skipped when not.
+bool serverOrSkip(benchmark::State &state)
+{
+    BackupFormat::ServerLogin login;
+    if (serverGiven(&login))
+        return true;
+    state.SkipWithError("TARN_BENCH_PG not set");
+    return false;
+}
+
 BackupFormat::DatabaseRef serverDatabase(const QString &name)
 {
     BackupFormat::ServerLogin login;
@@ -241,11 +251,8 @@ void BM_Restore_Sqlite(benchmark::State &state)
 
 void BM_Backup_Postgres(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     const BackupFormat::DatabaseRef src = sourceOnServer();
     const QString dst = benchDir() + QStringLiteral("/TARNDB_bench_pg");
     removeAll(dst);
@@ -255,11 +262,8 @@ void BM_Backup_Postgres(benchmark::State &state)
 
 void BM_Restore_Postgres(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     const QString backup = sourceBackup();
     const BackupFormat::DatabaseRef target = serverDatabase(QStringLiteral("tarn_bench_restored"));
     if (BackupFormat::databaseExists(target))
@@ -521,11 +525,8 @@ void bareLoad(benchmark::State &state, int connections, const QString &database)
 
 void BM_Bare_CopyOut(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     sourceOnServer();
     const int connections = int(state.range(0));
     const bool binary = state.range(1) != 0;
@@ -535,11 +536,8 @@ void BM_Bare_CopyOut(benchmark::State &state)
 
 void BM_Bare_CopyIn(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     bareData();
     const int connections = int(state.range(0));
     const QString database = QStringLiteral("tarn_bench_bare");
@@ -639,11 +637,8 @@ QString dumpFile()
 
 void BM_PgDump(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     sourceOnServer();
     QFile::remove(dumpFile());
     measure(state, QStringLiteral("pg_dump -Fc -Z0"), QFileInfo(sourceDatabase()).size(), [&] {
@@ -654,11 +649,8 @@ void BM_PgDump(benchmark::State &state)
 
 void BM_PgRestore(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     sourceOnServer();
     if (!QFileInfo::exists(dumpFile()))
         runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), QStringLiteral("tarn_bench")});
