@@ -1462,8 +1462,8 @@ struct LoadPiece {
 // workers at once.
 constexpr qint64 kRowsPerPiece = 10000;
 
-// Splits the rows of `select` (a statement without WHERE) into ranges of
-// rowids, each about kRowsPerPiece rows.
+// Splits the rowids lo..hi of a table of `rows` rows into ranges of about
+// kRowsPerPiece rows (at most four per worker).
 QList<QPair<qint64, qint64>> rowidRanges(qint64 lo, qint64 hi, qint64 rows)
 {
     QList<QPair<qint64, qint64>> out;
@@ -1671,12 +1671,12 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
 
     // The rows, on several connections, each piece in a transaction of its
     // own: the database is not the target's until the end, and a failure
-    // drops it whole, so no commit needs to wait for the disk.
-    const auto tick = [&](WorkerGroup &group) { report(progress, group.done.load(), total); };
+    // drops it whole, so no commit needs to wait for the disk. The checksum
+    // of the file is computed on a thread of its own meanwhile.
     {
         WorkerGroup group;
         TaskCounter tasks(int(pieces.size()));
-        group.run(std::min<int>(kMaxWorkers, int(pieces.size())), [&](int) {
+        group.run(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
             PgConnection conn(target);
             conn.exec(QStringLiteral("SET synchronous_commit = off"));
             RawSqlite file(path, SQLITE_OPEN_READONLY);
@@ -1690,7 +1690,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 });
                 conn.exec(QStringLiteral("COMMIT"));
             }
-        }, [&] { tick(group); });
+        }, [&] { report(progress, group.done.load(), total); });
         report(progress, group.done.load(), total);
     }
 
@@ -1715,7 +1715,11 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             ++building[index.table];
         WorkerGroup group;
         TaskCounter tasks(int(indexes.size() + tables.size()));
-        group.run(std::min<int>(kMaxWorkers, int(indexes.size() + tables.size())), [&](int) {
+        group.run(std::min<int>(kMaxWorkers, int(indexes.size() + tables.size())), [&](int worker) {
+            // The last connection joins once the checksum of the file,
+            // computed on a thread of its own, is done (and found whole).
+            if (worker == kMaxWorkers - 1)
+                requireWhole();
             PgConnection conn(target);
             conn.exec(QStringLiteral("SET maintenance_work_mem = '128MB'"));
             // The connections are the work's share of the machine: no
@@ -1740,7 +1744,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 }
                 conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(table)));
             }
-        }, [&] { tick(group); });
+        }, [&] { report(progress, total, total); });
     }
 
     run(t, QStringLiteral("BEGIN"));
