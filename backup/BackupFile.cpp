@@ -366,18 +366,30 @@ void hashStructure(ContentHash &h, sqlite3 *db, const std::atomic<bool> *stop = 
                                         "ORDER BY type, name"), stop, kMetaTable);
 }
 
-// The second part: every row of every table, table after table by name.
-void hashTables(ContentHash &h, RawSqlite &f, const std::atomic<bool> *stop = nullptr)
+// The tables whose rows the checksum covers, by name, and whether each has
+// no rowid (its rows are then taken in key order).
+struct HashedTable {
+    QString name;
+    bool withoutRowid = false;
+};
+
+QList<HashedTable> hashedTables(RawSqlite &f)
 {
-    const auto tables = f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> ?1 ORDER BY name"),
-                               {kMetaTable});
-    for (const QStringList &t : tables) {
+    QList<HashedTable> out;
+    for (const QStringList &t : f.rows(QStringLiteral("SELECT name, sql LIKE '%WITHOUT ROWID%' FROM sqlite_master "
+                                                      "WHERE type = 'table' AND name <> ?1 ORDER BY name"), {kMetaTable}))
+        out << HashedTable{t.value(0), t.value(1) == QStringLiteral("1")};
+    return out;
+}
+
+// The second part: every row of every table, table after table by name.
+void hashTables(ContentHash &h, RawSqlite &f, const QList<HashedTable> &tables, const std::atomic<bool> *stop = nullptr)
+{
+    for (const HashedTable &t : tables) {
         h.add("T", 1);
-        h.add(t.first().toUtf8());
-        const bool withoutRowid = !f.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                                                         "AND sql LIKE '%WITHOUT ROWID%'"), {t.first()}).isEmpty();
-        hashStatement(h, f.handle(), QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.first()),
-                                                                              withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
+        h.add(t.name.toUtf8());
+        hashStatement(h, f.handle(), QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.name),
+                                                                              t.withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
                       stop);
     }
 }
@@ -388,7 +400,7 @@ QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
 {
     ContentHash h;
     hashStructure(h, f.handle(), stop);
-    hashTables(h, f, stop);
+    hashTables(h, f, hashedTables(f), stop);
     return h.hex();
 }
 
@@ -407,15 +419,16 @@ QString structureChecksum(sqlite3 *db)
 // result is taken with result(); a task not asked for it is stopped.
 class ChecksumTask {
 public:
-    // `structure`, when given, holds the structure part already hashed; the
-    // task then hashes the rows after it.
-    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn, std::unique_ptr<ContentHash> structure = {})
-        : m_conn(std::move(conn)), m_structure(std::move(structure))
+    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : ChecksumTask(std::move(conn), {}, {}) {}
+    // The rows of `tables` hashed after `structure`, the structure part
+    // already hashed: the task reads no structure of its own.
+    ChecksumTask(std::unique_ptr<RawSqlite> conn, std::unique_ptr<ContentHash> structure, QList<HashedTable> tables)
+        : m_conn(std::move(conn)), m_structure(std::move(structure)), m_tables(std::move(tables))
     {
         m_thread = std::thread([this] {
             try {
                 if (m_structure) {
-                    hashTables(*m_structure, *m_conn, &m_stop);
+                    hashTables(*m_structure, *m_conn, m_tables, &m_stop);
                     m_checksum = m_structure->hex();
                 } else {
                     m_checksum = contentChecksum(*m_conn, &m_stop);
@@ -454,6 +467,7 @@ public:
 private:
     std::unique_ptr<RawSqlite> m_conn;
     std::unique_ptr<ContentHash> m_structure;
+    QList<HashedTable> m_tables;
     std::atomic<bool> m_stop{false};
     QString m_checksum;
     QString m_error;
@@ -1091,12 +1105,14 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     // triggers made next only add pages and entries of the structure. The
     // rows are hashed meanwhile on a thread of their own, through a
     // connection that takes no locks (the file is read as unchanging), whose
-    // read transaction starts before the indexes are begun.
+    // read transaction starts, and which reads the list of tables, before
+    // the indexes are begun: from then on it reads only the tables' own
+    // pages.
     auto reader = std::make_unique<RawSqlite>(QString::fromUtf8(QUrl::fromLocalFile(tmp).toEncoded()) + QStringLiteral("?immutable=1"),
                                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     reader->exec(QStringLiteral("BEGIN"));
-    reader->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    ChecksumTask checksum(std::move(reader), std::move(checksumStart));
+    QList<HashedTable> rowTables = hashedTables(*reader);
+    ChecksumTask checksum(std::move(reader), std::move(checksumStart), std::move(rowTables));
 
     // SQLite sorts the index entries in runs the size of its cache, on
     // worker threads, and merges them: small runs sort about twice as fast

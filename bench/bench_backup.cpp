@@ -257,7 +257,16 @@ void BM_Backup_Postgres(benchmark::State &state)
     const QString dst = benchDir() + QStringLiteral("/TARNDB_bench_pg");
     removeAll(dst);
     measure(state, QStringLiteral("backup postgresql"), QFileInfo(sourceDatabase()).size(),
-            [&] { BackupFormat::writeBackup(src, QStringLiteral("tarn_bench"), dst); }, [&] { removeAll(dst); });
+            [&] { BackupFormat::writeBackup(src, QStringLiteral("tarn_bench"), dst); },
+            [&] {
+                // Untimed: the file checks whole against its checksum.
+                try {
+                    BackupFormat::inspect(dst);
+                } catch (const BackupFormat::BackupError &e) {
+                    qFatal("the backup does not check: %s", qPrintable(e.text()));
+                }
+                removeAll(dst);
+            });
 }
 
 void BM_Restore_Postgres(benchmark::State &state)
