@@ -130,13 +130,15 @@ bool databaseExists(const DatabaseRef &ref)
     return q.next();
 }
 
+// Text is ordered by its bytes, as in the databases the program makes
+// itself, so a restored database sorts its lists alike.
 void createPostgresDatabase(const DatabaseRef &ref)
 {
     ScopedConnection m(ref.maintenance());
     if (detail::run(m.db(), QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {ref.database}).next())
         throw BackupError(BackupError::Kind::Exists, QStringLiteral("数据库 %1 已存在").arg(ref.database));
     detail::run(m.db(), QStringLiteral("CREATE DATABASE ") + quoteIdentifier(ref.database)
-                            + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+                            + QStringLiteral(" ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0"));
 }
 
 void dropPostgresDatabase(const DatabaseRef &ref)

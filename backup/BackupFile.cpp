@@ -1,4 +1,5 @@
 #include "backup/BackupFile.h"
+#include "backup/PgWorkers.h"
 #include "backup/SchemaScript.h"
 
 #include <QDateTime>
@@ -8,12 +9,14 @@
 #include <QHash>
 #include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 
 #include <libpq-fe.h>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -36,10 +40,26 @@ namespace BackupFormat {
 
 namespace {
 
+using detail::kMaxWorkers;
+using detail::PgConnection;
 using detail::run;
+using detail::TaskCounter;
+using detail::WorkerGroup;
 
 // ---------------------------------------------------------------------------
 // Direct SQLite access for the page copy (the backup API works on raw handles).
+
+// Raises the error of `rc` on `db` with its kind.
+[[noreturn]] void sqliteFail(sqlite3 *db, int rc)
+{
+    const QString t = QString::fromUtf8(sqlite3_errmsg(db));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw BackupError(BackupError::Kind::InUse, t);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw BackupError(BackupError::Kind::Corrupt, t);
+    throw BackupError(t);
+}
 
 class RawSqlite {
 public:
@@ -70,16 +90,7 @@ public:
     sqlite3 *handle() const { return m_db; }
     void setBusyTimeout(int ms) { sqlite3_busy_timeout(m_db, ms); }
 
-    [[noreturn]] void fail(int rc) const
-    {
-        const QString t = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            throw BackupError(BackupError::Kind::InUse, t);
-        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-            throw BackupError(BackupError::Kind::Corrupt, t);
-        throw BackupError(t);
-    }
+    [[noreturn]] void fail(int rc) const { sqliteFail(m_db, rc); }
 
     void exec(const QString &sql)
     {
@@ -319,13 +330,13 @@ void hashValue(ContentHash &h, sqlite3_stmt *st, int c)
     }
 }
 
-void hashStatement(ContentHash &h, RawSqlite &f, const QString &sql, const std::atomic<bool> *stop, const QString &bound = {})
+void hashStatement(ContentHash &h, sqlite3 *db, const QString &sql, const std::atomic<bool> *stop, const QString &bound = {})
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(f.handle(), text.constData(), int(text.size()), &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr);
     if (rc != SQLITE_OK)
-        f.fail(rc);
+        sqliteFail(db, rc);
     const QByteArray b = bound.toUtf8();
     if (!bound.isNull())
         sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -344,7 +355,43 @@ void hashStatement(ContentHash &h, RawSqlite &f, const QString &sql, const std::
     if (rc == SQLITE_INTERRUPT)
         throw BackupError(QStringLiteral("校验已中止"));
     if (rc != SQLITE_DONE)
-        f.fail(rc);
+        sqliteFail(db, rc);
+}
+
+// The first part of the checksum: the structure (every table, index and
+// trigger with its SQL text, apart from the description table).
+void hashStructure(ContentHash &h, sqlite3 *db, const std::atomic<bool> *stop = nullptr)
+{
+    hashStatement(h, db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> ?1 "
+                                        "ORDER BY type, name"), stop, kMetaTable);
+}
+
+// The tables whose rows the checksum covers, by name, and whether each has
+// no rowid (its rows are then taken in key order).
+struct HashedTable {
+    QString name;
+    bool withoutRowid = false;
+};
+
+QList<HashedTable> hashedTables(RawSqlite &f)
+{
+    QList<HashedTable> out;
+    for (const QStringList &t : f.rows(QStringLiteral("SELECT name, sql LIKE '%WITHOUT ROWID%' FROM sqlite_master "
+                                                      "WHERE type = 'table' AND name <> ?1 ORDER BY name"), {kMetaTable}))
+        out << HashedTable{t.value(0), t.value(1) == QStringLiteral("1")};
+    return out;
+}
+
+// The second part: every row of every table, table after table by name.
+void hashTables(ContentHash &h, RawSqlite &f, const QList<HashedTable> &tables, const std::atomic<bool> *stop = nullptr)
+{
+    for (const HashedTable &t : tables) {
+        h.add("T", 1);
+        h.add(t.name.toUtf8());
+        hashStatement(h, f.handle(), QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.name),
+                                                                              t.withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
+                      stop);
+    }
 }
 
 // The checksum of what connection `f` sees (inside its read transaction when
@@ -352,19 +399,17 @@ void hashStatement(ContentHash &h, RawSqlite &f, const QString &sql, const std::
 QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
 {
     ContentHash h;
-    hashStatement(h, f, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> ?1 "
-                                       "ORDER BY type, name"), stop, kMetaTable);
-    const auto tables = f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> ?1 ORDER BY name"),
-                               {kMetaTable});
-    for (const QStringList &t : tables) {
-        h.add("T", 1);
-        h.add(t.first().toUtf8());
-        const bool withoutRowid = !f.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                                                         "AND sql LIKE '%WITHOUT ROWID%'"), {t.first()}).isEmpty();
-        hashStatement(h, f, QStringLiteral("SELECT * FROM %1%2").arg(quoteIdentifier(t.first()),
-                                                                     withoutRowid ? QString() : QStringLiteral(" ORDER BY rowid")),
-                      stop);
-    }
+    hashStructure(h, f.handle(), stop);
+    hashTables(h, f, hashedTables(f), stop);
+    return h.hex();
+}
+
+// The structure part alone, to check that a structure hashed early is the
+// one the file ends with.
+QString structureChecksum(sqlite3 *db)
+{
+    ContentHash h;
+    hashStructure(h, db);
     return h.hex();
 }
 
@@ -374,11 +419,20 @@ QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
 // result is taken with result(); a task not asked for it is stopped.
 class ChecksumTask {
 public:
-    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : m_conn(std::move(conn))
+    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : ChecksumTask(std::move(conn), {}, {}) {}
+    // The rows of `tables` hashed after `structure`, the structure part
+    // already hashed: the task reads no structure of its own.
+    ChecksumTask(std::unique_ptr<RawSqlite> conn, std::unique_ptr<ContentHash> structure, QList<HashedTable> tables)
+        : m_conn(std::move(conn)), m_structure(std::move(structure)), m_tables(std::move(tables))
     {
         m_thread = std::thread([this] {
             try {
-                m_checksum = contentChecksum(*m_conn, &m_stop);
+                if (m_structure) {
+                    hashTables(*m_structure, *m_conn, m_tables, &m_stop);
+                    m_checksum = m_structure->hex();
+                } else {
+                    m_checksum = contentChecksum(*m_conn, &m_stop);
+                }
             } catch (const BackupError &e) {
                 m_error = e.text();
             } catch (const std::exception &e) {
@@ -412,6 +466,8 @@ public:
 
 private:
     std::unique_ptr<RawSqlite> m_conn;
+    std::unique_ptr<ContentHash> m_structure;
+    QList<HashedTable> m_tables;
     std::atomic<bool> m_stop{false};
     QString m_checksum;
     QString m_error;
@@ -498,7 +554,13 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
 struct PgTable {
     QString name;
     double estimatedRows = 0;
+    qint64 bytes = 0; // on the disk
+    QString key;      // its primary key when that is a single integer column
 };
+
+// A table larger than twice this is read in ranges of its key, about this
+// size each, by several workers at once.
+constexpr qint64 kBytesPerPiece = 4 << 20;
 
 // Drops the indexes and triggers (or only the `kind` given, or only those of
 // `table`) of a SQLite database under construction and returns their CREATE
@@ -521,16 +583,6 @@ QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d, 
     for (const QString &drop : drops)
         run(d, drop);
     return deferred;
-}
-
-// The connection's own libpq handle, for COPY.
-PGconn *pgHandle(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver()->handle();
-    PGconn *conn = (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
-    if (!conn)
-        throw BackupError(QStringLiteral("无法取得数据库连接"));
-    return conn;
 }
 
 // How a column's value in COPY's text form is stored in the file, by the
@@ -598,110 +650,189 @@ QByteArray unescapeCopyField(const char *p, qsizetype n)
     return out;
 }
 
-// Streams the rows of `copy` (COPY ... TO STDOUT) from the server into the
-// SQLite file with the prepared `insert`, in the transactions both
-// connections have open. `done` is told of the rows copied as the work goes on.
-void copyTableOut(const QSqlDatabase &server, sqlite3 *file, const QString &copy, const QString &insert, const QList<CopyKind> &kinds,
-                  const QString &table, const std::function<void(qint64)> &done)
+// Rows decoded from COPY's text form, ready to be bound to a prepared
+// insert: a worker reading from the server fills them, the thread writing
+// the file binds them without further work.
+struct RowBatch {
+    enum class Type : quint8 { Null, Integer, Real, Text, Blob };
+    struct Cell {
+        Type type = Type::Null;
+        qint64 integer = 0; // Integer; for Text and Blob the offset in `bytes`
+        double real = 0;
+        int size = 0;       // Text and Blob
+    };
+    std::vector<Cell> cells; // row after row, one cell per column
+    QByteArray bytes;        // the text and blob values
+    int rows = 0;
+    qint64 held = 0;         // memory held, counted against BatchQueue::kMaxHeldBytes
+
+    void addBytes(Type type, const char *p, qsizetype n)
+    {
+        cells.push_back({type, bytes.size(), 0, int(n)});
+        bytes.append(p, n);
+    }
+};
+
+constexpr int kRowsPerBatch = 2000;
+
+// One row of COPY's text form (without its line end) appended to `batch`,
+// each column stored as the driver hands such values over (numbers as
+// numbers, booleans as 1 and 0, NUMERIC as its exact text, dates and times
+// as text to the second).
+void decodeCopyRow(RowBatch &batch, const char *line, qsizetype size, const QList<CopyKind> &kinds)
 {
-    PGconn *conn = pgHandle(server);
+    qsizetype at = 0;
+    for (const CopyKind kind : kinds) {
+        qsizetype end = at;
+        while (end < size && line[end] != '\t')
+            ++end;
+        const char *f = line + at;
+        const qsizetype flen = end - at;
+        at = end + 1;
+        if (flen == 2 && f[0] == '\\' && f[1] == 'N') {
+            batch.cells.push_back({});
+            continue;
+        }
+        const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
+        if (plain && kind == CopyKind::Text) {
+            batch.addBytes(RowBatch::Type::Text, f, flen);
+            continue;
+        }
+        const QByteArray v = plain ? QByteArray::fromRawData(f, flen) : unescapeCopyField(f, flen);
+        switch (kind) {
+        case CopyKind::Integer:
+            batch.cells.push_back({RowBatch::Type::Integer, v.toLongLong(), 0, 0});
+            break;
+        case CopyKind::Real:
+            batch.cells.push_back({RowBatch::Type::Real, 0, v.toDouble(), 0});
+            break;
+        case CopyKind::Boolean:
+            batch.cells.push_back({RowBatch::Type::Integer, v == "t" ? 1 : 0, 0, 0});
+            break;
+        case CopyKind::Bytes: {
+            const QByteArray bytes = v.startsWith("\\x") ? QByteArray::fromHex(v.mid(2)) : v;
+            batch.addBytes(RowBatch::Type::Blob, bytes.constData(), bytes.size());
+            break;
+        }
+        case CopyKind::Time:
+            batch.addBytes(RowBatch::Type::Text, v.constData(), std::min<qsizetype>(v.size(), 8));
+            break;
+        case CopyKind::Stamp:
+            batch.addBytes(RowBatch::Type::Text, v.constData(), std::min<qsizetype>(v.size(), 19));
+            break;
+        case CopyKind::Text:
+            batch.addBytes(RowBatch::Type::Text, v.constData(), v.size());
+            break;
+        }
+    }
+    ++batch.rows;
+}
+
+// Inserts the rows of `batch` with the prepared `insert` (one parameter per
+// column, in the order of the batch's cells).
+void insertBatch(sqlite3 *file, sqlite3_stmt *insert, const RowBatch &batch, const QString &table)
+{
+    const int n = sqlite3_bind_parameter_count(insert);
+    const char *bytes = batch.bytes.constData();
+    size_t at = 0;
+    for (int r = 0; r < batch.rows; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            const RowBatch::Cell &cell = batch.cells[at++];
+            switch (cell.type) {
+            case RowBatch::Type::Null:
+                sqlite3_bind_null(insert, c);
+                break;
+            case RowBatch::Type::Integer:
+                sqlite3_bind_int64(insert, c, cell.integer);
+                break;
+            case RowBatch::Type::Real:
+                sqlite3_bind_double(insert, c, cell.real);
+                break;
+            case RowBatch::Type::Text:
+                sqlite3_bind_text(insert, c, bytes + cell.integer, cell.size, SQLITE_STATIC);
+                break;
+            case RowBatch::Type::Blob:
+                sqlite3_bind_blob(insert, c, bytes + cell.integer, cell.size, SQLITE_STATIC);
+                break;
+            }
+        }
+        const int rc = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (rc != SQLITE_DONE)
+            throw BackupError(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(file))));
+    }
+}
+
+// Rows of one table that one worker reads with one COPY: the whole table or
+// a range of its key. The pieces are written to the file in their order.
+struct BackupPiece {
+    QString fileTable;
+    QString copy; // COPY (SELECT ...) TO STDOUT
+    QList<CopyKind> kinds;
+    int insert = 0; // which prepared insert writes the rows
+};
+
+// Decoded rows on their way from the workers to the thread writing the
+// file, per piece, under the worker group's mutex.
+struct BatchQueue {
+    struct Piece {
+        std::deque<std::unique_ptr<RowBatch>> batches;
+        bool complete = false;
+    };
+    std::deque<Piece> pieces;
+    int writing = 0;          // the piece the writer waits for
+    qint64 heldBytes = 0;     // decoded and not yet written
+    static constexpr qint64 kMaxHeldBytes = 64 << 20;
+};
+
+// Reads the rows of `piece` (number `index`) with COPY on `conn` and hands
+// them to the writer in batches. A worker ahead of the writer waits while
+// too much is held; the worker of the piece the writer waits for never does.
+void readPiece(PGconn *conn, const BackupPiece &piece, int index, BatchQueue &queue, WorkerGroup &group)
+{
     const auto drain = [&] {
         while (PGresult *more = PQgetResult(conn))
             PQclear(more);
     };
-    sqlite3_stmt *st = nullptr;
-    const QByteArray insertText = insert.toUtf8();
-    if (sqlite3_prepare_v2(file, insertText.constData(), int(insertText.size()), &st, nullptr) != SQLITE_OK)
-        throw BackupError(QString::fromUtf8(sqlite3_errmsg(file)));
-    struct Finalize {
-        sqlite3_stmt *st;
-        ~Finalize() { sqlite3_finalize(st); }
-    } finalize{st};
-
-    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    PGresult *res = PQexec(conn, piece.copy.toUtf8().constData());
     if (PQresultStatus(res) != PGRES_COPY_OUT) {
         const QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
         PQclear(res);
         drain();
-        throw BackupError(QStringLiteral("%1: %2").arg(table, text));
+        throw BackupError(QStringLiteral("%1: %2").arg(piece.fileTable, text));
     }
     PQclear(res);
 
-    // The COPY is read to its end even after a failure, so the connection
-    // is usable again for the error's ROLLBACK.
-    QString failure;
-    qint64 rows = 0;
-    const int n = int(kinds.size());
+    auto batch = std::make_unique<RowBatch>();
+    const auto hand = [&](bool complete) {
+        const qint64 size = batch->bytes.size() + qint64(batch->cells.size() * sizeof(RowBatch::Cell));
+        batch->held = size;
+        {
+            std::unique_lock<std::mutex> lock(group.mutex);
+            group.changed.wait(lock, [&] {
+                return group.stopped() || queue.writing == index || queue.heldBytes < BatchQueue::kMaxHeldBytes;
+            });
+            if (group.stopped())
+                throw BackupError(QStringLiteral("备份已中止"));
+            queue.heldBytes += size;
+            queue.pieces[size_t(index)].batches.push_back(std::move(batch));
+            queue.pieces[size_t(index)].complete = complete;
+        }
+        group.changed.notify_all();
+        batch = std::make_unique<RowBatch>();
+    };
     for (;;) {
         char *line = nullptr;
         const int len = PQgetCopyData(conn, &line, 0);
         if (len < 0)
             break;
-        if (failure.isEmpty()) {
-            qsizetype at = 0;
-            qsizetype size = len;
-            if (size > 0 && line[size - 1] == '\n')
-                --size;
-            for (int c = 0; c < n; ++c) {
-                qsizetype end = at;
-                while (end < size && line[end] != '\t')
-                    ++end;
-                const char *f = line + at;
-                const qsizetype flen = end - at;
-                at = end + 1;
-                if (flen == 2 && f[0] == '\\' && f[1] == 'N') {
-                    sqlite3_bind_null(st, c + 1);
-                    continue;
-                }
-                const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
-                if (plain && kinds.at(c) == CopyKind::Text) {
-                    sqlite3_bind_text(st, c + 1, f, int(flen), SQLITE_TRANSIENT);
-                    continue;
-                }
-                const QByteArray v = plain ? QByteArray(f, flen) : unescapeCopyField(f, flen);
-                switch (kinds.at(c)) {
-                case CopyKind::Integer:
-                    sqlite3_bind_int64(st, c + 1, v.toLongLong());
-                    break;
-                case CopyKind::Real:
-                    sqlite3_bind_double(st, c + 1, v.toDouble());
-                    break;
-                case CopyKind::Boolean:
-                    sqlite3_bind_int(st, c + 1, v == "t" ? 1 : 0);
-                    break;
-                case CopyKind::Bytes: {
-                    const QByteArray bytes = v.startsWith("\\x") ? QByteArray::fromHex(v.mid(2)) : v;
-                    sqlite3_bind_blob(st, c + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                case CopyKind::Time:
-                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 8)), SQLITE_TRANSIENT);
-                    break;
-                case CopyKind::Stamp:
-                    sqlite3_bind_text(st, c + 1, v.constData(), int(std::min<qsizetype>(v.size(), 19)), SQLITE_TRANSIENT);
-                    break;
-                case CopyKind::Text:
-                    sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-            }
-            if (sqlite3_step(st) != SQLITE_DONE)
-                failure = QString::fromUtf8(sqlite3_errmsg(file));
-            sqlite3_reset(st);
-            if (++rows == 5000) {
-                try {
-                    done(rows);
-                } catch (...) {
-                    PQfreemem(line);
-                    while (PQgetCopyData(conn, &line, 0) >= 0)
-                        PQfreemem(line);
-                    drain();
-                    throw;
-                }
-                rows = 0;
-            }
-        }
+        qsizetype size = len;
+        if (size > 0 && line[size - 1] == '\n')
+            --size;
+        decodeCopyRow(*batch, line, size, piece.kinds);
         PQfreemem(line);
+        if (batch->rows == kRowsPerBatch)
+            hand(false);
     }
     res = PQgetResult(conn);
     const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
@@ -709,16 +840,13 @@ void copyTableOut(const QSqlDatabase &server, sqlite3 *file, const QString &copy
     PQclear(res);
     drain();
     if (!ok)
-        throw BackupError(QStringLiteral("%1: %2").arg(table, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
-    if (!failure.isEmpty())
-        throw BackupError(QStringLiteral("%1: %2").arg(table, failure));
-    if (rows > 0)
-        done(rows);
+        throw BackupError(QStringLiteral("%1: %2").arg(piece.fileTable, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
+    hand(true);
 }
 
 // PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
 // SQLite file built from the shipped schema files of the same versions.
-QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress)
+SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress)
 {
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
@@ -741,10 +869,16 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 
     QHash<QString, PgTable> pgTables; // lower-case name -> table
     {
-        QSqlQuery q = run(s, QStringLiteral("SELECT c.relname, c.reltuples FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
+        QSqlQuery q = run(s, QStringLiteral(
+            "SELECT c.relname, c.reltuples, pg_relation_size(c.oid), "
+            "(SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] "
+            " WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 "
+            " AND a.atttypid IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype)) "
+            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')"));
         while (q.next())
-            pgTables.insert(q.value(0).toString().toLower(), {q.value(0).toString(), q.value(1).toDouble()});
+            pgTables.insert(q.value(0).toString().toLower(),
+                            {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toLongLong(), q.value(3).toString()});
     }
 
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
@@ -757,6 +891,12 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, versions);
+    // The checksum starts with the structure the file ends with, which is
+    // the one just built: its indexes and triggers are made again below
+    // from their own SQL text.
+    auto checksumStart = std::make_unique<ContentHash>();
+    hashStructure(*checksumStart, sqliteHandle(d));
+    const QString structure = structureChecksum(sqliteHandle(d));
 
     // Indexes and triggers are made again once the rows are in: the load is
     // faster without them, and no trigger fires on copied rows.
@@ -789,8 +929,11 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     qint64 total = 0;
     for (const PgTable &t : pgTables)
         total += qint64(std::max(0.0, t.estimatedRows));
-    qint64 done = 0;
-
+    // What each table's rows are read with: the whole table, or (a large
+    // table with a single integer key) ranges of the key, which several
+    // workers read at once. The file is written piece after piece.
+    QList<BackupPiece> pieces;
+    QStringList inserts;
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         const QString fileTable = it.value();
         const PgTable &pg = pgTables.value(it.key());
@@ -831,14 +974,111 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
             continue;
 
         const QString marks = QStringList(QList<QString>(fileCols.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-        copyTableOut(s, sqliteHandle(d),
-                     QStringLiteral("COPY (SELECT %1 FROM %2) TO STDOUT").arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name)),
-                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks),
-                     kinds, fileTable, [&](qint64 rows) {
-                         done += rows;
-                         report(progress, done, total);
-                     });
+        inserts << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks);
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name));
+        QList<QPair<qint64, qint64>> ranges;
+        if (!pg.key.isEmpty() && pg.bytes > 2 * kBytesPerPiece) {
+            QSqlQuery m = run(s, QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(quoteIdentifier(pg.key), quoteIdentifier(pg.name)));
+            if (m.next() && !m.value(0).isNull()) {
+                const qint64 lo = m.value(0).toLongLong(), hi = m.value(1).toLongLong();
+                const qint64 parts = std::min<qint64>(4 * kMaxWorkers, pg.bytes / kBytesPerPiece);
+                for (qint64 p = 0; p < parts; ++p)
+                    ranges << qMakePair(lo + (hi - lo + 1) * p / parts, lo + (hi - lo + 1) * (p + 1) / parts);
+            }
+        }
+        if (ranges.isEmpty()) {
+            pieces << BackupPiece{fileTable, QStringLiteral("COPY (%1) TO STDOUT").arg(select), kinds, int(inserts.size()) - 1};
+        } else {
+            for (const auto &r : ranges)
+                pieces << BackupPiece{fileTable,
+                                      QStringLiteral("COPY (%1 WHERE %2 >= %3 AND %2 < %4) TO STDOUT").arg(select, quoteIdentifier(pg.key)).arg(r.first).arg(r.second),
+                                      kinds, int(inserts.size()) - 1};
+        }
     }
+
+    // The workers read in the same snapshot as this transaction.
+    QString snapshot;
+    {
+        QSqlQuery q = run(s, QStringLiteral("SELECT pg_export_snapshot()"));
+        if (q.next())
+            snapshot = q.value(0).toString();
+        static const QRegularExpression snapshotId(QStringLiteral("^[0-9A-Fa-f-]+$"));
+        if (!snapshotId.match(snapshot).hasMatch())
+            throw BackupError(QStringLiteral("无法取得数据库快照"));
+    }
+    // The work begins: what is committed from here on belongs to the next
+    // backup, whichever connection reads the table.
+    report(progress, 0, total);
+    sqlite3 *file = sqliteHandle(d);
+    std::vector<sqlite3_stmt *> prepared(size_t(inserts.size()), nullptr);
+    struct FinalizeAll {
+        std::vector<sqlite3_stmt *> &statements;
+        ~FinalizeAll()
+        {
+            for (sqlite3_stmt *st : statements)
+                sqlite3_finalize(st);
+        }
+    } finalizeAll{prepared};
+    for (int i = 0; i < inserts.size(); ++i) {
+        const QByteArray text = inserts.at(i).toUtf8();
+        if (sqlite3_prepare_v2(file, text.constData(), int(text.size()), &prepared[size_t(i)], nullptr) != SQLITE_OK)
+            throw BackupError(QString::fromUtf8(sqlite3_errmsg(file)));
+    }
+
+    // Workers read and decode the pieces; this thread writes them into the
+    // file in order (SQLite has one writer), each insert prepared once, all
+    // in the one transaction of the file.
+    BatchQueue queue;
+    queue.pieces.resize(size_t(pieces.size()));
+    WorkerGroup group;
+    TaskCounter tasks(int(pieces.size()));
+    group.start(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
+        PgConnection conn(source);
+        conn.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        conn.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
+        conn.exec(QStringLiteral("SET LOCAL DateStyle TO ISO"));
+        conn.exec(QStringLiteral("SET LOCAL bytea_output TO hex"));
+        for (int i; (i = tasks.next(group)) >= 0;)
+            readPiece(conn.handle(), pieces.at(i), i, queue, group);
+        conn.exec(QStringLiteral("COMMIT"));
+    });
+    qint64 done = 0;
+    try {
+        for (int i = 0; i < pieces.size() && !group.stopped(); ++i) {
+            for (;;) {
+                std::unique_ptr<RowBatch> batch;
+                bool last = false;
+                {
+                    std::unique_lock<std::mutex> lock(group.mutex);
+                    auto &piece = queue.pieces[size_t(i)];
+                    group.changed.wait(lock, [&] { return group.stopped() || !piece.batches.empty(); });
+                    if (group.stopped())
+                        break;
+                    batch = std::move(piece.batches.front());
+                    piece.batches.pop_front();
+                    queue.heldBytes -= batch->held;
+                    last = piece.complete && piece.batches.empty();
+                    if (last)
+                        queue.writing = i + 1;
+                }
+                group.changed.notify_all();
+                insertBatch(file, prepared[size_t(pieces.at(i).insert)], *batch, pieces.at(i).fileTable);
+                done += batch->rows;
+                report(progress, done, total);
+                if (last)
+                    break;
+            }
+        }
+    } catch (...) {
+        group.requestStop();
+        try {
+            group.finish();
+        } catch (const BackupError &) {
+            // The writer's own failure is the one to report.
+        }
+        throw;
+    }
+    group.finish();
 
     // Autoincrement counters follow the server's sequences, so keys deleted
     // before the backup are not handed out again after a restore.
@@ -859,12 +1099,36 @@ QList<int> copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         }
     }
     run(s, QStringLiteral("COMMIT"));
+    run(d, QStringLiteral("COMMIT"));
 
+    // The rows are in the file and stay as they are: the indexes and
+    // triggers made next only add pages and entries of the structure. The
+    // rows are hashed meanwhile on a thread of their own, through a
+    // connection that takes no locks (the file is read as unchanging), whose
+    // read transaction starts, and which reads the list of tables, before
+    // the indexes are begun: from then on it reads only the tables' own
+    // pages.
+    auto reader = std::make_unique<RawSqlite>(QString::fromUtf8(QUrl::fromLocalFile(tmp).toEncoded()) + QStringLiteral("?immutable=1"),
+                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    reader->exec(QStringLiteral("BEGIN"));
+    QList<HashedTable> rowTables = hashedTables(*reader);
+    ChecksumTask checksum(std::move(reader), std::move(checksumStart), std::move(rowTables));
+
+    // SQLite sorts the index entries in runs the size of its cache, on
+    // worker threads, and merges them: small runs sort about twice as fast
+    // as one large one.
+    run(d, QStringLiteral("BEGIN"));
+    run(d, QStringLiteral("PRAGMA cache_size=-4096"));
     for (const auto &stmt : deferred)
         run(d, stmt.second);
     run(d, QStringLiteral("COMMIT"));
+    SqliteCopy out{versions, checksum.result()};
+    // Should the structure differ after all, the checksum is computed again
+    // from the finished file.
+    if (structureChecksum(sqliteHandle(d)) != structure)
+        out.checksum.clear();
     dstConn.close();
-    return versions;
+    return out;
 }
 
 // Marks the finished copy as a backup: the description table, the header's
@@ -1081,36 +1345,6 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
     syncPath(ti.absolutePath(), true);
 }
 
-// Orders tables so that a table comes after the tables its foreign keys name.
-QStringList loadOrder(const QStringList &tables, const QMultiHash<QString, QString> &parents)
-{
-    QStringList out;
-    QSet<QString> placed;
-    QStringList pending = tables;
-    while (!pending.isEmpty()) {
-        QStringList next;
-        for (const QString &t : pending) {
-            bool ready = true;
-            for (const QString &p : parents.values(t)) {
-                if (p != t && !placed.contains(p) && tables.contains(p))
-                    ready = false;
-            }
-            if (ready) {
-                out << t;
-                placed.insert(t);
-            } else {
-                next << t;
-            }
-        }
-        if (next.size() == pending.size()) { // a cycle: keep the given order
-            out << next;
-            break;
-        }
-        pending = next;
-    }
-    return out;
-}
-
 // One value of a SQLite row in COPY's text form.
 void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
 {
@@ -1150,11 +1384,10 @@ void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
 
 // Streams the rows of `select` on `file` into the server with `copy`
 // (COPY ... FROM STDIN), in the transaction the connection has open.
-// `done` is told of the rows sent as the work goes on.
-void copyTableIn(RawSqlite &file, const QSqlDatabase &server, const QString &copy, const QString &select, const QString &table,
+// `done` is told of the rows sent as the work goes on and may throw to stop.
+void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &select, const QString &table,
                  const std::function<void(qint64)> &done)
 {
-    PGconn *conn = pgHandle(server);
     const auto serverError = [&](PGresult *res) {
         const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
         PQclear(res);
@@ -1207,7 +1440,7 @@ void copyTableIn(RawSqlite &file, const QSqlDatabase &server, const QString &cop
             if (failure.isEmpty())
                 send();
         } catch (...) {
-            // Stopped from the progress callback: the COPY is ended as failed.
+            // Stopped: the COPY is ended as failed.
             sqlite3_finalize(st);
             PQputCopyEnd(conn, "stopped");
             while (PGresult *more = PQgetResult(conn))
@@ -1232,32 +1465,132 @@ void copyTableIn(RawSqlite &file, const QSqlDatabase &server, const QString &cop
         PQclear(more);
 }
 
+// Rows of one table of the backup file that one worker sends with one COPY:
+// the whole table, or a range of its rowids.
+struct LoadPiece {
+    QString fileTable;
+    QString copy;   // COPY ... FROM STDIN
+    QString select; // the rows from the file
+    qint64 rows = 0;
+};
+
+// A table holding more rows than this is loaded in ranges by several
+// workers at once.
+constexpr qint64 kRowsPerPiece = 10000;
+
+// Splits the rowids lo..hi of a table of `rows` rows into ranges of about
+// kRowsPerPiece rows (at most four per worker).
+QList<QPair<qint64, qint64>> rowidRanges(qint64 lo, qint64 hi, qint64 rows)
+{
+    QList<QPair<qint64, qint64>> out;
+    const qint64 parts = std::max<qint64>(1, std::min<qint64>(4 * kMaxWorkers, rows / kRowsPerPiece));
+    const qint64 span = hi - lo + 1;
+    for (qint64 p = 0; p < parts; ++p)
+        out << qMakePair(lo + span * p / parts, lo + span * (p + 1) / parts);
+    return out;
+}
+
+// What a fresh database's schema gets again once its rows are in: the
+// indexes and keys (made on several connections at once, each one sort
+// instead of an insert per row), then the foreign keys (one check each
+// instead of one per row).
+struct DeferredStructure {
+    struct Index {
+        QString table; // lower-case, to make the largest tables' first
+        QString create;
+    };
+    QList<Index> indexes;
+    QStringList attach;  // ALTER TABLE ... ADD CONSTRAINT ... USING INDEX: the keys made of their indexes
+    QStringList foreign; // ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY
+};
+
+// Takes the indexes, keys and foreign keys out of the schema just built on
+// `t` (inside its transaction) and returns how to make them again.
+DeferredStructure takeOutPostgresIndexes(const QSqlDatabase &t)
+{
+    DeferredStructure out;
+    QStringList drops;
+    {
+        QSqlQuery q = run(t, QStringLiteral(
+            "SELECT c.relname, k.conname, k.contype, pg_get_constraintdef(k.oid), "
+            "CASE WHEN k.conindid <> 0 THEN pg_get_indexdef(k.conindid) END "
+            "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = 'public' AND k.contype IN ('p', 'u', 'f') AND NOT k.condeferrable "
+            "ORDER BY k.contype = 'f' DESC, k.conname"));
+        while (q.next()) {
+            const QString table = quoteIdentifier(q.value(0).toString());
+            const QString name = quoteIdentifier(q.value(1).toString());
+            const QString type = q.value(2).toString();
+            drops << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name);
+            if (type == QStringLiteral("f")) {
+                out.foreign << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(table, name, q.value(3).toString());
+            } else {
+                out.indexes << DeferredStructure::Index{q.value(0).toString().toLower(), q.value(4).toString()};
+                out.attach << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3 USING INDEX %2")
+                                  .arg(table, name, type == QStringLiteral("p") ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"));
+            }
+        }
+    }
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, t.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
+                                            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' "
+                                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+        while (q.next()) {
+            drops << QStringLiteral("DROP INDEX public.") + quoteIdentifier(q.value(0).toString());
+            out.indexes << DeferredStructure::Index{q.value(1).toString().toLower(), q.value(2).toString()};
+        }
+    }
+    for (const QString &drop : drops)
+        run(t, drop);
+    return out;
+}
+
+// Builds the restored database in `target`, a new empty database made for
+// it: the structure from the program's own schema files of the backup's
+// versions, then the rows of the program's tables, sent on several
+// connections at once, then the indexes and keys, made on several
+// connections at once, then fresh statistics. Whatever fails, the caller
+// drops the database.
 void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
                   const std::function<void()> &requireWhole)
 {
     ScopedConnection fileConn(DatabaseRef::sqlite(path), true);
-    RawSqlite fileRows(path, SQLITE_OPEN_READONLY);
     const QSqlDatabase b = fileConn.db();
 
-    QMap<QString, QString> fileTables; // lower -> name in the file
-    QHash<QString, qint64> counters;   // lower -> autoincrement counter
+    struct FileTable {
+        QString name;
+        qint64 rows = 0;
+        qint64 minRowid = 0;
+        qint64 maxRowid = 0;
+    };
+    QMap<QString, FileTable> fileTables; // lower -> table in the file
+    QHash<QString, qint64> counters;     // lower -> autoincrement counter
     qint64 total = 0;
     {
         // A SQLite source's FTS5 tables (the search mirrors) and the tables
         // they keep are derived data that no server holds: left out of the
         // rows to load and of the progress total.
-        QSqlQuery q = run(b, QStringLiteral("SELECT name FROM sqlite_master t WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        QSqlQuery q = run(b, QStringLiteral("SELECT name, sql LIKE '%WITHOUT ROWID%' FROM sqlite_master t WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                             "AND name <> ? AND sql NOT LIKE 'CREATE VIRTUAL TABLE%' "
                                             "AND NOT EXISTS (SELECT 1 FROM sqlite_master v WHERE v.type = 'table' "
                                             "AND v.sql LIKE 'CREATE VIRTUAL TABLE%' AND t.name LIKE v.name || '\\_%' ESCAPE '\\') "
                                             "ORDER BY name"),
                           {kMetaTable});
+        QList<QPair<QString, bool>> names;
         while (q.next())
-            fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
-        for (const QString &t : fileTables) {
-            QSqlQuery c = run(b, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(t));
-            if (c.next())
-                total += c.value(0).toLongLong();
+            names << qMakePair(q.value(0).toString(), q.value(1).toBool());
+        for (const auto &n : names) {
+            FileTable ft{n.first};
+            QSqlQuery c = run(b, n.second ? QStringLiteral("SELECT COUNT(*), 0, -1 FROM %1").arg(quoteIdentifier(n.first))
+                                          : QStringLiteral("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM %1").arg(quoteIdentifier(n.first)));
+            if (c.next()) {
+                ft.rows = c.value(0).toLongLong();
+                ft.minRowid = c.value(1).toLongLong();
+                ft.maxRowid = c.value(2).toLongLong();
+            }
+            fileTables.insert(n.first.toLower(), ft);
         }
         QSqlQuery s = run(b, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"));
         if (s.next() && s.value(0).toInt() > 0) {
@@ -1269,27 +1602,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
 
     ScopedConnection targetConn(target);
     const QSqlDatabase t = targetConn.db();
-    // Like a SQLite file, a database that another program is working on is
-    // not replaced under it.
-    // A session that was just closed leaves the server a moment later: a
-    // few seconds are allowed for that before the restore gives up.
-    for (int tries = 0;; ++tries) {
-        QSqlQuery others = run(t, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                 "AND pid <> pg_backend_pid()"));
-        const int count = others.next() ? others.value(0).toInt() : 0;
-        if (count == 0)
-            break;
-        if (tries >= 30)
-            throw BackupError(BackupError::Kind::InUse,
-                              QStringLiteral("数据库 %1 正在被其他程序使用(%2 个连接),请先关闭使用它的程序").arg(target.database).arg(count));
-        QThread::msleep(100);
-    }
     run(t, QStringLiteral("BEGIN"));
-    // Another workstation still on the database holds locks: give up rather than wait.
-    run(t, QStringLiteral("SET LOCAL lock_timeout = '15s'"));
-    run(t, QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE"));
-    run(t, QStringLiteral("CREATE SCHEMA public"));
-    run(t, QStringLiteral("GRANT USAGE ON SCHEMA public TO PUBLIC"));
     SchemaScript::build(t, info.schemaVersions);
 
     QHash<QString, QString> pgTables; // lower -> name on the server
@@ -1305,6 +1618,9 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         if (!pgTables.contains(key))
             fileTables.remove(key);
     }
+    total = 0;
+    for (const FileTable &ft : fileTables)
+        total += ft.rows;
 
     // Copied rows must not fire the schema's triggers, and the seed rows of
     // the schema files make way for the backup's own.
@@ -1323,38 +1639,14 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             all << quoteIdentifier(name);
         run(t, QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")) + QStringLiteral(" RESTART IDENTITY"));
     }
-    // Indexes that no constraint needs are made again once the rows are in:
-    // one sort each instead of an insert per row.
-    QStringList indexes;
-    {
-        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i "
-                                            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                            "WHERE n.nspname = 'public' "
-                                            "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
-        QStringList drops;
-        while (q.next()) {
-            drops << QStringLiteral("DROP INDEX public.") + quoteIdentifier(q.value(0).toString());
-            indexes << q.value(1).toString();
-        }
-        for (const QString &drop : drops)
-            run(t, drop);
-    }
-    run(t, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    const DeferredStructure deferred = takeOutPostgresIndexes(t);
 
-    QMultiHash<QString, QString> parents;
-    {
-        QSqlQuery q = run(t, QStringLiteral("SELECT c.relname, r.relname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-                                            "JOIN pg_class r ON r.oid = k.confrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                            "WHERE k.contype = 'f' AND n.nspname = 'public'"));
-        while (q.next())
-            parents.insert(q.value(0).toString().toLower(), q.value(1).toString().toLower());
-    }
-
-    qint64 done = 0;
-    for (const QString &key : loadOrder(fileTables.keys(), parents)) {
-        const QString fileTable = fileTables.value(key);
-        const QString pgTable = pgTables.value(key);
-
+    // What each table's rows go in with, in pieces the workers share (the
+    // largest tables first, so no worker is left with a large piece at the end).
+    QList<LoadPiece> pieces;
+    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
+        const QString fileTable = it->name;
+        const QString pgTable = pgTables.value(it.key());
         struct PgColumn {
             QString name;
             bool generated = false;
@@ -1366,8 +1658,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                                                 "WHERE n.nspname = 'public' AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pgTable});
             while (q.next())
-                pgColumns.insert(q.value(0).toString().toLower(),
-                                 {q.value(0).toString(), !q.value(1).toString().isEmpty()});
+                pgColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), !q.value(1).toString().isEmpty()});
         }
         QStringList fileCols, pgCols;
         {
@@ -1383,19 +1674,107 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                 pgCols << quoteIdentifier(pc.name);
             }
         }
-        if (fileCols.isEmpty())
+        if (fileCols.isEmpty() || it->rows == 0)
             continue;
-
         // Rows go in through COPY, read straight from the file (COPY writes
         // the given values into identity columns as they are).
-        copyTableIn(fileRows, t, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", "))),
-                    QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable)), fileTable,
-                    [&](qint64 rows) {
-                        done += rows;
-                        report(progress, done, total);
-                    });
+        const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", ")));
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable));
+        if (it->rows <= kRowsPerPiece || it->maxRowid < it->minRowid) {
+            pieces << LoadPiece{fileTable, copy, select, it->rows};
+        } else {
+            const auto ranges = rowidRanges(it->minRowid, it->maxRowid, it->rows);
+            for (const auto &r : ranges)
+                pieces << LoadPiece{fileTable, copy, select + QStringLiteral(" WHERE rowid >= %1 AND rowid < %2").arg(r.first).arg(r.second),
+                                    it->rows / ranges.size()};
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const LoadPiece &x, const LoadPiece &y) { return x.rows > y.rows; });
+    run(t, QStringLiteral("COMMIT"));
+
+    // The rows, on several connections, each piece in a transaction of its
+    // own: the database is not the target's until the end, and a failure
+    // drops it whole, so no commit needs to wait for the disk. The checksum
+    // of the file is computed on a thread of its own meanwhile.
+    {
+        WorkerGroup group;
+        TaskCounter tasks(int(pieces.size()));
+        group.run(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
+            PgConnection conn(target);
+            conn.exec(QStringLiteral("SET synchronous_commit = off"));
+            RawSqlite file(path, SQLITE_OPEN_READONLY);
+            for (int i; (i = tasks.next(group)) >= 0;) {
+                const LoadPiece &p = pieces.at(i);
+                conn.exec(QStringLiteral("BEGIN"));
+                copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, [&](qint64 rows) {
+                    if (group.stopped())
+                        throw BackupError(QStringLiteral("还原已中止"));
+                    group.done += rows;
+                });
+                conn.exec(QStringLiteral("COMMIT"));
+            }
+        }, [&] { report(progress, group.done.load(), total); });
+        report(progress, group.done.load(), total);
     }
 
+    // The indexes and keys, largest tables first, on several connections;
+    // then fresh statistics for the planner, a table per connection at a
+    // time, each table once its indexes are made (the statistics of an
+    // expression index come with its table's). A connection whose index
+    // builds are done goes on with the statistics of the tables that are
+    // ready while the others still build.
+    {
+        QList<DeferredStructure::Index> indexes = deferred.indexes;
+        std::stable_sort(indexes.begin(), indexes.end(), [&](const DeferredStructure::Index &x, const DeferredStructure::Index &y) {
+            return fileTables.value(x.table).rows > fileTables.value(y.table).rows;
+        });
+        QStringList tables = pgTables.keys();
+        std::sort(tables.begin(), tables.end(), [&](const QString &x, const QString &y) {
+            const qint64 rx = fileTables.value(x).rows, ry = fileTables.value(y).rows;
+            return rx != ry ? rx < ry : x < y;
+        });
+        QHash<QString, int> building; // lower-case table -> its index builds not yet done
+        for (const DeferredStructure::Index &index : indexes)
+            ++building[index.table];
+        WorkerGroup group;
+        TaskCounter tasks(int(indexes.size() + tables.size()));
+        group.run(std::min<int>(kMaxWorkers, int(indexes.size() + tables.size())), [&](int worker) {
+            // The last connection joins once the checksum of the file,
+            // computed on a thread of its own, is done (and found whole).
+            if (worker == kMaxWorkers - 1)
+                requireWhole();
+            PgConnection conn(target);
+            conn.exec(QStringLiteral("SET maintenance_work_mem = '128MB'"));
+            // The connections are the work's share of the machine: no
+            // parallel workers of the server's beside them.
+            conn.exec(QStringLiteral("SET max_parallel_maintenance_workers = 0"));
+            for (int i; (i = tasks.next(group)) >= 0;) {
+                if (i < indexes.size()) {
+                    conn.exec(indexes.at(i).create);
+                    {
+                        std::lock_guard<std::mutex> lock(group.mutex);
+                        --building[indexes.at(i).table];
+                    }
+                    group.changed.notify_all();
+                    continue;
+                }
+                const QString &table = tables.at(i - int(indexes.size()));
+                {
+                    std::unique_lock<std::mutex> lock(group.mutex);
+                    group.changed.wait(lock, [&] { return group.stopped() || building.value(table) == 0; });
+                    if (group.stopped())
+                        return;
+                }
+                conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(table)));
+            }
+        }, [&] { report(progress, total, total); });
+    }
+
+    run(t, QStringLiteral("BEGIN"));
+    for (const QString &stmt : deferred.attach)
+        run(t, stmt);
+    for (const QString &stmt : deferred.foreign)
+        run(t, stmt);
     // Identity sequences continue after the backup's highest key or its
     // autoincrement counter, whichever is higher.
     {
@@ -1416,24 +1795,24 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                     {QStringLiteral("public.") + quoteIdentifier(id.first), id.second, value});
         }
     }
-    for (const QString &definition : indexes)
-        run(t, definition);
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
-    // The backup's content was checked while it was read; a changed file
-    // leaves the transaction uncommitted.
-    requireWhole();
     run(t, QStringLiteral("COMMIT"));
-
-    // Fresh statistics for the planner; the restore itself is complete.
-    QSqlQuery analyze(t);
-    analyze.exec(QStringLiteral("ANALYZE"));
+    // The backup's content was checked while it was read; a changed file
+    // never becomes the target.
+    requireWhole();
 }
 
 const QString kRestoreDatabasePrefix = QStringLiteral("tarn_restore_");
 
-// Databases a killed restore was building (named kRestoreDatabasePrefix, the
-// time in seconds and an id) that are a minute old and have no session.
+QString newRestoreDatabaseName()
+{
+    return kRestoreDatabasePrefix + QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('_') + shortId().toLower();
+}
+
+// Databases a killed restore was building or had replaced (named
+// kRestoreDatabasePrefix, the time in seconds and an id) that are a minute
+// old and have no session.
 void dropStaleRestoreDatabases(const DatabaseRef &target)
 {
     ScopedConnection m(target.maintenance());
@@ -1454,27 +1833,68 @@ void dropStaleRestoreDatabases(const DatabaseRef &target)
     }
 }
 
+// Like a SQLite file, a database that another program is working on is not
+// replaced under it. A session that was just closed leaves the server a
+// moment later: a few seconds are allowed for that before the restore gives up.
+void requireNoSessions(const QSqlDatabase &maintenance, const QString &database)
+{
+    for (int tries = 0;; ++tries) {
+        QSqlQuery others = run(maintenance, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"), {database});
+        const int count = others.next() ? others.value(0).toInt() : 0;
+        if (count == 0)
+            return;
+        if (tries >= 30)
+            throw BackupError(BackupError::Kind::InUse,
+                              QStringLiteral("数据库 %1 正在被其他程序使用(%2 个连接),请先关闭使用它的程序").arg(database).arg(count));
+        QThread::msleep(100);
+    }
+}
+
 void restorePostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
                      const std::function<void()> &requireWhole)
 {
     SchemaScript::requireShipped(info.schemaVersions);
     dropStaleRestoreDatabases(target);
-    if (databaseExists(target)) {
-        // Rebuilt inside one transaction: a failure leaves it as it was.
-        loadPostgres(path, info, target, progress, requireWhole);
-        return;
+    const bool replacing = databaseExists(target);
+    if (replacing) {
+        ScopedConnection m(target.maintenance());
+        requireNoSessions(m.db(), target.database);
     }
-    // A new database is built under a name of its own and takes the target's
-    // name only when complete: a killed restore never leaves an empty or
-    // half-filled database under the name the program opens.
+    // The restored database is built under a name of its own and takes the
+    // target's name only when complete (rows, indexes, keys, checksum): a
+    // failed or killed restore never leaves an empty or half-filled
+    // database under the name the program opens, and an existing target
+    // stays as it was until then.
     DatabaseRef building = target;
-    building.database = kRestoreDatabasePrefix + QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('_')
-                      + shortId().toLower();
+    building.database = newRestoreDatabaseName();
     createPostgresDatabase(building);
     try {
         loadPostgres(path, info, building, progress, requireWhole);
         ScopedConnection m(target.maintenance());
-        run(m.db(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)));
+        const QSqlDatabase md = m.db();
+        if (!replacing) {
+            run(md, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)));
+            return;
+        }
+        // The old database steps aside and the new one takes its name in
+        // one transaction; a program that opened the old one meanwhile
+        // makes the restore fail with nothing changed.
+        const QString old = newRestoreDatabaseName();
+        run(md, QStringLiteral("BEGIN"));
+        QSqlQuery swap(md);
+        if (!swap.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(target.database), quoteIdentifier(old)))
+            || !swap.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoteIdentifier(building.database), quoteIdentifier(target.database)))) {
+            const QSqlError e = swap.lastError();
+            QSqlQuery(md).exec(QStringLiteral("ROLLBACK"));
+            if (e.nativeErrorCode() == QStringLiteral("55006"))
+                throw BackupError(BackupError::Kind::InUse,
+                                  QStringLiteral("数据库 %1 正在被其他程序使用,请先关闭使用它的程序: %2").arg(target.database, detail::errorText(e)));
+            throw BackupError(detail::errorText(e));
+        }
+        run(md, QStringLiteral("COMMIT"));
+        // The replaced database goes; should that fail, the next restore
+        // drops it as left over.
+        QSqlQuery(md).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoteIdentifier(old));
     } catch (...) {
         try {
             dropPostgresDatabase(building);
@@ -1513,7 +1933,9 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
         checksum = copy.checksum;
     } else {
         info.sourceEngine = QStringLiteral("postgresql");
-        info.schemaVersions = copyPostgres(source, tmp, progress);
+        SqliteCopy copy = copyPostgres(source, tmp, progress);
+        info.schemaVersions = copy.versions;
+        checksum = copy.checksum;
     }
     finishFile(tmp, info, checksum);
     // The rename never replaces a file that appeared meanwhile.

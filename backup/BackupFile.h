@@ -4,8 +4,8 @@
 //
 // A backup file is a SQLite database holding every table of the backed-up
 // database with all its rows (on SQLite the database's own pages, copied with
-// the SQLite backup API; on PostgreSQL the rows read in one snapshot
-// transaction into tables built from the shipped schema files), its
+// the SQLite backup API; on PostgreSQL the rows read in one snapshot, shared
+// by several connections, into tables built from the shipped schema files), its
 // autoincrement counters, and the table tarn_backup_meta naming the format,
 // its version, the schema versions the data was taken at, the source engine,
 // the database name, the time and a SHA-256 checksum of its content (a file
@@ -19,9 +19,10 @@
 // schema files of the backup's
 // schema versions and loads only the rows of the program's tables, all or
 // nothing: a SQLite target is built beside the old file and swapped in by a
-// rename, an existing PostgreSQL target is rebuilt inside one transaction and
-// a new one is built under a temporary name and renamed when complete. A
-// target that other programs have open is refused.
+// rename; a PostgreSQL target is built as a new database under a temporary
+// name and, when complete, takes the target's name (an existing target is
+// renamed aside in the same transaction and dropped). A target that other
+// programs have open is refused.
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupError.h"

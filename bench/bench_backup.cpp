@@ -12,6 +12,15 @@
 // and the restore into a new database on it are measured too, against the
 // same `cp` + fsync of the SQLite file holding the same rows.
 //
+// Beside the program's PostgreSQL steps, their bare counterparts on the same
+// database: every table read with `COPY ... TO STDOUT` through libpq into
+// nothing (text and binary, on one connection and on several under one
+// exported snapshot), the same rows (held in memory) sent with
+// `COPY ... FROM STDIN` into fresh tables without indexes followed by the
+// index and key builds, the backup file written by SQLite alone (rows
+// inserted, indexes made, one fsync), and pg_dump -Fc / pg_restore -j of the
+// database as a reference figure (the program never runs either).
+//
 // At the end the ratio of each step to the copy is printed (`cp` + fsync
 // time over the step's time: 1.0 is as fast as the copy).
 #include "backup/BackupFile.h"
@@ -24,10 +33,16 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,6 +138,16 @@ bool serverGiven(BackupFormat::ServerLogin *login)
     return true;
 }
 
+// Whether TARN_BENCH_PG names a server; the step is skipped when not.
+bool serverOrSkip(benchmark::State &state)
+{
+    BackupFormat::ServerLogin login;
+    if (serverGiven(&login))
+        return true;
+    state.SkipWithError("TARN_BENCH_PG not set");
+    return false;
+}
+
 BackupFormat::DatabaseRef serverDatabase(const QString &name)
 {
     BackupFormat::ServerLogin login;
@@ -174,6 +199,14 @@ void measure(benchmark::State &state, const QString &name, qint64 bytes, Step st
     meanSeconds()[name] = total / double(state.iterations());
 }
 
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qFatal("fsync failed");
+    ::close(fd);
+}
+
 // `cp` itself, then an fsync of the copy: what copying the file by hand
 // and making sure it is on the disk costs.
 void copyAndSync(const QString &from, const QString &to)
@@ -218,31 +251,425 @@ void BM_Restore_Sqlite(benchmark::State &state)
 
 void BM_Backup_Postgres(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     const BackupFormat::DatabaseRef src = sourceOnServer();
     const QString dst = benchDir() + QStringLiteral("/TARNDB_bench_pg");
     removeAll(dst);
     measure(state, QStringLiteral("backup postgresql"), QFileInfo(sourceDatabase()).size(),
-            [&] { BackupFormat::writeBackup(src, QStringLiteral("tarn_bench"), dst); }, [&] { removeAll(dst); });
+            [&] { BackupFormat::writeBackup(src, QStringLiteral("tarn_bench"), dst); },
+            [&] {
+                // Untimed: the file checks whole against its checksum.
+                try {
+                    BackupFormat::inspect(dst);
+                } catch (const BackupFormat::BackupError &e) {
+                    qFatal("the backup does not check: %s", qPrintable(e.text()));
+                }
+                removeAll(dst);
+            });
 }
 
 void BM_Restore_Postgres(benchmark::State &state)
 {
-    BackupFormat::ServerLogin login;
-    if (!serverGiven(&login)) {
-        state.SkipWithError("TARN_BENCH_PG not set");
+    if (!serverOrSkip(state))
         return;
-    }
     const QString backup = sourceBackup();
     const BackupFormat::DatabaseRef target = serverDatabase(QStringLiteral("tarn_bench_restored"));
     if (BackupFormat::databaseExists(target))
         BackupFormat::dropPostgresDatabase(target);
     measure(state, QStringLiteral("restore postgresql"), QFileInfo(backup).size(),
             [&] { BackupFormat::restore(backup, target); }, [&] { BackupFormat::dropPostgresDatabase(target); });
+}
+
+// ---------------------------------------------------------------------------
+// The bare counterparts: libpq only, nothing done with the rows.
+
+constexpr int kBareConnections = 6;
+
+PGconn *bareConnect(const QString &database)
+{
+    BackupFormat::ServerLogin login;
+    serverGiven(&login);
+    const QByteArray host = login.host.toUtf8(), port = QByteArray::number(login.port), user = login.login.toUtf8(),
+                     db = database.toUtf8();
+    const char *keys[] = {"host", "port", "user", "dbname", nullptr};
+    const char *values[] = {host.constData(), port.constData(), user.constData(), db.constData(), nullptr};
+    PGconn *c = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(c) != CONNECTION_OK)
+        qFatal("connect: %s", PQerrorMessage(c));
+    return c;
+}
+
+PGresult *bareExec(PGconn *c, const QString &sql, ExecStatusType expected = PGRES_COMMAND_OK)
+{
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    if (PQresultStatus(r) != expected)
+        qFatal("%s: %s", qPrintable(sql), PQresultErrorMessage(r));
+    return r;
+}
+
+void bareRun(PGconn *c, const QString &sql)
+{
+    PQclear(bareExec(c, sql));
+}
+
+QStringList bareColumn(PGconn *c, const QString &sql)
+{
+    PGresult *r = bareExec(c, sql, PGRES_TUPLES_OK);
+    QStringList out;
+    for (int i = 0; i < PQntuples(r); ++i)
+        out << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return out;
+}
+
+// Every table, the large ones in ranges of their key, so several
+// connections can share the work.
+struct BarePiece {
+    QString table;
+    QString columns; // the stored (not generated) columns
+    QString where;
+};
+
+QList<BarePiece> barePieces(PGconn *c)
+{
+    QList<BarePiece> out;
+    PGresult *r = bareExec(c, QStringLiteral(
+        "SELECT c.relname, c.reltuples, (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) FROM pg_attribute a "
+        "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND a.attgenerated = ''), "
+        "EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'id') "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'public' AND c.relkind = 'r' ORDER BY c.reltuples DESC"), PGRES_TUPLES_OK);
+    for (int i = 0; i < PQntuples(r); ++i) {
+        const QString table = QStringLiteral("public.") + BackupFormat::quoteIdentifier(QString::fromUtf8(PQgetvalue(r, i, 0)));
+        const QString columns = QString::fromUtf8(PQgetvalue(r, i, 2));
+        const double rows = QByteArray(PQgetvalue(r, i, 1)).toDouble();
+        if (rows > 100000 && *PQgetvalue(r, i, 3) == 't') {
+            const QStringList range = bareColumn(c, QStringLiteral("SELECT min(id)::text || ' ' || max(id)::text FROM ") + table)
+                                          .value(0).split(QLatin1Char(' '));
+            const qint64 lo = range.value(0).toLongLong(), hi = range.value(1).toLongLong() + 1;
+            const int parts = 4 * kBareConnections;
+            for (int p = 0; p < parts; ++p)
+                out << BarePiece{table, columns, QStringLiteral(" WHERE id >= %1 AND id < %2").arg(lo + (hi - lo) * p / parts).arg(lo + (hi - lo) * (p + 1) / parts)};
+        } else {
+            out << BarePiece{table, columns, QString()};
+        }
+    }
+    PQclear(r);
+    return out;
+}
+
+// Runs work(connection, piece index) for every piece on `connections`
+// connections to `database`; `begin` runs first on each.
+void bareParallel(int connections, const QString &database, int pieces, const std::function<void(PGconn *)> &begin,
+                  const std::function<void(PGconn *, int)> &work)
+{
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < connections; ++w) {
+        threads.emplace_back([&] {
+            PGconn *c = bareConnect(database);
+            begin(c);
+            for (int i; (i = next++) < pieces;)
+                work(c, i);
+            PQfinish(c);
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+}
+
+// Every row of every table read with COPY ... TO STDOUT into nothing, in one
+// snapshot shared by every connection.
+void bareCopyOut(int connections, bool binary)
+{
+    PGconn *main = bareConnect(QStringLiteral("tarn_bench"));
+    bareRun(main, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    const QString snapshot = bareColumn(main, QStringLiteral("SELECT pg_export_snapshot()")).value(0);
+    const QList<BarePiece> pieces = barePieces(main);
+    const auto copy = [&](PGconn *c, int i) {
+        const BarePiece &p = pieces.at(i);
+        PQclear(bareExec(c, QStringLiteral("COPY (SELECT %1 FROM %2%3) TO STDOUT%4").arg(p.columns, p.table, p.where,
+                                                                                          binary ? QStringLiteral(" (FORMAT binary)") : QString()),
+                         PGRES_COPY_OUT));
+        char *line = nullptr;
+        int n;
+        while ((n = PQgetCopyData(c, &line, 0)) >= 0) {
+            benchmark::DoNotOptimize(line);
+            PQfreemem(line);
+        }
+        while (PGresult *r = PQgetResult(c)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                qFatal("copy: %s", PQresultErrorMessage(r));
+            PQclear(r);
+        }
+    };
+    if (connections == 1) {
+        for (int i = 0; i < pieces.size(); ++i)
+            copy(main, i);
+    } else {
+        bareParallel(connections, QStringLiteral("tarn_bench"), int(pieces.size()), [&](PGconn *c) {
+            bareRun(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            bareRun(c, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
+        }, copy);
+    }
+    bareRun(main, QStringLiteral("COMMIT"));
+    PQfinish(main);
+}
+
+// The rows of every piece in COPY's text form, read once and kept in memory
+// for the bare loads.
+struct BareData {
+    QList<BarePiece> pieces;
+    QList<QByteArray> rows;
+    QList<int> versions;
+};
+
+const BareData &bareData()
+{
+    static const BareData data = [] {
+        sourceOnServer();
+        BareData d;
+        PGconn *c = bareConnect(QStringLiteral("tarn_bench"));
+        for (const QString &v : bareColumn(c, QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
+            d.versions << v.toInt();
+        d.pieces = barePieces(c);
+        for (const BarePiece &p : d.pieces) {
+            PQclear(bareExec(c, QStringLiteral("COPY (SELECT %1 FROM %2%3) TO STDOUT").arg(p.columns, p.table, p.where), PGRES_COPY_OUT));
+            QByteArray all;
+            char *line = nullptr;
+            int n;
+            while ((n = PQgetCopyData(c, &line, 0)) >= 0) {
+                all.append(line, n);
+                PQfreemem(line);
+            }
+            while (PGresult *r = PQgetResult(c))
+                PQclear(r);
+            d.rows << all;
+        }
+        PQfinish(c);
+        return d;
+    }();
+    return data;
+}
+
+// A new database with the program's tables, without their indexes and
+// keys (and without the seed rows); returns the statements that make the
+// indexes and keys again.
+QStringList bareEmptyTables(const BackupFormat::DatabaseRef &ref, const QList<int> &versions)
+{
+    BackupFormat::createPostgresDatabase(ref);
+    BackupFormat::ScopedConnection conn(ref);
+    const QSqlDatabase d = conn.db();
+    BackupFormat::detail::run(d, QStringLiteral("BEGIN"));
+    BackupFormat::SchemaScript::build(d, versions);
+    QStringList later, drops, keys, foreign;
+    QSqlQuery q = BackupFormat::detail::run(d, QStringLiteral(
+        "SELECT 'ALTER TABLE ' || k.conrelid::regclass || ' DROP CONSTRAINT ' || quote_ident(k.conname), "
+        "'ALTER TABLE ' || k.conrelid::regclass || ' ADD CONSTRAINT ' || quote_ident(k.conname) || ' ' || pg_get_constraintdef(k.oid), k.contype "
+        "FROM pg_constraint k JOIN pg_namespace n ON n.oid = k.connamespace WHERE n.nspname = 'public' AND k.contype IN ('p', 'u', 'f') "
+        "ORDER BY k.contype = 'f' DESC"));
+    while (q.next()) {
+        drops << q.value(0).toString();
+        (q.value(2).toString() == QStringLiteral("f") ? foreign : keys) << q.value(1).toString();
+    }
+    q = BackupFormat::detail::run(d, QStringLiteral(
+        "SELECT 'DROP INDEX public.' || quote_ident(c.relname), pg_get_indexdef(i.indexrelid) FROM pg_index i "
+        "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' "
+        "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+    while (q.next()) {
+        drops << q.value(0).toString();
+        later << q.value(1).toString();
+    }
+    for (const QString &s : drops)
+        BackupFormat::detail::run(d, s);
+    q = BackupFormat::detail::run(d, QStringLiteral("SELECT string_agg(c.oid::regclass::text, ', ') FROM pg_class c "
+                                                    "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind = 'r'"));
+    q.next();
+    BackupFormat::detail::run(d, QStringLiteral("TRUNCATE ") + q.value(0).toString());
+    BackupFormat::detail::run(d, QStringLiteral("COMMIT"));
+    // Keys first (the foreign keys need them), then the other indexes.
+    return keys + later + foreign;
+}
+
+// The rows sent with COPY ... FROM STDIN into fresh tables on `connections`
+// connections, then the indexes and keys made on as many.
+void bareLoad(benchmark::State &state, int connections, const QString &database)
+{
+    const BareData &data = bareData();
+    const BackupFormat::DatabaseRef ref = serverDatabase(database);
+    QElapsedTimer t;
+    t.start();
+    const QStringList after = bareEmptyTables(ref, data.versions);
+    const double schema = t.nsecsElapsed() / 1e9;
+    bareParallel(connections, database, int(data.pieces.size()), [](PGconn *c) { bareRun(c, QStringLiteral("SET synchronous_commit = off")); },
+                 [&](PGconn *c, int i) {
+                     const BarePiece &p = data.pieces.at(i);
+                     PQclear(bareExec(c, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(p.table, p.columns), PGRES_COPY_IN));
+                     const QByteArray &rows = data.rows.at(i);
+                     for (qsizetype at = 0; at < rows.size(); at += 1 << 20) {
+                         if (PQputCopyData(c, rows.constData() + at, int(std::min<qsizetype>(1 << 20, rows.size() - at))) != 1)
+                             qFatal("copy: %s", PQerrorMessage(c));
+                     }
+                     PQputCopyEnd(c, nullptr);
+                     while (PGresult *r = PQgetResult(c)) {
+                         if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                             qFatal("copy in: %s", PQresultErrorMessage(r));
+                         PQclear(r);
+                     }
+                 });
+    const double copy = t.nsecsElapsed() / 1e9 - schema;
+    bareParallel(connections, database, int(after.size()),
+                 [](PGconn *c) {
+                     // As the program: no parallel workers of the server's beside the connections.
+                     bareRun(c, QStringLiteral("SET maintenance_work_mem = '128MB'"));
+                     bareRun(c, QStringLiteral("SET max_parallel_maintenance_workers = 0"));
+                 },
+                 [&](PGconn *c, int i) { bareRun(c, after.at(i)); });
+    const double indexes = t.nsecsElapsed() / 1e9 - schema - copy;
+    state.counters["schema_s"] = schema;
+    state.counters["copy_s"] = copy;
+    state.counters["index_s"] = indexes;
+}
+
+void BM_Bare_CopyOut(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    sourceOnServer();
+    const int connections = int(state.range(0));
+    const bool binary = state.range(1) != 0;
+    measure(state, QStringLiteral("bare copy out %1 x%2").arg(binary ? QStringLiteral("binary") : QStringLiteral("text")).arg(connections),
+            QFileInfo(sourceDatabase()).size(), [&] { bareCopyOut(connections, binary); }, [] {});
+}
+
+void BM_Bare_CopyIn(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    bareData();
+    const int connections = int(state.range(0));
+    const QString database = QStringLiteral("tarn_bench_bare");
+    const BackupFormat::DatabaseRef ref = serverDatabase(database);
+    if (BackupFormat::databaseExists(ref))
+        BackupFormat::dropPostgresDatabase(ref);
+    measure(state, QStringLiteral("bare copy in x%1").arg(connections), QFileInfo(sourceDatabase()).size(),
+            [&] { bareLoad(state, connections, database); }, [&] { BackupFormat::dropPostgresDatabase(ref); });
+}
+
+// What writing the backup file costs by itself: the rows of the restore
+// source inserted by SQLite into a new file with the same tables and no
+// indexes (column by column, as rows from the server are), then the indexes
+// made with the settings the backup uses, then one fsync. SQLite has one
+// writer, so this part of a backup from the server is done on one thread.
+void bareSqliteBuild(const QString &target)
+{
+    removeAll(target);
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(target).constData(), &db);
+    execOrDie(db, "PRAGMA journal_mode=OFF");
+    execOrDie(db, "PRAGMA synchronous=OFF");
+    execOrDie(db, "PRAGMA cache_size=-65536");
+    execOrDie(db, "PRAGMA threads=4");
+    execOrDie(db, ("ATTACH DATABASE '" + QFile::encodeName(sourceBackup()).replace('\'', "''") + "' AS src").constData());
+    QList<QPair<QByteArray, QByteArray>> tables; // name, column list
+    QList<QByteArray> indexes;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> 'tarn_backup_meta'", -1, &st, nullptr);
+    execOrDie(db, "BEGIN");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray type = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        const QByteArray sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+        if (type == "index") {
+            indexes << sql;
+            continue;
+        }
+        execOrDie(db, sql.constData());
+        tables << qMakePair(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))), QByteArray());
+    }
+    sqlite3_finalize(st);
+    for (auto &t : tables) {
+        QByteArrayList cols;
+        sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_xinfo('" + t.first + "') WHERE hidden = 0").constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols << "\"" + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + "\"";
+        sqlite3_finalize(st);
+        const QByteArray list = cols.join(", ");
+        execOrDie(db, ("INSERT INTO main.\"" + t.first + "\" (" + list + ") SELECT " + list + " FROM src.\"" + t.first + "\"").constData());
+    }
+    execOrDie(db, "PRAGMA cache_size=-4096");
+    for (const QByteArray &sql : indexes)
+        execOrDie(db, sql.constData());
+    execOrDie(db, "COMMIT");
+    sqlite3_close(db);
+    syncFile(target);
+}
+
+void BM_Bare_SqliteBuild(benchmark::State &state)
+{
+    const QString target = benchDir() + QStringLiteral("/bare_build.db");
+    sourceBackup();
+    measure(state, QStringLiteral("bare sqlite file"), QFileInfo(sourceDatabase()).size(), [&] { bareSqliteBuild(target); },
+            [&] { removeAll(target); });
+}
+
+// pg_dump -Fc (uncompressed, like our file) and pg_restore -j of the same
+// database: a reference figure only.
+QString serverTool(const QString &name)
+{
+    for (const QString &dir : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        const QString p = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(dir, name);
+        if (QFileInfo(p).isExecutable())
+            return p;
+    }
+    return name;
+}
+
+QStringList serverToolArgs()
+{
+    BackupFormat::ServerLogin login;
+    serverGiven(&login);
+    return {QStringLiteral("-h"), login.host, QStringLiteral("-p"), QString::number(login.port), QStringLiteral("-U"), login.login};
+}
+
+void runTool(const QString &name, const QStringList &args)
+{
+    if (QProcess::execute(serverTool(name), serverToolArgs() + args) != 0)
+        qFatal("%s failed", qPrintable(name));
+}
+
+QString dumpFile()
+{
+    return benchDir() + QStringLiteral("/tarn_bench.dump");
+}
+
+void BM_PgDump(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    sourceOnServer();
+    QFile::remove(dumpFile());
+    measure(state, QStringLiteral("pg_dump -Fc -Z0"), QFileInfo(sourceDatabase()).size(), [&] {
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), QStringLiteral("tarn_bench")});
+        syncFile(dumpFile());
+    }, [&] { QFile::remove(dumpFile()); });
+}
+
+void BM_PgRestore(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    sourceOnServer();
+    if (!QFileInfo::exists(dumpFile()))
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), QStringLiteral("tarn_bench")});
+    const BackupFormat::DatabaseRef ref = serverDatabase(QStringLiteral("tarn_bench_pgrestore"));
+    if (BackupFormat::databaseExists(ref))
+        BackupFormat::dropPostgresDatabase(ref);
+    measure(state, QStringLiteral("pg_restore -j%1").arg(kBareConnections), QFileInfo(sourceDatabase()).size(), [&] {
+        BackupFormat::createPostgresDatabase(ref);
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("-j"), QString::number(kBareConnections), QStringLiteral("-d"), ref.database, dumpFile()});
+    }, [&] { BackupFormat::dropPostgresDatabase(ref); });
 }
 
 } // namespace
@@ -252,6 +679,12 @@ BENCHMARK(BM_Backup_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_Restore_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Backup_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Restore_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    ->Args({1, 0})->Args({1, 1})->Args({kBareConnections, 0})->Args({kBareConnections, 1});
+BENCHMARK(BM_Bare_SqliteBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Bare_CopyIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(kBareConnections);
+BENCHMARK(BM_PgDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PgRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

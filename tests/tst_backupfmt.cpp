@@ -14,6 +14,7 @@
 #include "core/data/Migrations.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
+#include "core/data/Transaction.h"
 #include "shell/LoginOps.h"
 #include "shell/admin/AccountSetOps.h"
 
@@ -356,6 +357,127 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005").toInt(), 30000);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = 'written during the backup'").toInt(), 0);
         Db::open(Db::kConn, fdb.locator());
+    }
+
+    // A backup reads every table in one snapshot, however many connections
+    // read them at once: rows that another workstation commits while the
+    // backup runs appear in no table of the backup, neither in one read
+    // before the commit nor in one read after it.
+    void backupIsOneSnapshotAcrossTables()
+    {
+        FreshDatabase fdb;
+        if (onPostgres())
+            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 50000)");
+        else
+            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        Sql::exec("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('before', 1, 1)");
+        Sql::exec("INSERT INTO WXGL021 (id, ywdh) VALUES (1, 'before')");
+        // A table read before SJWH005, SJWH005 itself (read in ranges on
+        // several connections on PostgreSQL) and one read after it.
+        const QStringList tables{"BFX001", "BFX002", "SJWH005", "WXGL021"};
+        QMap<QString, int> before;
+        for (const QString &t : tables)
+            before[t] = Sql::scalar("SELECT COUNT(*) FROM " + t).toInt();
+
+        Db::open("workstation", fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_one_snapshot");
+        int calls = 0;
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path, [&](qint64, qint64) {
+            ++calls;
+            if (calls > 2)
+                return;
+            Transaction tx("workstation");
+            Sql::exec("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('during', 1, 1)", {}, "workstation");
+            Sql::exec("INSERT INTO WXGL021 (id, ywdh) VALUES (?, ?)", {100 + calls, QString("during %1").arg(calls)}, "workstation");
+            Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('during')", {}, "workstation");
+            tx.commit();
+        });
+        Db::close("workstation");
+        QVERIFY(calls >= 2);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM WXGL021").toInt(), before["WXGL021"] + 2);
+
+        const QString tgt = newDatabaseLocator("onesnap");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        Db::open(Db::kConn, tgt);
+        for (const QString &t : tables)
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM " + t).toInt(), before[t]);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM BFX002 WHERE ywdh = 'during'").toInt(), 0);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = 'during'").toInt(), 0);
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    // A restore into PostgreSQL whose rows the server refuses (while they
+    // are sent, or when the keys are made after them) leaves an existing
+    // target as it was, never creates a missing one, and leaves no half-made
+    // database behind.
+    void failedPostgresRestoreChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("text in a number column, existing target") << "text" << true;
+        QTest::newRow("text in a number column, new target") << "text" << false;
+        QTest::newRow("reference to a missing row, existing target") << "reference" << true;
+        QTest::newRow("reference to a missing row, new target") << "reference" << false;
+    }
+    void failedPostgresRestoreChangesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, existing);
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        // A SQLite database holding what SQLite accepts and PostgreSQL does
+        // not, beside enough rows that several connections load them.
+        const QString src = locatorOn("sqlite", "refused");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                  "INSERT INTO SJWH005 (ms) SELECT printf('%.200c', 'r') FROM n");
+        Sql::exec("PRAGMA foreign_keys = OFF");
+        if (fault == "text")
+            Sql::exec("INSERT INTO BFX001 (bfx002_id, ms) VALUES ('not a number', 'refused')");
+        else
+            Sql::exec("INSERT INTO BFX001 (bfx002_id, ms) VALUES (999999, 'refused')");
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_refused");
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        const QString tgt = newDatabaseLocator("refusedtgt");
+        fdb.alsoDrop(tgt);
+        const BackupFormat::DatabaseRef ref = BackupOps::databaseRef(tgt);
+        QMap<QString, QStringList> before;
+        if (existing) {
+            createWithSchema(tgt);
+            Db::open(Db::kConn, tgt);
+            addUser({"留下", "pw", ""});
+            Db::open(Db::kConn, fdb.locator());
+            before = dumpDatabase(tgt);
+        }
+        const auto building = [] {
+            QStringList names;
+            SqlQuery q;
+            q.run("SELECT datname FROM pg_database WHERE datname LIKE 'tarn\_restore\_%' ORDER BY datname");
+            while (q.next())
+                names << q.text(0);
+            return names;
+        };
+        const QStringList buildingBefore = building();
+
+        QCOMPARE(kindOf([&] { BackupFormat::restore(path, ref); }), BackupError::Kind::Failed);
+        if (existing) {
+            const auto after = dumpDatabase(tgt);
+            QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        } else {
+            QVERIFY(!BackupFormat::databaseExists(ref));
+        }
+        QStringList left = building();
+        for (const QString &name : buildingBefore)
+            left.removeAll(name);
+        QCOMPARE(left, QStringList());
     }
 
     void fileNameRule_data()
