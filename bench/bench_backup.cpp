@@ -591,7 +591,8 @@ void bareSqliteBuild(const QString &target)
     sqlite3_finalize(st);
     for (auto &t : tables) {
         QByteArrayList cols;
-        sqlite3_prepare_v2(db, ("SELECT name FROM pragma_table_xinfo('" + t.first + "') WHERE hidden = 0").constData(), -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_xinfo(?) WHERE hidden = 0", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, t.first.constData(), int(t.first.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
             cols << "\"" + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + "\"";
         sqlite3_finalize(st);
