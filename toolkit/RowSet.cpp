@@ -468,10 +468,17 @@ private:
             if (error.isEmpty())
                 error = pgError(m_conn, nullptr).text();
         } else {
-            for (;;) {
+            for (int nothing = 0;;) {
                 PGresult *r = PQgetResult(m_conn);
-                if (!r)
-                    continue;
+                if (!r) {
+                    // Only a broken connection answers nothing twice here.
+                    if (++nothing < 2 && PQstatus(m_conn) == CONNECTION_OK)
+                        continue;
+                    if (error.isEmpty())
+                        error = pgError(m_conn, nullptr).text();
+                    break;
+                }
+                nothing = 0;
                 const ExecStatusType status = PQresultStatus(r);
                 PQclear(r);
                 if (status == PGRES_PIPELINE_SYNC)
