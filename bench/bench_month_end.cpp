@@ -8,7 +8,7 @@
 // so every iteration closes the same month.
 // Runs on SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
 // PostgreSQL server instead (in a scratch database made and dropped).
-//   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_month_end
+//   cmake --build build --target bench_month_end
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_month_end
 
 #include "BenchSupport.h"

@@ -7,7 +7,7 @@
 // posts into the same stock.
 // Runs on SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
 // PostgreSQL server instead (in a scratch database made and dropped).
-//   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_stock_posting
+//   cmake --build build --target bench_stock_posting
 //   build/bench/bench_stock_posting
 
 #include "BenchSupport.h"

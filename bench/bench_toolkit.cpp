@@ -8,7 +8,7 @@
 // 100,000 names and rows; TARN_BENCH_ROWS=1000000 for a million. Runs on
 // SQLite; TARN_BENCH_DB=postgresql://login@host:port/any runs it on a
 // PostgreSQL server instead (in a scratch database made and dropped).
-//   cmake -S . -B build -DTARN_BUILD_BENCH=ON && cmake --build build --target bench_toolkit
+//   cmake --build build --target bench_toolkit
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_toolkit
 
 #include "BenchSupport.h"
