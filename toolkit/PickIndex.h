@@ -5,12 +5,9 @@
 // are kept as UTF-8 with the Latin letters folded to capitals, so matching
 // ignores their case (as the databases' own LIKE does).
 
-#include "toolkit/RowSet.h"
-
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
-#include <memory>
 #include <string>
 #include <vector>
 
