@@ -598,6 +598,26 @@ private slots:
         QCOMPARE(picker.focusWidget(), static_cast<QWidget *>(grid));
     }
 
+    // No fee kept yet (a new shop): saving says where the fee names are
+    // defined, and the empty box says so too.
+    void feeDialogWithNoFeesNamesTheMenu()
+    {
+        Sql::exec("DELETE FROM WXGL006 WHERE lb = '附加费用'");
+        const int lines = count("WXGL004");
+        FakeOrder order;
+        order.state = "5";
+        TForm_wxgl_fjfy_add dlg;
+        dlg.setOrder(&order);
+        dlg.show();
+        auto *fee = child<QComboBox>(&dlg, "fymc");
+        QCOMPARE(fee->count(), 0);
+        QVERIFY(fee->toolTip().contains("维修管理→12.维修数据定义"));
+        MessageSpy messages;
+        click(&dlg, "RzBitBtn1");
+        QCOMPARE(messages.texts(), QStringList{"请先在[维修管理→12.维修数据定义]中添加附加费用!"});
+        QCOMPARE(count("WXGL004"), lines);
+    }
+
     // A fee chosen from the list brings its default amount; a new fee keeps
     // the dialog open and empty, a changed fee closes it.
     void feeDialog()

@@ -724,6 +724,32 @@ private slots:
         QCOMPARE(w.tickedIds(), QList<qint64>{o1});
     }
 
+    // A new shop without a cashier among its staff: the payment is refused
+    // with the menu item where the staff are kept, nothing written.
+    void noCashierNamesWhereStaffAreKept()
+    {
+        const qint64 o1 = addOrder(customerOrder("WX001", "100"));
+        Sql::exec("DELETE FROM WXGL009 WHERE lb = '结算/出纳'");
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_wxgl_yskjs w;
+        w.show();
+        clickButton(&w, "Btn_cx");
+        tick(child<ListGrid>(&w, "GridEh_ysk"), "WX001");
+        int payees = -1;
+        modal.script << [&](QWidget *dlg) {
+            payees = child<QComboBox>(dlg, "skr")->count();
+            clickButton(dlg, "Btn_1");
+            return 0;
+        };
+        clickButton(&w, "Btn_1");
+        Sql::exec("INSERT INTO WXGL009 (xm, lb, SOFT_ZFDMC) VALUES ('出纳甲', '结算/出纳', 'MORVIX')");
+        QCOMPARE(payees, 0);
+        QCOMPARE(msgs.texts(), QStringList{"请先在[维修管理→13.员工资料定义]中添加收款人(类别为[结算/出纳]的员工)!"});
+        QCOMPARE(received(o1), QString("0.00"));
+        QCOMPARE(receipts(), 0);
+    }
+
     // Gates: the buttons whose codes the user lacks are off; the detail
     // viewer is off until a screen is registered under its name.
     void gatesAndDetailViewer()
