@@ -485,10 +485,10 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("name");
-        QTest::newRow("built-in set") << "TARNDB" << QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)) << "TARNDB_2024-03-01 14.05.09";
+        QTest::newRow("built-in set") << "TARNDB" << QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)) << "TARNDB_2024-03-01 14.05.09.bak";
         QTest::newRow("second set, last second of the year") << "TARNDB2" << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
-                                                             << "TARNDB2_2024-12-31 23.59.59";
-        QTest::newRow("midnight, 24-hour clock") << "TARNDB" << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 0)) << "TARNDB_2025-01-02 00.00.00";
+                                                             << "TARNDB2_2024-12-31 23.59.59.bak";
+        QTest::newRow("midnight, 24-hour clock") << "TARNDB" << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 0)) << "TARNDB_2025-01-02 00.00.00.bak";
     }
     void fileNameRule()
     {
@@ -526,9 +526,9 @@ private slots:
         QString first, second, error;
         QVERIFY(BackupOps::backupCurrentDatabase(&first, &error));
         QVERIFY(BackupOps::backupCurrentDatabase(&second, &error));
-        QCOMPARE(first, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09"));
-        QCOMPARE(second, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09_2"));
-        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09", "TARNDB_2024-03-01 14.05.09_2"}));
+        QCOMPARE(first, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09.bak"));
+        QCOMPARE(second, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09_2.bak"));
+        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09.bak", "TARNDB_2024-03-01 14.05.09_2.bak"}));
         for (const QString &p : {first, second}) {
             QCOMPARE(BackupFormat::inspect(p).databaseName, QString("TARNDB"));
             const QString tgt = newDatabaseLocator("twice");
