@@ -130,6 +130,7 @@
 #include "core/common/Seams.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <cmath>
 #include <stdexcept>
@@ -279,6 +280,9 @@ void registerBuiltScreens(ScreenRegistry &r)
     });
 }
 
+// What a window frame adds to a screen's size: the borders and the title bar.
+const QSize kFrame(8, 34);
+
 int halfToEven(int n)
 {
     return static_cast<int>(std::nearbyint(n / 2.0));
@@ -327,12 +331,47 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
         || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
-    if (w && s.centred) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-        w->move(centredPosition(area, w->frameGeometry().size()));
-    }
+    if (w)
+        place(w, s.centred);
     return w;
+}
+
+QRect ScreenRegistry::freeArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QPoint ScreenRegistry::centredIn(const QRect &area, const QSize &window)
+{
+    const QPoint p = area.topLeft() + centredPosition(area.size(), window);
+    return QPoint(qMax(area.left(), p.x()), qMax(area.top(), p.y()));
+}
+
+void ScreenRegistry::place(QWidget *w, bool centred)
+{
+    // The size the layout gives the screen, as showing it would set it, so a
+    // centred screen is centred by the size it is shown at.
+    w->ensurePolished();
+    if (w->layout())
+        w->layout()->activate();
+    if (!w->testAttribute(Qt::WA_Resized))
+        w->adjustSize();
+    // A screen larger than the free area shrinks to it as far as its layout
+    // allows; the grids take what is left.
+    const QRect area = freeArea();
+    const QSize room = area.size() - kFrame;
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room).expandedTo(w->minimumSizeHint().expandedTo(w->minimumSize())));
+    if (centred) {
+        w->move(centredIn(area, w->size()));
+    } else if (w->testAttribute(Qt::WA_Moved)) {
+        // A screen placed by its own design stays inside the free area.
+        const QSize outer = w->size() + kFrame;
+        const int x = qBound(area.left(), w->x(), qMax(area.left(), area.right() + 1 - outer.width()));
+        const int y = qBound(area.top(), w->y(), qMax(area.top(), area.bottom() + 1 - outer.height()));
+        w->move(x, y);
+    }
 }
 
 bool ScreenRegistry::open(const QString &key, const ScreenSettings &s)
@@ -342,9 +381,18 @@ bool ScreenRegistry::open(const QString &key, const ScreenSettings &s)
         return false;
     QWidget *const shown = w.get();
     QPointer<QWidget> guard(shown);
+    // The business guide never covers a screen: it steps back while the
+    // first screen is open and comes back when the last one closes.
+    QPointer<QWidget> aside;
+    if (m_aside && m_aside != shown && m_aside->isVisible() && openScreens().isEmpty()) {
+        aside = m_aside;
+        aside->hide();
+    }
     m_open << guard;
     Seams::execModal(shown);
     m_open.removeIf([shown](const QPointer<QWidget> &p) { return !p || p.data() == shown; });
+    if (aside)
+        aside->show();
     if (!guard) // the screen deleted itself when it closed
         (void)w.release();
     return true;

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,20 @@ public:
     // window width) / 2, top = (screen height - window height - 34) / 2, both
     // rounded to the nearest pixel with halves to even.
     static QPoint centredPosition(const QSize &screen, const QSize &window);
+    // The same within `area` (its corner added), never above or left of it.
+    static QPoint centredIn(const QRect &area, const QSize &window);
+    // Where screens are placed: the desktop less its taskbar. The business
+    // guide steps back while a screen is open, so it takes nothing from it.
+    static QRect freeArea();
+    // Sizes the screen by its layout (shrunk to the free area where it is
+    // larger and its layout allows), then centres it in the free area when
+    // `centred`, else keeps a position it set itself inside that area.
+    static void place(QWidget *w, bool centred);
+
+    // A tool window (the business guide) that steps back while a screen
+    // opened here is shown: hidden when the first screen opens, shown again
+    // when the last one closes, if it was showing.
+    void setStepAside(QWidget *w) { m_aside = w; }
 
 private:
     ScreenRegistry();
@@ -73,6 +88,7 @@ private:
     };
     QHash<QString, Entry> m_entries;
     QList<QPointer<QWidget>> m_open;
+    QPointer<QWidget> m_aside;
 };
 
 template <class T>
