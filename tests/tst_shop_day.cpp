@@ -515,24 +515,77 @@ private:
         });
     }
 
+    // The quick settlement of the amounts `a` in cash, the insurer `bxgs`.
+    static QuickSettlement cashSettlement(const SettlementAmounts &a, const QString &bxgs)
+    {
+        QuickSettlement s;
+        s.fkfs = QStringLiteral("现金");
+        s.fplx = QStringLiteral("普通发票");
+        s.jsrq = kDay;
+        s.skr = QStringLiteral("店长");
+        s.bxgs = bxgs;
+        s.gsf = a.gsf;
+        s.clf = a.clf;
+        s.fjf = a.fjf;
+        s.ysje = a.ysje;
+        s.se = a.se;
+        s.jsje = a.jsje;
+        s.bcsk = a.bcsk;
+        s.jsje_dd = a.jsje_dd;
+        s.jsje_dd_true = a.jsje_dd_true;
+        s.se_dd = a.se_dd;
+        return s;
+    }
+
+    // Pays `amount` of the `share` that repair order `orderId` still owes
+    // (`due`) in cash through the repair receivables.
+    void payReceivable(ReceivableShare share, qint64 orderId, const Decimal &due, const Decimal &amount)
+    {
+        const ReceivableSelection sel = RepairReceivablesOps::select(share, {orderId});
+        QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
+        QCOMPARE(sel.due, due);
+        posting(QStringLiteral("receivable payment"), {{"WXGL001", "UPDATE"}, {"WXGL010", "INSERT"}}, [&] {
+            ReceivablePayment p;
+            p.share = share;
+            p.orderIds = sel.orderIds;
+            p.due = sel.due;
+            p.payer = sel.payer;
+            p.payment = amount;
+            p.method = QStringLiteral("现金");
+            p.payee = QStringLiteral("店长");
+            p.date = QDate(2026, 12, 17);
+            const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
+            QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
+            m_journal.money["wx"] += amount;
+        });
+    }
+
+    // Saves the head of the quick order `key` and adds one labour line
+    // (`hours` at `price`, claimed as `claim`); returns the order's state.
+    QString startQuickOrder(const QString &step, const OrderKey &key, const RepairHead &head, const QString &labour,
+                            const Decimal &hours, const Decimal &price, const QString &claim)
+    {
+        QString state = kReserved;
+        posting(step + QStringLiteral(" head"), {{"WXGL001", "UPDATE"}}, [&] { state = QuickOrderOps::saveHead(key, state, head); });
+        posting(step + QStringLiteral(" labour"), {{"WXGL002", "INSERT"}}, [&] {
+            LabourLineValues v;
+            v.xmmc = labour;
+            v.bzgs = hours;
+            v.bzdj = price;
+            v.splb = claim;
+            state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, state, v);
+        });
+        return state;
+    }
+
     // A quick order: labour, four litres of oil from stock and a towing fee,
     // settled in cash.
     void quickRepair()
     {
         const OrderKey key = OrderKey::ofLogin(reserve(DocumentNumbers::HeadTable::WXGL001, "WX", kQuick));
         const RepairHead head = repairHead(QStringLiteral("京A10001"));
-        QString state = kReserved;
-        posting(QStringLiteral("quick order head"), {{"WXGL001", "UPDATE"}}, [&] {
-            state = QuickOrderOps::saveHead(key, state, head);
-        });
-        posting(QStringLiteral("quick order labour"), {{"WXGL002", "INSERT"}}, [&] {
-            LabourLineValues v;
-            v.xmmc = QStringLiteral("更换机油");
-            v.bzgs = dec("1");
-            v.bzdj = dec("60");
-            v.splb = kClaimCustomer;
-            state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, state, v);
-        });
+        QString state = startQuickOrder(QStringLiteral("quick order"), key, head, QStringLiteral("更换机油"), dec("1"), dec("60"),
+                                        kClaimCustomer);
         posting(QStringLiteral("quick order part"), {{"WXGL003", "INSERT"}}, [&] {
             PartLineValues v;
             v.sl = dec("4");
@@ -550,21 +603,7 @@ private:
             in.totals = t;
             in.paidNow = true;
             const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-            QuickSettlement s;
-            s.fkfs = QStringLiteral("现金");
-            s.fplx = QStringLiteral("普通发票");
-            s.jsrq = kDay;
-            s.skr = QStringLiteral("店长");
-            s.gsf = a.gsf;
-            s.clf = a.clf;
-            s.fjf = a.fjf;
-            s.ysje = a.ysje;
-            s.se = a.se;
-            s.jsje = a.jsje;
-            s.bcsk = a.bcsk;
-            s.jsje_dd = a.jsje_dd;
-            s.jsje_dd_true = a.jsje_dd_true;
-            s.se_dd = a.se_dd;
+            const QuickSettlement s = cashSettlement(a, QString());
             QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
             m_journal.stock[m_oil] -= dec("4");
             m_journal.money["wx"] += s.bcsk;
@@ -634,25 +673,8 @@ private:
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         const qint64 orderId = Sql::scalar("SELECT id FROM WXGL001 WHERE ywdh = ?", {key.ywdh}).toLongLong();
         // The customer pays 300 of 500 now, the insurer its 100.
-        for (const auto &[share, amount] : {std::pair{ReceivableShare::Customer, dec("300")},
-                                            std::pair{ReceivableShare::Insurer, dec("100")}}) {
-            const ReceivableSelection sel = RepairReceivablesOps::select(share, {orderId});
-            QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
-            posting(QStringLiteral("receivable payment"), {{"WXGL001", "UPDATE"}, {"WXGL010", "INSERT"}}, [&] {
-                ReceivablePayment p;
-                p.share = share;
-                p.orderIds = sel.orderIds;
-                p.due = sel.due;
-                p.payer = sel.payer;
-                p.payment = amount;
-                p.method = QStringLiteral("现金");
-                p.payee = QStringLiteral("店长");
-                p.date = QDate(2026, 12, 17);
-                const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
-                QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
-                m_journal.money["wx"] += amount;
-            });
-        }
+        payReceivable(ReceivableShare::Customer, orderId, dec("500"), dec("300"));
+        payReceivable(ReceivableShare::Insurer, orderId, dec("100"), dec("100"));
         QCOMPARE(decOf(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE id = ?", {orderId})), dec("300"));
         QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je_yjk FROM WXGL001 WHERE id = ?", {orderId})), dec("100"));
         QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je_sq FROM WXGL001 WHERE id = ?", {orderId})), Decimal());
@@ -856,18 +878,7 @@ private:
     {
         const OrderKey key = OrderKey::ofLogin(reserve(DocumentNumbers::HeadTable::WXGL001, "WX", kQuick));
         const RepairHead head = repairHead(QStringLiteral("京C30003"));
-        QString state = kReserved;
-        posting(QStringLiteral("second quick order head"), {{"WXGL001", "UPDATE"}}, [&] {
-            state = QuickOrderOps::saveHead(key, state, head);
-        });
-        posting(QStringLiteral("half-and-half labour"), {{"WXGL002", "INSERT"}}, [&] {
-            LabourLineValues v;
-            v.xmmc = QStringLiteral("钣金");
-            v.bzgs = dec("2");
-            v.bzdj = dec("100");
-            v.splb = kClaimHalf;
-            state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, state, v);
-        });
+        startQuickOrder(QStringLiteral("second quick order"), key, head, QStringLiteral("钣金"), dec("2"), dec("100"), kClaimHalf);
         posting(QStringLiteral("urgent part"), {{"WXGL003", "INSERT"}, {"XSGL003", "INSERT"}}, [&] {
             UrgentPartValues v;
             v.pjbm = QStringLiteral("P9");
@@ -892,22 +903,7 @@ private:
             in.paidNow = true;
             const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
             QCOMPARE(a.bxjs, dec("100"));
-            QuickSettlement s;
-            s.fkfs = QStringLiteral("现金");
-            s.fplx = QStringLiteral("普通发票");
-            s.jsrq = kDay;
-            s.skr = QStringLiteral("店长");
-            s.bxgs = head.bxgs;
-            s.gsf = a.gsf;
-            s.clf = a.clf;
-            s.fjf = a.fjf;
-            s.ysje = a.ysje;
-            s.se = a.se;
-            s.jsje = a.jsje;
-            s.bcsk = a.bcsk;
-            s.jsje_dd = a.jsje_dd;
-            s.jsje_dd_true = a.jsje_dd_true;
-            s.se_dd = a.se_dd;
+            const QuickSettlement s = cashSettlement(a, head.bxgs);
             QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
             QCOMPARE(s.bcsk, dec("200")); // half the labour and the urgent part
             m_journal.money["wx"] += s.bcsk;
@@ -917,23 +913,7 @@ private:
         QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je FROM WXGL001 WHERE id = ?", {orderId})), dec("100"));
         QCOMPARE(decOf(Sql::scalar("SELECT khjs_je FROM WXGL001 WHERE id = ?", {orderId})), dec("200"));
 
-        const ReceivableSelection sel = RepairReceivablesOps::select(ReceivableShare::Insurer, {orderId});
-        QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
-        QCOMPARE(sel.due, dec("100"));
-        posting(QStringLiteral("insurer pays its half"), {{"WXGL001", "UPDATE"}, {"WXGL010", "INSERT"}}, [&] {
-            ReceivablePayment p;
-            p.share = ReceivableShare::Insurer;
-            p.orderIds = sel.orderIds;
-            p.due = sel.due;
-            p.payer = sel.payer;
-            p.payment = sel.due;
-            p.method = QStringLiteral("现金");
-            p.payee = QStringLiteral("店长");
-            p.date = QDate(2026, 12, 17);
-            const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
-            QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
-            m_journal.money["wx"] += p.payment;
-        });
+        payReceivable(ReceivableShare::Insurer, orderId, dec("100"), dec("100"));
 
         const qint64 urgent = Sql::scalar("SELECT id FROM XSGL003 WHERE SOFT_ZFDMC = ? AND pjmc = '雨刮片'", {kShop}).toLongLong();
         QVERIFY(urgent > 0);
