@@ -218,6 +218,7 @@ void TForm_wxgl_kxkd::gate()
     auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
     GateButton(Btn_1, QStringLiteral("qx827"));
     GateButton(Btn_js, QStringLiteral("qx829"));
+    // Voiding needs both rights, on the button and on its key.
     GateButton(b("LB_3"), QStringLiteral("qx902"));
     GateButton(b("LB_3"), QStringLiteral("qx1002"));
     GateButton(b("LB_4"), QStringLiteral("qx1003"));

@@ -11,6 +11,7 @@
 //   void setClosingOnly(bool on);                 // month-end closing without its settings
 //   void setReadOnly(bool on);                    // for looking only
 //   void setPage(int page);                       // the page (tab) shown first, 1 for the first
+//   void setPart(const PartQuery &part);          // the part a history shows
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
@@ -38,6 +39,7 @@ public:
         bool closingOnly = false;
         bool readOnly = false;
         bool page = false;
+        bool part = false;
     };
 
     static ScreenRegistry &instance();
@@ -53,11 +55,12 @@ public:
     // Creates the screen, centres it when asked and hands it the settings,
     // without showing it; the caller owns it. nullptr when the key is not
     // registered. Raises DbError (the screen's start-up) or std::exception
-    // (settings the screen cannot take).
-    QWidget *create(const QString &key, const ScreenSettings &settings) const;
+    // (settings the screen cannot take). With a parent the screen is a
+    // window of that parent.
+    QWidget *create(const QString &key, const ScreenSettings &settings, QWidget *parent = nullptr) const;
     // The opening steps: create, centre, set, show modally, free. A failure
     // while creating is shown and nothing opens. False when nothing was shown.
-    bool open(const QString &key, const ScreenSettings &settings = {});
+    bool open(const QString &key, const ScreenSettings &settings = {}, QWidget *parent = nullptr);
     // Screens shown by open() that have not closed yet, the newest last.
     QList<QWidget *> openScreens() const;
 
@@ -101,6 +104,7 @@ void ScreenRegistry::add(const QString &key)
     a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
     a.readOnly = requires(T *w) { w->setReadOnly(true); };
     a.page = requires(T *w) { w->setPage(1); };
+    a.part = requires(T *w, const PartQuery &p) { w->setPart(p); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -124,6 +128,10 @@ void ScreenRegistry::add(const QString &key)
             if constexpr (requires(T *p) { p->setPage(1); }) {
                 if (s.page > 0)
                     w->setPage(s.page);
+            }
+            if constexpr (requires(T *p, const PartQuery &q) { p->setPart(q); }) {
+                if (s.part)
+                    w->setPart(*s.part);
             }
             if (!s.caption.isEmpty())
                 w->setWindowTitle(s.caption);
