@@ -144,6 +144,9 @@ private slots:
     void initTestCase()
     {
         initEnvironment();
+        // The day is kDay whenever the test runs (its workstations too):
+        // numbers, settlement dates and the cash journal all read this clock.
+        Clock::setFixed(QDateTime(QDate::fromString(kDay, Qt::ISODate), QTime(9, 30)));
         if (qEnvironmentVariableIsSet("TARN_SHOP_DAY_CHILD"))
             childPostings();
         const QByteArray rounds = qgetenv("TARN_FAULT_ROUNDS");
