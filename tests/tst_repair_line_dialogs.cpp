@@ -145,6 +145,7 @@ private slots:
         setParameter("cbjmm", PasswordHash::make("cost-123"));
         addHead("1");
     }
+    void cleanup() { Clock::clearFixed(); }
 
     // Space on the list shows the cost column: without a question when the
     // password is off, else only for the password whose salted hash is
@@ -484,9 +485,12 @@ private slots:
             dlg = std::make_unique<TForm_wxgl_cksj_1>();
         else
             dlg = std::make_unique<TForm_wxgl_cksj_2>();
+        // The dialog offers today, read from the program's clock once (a
+        // fixed clock: the real one may pass midnight in between).
+        Clock::setFixed(QDateTime(QDate(2024, 3, 18), QTime(23, 59, 59)));
         dlg->setOrder(&order);
         dlg->show();
-        QCOMPARE(child<QDateEdit>(dlg.get(), "cksj")->date(), Clock::today());
+        QCOMPARE(child<QDateEdit>(dlg.get(), "cksj")->date(), QDate(2024, 3, 18));
         child<QDateEdit>(dlg.get(), "cksj")->setDate(QDate(2024, 3, 20));
         MessageSpy messages;
         QTest::keyClick(dlg.get(), Qt::Key_F1);
