@@ -133,25 +133,32 @@ qint64 insertLine(const PurchaseDocumentRef &doc, const PurchaseLine &l)
                                   lineValues(doc, l), doc.conn);
 }
 
-// Inserts many lines, in order, a few hundred rows per statement (well
-// inside both engines' limits of bound values); `progress` is told after
-// each statement how many are in.
+// Inserts many lines, in order, several rows per statement, each statement
+// prepared once and run again for every chunk; `progress` is told after
+// each statement how many are in. SQLite's driver finds each bound value by
+// a name looked up in a list as long as the statement's values, so a
+// statement there takes a few rows only; PostgreSQL takes a few hundred per
+// round trip, well inside its limit of bound values.
 void insertLines(const PurchaseDocumentRef &doc, const QList<PurchaseLine> &lines,
                  const std::function<void(int)> &progress)
 {
-    constexpr int kRowsPerStatement = 200;
-    const QString marks = lineMarks();
-    for (qsizetype from = 0; from < lines.size(); from += kRowsPerStatement) {
-        const qsizetype n = std::min<qsizetype>(kRowsPerStatement, lines.size() - from);
-        QStringList rows(n, marks);
+    const int perStatement = Dialect::of(Db::database(doc.conn)).isSqlite() ? 10 : 200;
+    auto statement = [&](qsizetype rows) {
+        return QStringLiteral("INSERT INTO JHGL002 (") + kLineColumns + QStringLiteral(") VALUES ")
+             + QStringList(rows, lineMarks()).join(QStringLiteral(", "));
+    };
+    SqlQuery whole(doc.conn);
+    if (lines.size() >= perStatement)
+        whole.prepare(statement(perStatement));
+    for (qsizetype from = 0; from < lines.size(); from += perStatement) {
+        const qsizetype n = std::min<qsizetype>(perStatement, lines.size() - from);
+        SqlQuery last(doc.conn);
+        SqlQuery &q = n == perStatement ? whole : last.prepare(statement(n));
         QVariantList values;
         values.reserve(n * kLineColumnCount);
         for (qsizetype i = from; i < from + n; ++i)
             values << lineValues(doc, lines.at(i));
-        if (Sql::exec(QStringLiteral("INSERT INTO JHGL002 (") + kLineColumns + QStringLiteral(") VALUES ")
-                          + rows.join(QStringLiteral(", ")),
-                      values, doc.conn)
-            != n)
+        if (q.bindAll(values).exec().rowsAffected() != n)
             throw DbError(QStringLiteral("导入的配件未能全部写入,没有导入任何数据!"));
         if (progress)
             progress(int(from + n));
