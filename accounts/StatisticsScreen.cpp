@@ -9,6 +9,7 @@ struct FieldInfo {
     const char *title;
     int width;
     const char *format; // empty: text
+    const char *pictures = nullptr; // drawn as these pictures (LineKindIcons)
 };
 
 const QHash<QString, FieldInfo> &fields()
@@ -22,7 +23,7 @@ const QHash<QString, FieldInfo> &fields()
         {"zdy", {"制单员", 70, ""}},         {"ywy", {"业务员", 70, ""}},        {"bz", {"备注", 120, ""}},
         {"shy", {"审核员", 70, ""}},         {"shrq", {"审核日期", 80, ""}},     {"shbz", {"审核摘要", 120, ""}},
         {"yfje", {"应付金额", 90, "0.00"}},  {"sfje", {"己付金额", 90, "0.00"}}, {"hxje", {"核销金额", 90, "0.00"}},
-        {"sqje", {"尚欠金额", 90, "0.00"}},  {"ck_dd", {" ", 24, ""}},           {"pjbm", {"配件编码", 100, ""}},
+        {"sqje", {"尚欠金额", 90, "0.00"}},  {"ck_dd", {" ", 24, "", "ck_dd.sales"}},           {"pjbm", {"配件编码", 100, ""}},
         {"pjmc", {"配件名称", 130, ""}},     {"cx", {"车型", 80, ""}},           {"sl", {"数量", 60, ""}},
         {"xsdj", {"销售单价", 80, "0.00"}},  {"xsje", {"销售金额", 90, "0.00"}}, {"jhdj", {"进货单价", 80, "0.00"}},
         {"lr_mx", {"利润", 80, "0.00"}},     {"cd", {"产地", 70, ""}},           {"dw", {"单位", 50, ""}},
@@ -60,7 +61,7 @@ GridColumn StatisticsScreen::column(const QString &field)
         return GridColumn::text(field, field, 80);
     const QString format = QString::fromUtf8(it->format);
     if (format.isEmpty())
-        return GridColumn::text(field, QString::fromUtf8(it->title), it->width);
+        return GridColumn::text(field, QString::fromUtf8(it->title), it->width).pictured(QString::fromUtf8(it->pictures));
     return GridColumn::number(field, QString::fromUtf8(it->title), format, it->width);
 }
 

@@ -83,7 +83,7 @@ QList<GridColumn> faceColumns()
 
 QList<GridColumn> lineColumns(bool quotation)
 {
-    const GridColumn kindMark = text("ck_dd", " ", 24);
+    const GridColumn kindMark = text("ck_dd", " ", 24).pictured(QStringLiteral("ck_dd.sales"));
     const GridColumn ywrq = count("ywrq", "业务日期");
     const GridColumn tax4[] = {GridColumn::number(QStringLiteral("bhsje"), S("不含税单价"), QStringLiteral("0.0000")),
                                GridColumn::number(QStringLiteral("zzs"), S("单价税额"), QStringLiteral("0.0000")),

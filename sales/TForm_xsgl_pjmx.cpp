@@ -25,7 +25,7 @@ TForm_xsgl_pjmx::TForm_xsgl_pjmx(QWidget *parent) : QDialog(parent)
     setWindowTitle(S("单据配件明细"));
     auto *root = new QVBoxLayout(this);
     GridEh_pjmx = new ListGrid(QStringLiteral("GridEh_pjmx"), this);
-    GridEh_pjmx->setColumns({GridColumn::rowNumber(), text("ck_dd", " ", 24), text("pjbm", "配件编码", 100),
+    GridEh_pjmx->setColumns({GridColumn::rowNumber(), text("ck_dd", " ", 24).pictured(QStringLiteral("ck_dd.sales")), text("pjbm", "配件编码", 100),
                              text("pjmc", "配件名称", 140), text("cx", "车型"), text("cd", "产地", 70),
                              text("dw", "单位", 50), GridColumn::number(QStringLiteral("sl"), S("数量"), QStringLiteral("0.##"), 60),
                              money("xsdj", "销售单价"), money("xsje", "销售金额"), text("ck", "仓库", 70),

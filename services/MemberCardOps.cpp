@@ -88,6 +88,11 @@ qint64 MemberCardOps::saveItem(const BeautyItem &item)
     return item.id;
 }
 
+bool MemberCardOps::hasItems()
+{
+    return Sql::scalar(QStringLiteral("SELECT id FROM XCMR005 ORDER BY id LIMIT 1")).isValid();
+}
+
 BeautyItem MemberCardOps::loadItem(qint64 id)
 {
     SqlQuery q;

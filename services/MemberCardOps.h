@@ -68,6 +68,8 @@ qint64 saveRule(const PointsRule &rule);
 // item to change is gone.
 qint64 saveItem(const BeautyItem &item);
 BeautyItem loadItem(qint64 id);
+// True when at least one beauty item is defined.
+bool hasItems();
 // Deletes the item and logs it; cards and consumption keep their copies.
 bool removeItem(qint64 id);
 

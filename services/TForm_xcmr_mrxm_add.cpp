@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
+#include "services/MemberCardOps.h"
 #include "services/TForm_xcmr_mrxm_add_add.h"
 #include "services/TForm_xcmr_mrxmdy_add.h"
 #include "toolkit/FormParts.h"
@@ -10,6 +11,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
+#include "toolkit/WhereKept.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -94,8 +96,16 @@ void TForm_xcmr_mrxm_add::FormShow()
                                       : SqlCondition();
         FillComboFromTable(cxfl, ComboSource::repairList(QStringLiteral("车型分类")));
         GridEh_wxxm->open(items(cond, QStringLiteral("xmmc ASC")));
+        markWhereKept();
     });
     xmmc->setFocus();
+}
+
+// With no beauty item defined yet the name box says where items are kept
+// (新增项目 adds one here too).
+void TForm_xcmr_mrxm_add::markWhereKept()
+{
+    WhereKept::mark(xmmc, WhereKept::beautyItems(), !MemberCardOps::hasItems());
 }
 
 void TForm_xcmr_mrxm_add::nameChanged(const QString &text)
@@ -167,6 +177,7 @@ void TForm_xcmr_mrxm_add::LbSpeedButton1Click()
         xmmc->blockSignals(false);
         GridEh_wxxm->setFocus();
         LbB_qcClick();
+        RunAction([this] { markWhereKept(); });
     });
     Seams::execModal(&dlg);
 }

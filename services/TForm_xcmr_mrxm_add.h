@@ -40,6 +40,7 @@ signals:
 private:
     void nameChanged(const QString &text);
     void codeChanged(const QString &text);
+    void markWhereKept();
 
     Mode m_mode;
     QString m_kh;

@@ -338,6 +338,13 @@ private slots:
         QTest::newRow("urgent part") << "dd_bs" << "3" << "急件";
         QTest::newRow("labour has no 3") << "xz_bs" << "3" << "";
         QTest::newRow("empty") << "dd_bs" << "" << "";
+        QTest::newRow("sales stock line") << "ck_dd.sales" << "0" << "库存配件";
+        QTest::newRow("sales face values") << "ck_dd.sales" << "1" << "虚拟开单(打印开单值)";
+        QTest::newRow("sales urgent part") << "CK_DD.sales" << "2" << "急件";
+        QTest::newRow("return to the row") << "ck_dd.return" << "0" << "退回原库存";
+        QTest::newRow("return to defective") << "ck_dd.return" << "1" << "退入残次品库";
+        QTest::newRow("return to warranty") << "ck_dd.return" << "2" << "退入三包库";
+        QTest::newRow("sales has no 3") << "ck_dd.sales" << "3" << "";
     }
     void lineKindIcons()
     {
@@ -349,12 +356,18 @@ private slots:
         QCOMPARE(LineKindIcons::meaning(*column, value), meaning);
         QCOMPARE(LineKindIcons::icon(*column, value).isNull(), meaning.isEmpty());
         QVERIFY(!LineKindIcons::columnFor("pjmc"));
+        // ck_dd means something else per document: only a named set draws it.
+        QVERIFY(!LineKindIcons::columnFor("ck_dd"));
 
         ListGrid grid(QStringLiteral("g"), nullptr);
         grid.setColumns({GridColumn::text("pjmc", "配件名称"), GridColumn::text(field, "", 20)});
         QVERIFY(!LineKindIcons::isOurs(grid.itemDelegateForColumn(0)));
         QVERIFY(LineKindIcons::isOurs(grid.itemDelegateForColumn(1)));
         grid.setColumns({GridColumn::text(field, "", 20), GridColumn::text("pjmc", "配件名称")});
+        QVERIFY(LineKindIcons::isOurs(grid.itemDelegateForColumn(0)));
+        QVERIFY(!LineKindIcons::isOurs(grid.itemDelegateForColumn(1)));
+        // A column named by its set, whatever its field is called.
+        grid.setColumns({GridColumn::text("kind", "", 20).pictured(field), GridColumn::text("ck_dd", "", 20)});
         QVERIFY(LineKindIcons::isOurs(grid.itemDelegateForColumn(0)));
         QVERIFY(!LineKindIcons::isOurs(grid.itemDelegateForColumn(1)));
     }

@@ -18,6 +18,8 @@
 #include "services/TForm_xcmr_mrxmdy.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/GridHelpers.h"
+#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -332,6 +334,75 @@ private slots:
         QCOMPARE(box->itemText(0), QString("金卡"));
     }
 
+    // Where the card types and beauty items are kept: every card-type box
+    // (also the unfiltered one of the wash cards) names the menu item; gift
+    // items are kept in no menu item shown, so they name none.
+    void whereKeptOfCardLists_data()
+    {
+        QTest::addColumn<QString>("lb");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("card types") << "卡" << "洗车美容→7.卡类型定义";
+        QTest::newRow("every type") << "" << "洗车美容→7.卡类型定义";
+        QTest::newRow("gift items") << "赠送" << "";
+    }
+    void whereKeptOfCardLists()
+    {
+        QFETCH(QString, lb);
+        QFETCH(QString, path);
+        ComboSource s{QStringLiteral("XCMR002"), QStringLiteral("klx")};
+        if (!lb.isEmpty())
+            s.where(QStringLiteral("lb"), lb);
+        QCOMPARE(WhereKept::of(s), path);
+        QVERIFY(WhereKept::all().contains(WhereKept::beautyItems()));
+    }
+
+    // With nothing defined, the issue's type box and the item picker say
+    // where types and items are kept; once one exists the hint goes.
+    void emptyListsSayWhereKept()
+    {
+        {
+            TForm_xcmr_fk w;
+            w.FormShow();
+            QCOMPARE(child<QComboBox>(&w, "klx")->placeholderText(), QString("在[洗车美容→7.卡类型定义]中添加"));
+        }
+        for (auto mode : {TForm_xcmr_mrxm_add::Mode::CardIssue, TForm_xcmr_mrxm_add::Mode::Consumption}) {
+            TForm_xcmr_mrxm_add picker(mode);
+            picker.FormShow();
+            auto *name = child<QLineEdit>(&picker, "xmmc");
+            QCOMPARE(name->placeholderText(), QString("在[洗车美容→6.美容项目定义]中添加"));
+            QCOMPARE(name->toolTip(), name->placeholderText());
+        }
+        addItem(QStringLiteral("打蜡"), "30");
+        MemberCardOps::addCardType(QStringLiteral("金卡"), dec("0.8"));
+        TForm_xcmr_fk w;
+        w.FormShow();
+        QCOMPARE(child<QComboBox>(&w, "klx")->placeholderText(), QString());
+        TForm_xcmr_mrxm_add picker(TForm_xcmr_mrxm_add::Mode::CardIssue);
+        picker.FormShow();
+        QCOMPARE(child<QLineEdit>(&picker, "xmmc")->placeholderText(), QString());
+        QCOMPARE(child<QLineEdit>(&picker, "xmmc")->toolTip(), QString());
+    }
+
+    // An item added from the picker's 新增项目 takes the hint away at once.
+    void pickerHintGoesWithTheFirstItem()
+    {
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_xcmr_mrxm_add picker(TForm_xcmr_mrxm_add::Mode::CardIssue);
+        picker.FormShow();
+        QVERIFY(!child<QLineEdit>(&picker, "xmmc")->placeholderText().isEmpty());
+        modal.script << [](QWidget *d) {
+            setText(d, "xmbm", "01");
+            setText(d, "xmmc", "洗车");
+            setText(d, "je", "25");
+            click(d, "RzBitBtn1");
+            return 0;
+        };
+        click(&picker, "LbSpeedButton1");
+        QCOMPARE(rows("XCMR005"), 1);
+        QCOMPARE(child<QLineEdit>(&picker, "xmmc")->placeholderText(), QString());
+    }
+
     // "修改" asks for a double click first, then changes that row each time.
     void typeChangeNeedsDoubleClick()
     {
@@ -392,6 +463,9 @@ private slots:
             return 0;
         };
         click(&list, "Btn_1");
+        // The saved-and-clear question shows the information icon.
+        QCOMPARE(msgs.shown.size(), 1);
+        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Information);
         SqlQuery q;
         q.run(QStringLiteral("SELECT xmmc_jm, xmmc_wbjm, je FROM XCMR005"));
         QVERIFY(q.next());

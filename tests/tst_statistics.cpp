@@ -18,6 +18,7 @@
 #include "core/common/LoginContext.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportRenderer.h"
+#include "toolkit/LineKindIcons.h"
 #include "toolkit/ListGrid.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 using namespace TestSupport;
 
@@ -201,6 +204,42 @@ private slots:
         QCOMPARE(w.grid()->footerText("ysje"), QStringLiteral("￥70.00"));
         QCOMPARE(w.grid()->footerText("ywrq"), QStringLiteral("记录数(2)"));
         QCOMPARE(w.grid()->text("ywdh"), QStringLiteral("TH-1")); // newest first
+    }
+
+    // The line kind ck_dd of the sales lines is drawn as its picture, and
+    // the cell tells the meaning of a sales line (not of a repair part line).
+    void lineKindPicture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("stock") << "0" << "库存配件";
+        QTest::newRow("face values") << "1" << "虚拟开单(打印开单值)";
+        QTest::newRow("urgent") << "2" << "急件";
+    }
+    void lineKindPicture()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, meaning);
+        sale("XSGL001", "XS-K", "60");
+        saleLine("XSGL002", "XS-K", "P1", "1", "60");
+        Sql::exec("UPDATE XSGL002 SET ck_dd = ? WHERE ywdh = 'XS-K'", {kind});
+        TForm_tjbb_xstjbb w;
+        w.resize(1200, 700);
+        w.show();
+        click(&w, "BtnMx_search");
+        ListGrid *g = w.gridMx();
+        QCOMPARE(g->rowCount(), 1);
+        const int c = g->columnOf("ck_dd");
+        QVERIFY(c >= 0);
+        QVERIFY(LineKindIcons::isOurs(g->itemDelegateForColumn(c)));
+        const QModelIndex cell = g->model()->index(0, c);
+        QCOMPARE(cell.data().toString(), kind);
+        QStyleOptionViewItem option;
+        option.rect = g->visualRect(cell);
+        QHelpEvent tip(QEvent::ToolTip, option.rect.center(), g->viewport()->mapToGlobal(option.rect.center()));
+        QVERIFY(g->itemDelegateForColumn(c)->helpEvent(&tip, g, option, cell));
+        QCOMPARE(QToolTip::text(), meaning);
+        QToolTip::hideText();
     }
 
     // 部分结款 keeps the documents paid in part only, 全部结清 and 尚未结款 theirs.

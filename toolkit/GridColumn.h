@@ -64,6 +64,9 @@ struct GridColumn {
     bool editable = false;
     // Text shown instead of the value (e.g. a state word for a flag).
     std::function<QString(const QVariant &value)> display;
+    // The set of small pictures drawn instead of the value when the field
+    // alone does not say it (LineKindIcons, e.g. "ck_dd.sales").
+    QString pictures;
 
     static GridColumn text(const QString &field, const QString &title, int width = 0)
     {
@@ -103,5 +106,6 @@ struct GridColumn {
     GridColumn colored(const QColor &col, bool bold = false) const { GridColumn c = *this; c.color = col; c.isBold = bold; return c; }
     GridColumn aligned(Qt::Alignment a) const { GridColumn c = *this; c.alignment = a; return c; }
     GridColumn shownAs(std::function<QString(const QVariant &)> fn) const { GridColumn c = *this; c.display = std::move(fn); return c; }
+    GridColumn pictured(const QString &set) const { GridColumn c = *this; c.pictures = set; return c; }
     bool isTick() const { return !checkedValue.isEmpty(); }
 };

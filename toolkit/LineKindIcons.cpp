@@ -28,6 +28,17 @@ const Kind kPart[] = {
     {"3", "急", "急件", 0xc62828},
 };
 
+const Kind kSalesLine[] = {
+    {"0", "库", "库存配件", 0x1565c0},
+    {"1", "虚", "虚拟开单(打印开单值)", 0x9e9e9e},
+    {"2", "急", "急件", 0xc62828},
+};
+const Kind kReturnTarget[] = {
+    {"0", "原", "退回原库存", 0x1565c0},
+    {"1", "残", "退入残次品库", 0xef6c00},
+    {"2", "三", "退入三包库", 0x6a1b9a},
+};
+
 const Kind *find(LineKindIcons::Column column, const QString &value)
 {
     const auto scan = [&](const auto &list) -> const Kind * {
@@ -36,7 +47,13 @@ const Kind *find(LineKindIcons::Column column, const QString &value)
                 return &k;
         return nullptr;
     };
-    return column == LineKindIcons::Column::Labour ? scan(kLabour) : scan(kPart);
+    switch (column) {
+    case LineKindIcons::Column::Labour: return scan(kLabour);
+    case LineKindIcons::Column::Part: return scan(kPart);
+    case LineKindIcons::Column::SalesLine: return scan(kSalesLine);
+    case LineKindIcons::Column::ReturnTarget: return scan(kReturnTarget);
+    }
+    return nullptr;
 }
 
 QPixmap draw(const Kind &k)
@@ -107,6 +124,10 @@ std::optional<LineKindIcons::Column> LineKindIcons::columnFor(const QString &fie
         return Column::Labour;
     if (field.compare(QLatin1String("dd_bs"), Qt::CaseInsensitive) == 0)
         return Column::Part;
+    if (field.compare(QLatin1String("ck_dd.sales"), Qt::CaseInsensitive) == 0)
+        return Column::SalesLine;
+    if (field.compare(QLatin1String("ck_dd.return"), Qt::CaseInsensitive) == 0)
+        return Column::ReturnTarget;
     return std::nullopt;
 }
 

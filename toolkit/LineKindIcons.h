@@ -4,6 +4,9 @@
 // only) and `dd_bs` of part lines ("0" normal, "1" replacement, "2" on the
 // face document only, "3" urgent part). Every grid with such a column draws
 // them (ListGrid installs the delegate); the meaning shows as a tooltip.
+// `ck_dd` means something else per document, so a grid names its set:
+// "ck_dd.sales" on sales lines ("0" stock line, "1" printed face values,
+// "2" urgent part), "ck_dd.return" on return lines (the target store).
 
 #include <QIcon>
 #include <QString>
@@ -14,9 +17,10 @@ class QObject;
 
 namespace LineKindIcons {
 
-enum class Column { Labour, Part };
+enum class Column { Labour, Part, SalesLine, ReturnTarget };
 
-// The kind column a grid field is, if any ("xz_bs", "dd_bs", any case).
+// The kind set a grid field or set name is, if any ("xz_bs", "dd_bs",
+// "ck_dd.sales", "ck_dd.return", any case).
 std::optional<Column> columnFor(const QString &field);
 // What a value means ("实际项目", "急件", ...); empty for a value of no kind.
 QString meaning(Column column, const QString &value);

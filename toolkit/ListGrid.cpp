@@ -105,7 +105,10 @@ void ListGrid::applyColumnLayout()
         setColumnHidden(c, !cols.at(c).visible);
         // Line-kind flags show as pictures, not as "0" and "1".
         QAbstractItemDelegate *had = itemDelegateForColumn(c);
-        const auto kind = cols.at(c).display ? std::nullopt : LineKindIcons::columnFor(cols.at(c).field);
+        const GridColumn &col = cols.at(c);
+        const auto kind = !col.pictures.isEmpty() ? LineKindIcons::columnFor(col.pictures)
+                          : col.display          ? std::nullopt
+                                                 : LineKindIcons::columnFor(col.field);
         if (kind) {
             setItemDelegateForColumn(c, LineKindIcons::delegate(*kind, this));
         } else if (LineKindIcons::isOurs(had)) {

@@ -35,10 +35,14 @@ QString WhereKept::of(const ComboSource &source)
     if (t == QLatin1String("JCDA002"))
         return basicValues();
     if (t == QLatin1String("XCMR002")) {
+        // Card types are kept in the menu; the gift items (lb "赠送") are not.
+        bool gifts = false;
         for (const ComboSource::Filter &f : source.filters) {
-            if (f.column == QLatin1String("lb") && f.value.toString() == QStringLiteral("卡"))
-                return cardTypes();
+            if (f.column == QLatin1String("lb"))
+                gifts = f.value.toString() != QStringLiteral("卡");
         }
+        if (!gifts)
+            return cardTypes();
     }
     return {};
 }
@@ -48,12 +52,33 @@ QString WhereKept::addFirst(const QString &path, const QString &what)
     return QStringLiteral("请先在[") + path + QStringLiteral("]中添加") + what + QStringLiteral("!");
 }
 
+namespace {
+QString hintFor(const QString &path) { return QStringLiteral("在[") + path + QStringLiteral("]中添加"); }
+} // namespace
+
+void WhereKept::mark(QLineEdit *box, const QString &path, bool empty)
+{
+    if (!box || path.isEmpty())
+        return;
+    const QString hint = hintFor(path);
+    if (empty) {
+        box->setPlaceholderText(hint);
+        if (box->toolTip().isEmpty())
+            box->setToolTip(hint);
+        return;
+    }
+    if (box->placeholderText() == hint)
+        box->setPlaceholderText(QString());
+    if (box->toolTip() == hint)
+        box->setToolTip(QString());
+}
+
 void WhereKept::mark(QComboBox *box, const QString &path)
 {
     if (!box || path.isEmpty())
         return;
     box->setProperty(kPath, path);
-    const QString hint = QStringLiteral("在[") + path + QStringLiteral("]中添加");
+    const QString hint = hintFor(path);
     if (box->count() == 0) {
         box->setPlaceholderText(hint);
         if (box->toolTip().isEmpty())

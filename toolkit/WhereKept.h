@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLineEdit;
 struct ComboSource;
 
 namespace WhereKept {
@@ -16,7 +17,7 @@ QString repairData();    // fee names, 维修类别, 维修方式, insurers ... 
 QString repairStaff();   // staff and their roles: 接车员, 结算/出纳, 领料员 ... (WXGL009)
 QString basicValues();   // value lists: 结算方式, 付款方式, 发票类型 ... (JCDA002)
 QString cardTypes();     // member-card types (XCMR002)
-QString beautyItems();   // wash and beauty items (XCMR001)
+QString beautyItems();   // wash and beauty items (XCMR005)
 QString labourItems();   // labour items and their rates
 QString suppliers();     // supplier archive
 QString customers();     // customer archive
@@ -33,6 +34,9 @@ QString addFirst(const QString &path, const QString &what);
 // Marks a drop-down filled from a list kept at `path`: while the box has no
 // entries it says where to add them (placeholder and tooltip).
 void mark(QComboBox *box, const QString &path);
+// Marks the search box of a pick list whose kept list is empty (`empty`):
+// its placeholder and tooltip say where to add entries; cleared otherwise.
+void mark(QLineEdit *box, const QString &path, bool empty);
 // A list-only drop-down with nothing chosen: when its list is empty and
 // marked, tells where to add `what` (addFirst), else shows `otherwise`;
 // focuses the box either way. True when something was shown.
