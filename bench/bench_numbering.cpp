@@ -105,10 +105,10 @@ bool bareReserve(const QString &connection, const DocumentNumbers::Request &r)
                 found = QString::fromUtf8(PQgetvalue(res, 0, 0));
             PQclear(res);
         }
-        if (found > lastNumber)
+        if (found.size() > lastNumber.size() || (found.size() == lastNumber.size() && found > lastNumber))
             lastNumber = found;
     }
-    const QString number = DocumentNumbers::format(r.prefix, layout, *DocumentNumbers::nextSerial(lastNumber, layout.serialWidth));
+    const QString number = DocumentNumbers::format(r.prefix, layout, *DocumentNumbers::serialOf(lastNumber, start) + 1);
     bool ok = Bench::bareRun(QStringLiteral("SELECT 1 FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {r.shop, number}, connection).rows == 0
         && Bench::bareRun(QStringLiteral("SELECT 1 FROM XSGL006 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {r.shop, number}, connection).rows == 0;
     if (ok) {

@@ -34,16 +34,11 @@ bool DocumentSession::openFirst(const QString &partyLabel)
     return true;
 }
 
-bool DocumentSession::startNew()
+bool DocumentSession::startNew(const QString &partyLabel)
 {
     release();
-    QString n;
-    if (!ReserveDocumentNumber(m_table, m_prefix, m_headFlag, n)) {
-        m_number.clear();
-        return false;
-    }
-    m_number = n;
-    return true;
+    m_number.clear();
+    return openFirst(partyLabel);
 }
 
 bool DocumentSession::takeOver(const QString &number, const QString &partyLabel, const QString &party,
