@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(Sql::scalar("SELECT ylb FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("2/4"));
             QVERIFY(w.number() != number);
             QVERIFY(!locked(number));
-            QVERIFY(!locked(w.number()));
+            QVERIFY(locked(w.number())); // the next sheet's number is held too
             QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString());
             QCOMPARE(headState(w.number()), QString("0"));
         } else {
@@ -473,8 +473,10 @@ private slots:
     // writes nothing.
     void noNumberNoWork()
     {
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', ?)", {kShop});
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', ?)", {kShop});
+        // A serial written with a leading zero beyond its width hides the
+        // next number from the look-up: the number it computes is taken.
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-0005', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-006', ?)", {kShop});
         int prints = 0;
         ReportPrinter::setOutputHandler([&](const RenderedReport &, ReportPrinter::Mode) { return bool(++prints); });
         MessageSpy messages;

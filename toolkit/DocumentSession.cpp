@@ -66,7 +66,9 @@ bool DocumentSession::takeOver(const QString &number, const QString &partyLabel,
 
 void DocumentSession::release()
 {
-    if (!m_number.isEmpty())
+    // A number another workstation held when this screen reserved it keeps
+    // that workstation's lock.
+    if (!m_number.isEmpty() && m_locked)
         PR_TempTable_Del(m_number + m_lockSuffix, LoginContext().ShopCode);
     m_locked = false;
 }
