@@ -146,6 +146,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString M = QStringLiteral("WXGL001|MORVIX|");
         const QString A = QStringLiteral("WXGL021|MORVIX|");
+        const QString K = QStringLiteral("tarn_number_mark|MORVIX|"); // series|serial
         QTest::newRow("empty table, day layout, quick order") << "WXGL001" << "WX" << "1" << "3" << QStringList() << "WX-20240315-001";
         QTest::newRow("staged order flag") << "WXGL001" << "WX" << "0" << "3" << QStringList() << "WX-20240315-001";
         QTest::newRow("day serial continues") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-040", M + "WX-20240315-041"}
@@ -163,21 +164,34 @@ private slots:
                                                 << "WX-20240315-008";
         QTest::newRow("all numbers archived") << "WXGL001" << "WX" << "1" << "2" << QStringList{A + "WX-202403-0012"} << "WX-202403-0013";
         QTest::newRow("day serial outgrows its width") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-999"} << "WX-20240315-1000";
-        QTest::newRow("wider number is the highest") << "WXGL001" << "WX" << "1" << "3"
-                                                     << QStringList{M + "WX-20240315-999", M + "WX-20240315-1000"} << "WX-20240315-1001";
-        QTest::newRow("numeric order, not text order") << "WXGL001" << "WX" << "1" << "3"
-                                                       << QStringList{M + "WX-20240315-998", M + "WX-20240315-1009", M + "WX-20240315-1010"}
-                                                       << "WX-20240315-1011";
-        QTest::newRow("wider number archived") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-999", A + "WX-20240315-1000"}
-                                               << "WX-20240315-1001";
-        QTest::newRow("plain serial past its width") << "WXGL001" << "WX" << "1" << "0" << QStringList{M + "WX-999999", M + "WX-1000000"}
-                                                     << "WX-1000001";
-        QTest::newRow("year serial past its width") << "WXGL001" << "WX" << "1" << "1" << QStringList{M + "WX-2024-99999", M + "WX-2024-100000"}
+        QTest::newRow("day serial outgrows its width, marked") << "WXGL001" << "WX" << "1" << "3"
+                                                               << QStringList{M + "WX-20240315-999", K + "WX-20240315-|999"}
+                                                               << "WX-20240315-1000";
+        QTest::newRow("numeric order past the width") << "WXGL001" << "WX" << "1" << "3"
+                                                      << QStringList{M + "WX-20240315-999", M + "WX-20240315-1000",
+                                                                     M + "WX-20240315-1009", K + "WX-20240315-|1009"}
+                                                      << "WX-20240315-1010";
+        QTest::newRow("mark above every head (the last ones voided)") << "WXGL001" << "WX" << "1" << "3"
+                                                                      << QStringList{M + "WX-20240315-004", K + "WX-20240315-|7"}
+                                                                      << "WX-20240315-008";
+        QTest::newRow("heads above the mark (restored)") << "WXGL001" << "WX" << "1" << "3"
+                                                         << QStringList{M + "WX-20240315-012", K + "WX-20240315-|7"}
+                                                         << "WX-20240315-013";
+        QTest::newRow("another shop's mark does not count") << "WXGL001" << "WX" << "1" << "3"
+                                                            << QStringList{"tarn_number_mark|OTHER|WX-20240315-|50"} << "WX-20240315-001";
+        QTest::newRow("wider number archived, marked") << "WXGL001" << "WX" << "1" << "3"
+                                                       << QStringList{M + "WX-20240315-999", A + "WX-20240315-1000", K + "WX-20240315-|1000"}
+                                                       << "WX-20240315-1001";
+        QTest::newRow("plain serial past its width") << "WXGL001" << "WX" << "1" << "0"
+                                                     << QStringList{M + "WX-999999", M + "WX-1000000", K + "WX-|1000000"} << "WX-1000001";
+        QTest::newRow("year serial past its width") << "WXGL001" << "WX" << "1" << "1"
+                                                    << QStringList{M + "WX-2024-99999", M + "WX-2024-100000", K + "WX-2024-|100000"}
                                                     << "WX-2024-100001";
         QTest::newRow("month serial past its width") << "WXGL001" << "WX" << "1" << "2"
-                                                     << QStringList{M + "WX-202403-9999", M + "WX-202403-10000"} << "WX-202403-10001";
-        QTest::newRow("a number the look-up cannot see is taken") << "WXGL001" << "WX" << "1" << "3"
-                                                                  << QStringList{M + "WX-20240315-0005", M + "WX-20240315-006"} << "";
+                                                     << QStringList{M + "WX-202403-9999", M + "WX-202403-10000", K + "WX-202403-|10000"}
+                                                     << "WX-202403-10001";
+        QTest::newRow("a wider number no mark knows is taken") << "WXGL001" << "WX" << "1" << "3"
+                                                               << QStringList{M + "WX-20240315-999", M + "WX-20240315-1000"} << "";
         QTest::newRow("sales order on an empty table") << "XSGL001" << "XS" << "0" << "3" << QStringList() << "XS-20240315-001";
         QTest::newRow("plain sales serial") << "XSGL001" << "XS" << "0" << "0" << QStringList{"XSGL001|MORVIX|XS-000041"} << "XS-000042";
         QTest::newRow("archived sales numbers count") << "XSGL001" << "TH" << "0" << "3" << QStringList{"XSGL006|MORVIX|TH-20240315-004"}
@@ -208,6 +222,10 @@ private slots:
         qint64 archiveId = 100000;
         for (const QString &e : existing) {
             const QStringList p = e.split(QLatin1Char('|'));
+            if (p[0] == QStringLiteral("tarn_number_mark")) {
+                Sql::exec("INSERT INTO tarn_number_mark (SOFT_ZFDMC, series, serial) VALUES (?, ?, ?)", {p[1], p[2], p[3].toLongLong()});
+                continue;
+            }
             const bool archive = p[0] == QStringLiteral("WXGL021") || p[0] == QStringLiteral("XSGL006") || p[0] == QStringLiteral("JHGL004");
             if (archive)
                 Sql::exec(QStringLiteral("INSERT INTO %1 (id, ywdh, SOFT_ZFDMC) VALUES (?, ?, ?)").arg(p[0]), {++archiveId, p[2], p[1]});
@@ -309,10 +327,10 @@ private slots:
         QCOMPARE(number, QStringLiteral("WX-20240315-002"));
         QCOMPARE(messages.shown.size(), 0);
 
-        // A serial written with a leading zero beyond its width hides the
-        // next number from the look-up: the number it computes is taken.
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-0005', 'MORVIX')");
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-006', 'MORVIX')");
+        // A wider number that no mark knows of (written before the marks
+        // were kept) stays below in byte order: the number computed is taken.
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', 'MORVIX')");
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', 'MORVIX')");
         const int before = headCount(QStringLiteral("WXGL001"));
         number = QStringLiteral("WX-20240315-002");
         QVERIFY(!ReserveDocumentNumber(HeadTable::WXGL001, QStringLiteral("WX"), QStringLiteral("1"), number));
@@ -330,10 +348,10 @@ private slots:
     {
         Sql::exec("DELETE FROM WXGL001");
         Sql::exec("DELETE FROM SJWH005");
-        // A serial written with a leading zero beyond its width hides the
-        // next number from the look-up: the number it computes is taken.
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-0005', 'MORVIX')");
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-006', 'MORVIX')");
+        // A wider number that no mark knows of (written before the marks
+        // were kept) stays below in byte order: the number computed is taken.
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', 'MORVIX')");
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', 'MORVIX')");
         {
             Transaction tx;
             Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QStringLiteral("before the reservation")});

@@ -473,10 +473,9 @@ private slots:
     // writes nothing.
     void noNumberNoWork()
     {
-        // A serial written with a leading zero beyond its width hides the
-        // next number from the look-up: the number it computes is taken.
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-0005', ?)", {kShop});
-        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-006', ?)", {kShop});
+        // A wider number no mark knows of: the number computed is taken.
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', ?)", {kShop});
         int prints = 0;
         ReportPrinter::setOutputHandler([&](const RenderedReport &, ReportPrinter::Mode) { return bool(++prints); });
         MessageSpy messages;

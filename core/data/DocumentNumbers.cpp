@@ -35,7 +35,9 @@ const TableInfo &info(DocumentNumbers::HeadTable table)
     return kTables[0];
 }
 
-// The number of the series with the highest serial in one table.
+// The highest number of the series in one table, in byte order (served by
+// the index from its end; the series' mark knows the serials that outgrew
+// their width).
 QString highestNumber(const QString &connection, const QString &table, const QString &shop, const QString &start, bool noDatePart)
 {
     const DocumentNumbers::Statement st = DocumentNumbers::lastNumberStatement(
@@ -73,9 +75,7 @@ DocumentNumbers::Statement DocumentNumbers::lastNumberStatement(const Dialect &d
         st.sql += QStringLiteral(" AND ywdh NOT LIKE ? ESCAPE '\\'");
         st.values << Sql::likeEscape(start) + QStringLiteral("%-%");
     }
-    // Numerically highest: a longer serial is a higher one (…-1000 after
-    // …-999); of equal length, byte order is numeric order.
-    st.sql += QStringLiteral(" ORDER BY LENGTH(ywdh) DESC, ywdh") + c + QStringLiteral(" DESC LIMIT 1");
+    st.sql += QStringLiteral(" ORDER BY ywdh") + c + QStringLiteral(" DESC LIMIT 1");
     return st;
 }
 

@@ -12,14 +12,16 @@
 //   anything     P-yyyyMMdd-serial     width 3, the login day
 // The date part is the day the user logged in, not the day of the call. The
 // serial counts per prefix, shop and date part (a series); a serial that
-// outgrows its width keeps all its digits (…-999, …-1000, …-1001), and the
-// last number is the one with the highest serial, not the highest text.
+// outgrows its width keeps all its digits (…-999, …-1000, …-1001).
 //
 // A number once reserved is never reserved again: a void deletes the head,
 // but receipts and register rows stay under its number. Each series keeps
-// its highest serial ever reserved (tarn_number_mark), written in the
-// reservation's transaction, and the next serial is above that mark and
-// above every number of the series in the heads and their archives.
+// the highest serial ever reserved as a number (tarn_number_mark), written
+// in the reservation's transaction; the next serial is above that mark and
+// above the last number of the series in the heads and their archives
+// (the highest in byte order, which an index serves without a sort: a
+// wider serial that only the heads know, written before the marks were
+// kept, is found taken).
 
 #include "core/data/Dialect.h"
 #include "core/data/Sql.h"
@@ -58,11 +60,9 @@ QString format(const QString &prefix, const Layout &layout, qint64 serial);
 // Nothing when the number is not of the series or its serial is not digits.
 std::optional<qint64> serialOf(const QString &number, const QString &start);
 
-// The look-up of the last number of a series: the ywdh of `shop` in `table`
-// that begins with `start` (what seriesStart gives) with the highest serial
-// (the longest, and of those the highest in byte order: serials carry no
-// leading zeros beyond their width); with `noDatePart` numbers that carry a
-// date part are left out.
+// The look-up of the last number of a series: the highest ywdh of `shop` in
+// `table` that begins with `start` (what seriesStart gives), in byte order;
+// with `noDatePart` numbers that carry a date part are left out.
 struct Statement {
     QString sql;
     QVariantList values;
