@@ -727,6 +727,12 @@ void PurchaseEntryScreen::linesImported()
 
 void PurchaseEntryScreen::afterSettlement()
 {
+    // The sign that it worked: the caption names the document just settled
+    // while the screen shows the next number.
+    const QString settled = m_session.number();
+    if (!property("baseTitle").isValid())
+        setProperty("baseTitle", windowTitle());
+    setWindowTitle(property("baseTitle").toString() + QStringLiteral("  —  上一单【") + settled + QStringLiteral("】开单成功"));
     RunAction([this] {
         startNewDocument();
         clearLineBoxes();
