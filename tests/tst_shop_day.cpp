@@ -894,7 +894,7 @@ private:
             v.splb = kClaimCustomer;
             v.gysmc = QStringLiteral("远方配件");
             v.nhrq = kDay;
-            RepairLineOps::addUrgentPart(key, v);
+            RepairLineOps::addUrgentPart(key, RepairOrderOps::headState(key), v);
         });
         const OrderTotals t = RepairOrderOps::loadTotals(key);
         QCOMPARE(t.LT, dec("200"));
