@@ -1,5 +1,8 @@
 #include "accounts/TForm_tjbb_rktjbb.h"
 
+#include "core/common/Seams.h"
+#include "purchasing/TForm_jhgl_pjmx.h"
+
 namespace {
 TradeScreenSpec purchaseSpec()
 {
@@ -11,6 +14,7 @@ TradeScreenSpec purchaseSpec()
     s.partyMx = QStringLiteral("gysmc_mx");
     s.partyLabel = QStringLiteral("供应商名:");
     s.partyMxLabel = QStringLiteral("供应商:");
+    s.partyTable = QStringLiteral("KHGL002");
     s.grid = QStringLiteral("GridEh_rkd");
     s.gridMx = QStringLiteral("GridEh_rkd_mx");
     s.modePrefix = QStringLiteral("R_rkd_");
@@ -18,7 +22,11 @@ TradeScreenSpec purchaseSpec()
     s.kindMain = QStringLiteral("R_rk");
     s.kindMainMx = QStringLiteral("R_rk_mx");
     s.kindMainCaption = QStringLiteral("入库");
-    s.linesWindow = QStringLiteral("TForm_jhgl_pjmx");
+    s.openLines = [](QWidget *parent, const QString &number) {
+        TForm_jhgl_pjmx lines(parent);
+        lines.DocumentNumber = number;
+        Seams::execModal(&lines);
+    };
     s.headTemplate = QStringLiteral("jhtjbb.grf");
     s.lineTemplate = QStringLiteral("jhls_mx.grf");
     s.headSums = {QStringLiteral("zjje"), QStringLiteral("yfyf"), QStringLiteral("yfje"), QStringLiteral("sfje"),

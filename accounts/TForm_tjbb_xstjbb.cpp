@@ -1,5 +1,8 @@
 #include "accounts/TForm_tjbb_xstjbb.h"
 
+#include "core/common/Seams.h"
+#include "sales/TForm_xsgl_pjmx.h"
+
 namespace {
 TradeScreenSpec salesSpec()
 {
@@ -11,6 +14,7 @@ TradeScreenSpec salesSpec()
     s.partyMx = QStringLiteral("khmc_mx");
     s.partyLabel = QStringLiteral("客户名称:");
     s.partyMxLabel = QStringLiteral("客户:");
+    s.partyTable = QStringLiteral("KHGL001");
     s.grid = QStringLiteral("GridEh_xsd");
     s.gridMx = QStringLiteral("GridEh_xsd_mx");
     s.modePrefix = QStringLiteral("R_xsd_");
@@ -18,7 +22,11 @@ TradeScreenSpec salesSpec()
     s.kindMain = QStringLiteral("R_xs");
     s.kindMainMx = QStringLiteral("R_xs_mx");
     s.kindMainCaption = QStringLiteral("销售");
-    s.linesWindow = QStringLiteral("TForm_xsgl_pjmx");
+    s.openLines = [](QWidget *parent, const QString &number) {
+        TForm_xsgl_pjmx lines(parent);
+        lines.DocumentNumber = number;
+        Seams::execModal(&lines);
+    };
     s.headTemplate = QStringLiteral("xstjbb.grf");
     s.lineTemplate = QStringLiteral("xsls_mx.grf");
     s.lineTitle = QStringLiteral("销售明细单");

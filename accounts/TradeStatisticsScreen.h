@@ -6,6 +6,7 @@
 #include "accounts/StatisticsOps.h"
 
 #include <QDialog>
+#include <functional>
 
 class DateRangeFilter;
 class ListGrid;
@@ -22,9 +23,12 @@ struct TradeScreenSpec {
     const TradeSide *side = nullptr;
     QString objectName, caption;
     QString party, partyMx, partyLabel, partyMxLabel;
+    QString partyTable; // the archive whose names (mc) the party boxes offer
     QString grid, gridMx, modePrefix, modeMxPrefix;
     QString kindMain, kindMainMx, kindMainCaption;
-    QString linesWindow; // object name of the 明细 window
+    // 明细: shows the lines window of the side's documents for a number,
+    // modally, over `parent`.
+    std::function<void(QWidget *parent, const QString &number)> openLines;
     QString headTemplate, lineTemplate, lineTitle;
     QStringList headSums, lineSums;
     bool clearResets = false; // 清除 clears the inputs (purchase) or does nothing (sales)

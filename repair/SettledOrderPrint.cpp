@@ -58,7 +58,7 @@ QString SettledOrderPrint::percentText(const QString &text)
     return s + QStringLiteral("%");
 }
 
-Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, bool face)
+Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, bool face, Use use)
 {
     auto s = [&](const char *column) { return h.value(QLatin1String(column)).toString(); };
     auto v = [&](const char *column) { return h.value(QLatin1String(column)); };
@@ -104,7 +104,49 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
     const bool firstLayout = SystemParameters().wxjsdprint_ys == QLatin1String("1");
 
     Report main;
-    if (firstLayout) {
+    if (firstLayout && !face && use == Use::Completion) {
+        // The completion's own form: the company and the order in two
+        // headers, the amounts as the settlement dialog gave them.
+        main = Report(QStringLiteral("jsd_main1.grf"));
+        Report head1(QStringLiteral("jsd_head1.grf"));
+        head1.setParameter(QStringLiteral("gsmc"), c.dwmc);
+        Report head2(QStringLiteral("jsd_head2.grf"));
+        head2.setParameter(QStringLiteral("ywdh"), key.ywdh);
+        head2.setParameter(QStringLiteral("jcrq"), day(v("jcrq")));
+        head2.setParameter(QStringLiteral("jsrq"), day(v("jsrq")));
+        const std::pair<const char *, const char *> params[] = {{"cphm", "cphm"}, {"cx", "cx"},     {"lc", "lc"},
+                                                                {"sxr", "sxr"},   {"khmc", "khmc"}, {"lxdh", "dh"},
+                                                                {"sgdh", "sgdh"}, {"fdjh", "fdjh"}, {"wxlb", "wxlb"},
+                                                                {"khdz", "dz"},   {"wxfs", "wxfs"}};
+        for (auto [name, column] : params)
+            head2.setParameter(QLatin1String(name), s(column));
+        Report subLabour(QStringLiteral("jsd_wxxm.grf"));
+        subLabour.setSection(QStringLiteral("detail"), labour);
+        Report subParts(QStringLiteral("jsd_pj.grf"));
+        subParts.setSection(QStringLiteral("detail"), parts);
+        Report subFees(QStringLiteral("jsd_qt.grf"));
+        subFees.setSection(QStringLiteral("detail"), fees);
+        Report foot1(QStringLiteral("jsd_foot1.grf"));
+        foot1.setParameter(QStringLiteral("fkfs"), s("fkfs"));
+        foot1.setParameter(QStringLiteral("se"), yuan(v("wx_se")));
+        foot1.setParameter(QStringLiteral("yhje"), yuan(v("khjs_je_yh")));
+        for (const char *name : {"ysje", "ssje", "bcjk"})
+            foot1.setParameter(QLatin1String(name), yuan(v("wx_jsje")));
+        foot1.setParameter(QStringLiteral("ssdx"), words(v("wx_jsje")));
+        Report foot2(QStringLiteral("jsd_foot2.grf"));
+        foot2.setParameter(QStringLiteral("zjxx"), c.zjxx);
+        foot2.setParameter(QStringLiteral("gsmc"), c.dwmc);
+        foot2.setParameter(QStringLiteral("gsdz"), c.dwdz);
+        foot2.setParameter(QStringLiteral("gsdh"), c.dh);
+        foot2.setParameter(QStringLiteral("gscz"), c.cz);
+        main.setSubReport(QStringLiteral("SubWxHead1"), head1);
+        main.setSubReport(QStringLiteral("SubWxHead2"), head2);
+        main.setSubReport(QStringLiteral("SubWxxm"), subLabour);
+        main.setSubReport(QStringLiteral("SubWxll"), subParts);
+        main.setSubReport(QStringLiteral("SubFjfy"), subFees);
+        main.setSubReport(QStringLiteral("SubWxFoot1"), foot1);
+        main.setSubReport(QStringLiteral("SubWxFoot2"), foot2);
+    } else if (firstLayout) {
         main = Report(face ? QStringLiteral("jsd_main1_A4_dd.grf") : QStringLiteral("jsd_main1_A4.grf"));
         main.setParameter(QStringLiteral("gsmc"), c.dwmc);
         main.setParameter(QStringLiteral("ywdh"), key.ywdh);

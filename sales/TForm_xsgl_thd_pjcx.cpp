@@ -3,6 +3,8 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "sales/SalesReturnOps.h"
+#include "sales/StockNameList.h"
+#include "toolkit/ListGrid.h"
 #include "sales/TForm_xsgl_thd.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/FormParts.h"
@@ -27,6 +29,7 @@ TForm_xsgl_thd_pjcx::TForm_xsgl_thd_pjcx(TForm_xsgl_thd *screen, QWidget *parent
     ywdh = MakeLineEdit(this, QStringLiteral("ywdh"));
     pjbm = MakeLineEdit(this, QStringLiteral("pjbm"));
     pjmc = MakeLineEdit(this, QStringLiteral("pjmc"));
+    m_names = new StockNameList(pjmc, this);
     cx = MakeEditableCombo(this, QStringLiteral("cx"));
     cd = MakeEditableCombo(this, QStringLiteral("cd"));
     m_dates = new DateRangeFilter(this, QStringLiteral("业务日期:"), QStringLiteral("至:"));
@@ -55,8 +58,10 @@ TForm_xsgl_thd_pjcx::TForm_xsgl_thd_pjcx(TForm_xsgl_thd *screen, QWidget *parent
     form->addWidget(C_dbd, 4, 3);
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);
+    root->addWidget(m_names->grid());
     root->addLayout(MakeButtonRow({Btn_1, Btn_2}));
-    KeyNavigator::install(this, Btn_1);
+    // Esc goes on to the name list (hides it) and else to the dialog (closes).
+    KeyNavigator::install(this, Btn_1)->setCloseOnEscape(false);
     connect(Btn_1, &QPushButton::clicked, this, [this] { RunAction([this] { query(); }); });
     connect(Btn_2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -3,7 +3,8 @@
 // It lists the returnable sold lines (SalesReturnOps::soldLines: posted
 // lines of settled or approved sales orders, with "查询调拨单" also sales
 // transfers) of the customer typed under the other filters into the return
-// screen's upper list, and closes.
+// screen's upper list, and closes. The 配件名称 box offers the stock's part
+// names as they are typed.
 
 #include <QDialog>
 
@@ -12,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class StockNameList;
 class TForm_xsgl_thd;
 
 class TForm_xsgl_thd_pjcx : public QDialog {
@@ -27,6 +29,7 @@ protected:
 private:
     TForm_xsgl_thd *m_screen;
     DateRangeFilter *m_dates;
+    StockNameList *m_names; // under 配件名称
     bool m_shown = false;
 
 public:
