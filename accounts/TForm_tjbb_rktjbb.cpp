@@ -1,8 +1,5 @@
 #include "accounts/TForm_tjbb_rktjbb.h"
 
-#include "core/common/Seams.h"
-#include "purchasing/TForm_jhgl_pjmx.h"
-
 namespace {
 TradeScreenSpec purchaseSpec()
 {
@@ -22,11 +19,7 @@ TradeScreenSpec purchaseSpec()
     s.kindMain = QStringLiteral("R_rk");
     s.kindMainMx = QStringLiteral("R_rk_mx");
     s.kindMainCaption = QStringLiteral("入库");
-    s.openLines = [](QWidget *parent, const QString &number) {
-        TForm_jhgl_pjmx lines(parent);
-        lines.DocumentNumber = number;
-        Seams::execModal(&lines);
-    };
+    s.linesWindow = QStringLiteral("TForm_jhgl_pjmx");
     s.headTemplate = QStringLiteral("jhtjbb.grf");
     s.lineTemplate = QStringLiteral("jhls_mx.grf");
     s.headSums = {QStringLiteral("zjje"), QStringLiteral("yfyf"), QStringLiteral("yfje"), QStringLiteral("sfje"),

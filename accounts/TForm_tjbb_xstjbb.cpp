@@ -1,8 +1,5 @@
 #include "accounts/TForm_tjbb_xstjbb.h"
 
-#include "core/common/Seams.h"
-#include "sales/TForm_xsgl_pjmx.h"
-
 namespace {
 TradeScreenSpec salesSpec()
 {
@@ -22,11 +19,7 @@ TradeScreenSpec salesSpec()
     s.kindMain = QStringLiteral("R_xs");
     s.kindMainMx = QStringLiteral("R_xs_mx");
     s.kindMainCaption = QStringLiteral("销售");
-    s.openLines = [](QWidget *parent, const QString &number) {
-        TForm_xsgl_pjmx lines(parent);
-        lines.DocumentNumber = number;
-        Seams::execModal(&lines);
-    };
+    s.linesWindow = QStringLiteral("TForm_xsgl_pjmx");
     s.headTemplate = QStringLiteral("xstjbb.grf");
     s.lineTemplate = QStringLiteral("xsls_mx.grf");
     s.lineTitle = QStringLiteral("销售明细单");

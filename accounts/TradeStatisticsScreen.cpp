@@ -2,7 +2,7 @@
 
 #include "accounts/StatisticsScreen.h"
 #include "core/common/ErrorBoundary.h"
-#include "core/common/Seams.h"
+#include "core/common/ScreenOpener.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
@@ -206,7 +206,9 @@ void TradeStatisticsScreen::Btn_1Click()
 {
     if (!ListHasRows(m_grid))
         return;
-    m_spec.openLines(this, m_grid->text(QStringLiteral("ywdh")));
+    ScreenSettings s;
+    s.documentNumber = m_grid->text(QStringLiteral("ywdh"));
+    Screens::open(m_spec.linesWindow, s, this);
 }
 
 void TradeStatisticsScreen::Btn_2Click() { PrintListThroughTemplate(m_grid, m_spec.headTemplate); }

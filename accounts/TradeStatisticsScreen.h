@@ -6,7 +6,6 @@
 #include "accounts/StatisticsOps.h"
 
 #include <QDialog>
-#include <functional>
 
 class DateRangeFilter;
 class ListGrid;
@@ -26,9 +25,7 @@ struct TradeScreenSpec {
     QString partyTable; // the archive whose names (mc) the party boxes offer
     QString grid, gridMx, modePrefix, modeMxPrefix;
     QString kindMain, kindMainMx, kindMainCaption;
-    // 明细: shows the lines window of the side's documents for a number,
-    // modally, over `parent`.
-    std::function<void(QWidget *parent, const QString &number)> openLines;
+    QString linesWindow; // key of the 明细 window, opened with the document number
     QString headTemplate, lineTemplate, lineTitle;
     QStringList headSums, lineSums;
     bool clearResets = false; // 清除 clears the inputs (purchase) or does nothing (sales)

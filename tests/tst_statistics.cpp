@@ -142,6 +142,24 @@ Decimal sumOf(const ListSource &s, const QString &field)
     return grid.listModel()->sum(field);
 }
 
+// Clicks 明细 of a trade statistics screen: the lines window that opens must
+// be the side's own window class; returns the rows it lists, -1 when another
+// window or none opened.
+template <class Window>
+int linesWindowRows(QWidget *screen)
+{
+    ModalSpy modal;
+    int rows = -1;
+    modal.script << [&](QWidget *win) {
+        win->show();
+        if (qobject_cast<Window *>(win) && win->objectName() == QLatin1String(Window::staticMetaObject.className()))
+            rows = child<ListGrid>(win, "GridEh_pjmx")->rowCount();
+        return 0;
+    };
+    click(screen, "Btn_1");
+    return modal.shown.size() == 1 ? rows : -1;
+}
+
 } // namespace
 
 class TestStatistics : public QObject {
@@ -288,19 +306,7 @@ private slots:
         click(&w, "Btn_search");
         QCOMPARE(w.grid()->rowCount(), 1);
         QCOMPARE(w.grid()->footerText("zjje"), QStringLiteral("￥200.00"));
-        ModalSpy modal;
-        int lineRows = -1;
-        bool realWindow = false;
-        modal.script << [&](QWidget *win) {
-            win->show();
-            realWindow = qobject_cast<TForm_jhgl_pjmx *>(win) != nullptr;
-            lineRows = child<ListGrid>(win, "GridEh_pjmx")->rowCount();
-            return 0;
-        };
-        click(&w, "Btn_1");
-        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_pjmx"});
-        QVERIFY(realWindow); // the purchase side's own lines window
-        QCOMPARE(lineRows, 1);
+        QCOMPARE(linesWindowRows<TForm_jhgl_pjmx>(&w), 1); // the purchase side's own lines window
     }
 
     // The sales screen's 明细 opens the sales lines window itself.
@@ -312,19 +318,7 @@ private slots:
         w.show();
         click(&w, "Btn_search");
         QCOMPARE(w.grid()->rowCount(), 1);
-        ModalSpy modal;
-        int lineRows = -1;
-        bool realWindow = false;
-        modal.script << [&](QWidget *win) {
-            win->show();
-            realWindow = qobject_cast<TForm_xsgl_pjmx *>(win) != nullptr;
-            lineRows = child<ListGrid>(win, "GridEh_pjmx")->rowCount();
-            return 0;
-        };
-        click(&w, "Btn_1");
-        QCOMPARE(modal.shown, QStringList{"TForm_xsgl_pjmx"});
-        QVERIFY(realWindow);
-        QCOMPARE(lineRows, 1);
+        QCOMPARE(linesWindowRows<TForm_xsgl_pjmx>(&w), 1);
     }
 
     // Typing in the party, part-name and plate boxes offers the stored names
