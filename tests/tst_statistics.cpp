@@ -143,8 +143,9 @@ Decimal sumOf(const ListSource &s, const QString &field)
 }
 
 // Clicks 明细 of a trade statistics screen: the lines window that opens must
-// be the side's own window class; returns the rows it lists, -1 when another
-// window or none opened.
+// be the side's own window class, its list kept in its statement's order (a
+// title click sorts nothing); returns the rows it lists, -1 when another
+// window, none, or a sortable list opened.
 template <class Window>
 int linesWindowRows(QWidget *screen)
 {
@@ -152,8 +153,10 @@ int linesWindowRows(QWidget *screen)
     int rows = -1;
     modal.script << [&](QWidget *win) {
         win->show();
-        if (qobject_cast<Window *>(win) && win->objectName() == QLatin1String(Window::staticMetaObject.className()))
-            rows = child<ListGrid>(win, "GridEh_pjmx")->rowCount();
+        auto *list = child<ListGrid>(win, "GridEh_pjmx");
+        if (qobject_cast<Window *>(win) && win->objectName() == QLatin1String(Window::staticMetaObject.className())
+            && !list->isSortingEnabled())
+            rows = list->rowCount();
         return 0;
     };
     click(screen, "Btn_1");
