@@ -284,3 +284,19 @@ void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const Purc
         PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
     tx.commit();
 }
+
+std::optional<PurchaseHead> PurchaseDocumentOps::openHead(const QString &shop, const QString &number)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq, thyy, ysfs, bzfs FROM JHGL001"
+                         " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
+          {shop, number});
+    if (!q.next())
+        return std::nullopt;
+    PurchaseHead h;
+    h.gysmc = q.text(0), h.gysmc_jm = q.text(1), h.gysmc_wbjm = q.text(2), h.gysdm = q.text(3);
+    h.lxr = q.text(4), h.lxdh = q.text(5), h.fkfs = q.text(6), h.fplx = q.text(7);
+    h.ywy = q.text(8), h.bz = q.text(9), h.ywrq = q.text(10);
+    h.thyy = q.text(11), h.ysfs = q.text(12), h.bzfs = q.text(13);
+    return h;
+}

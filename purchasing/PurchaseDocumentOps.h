@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <functional>
 
 // Which document, for whom, on which connection.
@@ -78,6 +79,10 @@ namespace PurchaseDocumentOps {
 // Texts of the refusals.
 QString approvedText();   // "此单据己被审核,不能再修改!"
 QString missingText(const QString &number);
+// The stored head of a document of the shop still open or awaiting approval
+// ("1", "3") that the entry screen takes up; nothing when there is none.
+// Only the columns the screen shows are read. Raises DbError.
+std::optional<PurchaseHead> openHead(const QString &shop, const QString &number);
 
 // Head state rk_bs, empty when the head does not exist.
 QString state(const PurchaseDocumentRef &doc);
