@@ -100,12 +100,22 @@ void saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QS
 qint64 addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &line,
                bool completeCatalogue, const StockMatchRule &rule);
 
+// The steps of an import, in order, as its progress reports them.
+enum class ImportStep {
+    Lines,     // the lines being written: done of total
+    Catalogue, // the parts the catalogue lacks being added (one statement)
+    Head,      // the head being saved
+};
+using ImportProgress = std::function<void(ImportStep step, int done, int total)>;
+
 // Imports lines (a spreadsheet's rows) in one transaction: every line as
-// addLine writes it, the catalogue completed for the document's unposted
-// lines, the head saved ("0" becomes "1"). All or nothing. `progress` is
-// told the number of lines written so far. Returns the number of lines.
+// addLine writes it (a few hundred per statement), the catalogue completed
+// for the document's unposted lines (the first line of each part the
+// catalogue lacks, found in one grouped pass), the head saved ("0" becomes
+// "1"). All or nothing. `progress` hears of every step as it begins and of
+// the lines as they are written. Returns the number of lines.
 int importLines(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QList<PurchaseLine> &lines,
-                const StockMatchRule &rule, const std::function<void(int)> &progress = {});
+                const StockMatchRule &rule, const ImportProgress &progress = {});
 
 // Deletes one line of the document (and writes the system log). The head
 // must still be changeable.
