@@ -12,6 +12,7 @@
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
 #include "toolkit/WhereKept.h"
+#include "toolkit/GridEntry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : ServiceDi
     });
     connect(LbSpeedButton1, &QPushButton::clicked, this, [this] { LbSpeedButton1Click(); });
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { chooseCurrent(); });
+    EnterGridOnDown(GridEh_wxxm, {xmmc, xmbm});
 }
 
 void TForm_xcmr_mrxm_add::FormShow()
