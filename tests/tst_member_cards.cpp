@@ -64,6 +64,16 @@ qint64 valueCard(const QString &kh, const char *amount)
     return CardLedger::find(kh)->id;
 }
 
+// Fills the beauty-item dialog with 01 洗车 25 and saves.
+int saveWashItem(QWidget *d)
+{
+    setText(d, "xmbm", "01");
+    setText(d, "xmmc", "洗车");
+    setText(d, "je", "25");
+    click(d, "RzBitBtn1");
+    return 0;
+}
+
 } // namespace
 
 class TestMemberCards : public QObject {
@@ -391,13 +401,7 @@ private slots:
         TForm_xcmr_mrxm_add picker(TForm_xcmr_mrxm_add::Mode::CardIssue);
         picker.FormShow();
         QVERIFY(!child<QLineEdit>(&picker, "xmmc")->placeholderText().isEmpty());
-        modal.script << [](QWidget *d) {
-            setText(d, "xmbm", "01");
-            setText(d, "xmmc", "洗车");
-            setText(d, "je", "25");
-            click(d, "RzBitBtn1");
-            return 0;
-        };
+        modal.script << saveWashItem;
         click(&picker, "LbSpeedButton1");
         QCOMPARE(rows("XCMR005"), 1);
         QCOMPARE(child<QLineEdit>(&picker, "xmmc")->placeholderText(), QString());
@@ -455,13 +459,7 @@ private slots:
         ModalSpy modal;
         TForm_xcmr_mrxmdy list;
         list.FormShow();
-        modal.script << [](QWidget *d) {
-            setText(d, "xmbm", "01");
-            setText(d, "xmmc", "洗车");
-            setText(d, "je", "25");
-            click(d, "RzBitBtn1");
-            return 0;
-        };
+        modal.script << saveWashItem;
         click(&list, "Btn_1");
         // The saved-and-clear question shows the information icon.
         QCOMPARE(msgs.shown.size(), 1);
