@@ -8,6 +8,7 @@
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/TypingPause.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -145,11 +146,25 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
                                            GridColumn::text("cphm", "车牌号码", 90)});
     GridEh_khmc = pickList("GridEh_khmc", {GridColumn::text("khmc", "客户名称", 120), GridColumn::text("khbm", "客户编号", 80),
                                            GridColumn::text("cphm", "车牌号码", 90)});
+    m_vehiclePause = new TypingPause(this, [this] {
+        if (m_pausedBox)
+            RunAction([this] { searchVehicles(m_pausedBox); });
+    });
     const std::pair<const char *, ListGrid *> lookups[] = {{"cphm", GridEh_cphm}, {"khbh", GridEh_khbh}, {"khmc", GridEh_khmc}};
     for (auto [name, pick] : lookups) {
         QLineEdit *e = m_edits.value(QLatin1String(name));
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, e] { searchVehicles(e); });
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString &t) {
+            if (m_pausedBox && m_pausedBox != e)
+                m_vehiclePause->flush();
+            m_pausedBox = e;
+            if (t.trimmed().isEmpty()) { // nothing to wait for: the list hides at once
+                m_vehiclePause->cancel();
+                searchVehicles(e);
+            } else {
+                m_vehiclePause->restart();
+            }
+        });
         root->addWidget(pick);
     }
     if (quick)
@@ -385,6 +400,8 @@ bool RepairHeadBlock::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         ListGrid *list = listOf(e);
+        if (list && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_pausedBox == e)
+            m_vehiclePause->flush();
         if (list && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && list->isVisible()) {
             list->setFocus();
             list->setCurrentRow(0);

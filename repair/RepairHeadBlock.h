@@ -26,6 +26,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QTimeEdit;
+class TypingPause;
 
 class RepairHeadBlock : public QWidget {
     Q_OBJECT
@@ -69,6 +70,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lists the vehicles for the box's text. Typing asks for it only after
+    // a pause (TypingPause); Down runs a waiting search first.
     void searchVehicles(QLineEdit *box);
     void pickVehicle(ListGrid *list);
     void nextService();
@@ -86,4 +89,6 @@ private:
     QPlainTextEdit *khcs, *gzzd;
     QLabel *L_sqzje, *L_lc;
     ListGrid *GridEh_cphm, *GridEh_khbh, *GridEh_khmc;
+    TypingPause *m_vehiclePause;
+    QLineEdit *m_pausedBox = nullptr; // the box whose search waits
 };
