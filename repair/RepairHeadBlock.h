@@ -73,6 +73,7 @@ private:
     // Lists the vehicles for the box's text. Typing asks for it only after
     // a pause (TypingPause); Down runs a waiting search first.
     void searchVehicles(QLineEdit *box);
+    void placePickList(ListGrid *list, const QLineEdit *box);
     void pickVehicle(ListGrid *list);
     void nextService();
     ListGrid *listOf(const QObject *box) const;

@@ -7,6 +7,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/WhereKept.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -77,6 +78,7 @@ void TForm_wxgl_fjfy_add::FormShow()
             m_fymc->addItem(shown);
         m_fymc->setCurrentIndex(m_fymc->findText(shown));
     });
+    WhereKept::mark(m_fymc, WhereKept::repairData());
 }
 
 void TForm_wxgl_fjfy_add::RzBitBtn1Click()
@@ -84,8 +86,8 @@ void TForm_wxgl_fjfy_add::RzBitBtn1Click()
     FeeLineValues v;
     v.fymc = m_fymc->currentText().trimmed();
     if (v.fymc.isEmpty()) {
-        ShowMessageBox(QStringLiteral("请输入您要保存的[费用名称]!"));
-        m_fymc->setFocus();
+        // No fee kept yet: say where the fee names are defined.
+        WhereKept::refuseEmpty(m_fymc, QStringLiteral("附加费用"), QStringLiteral("请输入您要保存的[费用名称]!"));
         return;
     }
     v.splb = m_splb->currentText().trimmed();

@@ -10,6 +10,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -221,8 +222,7 @@ void TForm_wxgl_kxkd_js_jdb::LB_10Click() { settle(true); }
 void TForm_wxgl_kxkd_js_jdb::settle(bool face)
 {
     if (fkfs->currentText().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
-        fkfs->setFocus();
+        WhereKept::refuseEmpty(fkfs, QStringLiteral("付款方式"), QStringLiteral("[付款方式]不能为空!"));
         return;
     }
     if (wx_bcsk->valueOrZero() > m_amounts.jsje) {

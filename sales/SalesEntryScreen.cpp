@@ -122,7 +122,7 @@ void SalesEntryScreen::build()
     ywrq = date("ywrq");
     khmc = edit("khmc");
     But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
-    But_add->setToolTip(QStringLiteral("快捷键:Ctrl+A"));
+    But_add->setToolTip(QStringLiteral("新增客户档案[Ctrl+A]"));
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget *screen) : QObject(screen), m_plate(plate)
 {
@@ -21,9 +22,10 @@ PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget 
             search(m_plate->text());
     });
     connect(m_plate, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!m_plate->hasFocus())
-            return;
-        if (t.trimmed().isEmpty()) { // nothing to wait for: the list hides at once
+        if (!m_plate->hasFocus()) {
+            m_pause->cancel();
+            m_grid->setVisible(false); // set by the screen (a pick, a save clearing it): nothing to choose
+        } else if (t.trimmed().isEmpty()) { // nothing to wait for: the list hides at once
             m_pause->cancel();
             search(t);
         } else {
@@ -69,6 +71,13 @@ bool PlateDropList::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && isShown()) {
         m_grid->setFocus();
         return true;
+    }
+    // Leaving the box for anything but the list closes the list.
+    if (watched == m_plate && event->type() == QEvent::FocusOut && isShown()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_plate->hasFocus() && !m_grid->hasFocus())
+                m_grid->setVisible(false);
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // Form helpers: clearing inputs, filling drop-down lists, the shop scope,
 // the weekday, the filter widgets and the keys of a screen.
 #include "TestSupport.h"
+#include <QDialog>
 
 #include "core/common/LoginContext.h"
 #include "core/data/Dialect.h"
@@ -319,6 +320,40 @@ private slots:
 
         QTest::keyClick(focus(), Qt::Key_Escape);
         QVERIFY(!form.isVisible());           // Esc closes
+    }
+
+    // Esc on a drop-down the user opened while it had no entries closes the
+    // drop-down first; the next Esc closes the screen. Filled from an empty
+    // list kept in a menu, the box tells where to add entries.
+    void escapeClosesAnEmptyDropDownFirst()
+    {
+        QDialog form;
+        auto *edit = new QLineEdit(&form);
+        auto *box = new QComboBox(&form);
+        box->setObjectName("wxlb");
+        auto *l = new QVBoxLayout(&form);
+        l->addWidget(edit);
+        l->addWidget(box);
+        KeyNavigator::install(&form);
+        Sql::exec("DELETE FROM WXGL006 WHERE lb = '维修类别'");
+        FillComboFromTable(box, ComboSource::repairList("维修类别"));
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->toolTip(), QString("在[维修管理→12.维修数据定义]中添加"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(form.isVisible());            // the drop-down, not the screen
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());           // then the screen
+
+        // Once the list has an entry the hint goes.
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, SOFT_ZFDMC) VALUES ('维修类别', '小修', ?)", {LoginContext().ShopCode});
+        FillComboFromTable(box, ComboSource::repairList("维修类别"));
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->toolTip(), QString());
     }
 
 private:

@@ -5,6 +5,7 @@
 // the quick settlement in one transaction with its refusals and the printed
 // settlement form; and the settlement amounts as a table of cases.
 #include "TestSupport.h"
+#include "repair/OrderScreenParts.h"
 
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
@@ -191,6 +192,49 @@ private slots:
         w.close();
         QCOMPARE(headState(number), QString("none"));
         QVERIFY(!locked(number));
+    }
+
+    // 暂存 with only a plate saves nothing and says what the order lacks;
+    // with the customer's statement as well it parks.
+    void parkingWithOnlyAPlateSaysWhy()
+    {
+        MessageSpy messages;
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString number = w.number();
+        setInput(&w, "cphm", "京A1");
+        press(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.texts(), QStringList{OrderScreenParts::kNothingToPark});
+        QCOMPARE(headState(number), QString("0"));
+        child<QPlainTextEdit>(&w, "khcs")->setPlainText("刹车异响");
+        press(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.lastText(), QString("业务单据【%1】暂存成功!").arg(number));
+        QCOMPARE(headState(number), QString("1"));
+        w.close();
+    }
+
+    // "+" beside the plate opens the vehicle dialog with the plate typed so
+    // far, and says what it adds.
+    void vehicleDialogTakesTheTypedPlate()
+    {
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_kxkd w;
+        w.show();
+        auto *plus = child<QPushButton>(&w, "LbSpeedButton1");
+        QCOMPARE(plus->toolTip(), QString("新增车辆档案[Ctrl+A]"));
+        setInput(&w, "cphm", "京B77");
+        QString handed;
+        modal.script << [&](QWidget *dlg) {
+            handed = inputText(dlg, "cphm");
+            return 0;
+        };
+        plus->click();
+        QCOMPARE(modal.shown, QStringList{"TForm_khgl_clda_add"});
+        QCOMPARE(handed, QString("京B77"));
+        w.close();
     }
 
     // A part line alone is content: closing parks the head as "1".

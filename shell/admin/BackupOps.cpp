@@ -12,7 +12,14 @@
 
 QString BackupOps::backupFileName(const QString &database, const QDateTime &when)
 {
-    return database + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    return database + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) + extension();
+}
+
+QString BackupOps::extension() { return QStringLiteral(".bak"); }
+
+QString BackupOps::withExtension(const QString &fileName)
+{
+    return fileName.endsWith(extension(), Qt::CaseInsensitive) ? fileName : fileName + extension();
 }
 
 QString BackupOps::defaultFolder()
@@ -28,10 +35,11 @@ QString BackupOps::backupPath(const QString &folder, const QString &fileName)
 
 QString BackupOps::freshFileName(const QString &folder, const QString &database, const QDateTime &when)
 {
-    const QString base = backupFileName(database, when);
-    QString name = base;
+    QString base = backupFileName(database, when);
+    base.chop(extension().size());
+    QString name = base + extension();
     for (int n = 2; QFileInfo::exists(backupPath(folder, name)); ++n)
-        name = base + QLatin1Char('_') + QString::number(n);
+        name = base + QLatin1Char('_') + QString::number(n) + extension();
     return name;
 }
 

@@ -12,16 +12,20 @@
 namespace BackupOps {
 
 // The backup file name: database, "_", the time as "yyyy-MM-dd hh.mm.ss"
-// (24-hour clock), no extension. TARNDB at 14:05:09 on 1 March 2024 gives
-// "TARNDB_2024-03-01 14.05.09".
+// (24-hour clock) and the extension ".bak" the restore tool looks for.
+// TARNDB at 14:05:09 on 1 March 2024 gives "TARNDB_2024-03-01 14.05.09.bak".
 QString backupFileName(const QString &database, const QDateTime &when);
+// ".bak"
+QString extension();
+// The name with ".bak" added unless it ends with it already.
+QString withExtension(const QString &fileName);
 // The default backup folder: BackUp in the data folder (made when missing).
 QString defaultFolder();
 // The folder and the file name joined by exactly one separator.
 QString backupPath(const QString &folder, const QString &fileName);
 // The rule's name for `when`; when a file of that name is already in the
-// folder (a second backup within the same second), the name followed by
-// "_2", "_3", ...: every backup is a file of its own.
+// folder (a second backup within the same second), "_2", "_3", ... before
+// the extension: every backup is a file of its own.
 QString freshFileName(const QString &folder, const QString &database, const QDateTime &when);
 
 // The database a locator names, with the installation's server login.

@@ -87,6 +87,8 @@ void TForm_sjwh_backdata::Btn_backClick()
         return;
     }
     const QString database = LoginContext().CurrentDatabase;
+    // A typed name gets the extension the restore tool looks for.
+    backdataname->setText(BackupOps::withExtension(backdataname->text().trimmed()));
     // A file holds one backup: when the proposed name is taken (a second
     // backup from this screen), the backup goes to a fresh name beside it.
     if (QFileInfo::exists(BackupOps::backupPath(folder, backdataname->text())))
