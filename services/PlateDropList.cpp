@@ -17,10 +17,8 @@ PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget 
     m_grid->setFixedHeight(120);
     m_grid->setVisible(false);
     m_plate->installEventFilter(this);
-    m_pause = new TypingPause(this, [this] {
-        if (m_plate->hasFocus())
-            search(m_plate->text());
-    });
+    // Leaving the box forgets a waiting search (eventFilter).
+    m_pause = new TypingPause(this, [this] { search(m_plate->text()); });
     connect(m_plate, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!m_plate->hasFocus()) {
             m_pause->cancel();
@@ -71,6 +69,12 @@ bool PlateDropList::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && isShown()) {
         m_grid->setFocus();
         return true;
+    }
+    // Focus taken by another widget of the screen forgets a waiting search.
+    if (watched == m_plate && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            m_pause->cancel();
     }
     // Leaving the box for anything but the list closes the list.
     if (watched == m_plate && event->type() == QEvent::FocusOut && isShown()) {
