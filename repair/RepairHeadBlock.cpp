@@ -329,8 +329,6 @@ ListGrid *RepairHeadBlock::listOf(const QObject *box) const
 
 void RepairHeadBlock::searchVehicles(QLineEdit *box)
 {
-    if (!box->hasFocus())
-        return;
     ListGrid *list = listOf(box);
     const VehicleLookup by = list == GridEh_cphm   ? VehicleLookup::Plate
                            : list == GridEh_khbh ? VehicleLookup::CustomerCode
@@ -423,6 +421,12 @@ bool RepairHeadBlock::eventFilter(QObject *watched, QEvent *event)
         }
         if (list && type == QEvent::FocusOut && !list->hasFocus())
             list->hide();
+        // Focus taken by another widget forgets the box's waiting search.
+        if (list && type == QEvent::FocusOut && m_pausedBox == e) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                m_vehiclePause->cancel();
+        }
     }
     if (auto *g = qobject_cast<ListGrid *>(watched); g && type == QEvent::KeyPress
                                                      && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
