@@ -287,7 +287,7 @@ void BM_PostReceipt50(benchmark::State &state)
     // quantities and amounts summed per row and added in one UPDATE ... FROM,
     // the unmatched lines inserted, all lines marked.
     const QString match = QStringLiteral("(SELECT MIN(k.id) FROM KCGL001 k WHERE k.SOFT_ZFDMC = l.SOFT_ZFDMC AND k.pjbm = l.pjbm "
-                                         "AND k.pjmc = l.pjmc AND k.ck = l.ck)");
+                                         "AND k.pjmc = l.pjmc AND k.ck = l.ck AND k.ck_bs = '0')");
     const QString update = QStringLiteral(
         "UPDATE KCGL001 SET jhdj = ROUND((jhje + a.amount) / (sl + a.quantity), 2), sl = sl + a.quantity FROM (SELECT m.id, "
         "SUM(m.sl) AS quantity, SUM(m.sl * m.jhdj) AS amount FROM (SELECT %1 AS id, l.sl, l.jhdj FROM JHGL002 l WHERE "

@@ -111,3 +111,16 @@ QList<PurchaseLine> PurchaseLineImport::linesFromSheet(const SheetData &sheet, c
     }
     return lines;
 }
+
+QString PurchaseLineImport::progressCaption(PurchaseDocumentOps::ImportStep step, int done, int total)
+{
+    switch (step) {
+    case PurchaseDocumentOps::ImportStep::Lines:
+        return QStringLiteral("正在导入Excel数据...") + QString::number(done) + QLatin1Char('/') + QString::number(total);
+    case PurchaseDocumentOps::ImportStep::Catalogue:
+        return QStringLiteral("正在导入Excel数据...补充配件档案");
+    case PurchaseDocumentOps::ImportStep::Head:
+        break;
+    }
+    return QStringLiteral("正在导入Excel数据...保存单据");
+}

@@ -30,4 +30,8 @@ bool isNumber(const QString &field);
 // Completely empty rows are skipped.
 QList<PurchaseLine> linesFromSheet(const SheetData &sheet, const QHash<QString, QString> &mapping);
 
+// The import dialog's caption while an import runs: "正在导入Excel数据..."
+// with the lines written so far, then the catalogue step, then the head.
+QString progressCaption(PurchaseDocumentOps::ImportStep step, int done, int total);
+
 } // namespace PurchaseLineImport

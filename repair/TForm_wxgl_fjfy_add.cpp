@@ -1,6 +1,7 @@
 #include "repair/TForm_wxgl_fjfy_add.h"
 
 #include "repair/RepairLineForms.h"
+#include "repair/RepairDataOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -69,11 +70,8 @@ void TForm_wxgl_fjfy_add::FormShow()
     RunAction([this] {
         const QString shown = m_fymc->currentText();
         m_fymc->clear();
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT mc, bs FROM WXGL006 WHERE SOFT_ZFDMC = ? AND lb = ? ORDER BY id"),
-              {LoginContext().ShopCode, QStringLiteral("附加费用")});
-        while (q.next())
-            m_fymc->addItem(q.text(0), Decimal::fromString(q.text(1)).toVariant());
+        for (const RepairDataOps::ListEntry &e : RepairDataOps::entries(RepairDataOps::kFees))
+            m_fymc->addItem(e.mc, Decimal::fromString(e.bs).toVariant());
         if (!shown.isEmpty() && m_fymc->findText(shown) < 0)
             m_fymc->addItem(shown);
         m_fymc->setCurrentIndex(m_fymc->findText(shown));

@@ -746,6 +746,76 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
     }
 
+    // Tables that are not the program's never stop a backup: the program's
+    // tables are backed up, the others left out of the file and named, while
+    // the backup runs and in the system log, on either engine.
+    void foreignTablesAreLeftOutAndNamed_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("sqlite") << "sqlite";
+        if (onPostgres())
+            QTest::newRow("postgresql") << "pg";
+    }
+    void foreignTablesAreLeftOutAndNamed()
+    {
+        QFETCH(QString, source);
+        FreshDatabase fdb;
+        const QString src = locatorOn(source, "foreign");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Sql::exec("CREATE TABLE shop_notes (id INTEGER PRIMARY KEY, x TEXT)");
+        Sql::exec("INSERT INTO shop_notes (id, x) VALUES (1, 'not ours')");
+        Sql::exec("CREATE TABLE zz_prices (y TEXT)");
+        const QString keepLog = SystemParameters().rzsz_kg;
+        SystemParameters().rzsz_kg = QStringLiteral("1");
+        const auto restoreLog = qScopeGuard([&] { SystemParameters().rzsz_kg = keepLog; });
+
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_foreign");
+        QStringList told;
+        qint64 doneWhenTold = -1, done = 0;
+        const QStringList leftOut = BackupOps::backupDatabase(
+            src, "TARNDB", path, [&](qint64 d, qint64) { done = d; },
+            [&](const QStringList &tables) {
+                told = tables;
+                doneWhenTold = done;
+            });
+        QCOMPARE(leftOut, QStringList({"shop_notes", "zz_prices"}));
+        QCOMPARE(told, leftOut);
+        QCOMPARE(doneWhenTold, qint64(0)); // named before the rows are copied
+        QVERIFY(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE cz = '备份' AND ms LIKE '%shop_notes, zz_prices%'").toInt() == 1);
+        Db::open(Db::kConn, fdb.locator());
+
+        // The file holds the program's tables only, and is whole.
+        const BackupFormat::Info info = BackupFormat::inspect(path);
+        QCOMPARE(info.sourceEngine, source == "pg" ? QString("postgresql") : QString("sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "look");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            SqlQuery q(db);
+            q.run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('shop_notes', 'zz_prices')");
+            QVERIFY(q.next());
+            QCOMPARE(q.integer(0), qint64(0));
+            q.run("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = ?", {"O'Brien"});
+            QVERIFY(q.next());
+            QCOMPARE(q.integer(0), qint64(1));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("look");
+        const QString tgt = newDatabaseLocator("foreigntgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        QVERIFY(!after.contains("shop_notes"));
+        QVERIFY(after.value("sjwh004").join('\n').contains("O'Brien"));
+
+        // A database of the program's tables only leaves nothing out.
+        const QString clean = BackupOps::backupPath(backupFolder(), "TARNDB_clean");
+        QCOMPARE(BackupOps::backupDatabase(tgt, "TARNDB", clean, {}, [&](const QStringList &) { QFAIL("told"); }), QStringList());
+    }
+
     // An archive twin's id is never NULL, on either engine, so what is
     // backed up can be restored on either.
     void archiveTwinIdsAreNeverNull_data()

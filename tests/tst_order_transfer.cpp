@@ -360,12 +360,16 @@ private slots:
             writeWorkbook(path, rows);
         }
         addHead(number, "0", "");
-        int seen = 0;
+        QStringList steps;
         const QList<PurchaseLine> lines = PurchaseLineImport::linesFromSheet(ReadSheet(path, 1), mapping());
         QCOMPARE(PurchaseDocumentOps::importLines(doc(number), someHead(), lines, StockMatchRule::fromParameter(SystemParameters().rkppbz),
-                                                  [&](int n) { seen = n; }),
+                                                  [&](PurchaseDocumentOps::ImportStep step, int done, int total) {
+                                                      steps << PurchaseLineImport::progressCaption(step, done, total);
+                                                  }),
                  2);
-        QCOMPARE(seen, 2);
+        // Every step is told as it begins, the lines as they are written.
+        QCOMPARE(steps, QStringList({"正在导入Excel数据...0/2", "正在导入Excel数据...2/2", "正在导入Excel数据...补充配件档案",
+                                     "正在导入Excel数据...保存单据"}));
         QCOMPARE(count("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ? AND kcsx = 50 AND kcxx = 1 AND rk_bs = '0' AND sl = sl_kt"
                        " AND sl = sl_yk",
                        {number}),

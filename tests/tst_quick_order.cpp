@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 
 using namespace TestSupport;
@@ -449,6 +451,23 @@ private slots:
         QVERIFY(printed.pageOf("大写：" + AmountInChineseWords(dec("116"))) >= 0);
         QVERIFY(printed.pageOf("换机油") >= 0);
         QVERIFY(printed.pageOf("拖车费") >= 0);
+        // Each line section prints its column headings, and every cell is
+        // wide enough for its text at its font ("客户结算：￥116.00").
+        for (const char *heading : {"项目名称", "配件名称", "费用名称"})
+            QVERIFY2(printed.pageOf(QString::fromUtf8(heading)) >= 0, heading);
+        QVERIFY(printed.pageOf("客户结算：￥116.00") >= 0);
+        QImage surface(1, 1, QImage::Format_RGB32);
+        surface.setDotsPerMeterX(qRound(1200 / 0.0254));
+        surface.setDotsPerMeterY(qRound(1200 / 0.0254));
+        for (const RenderedPage &page : printed.pages) {
+            for (const RenderedItem &it : page.items) {
+                if (it.kind != RenderedItem::Kind::Text || it.text.isEmpty() || (it.flags & Qt::TextWordWrap))
+                    continue;
+                const double widthMm = QFontMetricsF(it.font, &surface).horizontalAdvance(it.text) / (1200 / 25.4);
+                QVERIFY2(widthMm <= it.rect.width() + 0.01,
+                         qPrintable(QString("%1 (%2): %3 mm in %4 mm").arg(it.text, it.name).arg(widthMm).arg(it.rect.width())));
+            }
+        }
         // Settled again after a recall: the stock is not lowered twice.
         const QString next = w.number();
         w.close();

@@ -325,6 +325,44 @@ private slots:
         QCOMPARE(stock(), normalised(stockAfter));
     }
 
+    // A defective-store ("CCK") row of the same part and warehouse name
+    // never receives a receipt line, also when its id is the lowest: the
+    // line goes to the parts-store row, or becomes one when there is none.
+    void receiptGoesOnlyToPartsStore_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("partsRow");
+        for (const QString mode : {"JJRK", "XRWZ", "HRWZ", "FJJRK"}) {
+            for (const auto &[name, rule] : {std::pair{"code and name", QString()}, std::pair{"name and warehouse", kNameWarehouse},
+                                             std::pair{"all five", kAll}}) {
+                QTest::newRow(qPrintable(mode + " " + name + ", both rows")) << mode << rule << true;
+                QTest::newRow(qPrintable(mode + " " + name + ", only CCK")) << mode << rule << false;
+            }
+        }
+    }
+    void receiptGoesOnlyToPartsStore()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, rule);
+        QFETCH(bool, partsRow);
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, ck_bs, sl, jhdj, SOFT_ZFDMC) VALUES ('P1', '机油', '主库', 'CCK', 7, 5, ?)",
+                  {kShop});
+        if (partsRow)
+            addStock("P1,机油,主库,10,5");
+        addHead("RK-001");
+        addLines("RK-001", "P1,机油,主库,4,5");
+        Transaction tx;
+        const PostingResult r = StockPosting::postReceipt(
+            ReceiptPostingRequest{kShop, "RK-001", Decimal(17), CostingModeFromParameter(mode), StockMatchRule::fromParameter(rule)});
+        tx.commit();
+        QCOMPARE(r.linesPosted, 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE ck_bs = 'CCK'")), Decimal(7));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001 WHERE ck_bs = 'CCK'").toInt(), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT SUM(sl) FROM KCGL001 WHERE ck_bs = '0'")), partsRow ? Decimal(14) : Decimal(4));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001 WHERE ck_bs = '0'").toInt(), 1);
+    }
+
     // A new row takes every attribute, price and the remark of its line.
     void newRowCarriesTheLine()
     {

@@ -33,9 +33,6 @@ bool ShowMessageBox(const QString &text, const QString &icon, const QString &kin
     else
         r.icon = Seams::MessageIcon::Question;
     r.yesNo = kind == QStringLiteral("2");
-    // An OK box asks nothing: it tells, with the information icon ("数据保存成功！").
-    if (!r.yesNo && r.icon == Seams::MessageIcon::Question)
-        r.icon = Seams::MessageIcon::Information;
     return Seams::showMessage(r);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/admin/BackupOps.h"
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
@@ -71,17 +72,28 @@ QString BackupOps::currentLocator()
     return l.isEmpty() ? Db::locatorOf(Db::kConn) : l;
 }
 
-void BackupOps::backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
-                               const BackupFormat::Progress &progress)
+QString BackupOps::leftOutText(const QStringList &tables)
 {
+    return QStringLiteral("以下数据表不属于本程序,未备份: ") + tables.join(QStringLiteral(", "));
+}
+
+QStringList BackupOps::backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
+                                      const BackupFormat::Progress &progress, const BackupFormat::LeftOutNotice &leftOut)
+{
+    BackupFormat::Info info;
     try {
-        BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress);
+        info = BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress, leftOut);
     } catch (const BackupFormat::BackupError &e) {
         throw DbError(e.shortText());
     }
+    if (!info.leftOut.isEmpty())
+        WriteSystemLog(QStringLiteral("备份数据库[") + databaseName + QStringLiteral("]: ") + leftOutText(info.leftOut),
+                       QStringLiteral("备份"));
+    return info.leftOut;
 }
 
-bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress)
+bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress,
+                                      const BackupFormat::LeftOutNotice &leftOut)
 {
     try {
         const QString database = LoginContext().CurrentDatabase;
@@ -89,7 +101,7 @@ bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const Ba
             throw DbError(QStringLiteral("没有选择帐套"));
         const QString folder = defaultFolder();
         const QString path = backupPath(folder, freshFileName(folder, database, Clock::now()));
-        backupDatabase(currentLocator(), database, path, progress);
+        backupDatabase(currentLocator(), database, path, progress, leftOut);
         if (pathOut)
             *pathOut = path;
         return true;

@@ -34,15 +34,21 @@ BackupFormat::DatabaseRef databaseRef(const QString &locator);
 QString currentLocator();
 
 // Backs up the database at `locator` into the new file `path` (written under
-// a temporary name and renamed when complete). Raises DbError.
-void backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
-                    const BackupFormat::Progress &progress = {});
+// a temporary name and renamed when complete). Raises DbError. Tables of the
+// database that are not the program's stay out of the file: they are named
+// to `leftOut` as soon as they are known, written to the system log once
+// the backup is done (leftOutText) and returned.
+QStringList backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
+                           const BackupFormat::Progress &progress = {}, const BackupFormat::LeftOutNotice &leftOut = {});
+// "以下数据表不属于本程序,未备份: A, B".
+QString leftOutText(const QStringList &tables);
 
 // Backs up CurrentDatabase into the default folder under the rule's name for
 // the current time, as the exit question and the clearing of business data
 // do. Returns false with the reason in *error when it failed; *pathOut gets
 // the file written.
-bool backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress = {});
+bool backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress = {},
+                           const BackupFormat::LeftOutNotice &leftOut = {});
 
 // The files directly inside the folder (no sub-folders), in the order the
 // file system gives them, without the temporary files of backups and
