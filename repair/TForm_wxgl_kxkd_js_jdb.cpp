@@ -194,9 +194,8 @@ void TForm_wxgl_kxkd_js_jdb::applyPaymentRule()
 
 void TForm_wxgl_kxkd_js_jdb::faceTrue()
 {
-    Decimal t = wx_jsje_dd->valueOrZero() - wx_yhje_dd->valueOrZero();
-    if (SystemParameters().wx_num_bs == QLatin1String("0"))
-        t = QuickOrderOps::wholeYuan(t);
+    const Decimal t = QuickOrderOps::faceReceived(wx_jsje_dd->valueOrZero(), wx_yhje_dd->valueOrZero(),
+                                                  SystemParameters().wx_num_bs == QLatin1String("0"));
     m_amounts.jsje_dd_true = t;
     wx_jsje_dd_true->setValue(t);
 }
