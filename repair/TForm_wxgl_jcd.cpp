@@ -214,7 +214,7 @@ void TForm_wxgl_jcd::wx_RzEdit() { m_checklist->load(); }
 void TForm_wxgl_jcd::wx_code_new()
 {
     // The shown sheet was saved, received or voided by the caller.
-    if (!m_session.startNew()) {
+    if (!m_session.startNew(kPlateLabel)) {
         m_head->setNumber(QString());
         disableAll();
         return;

@@ -308,7 +308,7 @@ void TForm_wxgl_kxkd::wx_save_je()
 void TForm_wxgl_kxkd::wx_code_new()
 {
     // The shown order was saved or closed by the caller; the next number.
-    if (!m_session.startNew()) {
+    if (!m_session.startNew(QStringLiteral("车牌号码为:"))) {
         for (QPushButton *b : findChildren<QPushButton *>())
             b->setEnabled(false);
         return;
@@ -628,7 +628,7 @@ void TForm_wxgl_kxkd::dispatchLabour()
     if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
         return;
     TForm_wxgl_pgd_pg dlg(this);
-    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), GridEh_wxxm);
+    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), repairHeadState(), GridEh_wxxm);
     Seams::execModal(&dlg);
 }
 

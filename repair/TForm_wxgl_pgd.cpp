@@ -171,7 +171,7 @@ void TForm_wxgl_pgd::deleteLabour()
         return;
     if (!ShowMessageBox(QStringLiteral("您确定要删除此条维修项目吗?"), QStringLiteral("4"), QStringLiteral("2")))
         return;
-    RunAction([this] { RepairLineOps::deleteLabourLine(m_station->order(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
+    RunAction([this] { RepairLineOps::deleteLabourLine(m_station->order(), repairHeadState(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Labour, kReceived);
 }
 
@@ -180,6 +180,6 @@ void TForm_wxgl_pgd::dispatch()
     if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
         return;
     TForm_wxgl_pgd_pg dlg(this);
-    dlg.setOpener(QStringLiteral("PGD"), m_station->order(), GridEh_wxxm);
+    dlg.setOpener(QStringLiteral("PGD"), m_station->order(), repairHeadState(), GridEh_wxxm);
     Seams::execModal(&dlg);
 }

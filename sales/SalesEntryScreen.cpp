@@ -552,7 +552,7 @@ void SalesEntryScreen::releaseLock() { m_session.release(); }
 
 void SalesEntryScreen::startNewDocument()
 {
-    m_session.startNew();
+    m_session.startNew(QStringLiteral("客户名称:"));
     ywdh->setText(m_session.number());
     m_state = QStringLiteral("0");
     ywrq->setDate(Clock::today());

@@ -252,7 +252,7 @@ private slots:
         pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
         PartLineValues v;
         v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
         w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
         w.close();
         QCOMPARE(headState(number), QString("1"));
@@ -612,10 +612,10 @@ private slots:
         pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
         PartLineValues v;
         v.sl = dec("3"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
         v.sl = dec("2");
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
-        RepairLineOps::issueParts(w.repairOrder(), "2024-03-15");
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
+        RepairLineOps::issueParts(w.repairOrder(), w.repairHeadState(), "2024-03-15");
         w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("5"));
         MessageSpy messages;

@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(Sql::scalar("SELECT ylb FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("2/4"));
             QVERIFY(w.number() != number);
             QVERIFY(!locked(number));
-            QVERIFY(!locked(w.number()));
+            QVERIFY(locked(w.number())); // the next sheet's number is held too
             QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString());
             QCOMPARE(headState(w.number()), QString("0"));
         } else {
@@ -473,6 +473,7 @@ private slots:
     // writes nothing.
     void noNumberNoWork()
     {
+        // A wider number no mark knows of: the number computed is taken.
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', ?)", {kShop});
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', ?)", {kShop});
         int prints = 0;

@@ -534,7 +534,7 @@ private slots:
         const QString number = addStagedOrder("WX0020", kInWork, row);
         addStagedOrder("WX0021", kReceived, row);
         setParameter("rzsz_kg", "1"); // the system log on
-        RepairLineOps::issueParts(OrderKey{kShop, number}, "2024-03-14"); // 材料出库 earlier: 10 -> 8
+        RepairLineOps::issueParts(OrderKey{kShop, number}, kInWork, "2024-03-14"); // 材料出库 earlier: 10 -> 8
         Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjbm, pjmc, sl, xsdj, splb, khjs, SOFT_ZFDMC)"
                   " VALUES (?, '0', ?, 'P1', '刹车片', 1, 50, '客付', 50, ?)",
                   {number, row, kShop});
