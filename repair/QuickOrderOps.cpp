@@ -258,8 +258,10 @@ void QuickOrderOps::saveChecklist(const OrderKey &key, const Checklist &marks)
 
 void QuickOrderOps::changeChecklist(const OrderKey &key, const Checklist &marks)
 {
-    // The stored checklist becomes exactly the boxes: one delete, one insert.
+    // The stored checklist becomes exactly the boxes: one delete, one insert,
+    // after the head is locked (a voided order takes nothing).
     Transaction tx;
+    RepairOrderOps::lockHead(key, {});
     Sql::exec(QStringLiteral("DELETE FROM WXGL005 WHERE") + kKey, withKey({}, key));
     insertMarks(key, marks);
     tx.commit();

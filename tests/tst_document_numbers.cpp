@@ -214,10 +214,8 @@ private slots:
         QStringList tables{table};
         for (const QString &e : existing)
             tables << e.section(QLatin1Char('|'), 0, 0);
-        for (const QString &t : tables) {
-            if (!tableExists(t))
-                QSKIP(qPrintable(t + QStringLiteral(" is created by the purchasing, sales and services schema")));
-        }
+        for (const QString &t : tables)
+            QVERIFY2(tableExists(t), qPrintable(t + QStringLiteral(" is missing from the schema")));
         Transaction tx; // never committed: each case starts from empty tables
         qint64 archiveId = 100000;
         for (const QString &e : existing) {

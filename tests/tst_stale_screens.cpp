@@ -18,6 +18,7 @@
 #include "core/data/Transaction.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "repair/QuickOrderOps.h"
+#include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineOps.h"
 #include "repair/StagedOrderOps.h"
 #include "sales/SalesDocumentOps.h"
@@ -397,6 +398,14 @@ class TestStaleScreens : public QObject {
              repairMessage},
             {"quick order voided elsewhere: fee line delete", quick, voided,
              [=](const QString &n, const QString &s) { RepairLineOps::deleteFeeLine(key(n), s, feeOf(n)); }, repairMessage},
+            {"quick order voided elsewhere: checklist", quick, voided,
+             [=](const QString &n, const QString &) {
+                 QuickOrderOps::changeChecklist(key(n), QuickOrderOps::Checklist{{QStringLiteral("f1"), QStringLiteral("1")}});
+             },
+             repairMessage},
+            {"quick order voided elsewhere: print ticks", quick, voided,
+             [=](const QString &n, const QString &) { QuickOrderPrint::storeTicks(key(n), QStringLiteral("WXGL003"), {}, {partOf(n)}); },
+             repairMessage},
             // The completion screen ("4") after another desk settled the order.
             {"completion F2: labour line", staged(kPartsOut), settled,
              [=](const QString &n, const QString &s) { RepairLineOps::addLabourLine(key(n), RepairOpener::Completion, s, labourValues()); },
