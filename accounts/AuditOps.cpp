@@ -1,18 +1,11 @@
 #include "accounts/AuditOps.h"
 
 #include "core/common/LoginContext.h"
-#include "core/common/LoginContext.h"
 #include "core/data/Transaction.h"
 #include "stock/StockPosting.h"
 #include "toolkit/DateRangeFilter.h"
 
 namespace {
-
-SalesReturnPoster &salesReturnPoster()
-{
-    static SalesReturnPoster poster;
-    return poster;
-}
 
 QString headTable(AuditSide side) { return side == AuditSide::Purchase ? QStringLiteral("JHGL001") : QStringLiteral("XSGL001"); }
 QString lineTable(AuditSide side) { return side == AuditSide::Purchase ? QStringLiteral("JHGL002") : QStringLiteral("XSGL002"); }
@@ -52,8 +45,6 @@ QString AuditResult::message(AuditSide side) const
     switch (outcome) {
     case Outcome::AlreadyApproved:
         return QStringLiteral("此单据己被审核,您不能再审核!");
-    case Outcome::Unsupported:
-        return QStringLiteral("销售退货的入库过账尚未提供,暂不能审核退货单!");
     case Outcome::Approved:
         break;
     }
@@ -136,10 +127,6 @@ AuditResult AuditOps::approve(const AuditRequest &r, const QString &conn)
     AuditResult result;
     result.kind = kindOf(r.side, r.number);
     const bool purchase = r.side == AuditSide::Purchase;
-    if (!purchase && result.kind == AuditKind::Return && !hasSalesReturnPoster()) {
-        result.outcome = AuditResult::Outcome::Unsupported;
-        return result;
-    }
     const QString shop = LoginContext().ShopCode;
     Transaction t(conn);
     // The claim: only a head still awaiting approval moves on, and its row
@@ -175,9 +162,19 @@ AuditResult AuditOps::approve(const AuditRequest &r, const QString &conn)
         case AuditKind::Transfer:
             StockPosting::postSalesIssue(SalesIssueRequest{shop, r.number, taxRate}, conn);
             break;
-        case AuditKind::Return:
-            salesReturnPoster()(shop, r.number, taxRate, conn);
+        case AuditKind::Return: {
+            // An approved sales return goes back into the warehouse its lines
+            // name (the warehouse term compares the target warehouse).
+            SalesReturnPostingRequest back;
+            back.shop = shop;
+            back.number = r.number;
+            back.taxRate = taxRate;
+            back.mode = CostingModeFromParameter(SystemParameters().rkjgbz);
+            back.rule = StockMatchRule::fromParameter(SystemParameters().rkppbz);
+            back.warehouse = SalesReturnWarehouse::Target;
+            StockPosting::postSalesReturn(back, conn);
             break;
+        }
         case AuditKind::Order:
             markLines(r.side, shop, r.number, taxRate, conn);
             break;
@@ -188,6 +185,3 @@ AuditResult AuditOps::approve(const AuditRequest &r, const QString &conn)
     return result;
 }
 
-void AuditOps::setSalesReturnPoster(SalesReturnPoster poster) { salesReturnPoster() = std::move(poster); }
-
-bool AuditOps::hasSalesReturnPoster() { return static_cast<bool>(salesReturnPoster()); }

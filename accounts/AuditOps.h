@@ -7,7 +7,8 @@
 // with approver, date and note; a head no longer in "3" is refused and
 // nothing is posted), then posts through StockPosting (receipts and
 // transfers in: postReceipt; returns to supplier: postReturn; sales orders
-// and transfers: postSalesIssue; orders and quotations only mark their
+// and transfers: postSalesIssue; sales returns: postSalesReturn into the
+// warehouse their lines name; orders and quotations only mark their
 // lines), then commits. Two workstations never post one document twice,
 // and a failure rolls the claim back with the posting.
 
@@ -47,18 +48,12 @@ struct AuditRequest {
 };
 
 struct AuditResult {
-    enum class Outcome { Approved, AlreadyApproved, Unsupported };
+    enum class Outcome { Approved, AlreadyApproved };
     Outcome outcome = Outcome::AlreadyApproved;
     AuditKind kind = AuditKind::Receipt;
     // The message for the user.
     QString message(AuditSide side) const;
 };
-
-// The posting of an approved sales return (the stock that comes back and
-// the returnable quantities of the sold lines), set by the module that owns
-// it. While none is set, sales returns are refused before anything changes.
-using SalesReturnPoster = std::function<void(const QString &shop, const QString &number, const Decimal &taxRate,
-                                             const QString &conn)>;
 
 namespace AuditOps {
 
@@ -75,8 +70,5 @@ ListSource lineSource(AuditSide side, const QString &number);
 // Approves one document of the login's shop in one transaction. Raises
 // DbError on a database failure (nothing is then changed).
 AuditResult approve(const AuditRequest &request, const QString &conn = Db::kConn);
-
-void setSalesReturnPoster(SalesReturnPoster poster);
-bool hasSalesReturnPoster();
 
 } // namespace AuditOps

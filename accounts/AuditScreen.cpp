@@ -171,12 +171,6 @@ void AuditScreen::Btn_1Click()
     const bool purchase = m_side == AuditSide::Purchase;
     const QString number = m_heads->text(QStringLiteral("ywdh"));
     const AuditKind kind = AuditOps::kindOf(m_side, number);
-    if (!purchase && kind == AuditKind::Return && !AuditOps::hasSalesReturnPoster()) {
-        AuditResult unsupported;
-        unsupported.outcome = AuditResult::Outcome::Unsupported;
-        ShowMessageBox(unsupported.message(m_side));
-        return;
-    }
     const QString cr = QStringLiteral("\r");
     const QString ask = QStringLiteral("您确认审核单号为[") + number + QStringLiteral("]的");
     QString question;

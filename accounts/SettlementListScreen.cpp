@@ -3,9 +3,9 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
+#include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
 #include "sales/TForm_xsgl_xszkcx_rq.h"
-#include "shell/ScreenRegistry.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
@@ -158,7 +158,7 @@ SettlementListScreen::SettlementListScreen(SettlementSide::Kind side, QWidget *p
             openHistory(GridEh->text(QStringLiteral("ywdh")));
     });
     connect(Btn_7, &QPushButton::clicked, this, [sales] {
-        ScreenRegistry::instance().open(sales ? QStringLiteral("TForm_khgl_khda") : QStringLiteral("TForm_khgl_gysda"));
+        Screens::open(sales ? QStringLiteral("TForm_khgl_khda") : QStringLiteral("TForm_khgl_gysda"));
     });
     KeyNavigator::install(this, Btn_cx);
     resize(1100, 620);

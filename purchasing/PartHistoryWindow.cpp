@@ -39,6 +39,15 @@ PartHistoryWindow::PartHistoryWindow(const QString &objectName, const QString &c
     connect(Btn_cx, &QPushButton::clicked, this, [this] { RunAction([this] { query(); }); });
 }
 
+void PartHistoryWindow::setPart(const PartQuery &part)
+{
+    PartCode = part.code;
+    PartName = part.name;
+    PartModel = part.model;
+    PartOrigin = part.origin;
+    PartWarehouse = part.warehouse;
+}
+
 void PartHistoryWindow::query()
 {
     m_party->setText(party());

@@ -4,8 +4,12 @@
 // adds no condition), optionally of one party, within the date pair.
 // TForm_jhgl_rkd_lscx ("入库历史", purchase lines and the supplier) and
 // TForm_xsgl_xsd_lscx ("出库历史", sales lines and the customer) are this
-// window over their view. The caller sets the public fields, runs query()
-// (the list opens over the whole history) and shows the window.
+// window over their view. The caller sets the public fields (or setPart),
+// runs query() (the list opens over the whole history) and shows the window;
+// screens of other subsystems open them by key with the part in the
+// ScreenSettings and runQuery.
+
+#include "core/common/ScreenSettings.h"
 
 #include <QDialog>
 
@@ -22,6 +26,9 @@ public:
 
     // 查询[F1]: the party box is set back to the caller's party first.
     void query();
+    // The opener's part and its running of the query.
+    void setPart(const PartQuery &part);
+    void runQuery() { query(); }
 
 protected:
     // `view` and `partyColumn` are fixed names from code.

@@ -1,13 +1,13 @@
 #include "repair/PlateHistory.h"
 
 #include "core/common/ErrorBoundary.h"
+#include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
-#include "shell/ScreenRegistry.h"
 
 #include <QWidget>
 #include <memory>
 
-bool PlateHistory::available() { return ScreenRegistry::instance().has(kPlateHistoryScreen); }
+bool PlateHistory::available() { return Screens::available(kPlateHistoryScreen); }
 
 bool PlateHistory::open(const QString &plate)
 {
@@ -15,7 +15,7 @@ bool PlateHistory::open(const QString &plate)
     bool ok = RunAction([&] {
         ScreenSettings s;
         s.centred = true;
-        w.reset(ScreenRegistry::instance().create(kPlateHistoryScreen, s));
+        w.reset(Screens::create(kPlateHistoryScreen, s));
         if (auto *history = dynamic_cast<PlateHistoryScreen *>(w.get()))
             history->queryPlate(plate);
         else

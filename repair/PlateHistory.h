@@ -1,6 +1,6 @@
 #pragma once
 // The settled-order history of one plate, opened from the order screens'
-// "维修历史". The history screen is looked up in the ScreenRegistry under
+// "维修历史". The history screen is opened through the screen opener under
 // kPlateHistoryScreen when the button is pressed: while no such screen is
 // registered the buttons stay disabled. The registered screen implements
 // PlateHistoryScreen, which puts the plate into its plate filter and runs

@@ -3,12 +3,12 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
+#include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
 #include "masterdata/ListPrint.h"
 #include "masterdata/TForm_khgl_clda.h"
 #include "repair/TForm_wxgl_wxzkcx_rq.h"
 #include "repair/TForm_wxgl_ysklscx.h"
-#include "shell/ScreenRegistry.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
@@ -170,7 +170,7 @@ ReceivablesScreen::ReceivablesScreen(Kind kind, const QString &objectName, QWidg
     GateButton(Btn_2, QStringLiteral("qx876"));
     GateButton(Btn_3, QStringLiteral("qx877"));
     GateButton(Btn_4, QStringLiteral("qx878"));
-    Btn_5->setEnabled(ScreenRegistry::instance().has(kDetailViewer));
+    Btn_5->setEnabled(Screens::available(kDetailViewer));
 
     connect(Btn_cx, &QPushButton::clicked, this, &ReceivablesScreen::Btn_cxClick);
     connect(Btn_1, &QPushButton::clicked, this, &ReceivablesScreen::Btn_1Click);
@@ -293,7 +293,7 @@ void ReceivablesScreen::showDetail()
     const QString complaint = GridEh_ysk->text(QStringLiteral("khcs"));
     const QString diagnosis = GridEh_ysk->text(QStringLiteral("gzzd"));
     RunAction([&] {
-        std::unique_ptr<QWidget> viewer(ScreenRegistry::instance().create(kDetailViewer, {}));
+        std::unique_ptr<QWidget> viewer(Screens::create(kDetailViewer));
         if (!viewer)
             return;
         // The viewer takes the order and the two memos through showOrder.

@@ -36,6 +36,7 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_grid = new QGridLayout;
+    m_grid->setVerticalSpacing(3); // eight rows of fields: the line grids below take the height
     root->addLayout(m_grid);
     int row = 0, col = 0;
     auto place = [&](const QString &caption, QWidget *w) {
@@ -122,6 +123,8 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
     khcs->setTabChangesFocus(true);
     gzzd = new QPlainTextEdit(this);
     gzzd->setObjectName(QStringLiteral("gzzd"));
+    for (QPlainTextEdit *t : {khcs, gzzd}) // three lines each: the line grids below take the height
+        t->setMaximumHeight(t->fontMetrics().lineSpacing() * 3 + 12);
     auto *texts = new QHBoxLayout;
     texts->addWidget(new QLabel(QStringLiteral("客户陈述:"), this));
     texts->addWidget(khcs);
@@ -150,7 +153,7 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
         QLineEdit *e = m_edits.value(QLatin1String(name));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, e] { searchVehicles(e); });
-        root->addWidget(pick);
+        (void)pick; // floats under its box (placePickList), outside the layout
     }
     if (quick)
         m_edits.value(QStringLiteral("xcbylc"))->installEventFilter(this);
@@ -323,7 +326,18 @@ void RepairHeadBlock::searchVehicles(QLineEdit *box)
         return;
     }
     RunAction([&] { list->open(src); });
+    placePickList(list, box);
     list->setVisible(list->isOpen() && !list->isEmpty());
+}
+
+void RepairHeadBlock::placePickList(ListGrid *list, const QLineEdit *box)
+{
+    // A drop-down under its box, over the fields below: the screen keeps its size.
+    const int width = qMin(qMax(box->width(), 320), this->width());
+    QPoint at = box->mapTo(this, QPoint(0, box->height()));
+    at.setX(qBound(0, at.x(), qMax(0, this->width() - width)));
+    list->setGeometry(QRect(at, QSize(width, list->height())));
+    list->raise();
 }
 
 void RepairHeadBlock::pickVehicle(ListGrid *list)

@@ -70,6 +70,7 @@ protected:
 
 private:
     void searchVehicles(QLineEdit *box);
+    void placePickList(ListGrid *list, const QLineEdit *box);
     void pickVehicle(ListGrid *list);
     void nextService();
     ListGrid *listOf(const QObject *box) const;

@@ -150,7 +150,13 @@ void TForm_wxgl_jsd::openSettlement()
     if (!RunAction([&] { t = RepairOrderOps::loadTotals(m_station->order()); }))
         return;
     TForm_wxgl_kxkd_js dlg(this);
-    dlg.setCompletion(this, t, m_station->field(QStringLiteral("bxgs")), m_station->field(QStringLiteral("sbcs")));
+    StagedSettlementActions actions;
+    actions.settle = [this](const StagedSettlement &s, const OrderTotals &totals) { return settle(s, totals); };
+    actions.print = [this](bool face, const QList<std::pair<QString, QVariant>> &figures) {
+        printSettlement(face, figures);
+    };
+    actions.settled = [this] { afterSettlement(); };
+    dlg.setOrder(std::move(actions), t, m_station->field(QStringLiteral("bxgs")), m_station->field(QStringLiteral("sbcs")));
     Seams::execModal(&dlg);
 }
 

@@ -34,7 +34,7 @@ public:
     void backToDispatch();   // 返回派工
     void backToRequisition(); // 返回领料
 
-    // Used by the settlement dialog: settle (false when refused or failed,
+    // Handed to the settlement dialog: settle (false when refused or failed,
     // the user told), print the settlement form (`face` the 大单 form) with
     // `figures` in place of the stored columns, and leave the settled order.
     bool settle(const StagedSettlement &s, const RepairOrder::OrderTotals &t);

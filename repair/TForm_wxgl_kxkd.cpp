@@ -89,8 +89,11 @@ void TForm_wxgl_kxkd::build()
     root->addWidget(title);
 
     // Toolbar.
+    // Two rows of buttons, so the screen fits a 1366-pixel desktop.
     auto *bar = new QHBoxLayout;
     root->addLayout(bar);
+    auto *bar2 = new QHBoxLayout;
+    root->addLayout(bar2);
     auto act = [this](void (TForm_wxgl_kxkd::*action)()) { return std::function<void()>(std::bind_front(action, this)); };
     OrderScreenParts::addButtons(
         this, bar,
@@ -101,8 +104,11 @@ void TForm_wxgl_kxkd::build()
          {"LB_4", "维修项目", "F2", act(&TForm_wxgl_kxkd::addLabour)},
          {"LB_10", "派工", "Alt+G", act(&TForm_wxgl_kxkd::dispatchLabour)},
          {"LB_5", "维修领料", "F5", act(&TForm_wxgl_kxkd::addParts)},
-         {"LB_11", "急件", "Alt+J", act(&TForm_wxgl_kxkd::addUrgent)},
-         {"LB_6", "附加费用", "F8", act(&TForm_wxgl_kxkd::addFee)},
+         {"LB_11", "急件", "Alt+J", act(&TForm_wxgl_kxkd::addUrgent)}});
+    bar->addStretch();
+    OrderScreenParts::addButtons(
+        this, bar2,
+        {{"LB_6", "附加费用", "F8", act(&TForm_wxgl_kxkd::addFee)},
          {"LB_7", "接车单", "Alt+1", act(&TForm_wxgl_kxkd::printReception)},
          {"LB_8", "派工单", "Alt+2", act(&TForm_wxgl_kxkd::printDispatch)},
          {"LB_9", "领料单", "Alt+3", act(&TForm_wxgl_kxkd::printRequisition)},
@@ -110,6 +116,7 @@ void TForm_wxgl_kxkd::build()
          {"LbSpeedButton5", "维修历史", "Ctrl+Q", act(&TForm_wxgl_kxkd::history)},
          {"LbSpeedButton6", "预约转入", "Ctrl+R", act(&TForm_wxgl_kxkd::importAppointment)},
          {"Btn_js", "结算[F1]", nullptr, act(&TForm_wxgl_kxkd::openSettlement)}});
+    bar2->addStretch();
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
     Btn_js = findChild<QPushButton *>(QStringLiteral("Btn_js"));
 
@@ -155,7 +162,27 @@ void TForm_wxgl_kxkd::build()
     m_checklist = new RepairChecklistBox({"scfj_add", "F11", "scfj_edit", "F12"}, feePage);
     m_checklist->setOrder([this] { return repairOrder(); },
                           [this] { return needPlate(QStringLiteral("请先输入[车牌号码]再保存随车附件!")); });
-    feePage->layout()->addWidget(m_checklist);
+    // The checklist stands beside the fee lines (the fee grid is narrow), so
+    // the pages need no more height than the other two.
+    {
+        QLayout *column = feePage->layout();
+        auto *left = new QVBoxLayout;
+        while (QLayoutItem *item = column->takeAt(0)) {
+            if (QWidget *w = item->widget()) {
+                left->addWidget(w, w == GridEh_fjfy ? 1 : 0);
+                delete item;
+            } else if (QLayout *sub = item->layout()) {
+                sub->setParent(nullptr);
+                left->addLayout(sub);
+            } else {
+                delete item;
+            }
+        }
+        delete column;
+        auto *row = new QHBoxLayout(feePage);
+        row->addLayout(left, 1);
+        row->addWidget(m_checklist);
+    }
     auto *vehicleButton = MakeButton(this, QStringLiteral("LbSpeedButton1"), QStringLiteral("+"));
     m_head->placeBesidePlate(vehicleButton);
     OrderScreenParts::connectButtons(this, {{"But_2", nullptr, "F3", act(&TForm_wxgl_kxkd::editLabour)},
@@ -191,6 +218,7 @@ void TForm_wxgl_kxkd::gate()
     auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
     GateButton(Btn_1, QStringLiteral("qx827"));
     GateButton(Btn_js, QStringLiteral("qx829"));
+    // Voiding needs both rights, on the button and on its key.
     GateButton(b("LB_3"), QStringLiteral("qx902"));
     GateButton(b("LB_3"), QStringLiteral("qx1002"));
     GateButton(b("LB_4"), QStringLiteral("qx1003"));

@@ -5,7 +5,6 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/SettlementLists.h"
-#include "repair/TForm_wxgl_jsd.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
@@ -170,9 +169,10 @@ void TForm_wxgl_kxkd_js::build()
     });
 }
 
-void TForm_wxgl_kxkd_js::setCompletion(TForm_wxgl_jsd *screen, const OrderTotals &t, const QString &insurer, const QString &maker)
+void TForm_wxgl_kxkd_js::setOrder(StagedSettlementActions actions, const OrderTotals &t, const QString &insurer,
+                                  const QString &maker)
 {
-    m_screen = screen;
+    m_actions = std::move(actions);
     m_totals = t;
     auto set = [this](const char *n, const Decimal &d) { m_amount.value(QLatin1String(n))->setValue(d); };
     set("wx_je_dd", t.faceTotal());
@@ -293,22 +293,23 @@ void TForm_wxgl_kxkd_js::Btn_1Click()
             box->setFocus();
         return;
     }
-    if (!m_screen || !m_screen->settle(values(), m_totals))
+    if (!m_actions.settle || !m_actions.settle(values(), m_totals))
         return;
-    if (C_jsd_print->isChecked())
-        m_screen->printSettlement(false, {});
-    m_screen->afterSettlement();
+    if (C_jsd_print->isChecked() && m_actions.print)
+        m_actions.print(false, {});
+    if (m_actions.settled)
+        m_actions.settled();
     accept();
 }
 
 void TForm_wxgl_kxkd_js::RzBitBtn1Click()
 {
-    if (!m_screen)
+    if (!m_actions.print)
         return;
     compute();
     if (!m_amounts.ok) {
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再打印!"));
         return;
     }
-    m_screen->printSettlement(!C_jsd_print->isChecked(), StagedOrderOps::settlementColumns(values(), m_totals));
+    m_actions.print(!C_jsd_print->isChecked(), StagedOrderOps::settlementColumns(values(), m_totals));
 }

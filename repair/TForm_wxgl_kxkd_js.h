@@ -4,13 +4,18 @@
 // tax rate, the customer's payment and the insurer's and warranty maker's
 // shares. Settling moves the completion screen's order from "4" to "5" and
 // posts its parts not yet issued, in one transaction; a discount that does
-// not read as a number blocks it. Opened only by the completion screen.
+// not read as a number blocks it. Opened by the completion screen, which
+// hands it the order's sums and what settling and printing do.
 
 #include "repair/RepairOrder.h"
 #include "repair/StagedOrderOps.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QVariant>
+#include <functional>
+#include <utility>
 
 class CurrencyEdit;
 class QCheckBox;
@@ -19,16 +24,27 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TForm_wxgl_jsd;
+
+// What the settlement dialog does with the order its opener shows.
+struct StagedSettlementActions {
+    // Settles; false when refused or failed (the user was told).
+    std::function<bool(const StagedSettlement &s, const RepairOrder::OrderTotals &t)> settle;
+    // Prints the settlement form (`face` the 大单 form) with `figures` in
+    // place of the stored columns.
+    std::function<void(bool face, const QList<std::pair<QString, QVariant>> &figures)> print;
+    // After settling: the opener leaves the settled order.
+    std::function<void()> settled;
+};
 
 class TForm_wxgl_kxkd_js : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_wxgl_kxkd_js(QWidget *parent = nullptr);
 
-    // The opener (flag "JSD") with the order's sums and its insurer and
-    // warranty maker; the amounts are set from the sums.
-    void setCompletion(TForm_wxgl_jsd *screen, const RepairOrder::OrderTotals &t, const QString &bxgs, const QString &sbcs);
+    // The opener's actions (flag "JSD") with the order's sums and its
+    // insurer and warranty maker; the amounts are set from the sums.
+    void setOrder(StagedSettlementActions actions, const RepairOrder::OrderTotals &t, const QString &bxgs,
+                  const QString &sbcs);
     const StagedAmounts &amounts() const { return m_amounts; }
     // What settling would write, from the boxes.
     StagedSettlement values() const;
@@ -44,7 +60,7 @@ private:
     void compute();
     void applyPaymentRule();
 
-    TForm_wxgl_jsd *m_screen = nullptr;
+    StagedSettlementActions m_actions;
     RepairOrder::OrderTotals m_totals;
     StagedAmounts m_amounts;
     QString m_paymentFlag;

@@ -1,7 +1,7 @@
 #pragma once
 // 维修历史明细: everything recorded on one repair order, read only: labour,
 // parts, fees, the reception checklist and the reception notes. The
-// receivables lists open it through the ScreenRegistry for the order of
+// receivables lists open it through the screen opener for the order of
 // their current row and hand it the number and the two memos (showOrder).
 
 #include <QDialog>

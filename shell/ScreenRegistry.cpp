@@ -1,9 +1,7 @@
 #include "shell/ScreenRegistry.h"
 
 #include "core/common/GuideRefresh.h"
-#include "accounts/AuditOps.h"
-#include "core/common/LoginContext.h"
-#include "stock/StockPosting.h"
+#include "core/common/ScreenOpener.h"
 #include "accounts/TForm_tjbb_crkdzd.h"
 #include "accounts/TForm_zwgl_rkcwsh.h"
 #include "accounts/TForm_zwgl_xscwsh.h"
@@ -57,6 +55,7 @@
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "purchasing/PendingPurchaseList.h"
 #include "purchasing/TForm_jhgl_dhlscx.h"
+#include "purchasing/TForm_jhgl_rkd_lscx.h"
 #include "purchasing/TForm_jhgl_rklscx.h"
 #include "purchasing/TForm_jhgl_thd.h"
 #include "sales/SalesCompanions.h"
@@ -66,6 +65,7 @@
 #include "sales/TForm_xsgl_thd.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
+#include "sales/TForm_xsgl_xsd_lscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
 #include "sales/TForm_xsgl_xslscx_dsh.h"
 #include "sales/TForm_xsgl_xslscx_zc.h"
@@ -130,6 +130,7 @@
 #include "core/common/Seams.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <cmath>
 #include <stdexcept>
@@ -230,6 +231,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jhgl_dbd>();
     r.add<TForm_jhgl_thd>();
     r.add<TForm_jhgl_rklscx>();
+    r.add<TForm_jhgl_rkd_lscx>(); // the part histories other screens open
+    r.add<TForm_xsgl_xsd_lscx>();
     r.add<TForm_jhgl_rklscx_dsh>();
     r.add<TForm_jhgl_rklscx_zc>();
     r.add<TForm_jhgl_dhlscx>();
@@ -264,25 +267,30 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_zwgl_xscwsh>();
     PurchaseCompanions::installBuilt();
     SalesCompanions::installBuilt();
-    // The financial approval posts an approved sales return through the one
-    // sales return posting; its warehouse term compares the target warehouse.
-    AuditOps::setSalesReturnPoster([](const QString &shop, const QString &number, const Decimal &taxRate,
-                                      const QString &conn) {
-        SalesReturnPostingRequest r;
-        r.shop = shop;
-        r.number = number;
-        r.taxRate = taxRate;
-        r.mode = CostingModeFromParameter(SystemParameters().rkjgbz);
-        r.rule = StockMatchRule::fromParameter(SystemParameters().rkppbz);
-        r.warehouse = SalesReturnWarehouse::Target;
-        StockPosting::postSalesReturn(r, conn);
-    });
 }
+
+// What a window frame adds to a screen's size: the borders and the title bar.
+const QSize kFrame(8, 34);
 
 int halfToEven(int n)
 {
     return static_cast<int>(std::nearbyint(n / 2.0));
 }
+
+// Screens of the subsystems open one another through the opener seam below
+// them; the registry stands behind it from the start of the program (and of
+// every test program), built on the first use.
+const bool kOpenerInstalled = [] {
+    Screens::installOpener(ScreenOpener{
+        [](const QString &key) { return ScreenRegistry::instance().has(key); },
+        [](const QString &key, const ScreenSettings &s, QWidget *parent) {
+            return ScreenRegistry::instance().create(key, s, parent);
+        },
+        [](const QString &key, const ScreenSettings &s, QWidget *parent) {
+            return ScreenRegistry::instance().open(key, s, parent);
+        }});
+    return true;
+}();
 } // namespace
 
 ScreenRegistry::ScreenRegistry() = default;
@@ -315,7 +323,7 @@ QPoint ScreenRegistry::centredPosition(const QSize &screen, const QSize &window)
     return QPoint(halfToEven(screen.width() - window.width()), halfToEven(screen.height() - window.height() - 34));
 }
 
-QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) const
+QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s, QWidget *parent) const
 {
     const auto it = m_entries.constFind(key);
     if (it == m_entries.constEnd())
@@ -324,27 +332,74 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s) con
     // An opener handing a screen a value it has no setter for is a fault of
     // the program, not of the person: refuse rather than show the wrong rows.
     if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
-        || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page))
+        || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page)
+        || (s.part && !a.part))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
-    if (w && s.centred) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-        w->move(centredPosition(area, w->frameGeometry().size()));
-    }
+    if (w && parent)
+        w->setParent(parent, w->windowFlags() | Qt::Window);
+    if (w)
+        place(w, s.centred);
     return w;
 }
 
-bool ScreenRegistry::open(const QString &key, const ScreenSettings &s)
+QRect ScreenRegistry::freeArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QPoint ScreenRegistry::centredIn(const QRect &area, const QSize &window)
+{
+    const QPoint p = area.topLeft() + centredPosition(area.size(), window);
+    return QPoint(qMax(area.left(), p.x()), qMax(area.top(), p.y()));
+}
+
+void ScreenRegistry::place(QWidget *w, bool centred)
+{
+    // The size the layout gives the screen, as showing it would set it, so a
+    // centred screen is centred by the size it is shown at.
+    w->ensurePolished();
+    if (w->layout())
+        w->layout()->activate();
+    if (!w->testAttribute(Qt::WA_Resized))
+        w->adjustSize();
+    // A screen larger than the free area shrinks to it as far as its layout
+    // allows; the grids take what is left.
+    const QRect area = freeArea();
+    const QSize room = area.size() - kFrame;
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room).expandedTo(w->minimumSizeHint().expandedTo(w->minimumSize())));
+    if (centred) {
+        w->move(centredIn(area, w->size()));
+    } else if (w->testAttribute(Qt::WA_Moved)) {
+        // A screen placed by its own design stays inside the free area.
+        const QSize outer = w->size() + kFrame;
+        const int x = qBound(area.left(), w->x(), qMax(area.left(), area.right() + 1 - outer.width()));
+        const int y = qBound(area.top(), w->y(), qMax(area.top(), area.bottom() + 1 - outer.height()));
+        w->move(x, y);
+    }
+}
+
+bool ScreenRegistry::open(const QString &key, const ScreenSettings &s, QWidget *parent)
 {
     std::unique_ptr<QWidget> w;
-    if (!RunAction([&] { w.reset(create(key, s)); }) || !w)
+    if (!RunAction([&] { w.reset(create(key, s, parent)); }) || !w)
         return false;
     QWidget *const shown = w.get();
     QPointer<QWidget> guard(shown);
+    // The business guide never covers a screen: it steps back while the
+    // first screen is open and comes back when the last one closes.
+    QPointer<QWidget> aside;
+    if (m_aside && m_aside != shown && m_aside->isVisible() && openScreens().isEmpty()) {
+        aside = m_aside;
+        aside->hide();
+    }
     m_open << guard;
     Seams::execModal(shown);
     m_open.removeIf([shown](const QPointer<QWidget> &p) { return !p || p.data() == shown; });
+    if (aside)
+        aside->show();
     if (!guard) // the screen deleted itself when it closed
         (void)w.release();
     return true;

@@ -11,6 +11,7 @@
 //   void setClosingOnly(bool on);                 // month-end closing without its settings
 //   void setReadOnly(bool on);                    // for looking only
 //   void setPage(int page);                       // the page (tab) shown first, 1 for the first
+//   void setPart(const PartQuery &part);          // the part a history shows
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 
@@ -20,6 +21,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -37,6 +39,7 @@ public:
         bool closingOnly = false;
         bool readOnly = false;
         bool page = false;
+        bool part = false;
     };
 
     static ScreenRegistry &instance();
@@ -52,11 +55,12 @@ public:
     // Creates the screen, centres it when asked and hands it the settings,
     // without showing it; the caller owns it. nullptr when the key is not
     // registered. Raises DbError (the screen's start-up) or std::exception
-    // (settings the screen cannot take).
-    QWidget *create(const QString &key, const ScreenSettings &settings) const;
+    // (settings the screen cannot take). With a parent the screen is a
+    // window of that parent.
+    QWidget *create(const QString &key, const ScreenSettings &settings, QWidget *parent = nullptr) const;
     // The opening steps: create, centre, set, show modally, free. A failure
     // while creating is shown and nothing opens. False when nothing was shown.
-    bool open(const QString &key, const ScreenSettings &settings = {});
+    bool open(const QString &key, const ScreenSettings &settings = {}, QWidget *parent = nullptr);
     // Screens shown by open() that have not closed yet, the newest last.
     QList<QWidget *> openScreens() const;
 
@@ -64,6 +68,20 @@ public:
     // window width) / 2, top = (screen height - window height - 34) / 2, both
     // rounded to the nearest pixel with halves to even.
     static QPoint centredPosition(const QSize &screen, const QSize &window);
+    // The same within `area` (its corner added), never above or left of it.
+    static QPoint centredIn(const QRect &area, const QSize &window);
+    // Where screens are placed: the desktop less its taskbar. The business
+    // guide steps back while a screen is open, so it takes nothing from it.
+    static QRect freeArea();
+    // Sizes the screen by its layout (shrunk to the free area where it is
+    // larger and its layout allows), then centres it in the free area when
+    // `centred`, else keeps a position it set itself inside that area.
+    static void place(QWidget *w, bool centred);
+
+    // A tool window (the business guide) that steps back while a screen
+    // opened here is shown: hidden when the first screen opens, shown again
+    // when the last one closes, if it was showing.
+    void setStepAside(QWidget *w) { m_aside = w; }
 
 private:
     ScreenRegistry();
@@ -73,6 +91,7 @@ private:
     };
     QHash<QString, Entry> m_entries;
     QList<QPointer<QWidget>> m_open;
+    QPointer<QWidget> m_aside;
 };
 
 template <class T>
@@ -85,6 +104,7 @@ void ScreenRegistry::add(const QString &key)
     a.closingOnly = requires(T *w) { w->setClosingOnly(true); };
     a.readOnly = requires(T *w) { w->setReadOnly(true); };
     a.page = requires(T *w) { w->setPage(1); };
+    a.part = requires(T *w, const PartQuery &p) { w->setPart(p); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -108,6 +128,10 @@ void ScreenRegistry::add(const QString &key)
             if constexpr (requires(T *p) { p->setPage(1); }) {
                 if (s.page > 0)
                     w->setPage(s.page);
+            }
+            if constexpr (requires(T *p, const PartQuery &q) { p->setPart(q); }) {
+                if (s.part)
+                    w->setPart(*s.part);
             }
             if (!s.caption.isEmpty())
                 w->setWindowTitle(s.caption);

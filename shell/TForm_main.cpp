@@ -305,6 +305,7 @@ void TForm_main::showGuide()
         w->setParent(this, w->windowFlags() | Qt::Window); // keeps a tool window's own flags
         w->setAttribute(Qt::WA_DeleteOnClose);
         m_guide = w;
+        ScreenRegistry::instance().setStepAside(w);
     }
     m_guide->show();
     m_guide->raise();

@@ -1,7 +1,8 @@
 #pragma once
 // The one stock posting: every movement of goods into or out of the stock
-// table KCGL001 goes through here (receipts and transfers in now; returns,
-// sales, repair issues, moves, write-offs and stocktaking as they are built).
+// table KCGL001 goes through here: receipts and transfers in, purchase and
+// sales returns, sales and repair issues and their returns, moves,
+// write-offs, borrowing and lending, and stocktaking.
 //
 // Rules every posting keeps:
 // - It runs inside the caller's Transaction on the caller's connection (a

@@ -3,9 +3,8 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Permissions.h"
+#include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
-#include "purchasing/TForm_jhgl_rkd_lscx.h"
-#include "sales/TForm_xsgl_xsd_lscx.h"
 #include "stock/StockMaintenanceOps.h"
 #include "stock/TForm_kcgl_kccx_hbpj.h"
 #include "toolkit/Export.h"
@@ -169,21 +168,15 @@ void TForm_kcgl_kccx::showHistory(bool sales)
         return;
     // The warehouse narrows the history only when the row is not flagged as
     // kept apart from it (ck_bs for receipts, jjkc_bs for sales).
-    auto fill = [this, sales](PartHistoryWindow &w) {
-        w.PartCode = m_grid->text(QStringLiteral("pjbm"));
-        w.PartName = m_grid->text(QStringLiteral("pjmc"));
-        w.PartModel = m_grid->text(QStringLiteral("cx"));
-        w.PartOrigin = m_grid->text(QStringLiteral("cd"));
-        if (m_grid->text(sales ? QStringLiteral("jjkc_bs") : QStringLiteral("ck_bs")) == QLatin1String("0"))
-            w.PartWarehouse = m_grid->text(QStringLiteral("ck"));
-        w.query();
-        Seams::execModal(&w);
-    };
-    if (sales) {
-        TForm_xsgl_xsd_lscx w(this);
-        fill(w);
-    } else {
-        TForm_jhgl_rkd_lscx w(this);
-        fill(w);
-    }
+    PartQuery part;
+    part.code = m_grid->text(QStringLiteral("pjbm"));
+    part.name = m_grid->text(QStringLiteral("pjmc"));
+    part.model = m_grid->text(QStringLiteral("cx"));
+    part.origin = m_grid->text(QStringLiteral("cd"));
+    if (m_grid->text(sales ? QStringLiteral("jjkc_bs") : QStringLiteral("ck_bs")) == QLatin1String("0"))
+        part.warehouse = m_grid->text(QStringLiteral("ck"));
+    ScreenSettings s;
+    s.part = part;
+    s.runQuery = true;
+    Screens::open(sales ? QStringLiteral("TForm_xsgl_xsd_lscx") : QStringLiteral("TForm_jhgl_rkd_lscx"), s, this);
 }

@@ -2,7 +2,7 @@
 // the claim of the head before any posting (two workstations never post one
 // document twice), the postings through StockPosting (moving average of a
 // receipt and of a return, the sales difference of a recalled and edited
-// order), the kinds that move no stock, the sales-return seam, and the
+// order, a sales return back into stock), the kinds that move no stock, and the
 // approval screens with the opener's kind filter.
 #include "TestSupport.h"
 
@@ -62,6 +62,22 @@ QString headState(const QString &table, const QString &ywdh)
     return Sql::scalar(QStringLiteral("SELECT rk_bs FROM %1 WHERE ywdh = ?").arg(table), {ywdh}).toString();
 }
 
+// Sales return TH-1 awaiting approval: 2 of sold line XS-1 (3 returnable,
+// taken from stock row `row`) back into 主库.
+void salesReturn(qint64 row)
+{
+    Sql::exec("INSERT INTO XSGL001 (ywdh, khmc, rk_bs, sl, SOFT_ZFDMC) VALUES ('TH-1', '张三', '3', 13, ?)",
+              {kShop});
+    const qint64 sold = Sql::insertReturningId(
+        "INSERT INTO XSGL002 (ywdh, glkc_id, ck_dd, pjbm, pjmc, ck, sl, sl_1, sl_kt, jhdj, xsdj, rk_bs, SOFT_ZFDMC)"
+        " VALUES ('XS-1', ?, '0', 'P1', '机油', '主库', 5, 5, 3, 10, 20, '1', ?) RETURNING id",
+        {row, kShop});
+    Sql::exec("INSERT INTO XSGL002 (ywdh, glkc_id, glth_id, ywdh_bj, ck_dd, ck_bs, ck, ck_y_th, pjbm, pjmc, sl, jhdj,"
+              " xsdj, rk_bs, SOFT_ZFDMC) VALUES ('TH-1', ?, ?, 'XS-1', '0', '0', '主库', '主库', 'P1', '机油', 2, 10, 20,"
+              " '0', ?)",
+              {row, sold, kShop});
+}
+
 AuditRequest request(AuditSide side, const QString &ywdh)
 {
     return AuditRequest{side, ywdh, QStringLiteral("店长"), kToday, QStringLiteral("核对无误")};
@@ -89,7 +105,6 @@ private slots:
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
         loginAs("店长", "boss");
-        AuditOps::setSalesReturnPoster({});
     }
     void cleanup() { Clock::clearFixed(); }
 
@@ -264,22 +279,26 @@ private slots:
         QCOMPARE(stock(row), QString("94.00@10.00"));
     }
 
-    // Sales returns wait for their posting: refused untouched while none is
-    // set, posted through it once it is.
-    void salesReturnSeam()
+    // An approved sales return goes back into stock through the one sales
+    // return posting: the stock row grows, the sold line gives back what
+    // returned, the return line is marked posted with the head's tax rate.
+    void salesReturnPosts()
     {
-        Sql::exec("INSERT INTO XSGL001 (ywdh, khmc, rk_bs, sl, SOFT_ZFDMC) VALUES ('TH-1', '张三', '3', 13, ?)", {kShop});
-        const AuditResult refused = AuditOps::approve(request(AuditSide::Sales, "TH-1"));
-        QCOMPARE(int(refused.outcome), int(AuditResult::Outcome::Unsupported));
-        QCOMPARE(headState("XSGL001", "TH-1"), QString("3"));
-        QStringList calls;
-        AuditOps::setSalesReturnPoster([&](const QString &shop, const QString &number, const Decimal &rate, const QString &) {
-            calls << shop + "|" + number + "|" + rate.toString(0);
-        });
+        const qint64 row = stockRow("10", "10");
+        salesReturn(row);
         const AuditResult r = AuditOps::approve(request(AuditSide::Sales, "TH-1"));
         QCOMPARE(r.message(AuditSide::Sales), QString("审核成功,配件己成功退货!"));
-        QCOMPARE(calls, QStringList{"MORVIX|TH-1|13"});
         QCOMPARE(headState("XSGL001", "TH-1"), QString("4"));
+        QCOMPARE(stock(row), QString("12.00@10.00"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl_kt FROM XSGL002 WHERE ywdh = 'XS-1'")).toString(2),
+                 QString("1.00"));
+        QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL002 WHERE ywdh = 'TH-1'").toString(), QString("1"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT zzsl FROM XSGL002 WHERE ywdh = 'TH-1'")).toString(0),
+                 QString("13"));
+        // approving again is refused and moves nothing
+        QCOMPARE(int(AuditOps::approve(request(AuditSide::Sales, "TH-1")).outcome),
+                 int(AuditResult::Outcome::AlreadyApproved));
+        QCOMPARE(stock(row), QString("12.00@10.00"));
     }
 
     // The screen: the business guide's kind filter lists only that kind;
@@ -319,19 +338,23 @@ private slots:
         QCOMPARE(w.heads()->rowCount(), 0);
     }
 
-    // The sales screen refuses a sales return before asking while its
-    // posting is not there; the head stays awaiting approval.
-    void salesScreenRefusesReturnsWithoutPosting()
+    // The sales screen asks with the returned amount and approves a sales
+    // return into stock.
+    void salesScreenApprovesReturns()
     {
-        Sql::exec("INSERT INTO XSGL001 (ywdh, khmc, rk_bs, sl, SOFT_ZFDMC) VALUES ('TH-1', '张三', '3', 13, ?)", {kShop});
+        const qint64 row = stockRow("10", "10");
+        salesReturn(row);
         TForm_zwgl_xscwsh w;
         w.setFilter(DocumentFilter::numberContains("TH"));
         w.runQuery();
         QCOMPARE(w.heads()->rowCount(), 1);
         MessageSpy messages;
         w.Btn_1Click();
-        QCOMPARE(messages.texts(), QStringList{"销售退货的入库过账尚未提供,暂不能审核退货单!"});
-        QCOMPARE(headState("XSGL001", "TH-1"), QString("3"));
+        QVERIFY(messages.shown.first().text.startsWith("退货金额: "));
+        QCOMPARE(messages.lastText(), QString("审核成功,配件己成功退货!"));
+        QCOMPARE(headState("XSGL001", "TH-1"), QString("4"));
+        QCOMPARE(stock(row), QString("12.00@10.00"));
+        QCOMPARE(w.heads()->rowCount(), 0);
     }
 
     // 审核 needs its right.

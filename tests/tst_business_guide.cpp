@@ -336,7 +336,7 @@ private slots:
         QVERIFY(!g.linkEnabled(Counter::Shortage)); // no qx205
         QVERIFY(g.linkEnabled(Counter::Birthday));  // no right needed
         QVERIFY(!g.linkEnabled(Counter::Appointments));
-        QVERIFY(!g.linkEnabled(Counter::SalesApproval)); // no qx207, and not built
+        QVERIFY(!g.linkEnabled(Counter::SalesApproval)); // no qx207
         ModalSpy modal;
         g.clickCounter(Counter::Shortage);
         QCOMPARE(modal.shown, QStringList());

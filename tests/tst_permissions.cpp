@@ -4,6 +4,7 @@
 
 #include "core/common/LoginContext.h"
 #include "core/common/Permissions.h"
+#include "toolkit/ButtonRoute.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -214,6 +215,34 @@ private slots:
         QVERIFY(!tool.isEnabled());
         QVERIFY(!radio.isEnabled());
         QVERIFY(!radio.isChecked());
+    }
+
+    // A button gated by two codes needs both, on the button and on a second
+    // route into it (a key), even after the screen enables it again.
+    void twoGatesNeedBoth_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("both") << "*qx902@,*qx1002@" << true;
+        QTest::newRow("first only") << "*qx902@" << false;
+        QTest::newRow("second only") << "*qx1002@" << false;
+        QTest::newRow("neither") << "" << false;
+    }
+    void twoGatesNeedBoth()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, pressed);
+        LoginContext().PermissionString = rights;
+        QWidget form;
+        QPushButton button(&form);
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+        GateButton(&button, "qx902");
+        GateButton(&button, "qx1002");
+        QCOMPARE(button.isEnabled(), pressed);
+        button.setEnabled(true);
+        QCOMPARE(PressThrough(&button), pressed);
+        QCOMPARE(clicks, pressed ? 1 : 0);
     }
 };
 

@@ -11,9 +11,9 @@ bool PressThrough(QAbstractButton *button)
 {
     if (!button || !button->isEnabled() || button->isHidden())
         return false;
-    const QString right = GatedRight(button);
-    if (!right.isEmpty() && !HasPermission(right))
-        return false;
+    for (const QString &right : GatedRights(button))
+        if (!HasPermission(right))
+            return false;
     button->click();
     return true;
 }

@@ -2,7 +2,7 @@
 // A second way into a button's action (a double click on a grid, Enter on a
 // row, a shortcut key) goes through the button itself, so it can never do
 // what the button may not: the button is pressed only when it is enabled,
-// not hidden, and the right it was gated by (GateButton) is held.
+// not hidden, and every right it was gated by (GateButton) is held.
 //
 //   RouteToButton(GridEh_yh, Btn_edit);       // double click edits
 //   RouteToButton(GridEh_clda, BtnEdit);      // double click or Enter on a row

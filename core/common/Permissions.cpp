@@ -40,16 +40,24 @@ void GateMenuItemPair(QAction *shortcutItem, QAction *menuItem, const QString &c
 
 static const char *const kGatedRight = "tarnGatedRight";
 
-QString GatedRight(const QAbstractButton *button)
+QStringList GatedRights(const QAbstractButton *button)
 {
-    return button ? button->property(kGatedRight).toString() : QString();
+    return button ? button->property(kGatedRight).toStringList() : QStringList();
+}
+
+static void recordRight(QAbstractButton *button, const QString &code)
+{
+    QStringList codes = GatedRights(button);
+    if (!codes.contains(code))
+        codes << code;
+    button->setProperty(kGatedRight, codes);
 }
 
 static void disableUnlessHeld(QAbstractButton *button, const QString &code)
 {
     if (!button)
         return;
-    button->setProperty(kGatedRight, code);
+    recordRight(button, code);
     if (!HasPermission(code))
         button->setEnabled(false);
 }
@@ -63,7 +71,7 @@ void GateRadioButton(QRadioButton *button, const QString &code)
 {
     if (!button)
         return;
-    button->setProperty(kGatedRight, code);
+    recordRight(button, code);
     if (HasPermission(code))
         return;
     if (button->isChecked()) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 // The rows a list screen is asked to show.
 struct DocumentFilter {
@@ -32,7 +33,14 @@ struct DocumentFilter {
     QString condition(QVariantList &values, const QString &alias = {}) const;
 };
 
-// Everything one menu item or guide link sets on the screen it opens.
+// The part a part history is asked for; an empty field adds no condition.
+struct PartQuery {
+    QString code, name, model, origin, warehouse;
+    bool operator==(const PartQuery &o) const = default;
+};
+
+// Everything an opener (a menu item, a guide link, another screen) sets on
+// the screen it opens.
 struct ScreenSettings {
     QString documentKind; // the ywdh prefix of the documents the screen lists ("RK", "XS", ...)
     QString caption;      // window caption; empty keeps the screen's own
@@ -44,6 +52,7 @@ struct ScreenSettings {
     bool closingOnly = false;
     bool readOnly = false; // for looking only: writing buttons off (setReadOnly)
     int page = 0;          // the page (tab) shown first, 1 for the first; 0 keeps the screen's own (setPage)
+    std::optional<PartQuery> part; // the part a history screen shows (setPart)
 
     bool operator==(const ScreenSettings &o) const = default;
 };
