@@ -112,7 +112,7 @@ std::optional<Decimal> readNumber(const QString &input, bool limit, Decimal::Par
         units += frac * pow10(Decimal::kScale - fracDigits);
     else
         units += divRound(frac, __int128(pow10(fracDigits - Decimal::kScale)), Decimal::Rounding::HalfAwayFromZero);
-    if (units > INT64_MAX)
+    if (units > (neg ? -__int128(INT64_MIN) : __int128(INT64_MAX)))
         return fail(Decimal::ParseFailure::BeyondLimit);
     const Decimal d = Decimal::fromUnits(std::int64_t(neg ? -units : units));
     if (limit && !d.withinLimit())

@@ -24,7 +24,10 @@ FROM XCMR010
 WHERE rk_bs = '1' AND xmmc <> '' AND ywdh LIKE 'MR%' AND wx_bs = '0'
 GROUP BY ywdh, SOFT_ZFDMC;
 
--- The two views of the cash journal, defined here once.
+-- The two views of the cash journal, defined here once. A database made
+-- before has them from earlier versions of this file set; the drop names
+-- the main schema on SQLite, so a backup attached while its schema is built
+-- is never touched.
 --
 -- VIEW_XSGL_JHGL_ZYGL_TJ: the money movements of the shop's documents and
 -- books. Each row carries its section lb ("WX" repair, "XS" parts sales,
@@ -36,7 +39,11 @@ GROUP BY ywdh, SOFT_ZFDMC;
 -- and is left out. Archived documents count like current ones. Returns
 -- ("TH", "RT") count negative: the sign is SignedAmount's rule, the number's
 -- prefix, written out as SignedAmount::sql writes it.
+-- @sqlite
+DROP VIEW IF EXISTS main.VIEW_XSGL_JHGL_ZYGL_TJ;
+-- @postgresql
 DROP VIEW IF EXISTS VIEW_XSGL_JHGL_ZYGL_TJ;
+-- @end
 CREATE VIEW VIEW_XSGL_JHGL_ZYGL_TJ AS
 SELECT 'WX' AS lb, SOFT_ZFDMC, ywdh, jsrq AS ywrq, cphm AS mc, fkfs, COALESCE(khjs_je_dsjke, 0) AS je
 FROM VIEW_WXGL001_JOIN_WXGL021
@@ -73,7 +80,11 @@ WHERE bs IN ('SR', 'ZC');
 -- consumption paid at the counter took (XCMR012, the settled amount, not
 -- the lines' list prices). Consumption charged to a card is no money coming
 -- in; it was paid when the card was issued or topped up.
+-- @sqlite
+DROP VIEW IF EXISTS main.VIEW_XCMR007_010;
+-- @postgresql
 DROP VIEW IF EXISTS VIEW_XCMR007_010;
+-- @end
 CREATE VIEW VIEW_XCMR007_010 AS
 SELECT fkrq AS ywrq, kh AS mc, '发卡' AS fkfs, ss AS je
 FROM XCMR007
