@@ -10,6 +10,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/NumberKeys.h"
 #include "toolkit/SettlementParts.h"
+#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,8 +137,7 @@ void SettlementDialog::Btn_1Click()
 {
     const bool s = sales();
     if (jsfs->currentText().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[结算方式]不能为空！"));
-        jsfs->setFocus();
+        WhereKept::refuseEmpty(jsfs, QStringLiteral("付款方式"), QStringLiteral("[结算方式]不能为空！"));
         return;
     }
     if (person->currentText().isEmpty()) {

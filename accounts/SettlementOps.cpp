@@ -15,8 +15,6 @@ namespace {
 
 const QString kDoneStates = QStringLiteral("rk_bs IN ('2', '4')");
 
-Decimal magnitude(const Decimal &d) { return d.isNegative() ? -d : d; }
-
 // One chosen document as read for a payment; `open` is signed (returns
 // negative), `sign` is -1 for a return.
 struct DocRow {
@@ -230,7 +228,7 @@ SettlementResult SettlementOps::pay(const SettlementPayment &p, const QString &c
     Decimal payment = p.payment;
     const Decimal net = NetDue(p.due, p.discount);
     const bool fromPrepayment = sales && p.fromPrepayment;
-    if (fromPrepayment && magnitude(payment) > magnitude(net))
+    if (fromPrepayment && Magnitude(payment) > Magnitude(net))
         payment = net;
 
     QList<Decimal> open;
@@ -244,7 +242,7 @@ SettlementResult SettlementOps::pay(const SettlementPayment &p, const QString &c
 
     // What the receipt records and what the prepayment gains or loses.
     result.recorded = payment;
-    const bool over = magnitude(payment) > magnitude(net);
+    const bool over = Magnitude(payment) > Magnitude(net);
     if (fromPrepayment) {
         if (payment.isNegative() || p.customerId <= 0) {
             result.outcome = SettlementResult::Outcome::PrepaymentShort;
@@ -255,7 +253,7 @@ SettlementResult SettlementOps::pay(const SettlementPayment &p, const QString &c
         if (p.overpayment == Overpayment::Prepay && !net.isNegative()) {
             if (p.customerId <= 0)
                 throw DbError(QStringLiteral("客户档案中没有[") + p.party + QStringLiteral("]，不能保存为预存款！"));
-            result.prepaymentChange = magnitude(payment) - magnitude(net);
+            result.prepaymentChange = Magnitude(payment) - Magnitude(net);
         } else {
             result.recorded = net; // the change went back: the amount kept
         }

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <cerrno>
@@ -488,9 +489,37 @@ private:
 struct SqliteCopy {
     QList<int> versions;
     QString checksum;
+    QStringList leftOut; // tables that are not the program's, not copied
 };
 
-SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress)
+// The lower-case names of the program's tables at the schema versions: the
+// tables the shipped schema files make (built once per list of versions in
+// a database in memory).
+QSet<QString> programTables(const QList<int> &versions)
+{
+    static std::mutex mutex;
+    static QHash<QString, QSet<QString>> known;
+    const QString key = joinVersions(versions);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = known.constFind(key);
+    if (it != known.cend())
+        return *it;
+    QSet<QString> names;
+    {
+        ScopedConnection c(DatabaseRef::sqlite(QStringLiteral(":memory:")));
+        run(c.db(), QStringLiteral("BEGIN"));
+        SchemaScript::build(c.db(), versions);
+        QSqlQuery q = run(c.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (q.next())
+            names.insert(q.value(0).toString().toLower());
+        run(c.db(), QStringLiteral("ROLLBACK"));
+    }
+    known.insert(key, names);
+    return names;
+}
+
+SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
@@ -510,6 +539,20 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
         hashConn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         gate.exec(QStringLiteral("ROLLBACK"));
     }
+    // Tables that are not the program's are copied with the pages and
+    // dropped from the copy afterwards. The search mirrors (virtual tables
+    // the program makes when it opens a database, and their shadow tables)
+    // are no plain tables: they stay, and a restore leaves them out.
+    QStringList leftOut;
+    {
+        const QSet<QString> ours = programTables(versions);
+        for (const QStringList &r : src.rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
+            if (!ours.contains(r.first().toLower()))
+                leftOut << r.first();
+    }
+    if (!leftOut.isEmpty() && notice)
+        notice(leftOut);
     ChecksumTask checksum(std::move(hashConn));
 
     RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -544,10 +587,21 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     b = nullptr;
     if (rc != SQLITE_OK)
         dst.fail(rc);
-    SqliteCopy out{versions, checksum.result()};
+    SqliteCopy out{versions, checksum.result(), leftOut};
     if (out.checksum.isEmpty())
         throw BackupError(checksum.error());
     src.exec(QStringLiteral("COMMIT"));
+    if (!leftOut.isEmpty()) {
+        dst.exec(QStringLiteral("BEGIN"));
+        for (const QString &t : leftOut)
+            dst.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
+        if (dst.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) != QStringLiteral("0")) {
+            for (const QString &t : leftOut)
+                dst.rows(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t});
+        }
+        dst.exec(QStringLiteral("COMMIT"));
+        out.checksum.clear(); // the source's content is no longer the copy's: computed again from the file
+    }
     return out;
 }
 
@@ -846,7 +900,7 @@ void readPiece(PGconn *conn, const BackupPiece &piece, int index, BatchQueue &qu
 
 // PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
 // SQLite file built from the shipped schema files of the same versions.
-SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress)
+SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
 {
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
@@ -917,18 +971,23 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     if (!autoincrement.isEmpty())
         run(d, QStringLiteral("DELETE FROM sqlite_sequence"));
 
+    // Tables that are not the program's stay out of the file.
+    QStringList leftOut;
     for (auto it = pgTables.cbegin(); it != pgTables.cend(); ++it) {
         if (!tables.contains(it.key()))
-            throw BackupError(QStringLiteral("数据库中的表 %1 不属于本程序的数据库结构,无法备份").arg(it->name));
+            leftOut << it->name;
     }
+    leftOut.sort();
+    if (!leftOut.isEmpty() && notice)
+        notice(leftOut);
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         if (!pgTables.contains(it.key()))
             throw BackupError(QStringLiteral("数据库缺少表 %1,数据库结构与版本记录不符").arg(it.value()));
     }
 
     qint64 total = 0;
-    for (const PgTable &t : pgTables)
-        total += qint64(std::max(0.0, t.estimatedRows));
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        total += qint64(std::max(0.0, pgTables.value(it.key()).estimatedRows));
     // What each table's rows are read with: the whole table, or (a large
     // table with a single integer key) ranges of the key, which several
     // workers read at once. The file is written piece after piece.
@@ -1122,7 +1181,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     for (const auto &stmt : deferred)
         run(d, stmt.second);
     run(d, QStringLiteral("COMMIT"));
-    SqliteCopy out{versions, checksum.result()};
+    SqliteCopy out{versions, checksum.result(), leftOut};
     // Should the structure differ after all, the checksum is computed again
     // from the finished file.
     if (structureChecksum(sqliteHandle(d)) != structure)
@@ -1909,7 +1968,8 @@ void restorePostgres(const QString &path, const Info &info, const DatabaseRef &t
 
 // ---------------------------------------------------------------------------
 
-Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path, const Progress &progress)
+Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path, const Progress &progress,
+                 const LeftOutNotice &leftOut)
 {
     const QFileInfo target(path);
     if (target.exists())
@@ -1928,13 +1988,15 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     QString checksum; // computed during the copy where it can be
     if (source.isSqlite()) {
         info.sourceEngine = QStringLiteral("sqlite");
-        SqliteCopy copy = copySqlite(source.sqlitePath, tmp, progress);
+        SqliteCopy copy = copySqlite(source.sqlitePath, tmp, progress, leftOut);
         info.schemaVersions = copy.versions;
+        info.leftOut = copy.leftOut;
         checksum = copy.checksum;
     } else {
         info.sourceEngine = QStringLiteral("postgresql");
-        SqliteCopy copy = copyPostgres(source, tmp, progress);
+        SqliteCopy copy = copyPostgres(source, tmp, progress, leftOut);
         info.schemaVersions = copy.versions;
+        info.leftOut = copy.leftOut;
         checksum = copy.checksum;
     }
     finishFile(tmp, info, checksum);

@@ -29,6 +29,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace BackupFormat {
@@ -49,12 +50,22 @@ struct Info {
     QString sourceEngine; // "sqlite" or "postgresql"
     QString databaseName;
     QString createdAt;    // "yyyy-MM-dd hh:mm:ss"
+    // Written backups: the tables of the database that are not the
+    // program's and were left out of the file, by name.
+    QStringList leftOut;
 };
+
+// Told, once they are known and before the rows are copied, the tables of
+// the database that are not the program's: they stay out of the backup.
+using LeftOutNotice = std::function<void(const QStringList &tables)>;
 
 // Writes a backup of `source` to `path`, which must not exist yet (Exists).
 // `databaseName` is recorded in the file (the account set's database name).
+// Only the program's tables (those of the shipped schema files) go into the
+// file, on either engine; any other table of the database is named to
+// `leftOut` and in the returned Info.
 Info writeBackup(const DatabaseRef &source, const QString &databaseName, const QString &path,
-                 const Progress &progress = {});
+                 const Progress &progress = {}, const LeftOutNotice &leftOut = {});
 
 // Reads and checks a file's header and description, and its content against
 // the checksum the description carries. Raises BackupError with Kind

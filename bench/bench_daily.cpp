@@ -277,7 +277,7 @@ void BM_PostReceipt50(benchmark::State &state)
     // of the same code, name and warehouse), unmatched lines inserted, all
     // lines marked.
     const QString match = QStringLiteral("(SELECT MIN(k.id) FROM KCGL001 k WHERE k.SOFT_ZFDMC = l.SOFT_ZFDMC AND k.pjbm = l.pjbm "
-                                         "AND k.pjmc = l.pjmc AND k.ck = l.ck)");
+                                         "AND k.pjmc = l.pjmc AND k.ck = l.ck AND k.ck_bs = '0')");
     const QString update = QStringLiteral(
         "UPDATE KCGL001 SET jhdj = ROUND((jhje + (SELECT SUM(l.sl * l.jhdj) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
         "l.rk_bs = '0' AND %1 = KCGL001.id)) / (sl + (SELECT SUM(l.sl) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "

@@ -2,7 +2,7 @@
 #include "toolkit/ButtonRoute.h"
 
 #include "masterdata/ChosenRow.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"

@@ -2,7 +2,7 @@
 
 #include "masterdata/BalanceEntryFields.h"
 #include "masterdata/ChosenRow.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "masterdata/OpeningBalanceEdit.h"
 #include "masterdata/OpeningBalanceSearch.h"
 #include "masterdata/OpeningBalanceSettle.h"

@@ -1,4 +1,5 @@
 #include "masterdata/TForm_jcda_pjmcdy.h"
+#include "toolkit/KeyNavigator.h"
 
 #include "masterdata/ChosenRow.h"
 #include "masterdata/PartNameOps.h"
@@ -68,6 +69,9 @@ TForm_jcda_pjmcdy::TForm_jcda_pjmcdy(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->addWidget(note);
     setFixedSize(460, 480);
+    // Enter moves on (name, initials, 保存), Left goes back, Esc closes, as
+    // in the other master-data dialogs.
+    KeyNavigator::install(this);
 }
 
 void TForm_jcda_pjmcdy::showEvent(QShowEvent *e)

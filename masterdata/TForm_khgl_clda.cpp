@@ -2,7 +2,7 @@
 #include "toolkit/ButtonRoute.h"
 
 #include "masterdata/TForm_khgl_clda_add.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "masterdata/TForm_khgl_clda_k.h"
 #include "masterdata/VehicleOps.h"
 #include "core/common/ErrorBoundary.h"

@@ -242,6 +242,8 @@ void TForm_khgl_clda_add::setRecordId(qint64 id)
     showVehicle(v);
 }
 
+void TForm_khgl_clda_add::setPlate(const QString &plate) { m_lines.value(QStringLiteral("cphm"))->setText(plate.trimmed()); }
+
 void TForm_khgl_clda_add::setOpener(Opener opener, VehicleTarget *target)
 {
     m_opener = opener;

@@ -39,6 +39,8 @@ public:
     // the ReceptionSheet and QuickOrder openers.
     void setOpener(Opener opener, VehicleTarget *target = nullptr);
     Opener opener() const { return m_opener; }
+    // A new vehicle starts with the plate its opener already holds.
+    void setPlate(const QString &plate);
 
     // What the shown dialog does on every showing: fills the drop-down
     // lists, and gives a new vehicle's dates their defaults, unticked.

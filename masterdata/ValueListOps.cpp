@@ -152,3 +152,15 @@ RemoveResult remove(qint64 id, const QString &conn)
 }
 
 } // namespace ValueListOps
+
+QList<ValueListOps::Entry> ValueListOps::entries(const QString &kind, bool ordinaryOnly, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ?")
+              + (ordinaryOnly ? QStringLiteral(" AND ck_bs = '0'") : QString()) + QStringLiteral(" ORDER BY id"),
+          {LoginContext().ShopCode, kind});
+    QList<Entry> out;
+    while (q.next())
+        out << Entry{kind, q.text(0), q.text(1), q.text(2)};
+    return out;
+}

@@ -53,6 +53,11 @@ qint64 add(const Entry &entry, const QString &conn = Db::kConn);
 // gone. Raises DbError.
 bool update(qint64 id, const Entry &entry, const QString &conn = Db::kConn);
 
+// The entries of a kind of the login's shop in id order: name, flag (bs)
+// and mark (mc_mr). `ordinaryOnly` keeps the entries of class ck_bs "0" (the
+// ordinary warehouses, without the built-in stores). Raises DbError.
+QList<Entry> entries(const QString &kind, bool ordinaryOnly = false, const QString &conn = Db::kConn);
+
 enum class RemoveResult { Removed, Missing, BuiltInWarehouse };
 // Deletes row `id`; a built-in warehouse is refused. Raises DbError.
 RemoveResult remove(qint64 id, const QString &conn = Db::kConn);

@@ -103,10 +103,6 @@ void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const Purchas
     tx.commit();
 }
 
-namespace {
-
-} // namespace
-
 void PurchaseDocumentOps::checkLine(const PurchaseLine &l)
 {
     const std::pair<const char *, const QString &> texts[] = {
@@ -130,20 +126,66 @@ void PurchaseDocumentOps::checkLine(const PurchaseLine &l)
 
 namespace {
 
-// Inserts one line under the document's number; every line, typed or
-// imported, is written by this statement with the same defaults.
-qint64 insertLine(const PurchaseDocumentRef &doc, const PurchaseLine &l)
+// Every line, typed or imported, is written with these columns and the
+// values of lineValues(), so both get the same defaults.
+const QString kLineColumns = QStringLiteral(
+    "ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
+    " ck, hw, kcsx, kcxx, sl, sl_yk, sl_kt, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name");
+constexpr int kLineColumnCount = 31;
+
+QVariantList lineValues(const PurchaseDocumentRef &doc, const PurchaseLine &l)
 {
     PurchaseDocumentOps::checkLine(l);
-    return Sql::insertReturningId(
-        QStringLiteral("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, gg, ycbm, hhm,"
-                       " ck, hw, kcsx, kcxx, sl, sl_yk, sl_kt, jhdj, xsdj, ycdj, pfdj, dbdj, wbdj, pjbz, SOFT_ZFDMC, sys_Code, sys_Name)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {doc.number, t(l.pjbm), t(l.pjmc), t(l.pjmc_jm), t(l.pjmc_wbjm), t(l.cx), t(l.cx_jm), t(l.tycx), t(l.cd), t(l.dw),
-         t(l.pjfl), t(l.gg), t(l.ycbm), t(l.hhm), t(l.ck), t(l.hw), l.kcsx.toVariant(), l.kcxx.toVariant(),
-         l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.jhdj.toVariant(), l.xsdj.toVariant(), l.ycdj.toVariant(),
-         l.pfdj.toVariant(), l.dbdj.toVariant(), l.wbdj.toVariant(), t(l.pjbz), doc.shop, doc.operatorCode, doc.operatorName},
-        doc.conn);
+    return {doc.number, t(l.pjbm), t(l.pjmc), t(l.pjmc_jm), t(l.pjmc_wbjm), t(l.cx), t(l.cx_jm), t(l.tycx), t(l.cd), t(l.dw),
+            t(l.pjfl), t(l.gg), t(l.ycbm), t(l.hhm), t(l.ck), t(l.hw), l.kcsx.toVariant(), l.kcxx.toVariant(),
+            l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.jhdj.toVariant(), l.xsdj.toVariant(), l.ycdj.toVariant(),
+            l.pfdj.toVariant(), l.dbdj.toVariant(), l.wbdj.toVariant(), t(l.pjbz), doc.shop, doc.operatorCode, doc.operatorName};
+}
+
+QString lineMarks()
+{
+    QStringList marks(kLineColumnCount, QStringLiteral("?"));
+    return QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+// Inserts one line under the document's number and returns its id.
+qint64 insertLine(const PurchaseDocumentRef &doc, const PurchaseLine &l)
+{
+    return Sql::insertReturningId(QStringLiteral("INSERT INTO JHGL002 (") + kLineColumns + QStringLiteral(") VALUES ")
+                                      + lineMarks() + QStringLiteral(" RETURNING id"),
+                                  lineValues(doc, l), doc.conn);
+}
+
+// Inserts many lines, in order, several rows per statement, each statement
+// prepared once and run again for every chunk; `progress` is told after
+// each statement how many are in. SQLite's driver finds each bound value by
+// a name looked up in a list as long as the statement's values, so a
+// statement there takes a few rows only; PostgreSQL takes a few hundred per
+// round trip, well inside its limit of bound values.
+void insertLines(const PurchaseDocumentRef &doc, const QList<PurchaseLine> &lines,
+                 const std::function<void(int)> &progress)
+{
+    const int perStatement = Dialect::of(Db::database(doc.conn)).isSqlite() ? 10 : 200;
+    auto statement = [&](qsizetype rows) {
+        return QStringLiteral("INSERT INTO JHGL002 (") + kLineColumns + QStringLiteral(") VALUES ")
+             + QStringList(rows, lineMarks()).join(QStringLiteral(", "));
+    };
+    SqlQuery whole(doc.conn);
+    if (lines.size() >= perStatement)
+        whole.prepare(statement(perStatement));
+    for (qsizetype from = 0; from < lines.size(); from += perStatement) {
+        const qsizetype n = std::min<qsizetype>(perStatement, lines.size() - from);
+        SqlQuery last(doc.conn);
+        SqlQuery &q = n == perStatement ? whole : last.prepare(statement(n));
+        QVariantList values;
+        values.reserve(n * kLineColumnCount);
+        for (qsizetype i = from; i < from + n; ++i)
+            values << lineValues(doc, lines.at(i));
+        if (q.bindAll(values).exec().rowsAffected() != n)
+            throw DbError(QStringLiteral("导入的配件未能全部写入,没有导入任何数据!"));
+        if (progress)
+            progress(int(from + n));
+    }
 }
 
 // Adds the parts of the document's unposted lines (or of line `lineId`
@@ -155,7 +197,6 @@ void completeCatalogue(const PurchaseDocumentRef &doc, const StockMatchRule &rul
     if (!lock.isEmpty())
         Sql::exec(lock, {}, doc.conn);
     const QString same = rule.condition(QStringLiteral("b"), QStringLiteral("l"), false);
-    const QString earlier = rule.condition(QStringLiteral("e"), QStringLiteral("l"), false);
     QString sql = QStringLiteral("INSERT INTO JCDA001 (pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
                                  " ckjj, cksj, bz, SOFT_ZFDMC, sys_Code, sys_Name)"
                                  " SELECT pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, tycx, cd, dw, pjfl, ycbm, hhm,"
@@ -165,9 +206,19 @@ void completeCatalogue(const PurchaseDocumentRef &doc, const StockMatchRule &rul
         sql += QStringLiteral("l.id = ?");
         v << lineId;
     } else {
-        sql += QStringLiteral("l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0' AND NOT EXISTS (SELECT 1 FROM JHGL002 e"
-                              " WHERE e.SOFT_ZFDMC = l.SOFT_ZFDMC AND e.ywdh = l.ywdh AND e.rk_bs = '0' AND e.id < l.id AND ")
-             + earlier + QStringLiteral(")");
+        // The first line of each part: one grouped pass over the
+        // document's lines, by the columns the rule compares (the shop and
+        // the number are the same for all of them).
+        QStringList part{QStringLiteral("f.pjmc")};
+        if (rule.pjbm)
+            part << QStringLiteral("f.pjbm");
+        if (rule.cx)
+            part << QStringLiteral("f.cx");
+        if (rule.cd)
+            part << QStringLiteral("f.cd");
+        sql += QStringLiteral("l.id IN (SELECT MIN(f.id) FROM JHGL002 f WHERE f.SOFT_ZFDMC = ? AND f.ywdh = ? AND f.rk_bs = '0'"
+                              " GROUP BY ")
+             + part.join(QStringLiteral(", ")) + QStringLiteral(")");
         v << doc.shop << doc.number;
     }
     sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM JCDA001 b WHERE ") + same + QStringLiteral(") ORDER BY l.id");
@@ -193,22 +244,26 @@ qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const Purcha
 }
 
 int PurchaseDocumentOps::importLines(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QList<PurchaseLine> &lines,
-                                     const StockMatchRule &rule, const std::function<void(int)> &progress)
+                                     const StockMatchRule &rule, const ImportProgress &progress)
 {
+    const int total = int(lines.size());
+    auto tell = [&](ImportStep step, int done) {
+        if (progress)
+            progress(step, done, total);
+    };
     Transaction tx(doc.conn);
     // The head first, as for a typed line: a settled document takes nothing.
     if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
                   {doc.shop, doc.number}, doc.conn) != 1)
         refuse(doc);
-    for (int i = 0; i < lines.size(); ++i) {
-        insertLine(doc, lines.at(i));
-        if (progress)
-            progress(i + 1);
-    }
+    tell(ImportStep::Lines, 0);
+    insertLines(doc, lines, [&](int done) { tell(ImportStep::Lines, done); });
+    tell(ImportStep::Catalogue, total);
     ::completeCatalogue(doc, rule, 0);
+    tell(ImportStep::Head, total);
     saveHead(doc, head);
     tx.commit();
-    return int(lines.size());
+    return total;
 }
 
 void PurchaseDocumentOps::deleteLine(const PurchaseDocumentRef &doc, qint64 lineId, const QString &partName)
@@ -310,4 +365,20 @@ void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const Purc
     if (s.forApproval)
         PR_KHGL002_RK(head.gysmc, head.gysmc_jm, head.gysmc_wbjm, doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
     tx.commit();
+}
+
+std::optional<PurchaseHead> PurchaseDocumentOps::openHead(const QString &shop, const QString &number)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq, thyy, ysfs, bzfs FROM JHGL001"
+                         " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
+          {shop, number});
+    if (!q.next())
+        return std::nullopt;
+    PurchaseHead h;
+    h.gysmc = q.text(0), h.gysmc_jm = q.text(1), h.gysmc_wbjm = q.text(2), h.gysdm = q.text(3);
+    h.lxr = q.text(4), h.lxdh = q.text(5), h.fkfs = q.text(6), h.fplx = q.text(7);
+    h.ywy = q.text(8), h.bz = q.text(9), h.ywrq = q.text(10);
+    h.thyy = q.text(11), h.ysfs = q.text(12), h.bzfs = q.text(13);
+    return h;
 }

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <functional>
 
 // Which document, for whom, on which connection.
@@ -78,6 +79,10 @@ namespace PurchaseDocumentOps {
 // Texts of the refusals.
 QString approvedText();   // "此单据己被审核,不能再修改!"
 QString missingText(const QString &number);
+// The stored head of a document of the shop still open or awaiting approval
+// ("1", "3") that the entry screen takes up; nothing when there is none.
+// Only the columns the screen shows are read. Raises DbError.
+std::optional<PurchaseHead> openHead(const QString &shop, const QString &number);
 
 // Head state rk_bs, empty when the head does not exist.
 QString state(const PurchaseDocumentRef &doc);
@@ -100,12 +105,22 @@ void checkLine(const PurchaseLine &line);
 qint64 addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, const PurchaseLine &line,
                bool completeCatalogue, const StockMatchRule &rule);
 
+// The steps of an import, in order, as its progress reports them.
+enum class ImportStep {
+    Lines,     // the lines being written: done of total
+    Catalogue, // the parts the catalogue lacks being added (one statement)
+    Head,      // the head being saved
+};
+using ImportProgress = std::function<void(ImportStep step, int done, int total)>;
+
 // Imports lines (a spreadsheet's rows) in one transaction: every line as
-// addLine writes it, the catalogue completed for the document's unposted
-// lines, the head saved ("0" becomes "1"). All or nothing. `progress` is
-// told the number of lines written so far. Returns the number of lines.
+// addLine writes it (a few hundred per statement), the catalogue completed
+// for the document's unposted lines (the first line of each part the
+// catalogue lacks, found in one grouped pass), the head saved ("0" becomes
+// "1"). All or nothing. `progress` hears of every step as it begins and of
+// the lines as they are written. Returns the number of lines.
 int importLines(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QList<PurchaseLine> &lines,
-                const StockMatchRule &rule, const std::function<void(int)> &progress = {});
+                const StockMatchRule &rule, const ImportProgress &progress = {});
 
 // Deletes one line of the document (and writes the system log). The head
 // must still be changeable.

@@ -13,6 +13,7 @@
 #include "masterdata/TForm_jhgl_rkd_pjcx.h"
 #include "masterdata/TForm_khgl_gysda.h"
 #include "masterdata/TForm_khgl_gysda_add.h"
+#include "masterdata/ValueListOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
@@ -54,15 +55,10 @@ void fillFlaggedList(QComboBox *box, const QString &kind, bool warehouses, bool 
     const QString keep = box->currentText();
     QSignalBlocker block(box);
     box->clear();
-    SqlQuery q;
-    QString sql = QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ?");
-    if (warehouses)
-        sql += QStringLiteral(" AND ck_bs = '0'");
-    q.run(sql + QStringLiteral(" ORDER BY id"), {LoginContext().ShopCode, kind});
     int def = -1;
-    while (q.next()) {
-        box->addItem(q.text(0), q.text(1));
-        if (q.text(2) == QLatin1String("1"))
+    for (const ValueListOps::Entry &e : ValueListOps::entries(kind, warehouses)) {
+        box->addItem(e.name, e.flag);
+        if (e.mark == QLatin1String("1"))
             def = box->count() - 1;
     }
     const int kept = box->findText(keep);
@@ -672,34 +668,32 @@ void PurchaseEntryScreen::startNewDocument()
 bool PurchaseEntryScreen::loadDocument(const QString &number)
 {
     const QString shop = LoginContext().ShopCode;
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT gysmc, gysmc_jm, gysmc_wbjm, gysdm, lxr, lxdh, fkfs, fplx, ywy, bz, ywrq, thyy, ysfs, bzfs FROM JHGL001"
-                         " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('1', '3')"),
-          {shop, number});
-    if (!q.next())
+    const std::optional<PurchaseHead> stored = PurchaseDocumentOps::openHead(shop, number);
+    if (!stored)
         throw DbError(PurchaseDocumentOps::missingText(number));
+    const PurchaseHead &h = *stored;
     const PurchaseDocumentRef shown = ref();
     const PurchaseHead shownHead = head();
-    if (!m_session.takeOver(number, QStringLiteral("供应商名称:"), q.text(0), [&] {
+    if (!m_session.takeOver(number, QStringLiteral("供应商名称:"), h.gysmc, [&] {
             if (!shown.number.isEmpty())
                 PurchaseDocumentOps::closeDocument(shown, shownHead, nowTime());
         }))
         return false;
     ywdh->setText(number);
-    m_pick = PartyPick{q.text(3), q.text(0), q.text(1), q.text(2), q.text(4), q.text(5)};
-    gysmc->setText(q.text(0));
-    fkfs->setCurrentIndex(fkfs->findText(q.text(6)));
-    fplx->setCurrentIndex(fplx->findText(q.text(7)));
+    m_pick = PartyPick{h.gysdm, h.gysmc, h.gysmc_jm, h.gysmc_wbjm, h.lxr, h.lxdh};
+    gysmc->setText(h.gysmc);
+    fkfs->setCurrentIndex(fkfs->findText(h.fkfs));
+    fplx->setCurrentIndex(fplx->findText(h.fplx));
     invoiceTypeChanged();
     paymentMethodChanged();
-    ywy->setEditText(q.text(8));
-    bz->setText(q.text(9));
-    ywrq->setDate(QDate::fromString(q.text(10), QStringLiteral("yyyy-MM-dd")));
+    ywy->setEditText(h.ywy);
+    bz->setText(h.bz);
+    ywrq->setDate(QDate::fromString(h.ywrq, QStringLiteral("yyyy-MM-dd")));
     if (!typed()) {
         // The stored names, as they were saved.
-        thyy->setEditText(q.text(11));
-        ysfs->setEditText(q.text(12));
-        bzfs->setEditText(q.text(13));
+        thyy->setEditText(h.thyy);
+        ysfs->setEditText(h.ysfs);
+        bzfs->setEditText(h.bzfs);
         GridEh_gys->hide();
     }
     m_lines->close();
@@ -741,6 +735,12 @@ void PurchaseEntryScreen::linesImported()
 
 void PurchaseEntryScreen::afterSettlement()
 {
+    // The sign that it worked: the caption names the document just settled
+    // while the screen shows the next number.
+    const QString settled = m_session.number();
+    if (!property("baseTitle").isValid())
+        setProperty("baseTitle", windowTitle());
+    setWindowTitle(property("baseTitle").toString() + QStringLiteral("  —  上一单【") + settled + QStringLiteral("】开单成功"));
     RunAction([this] {
         startNewDocument();
         clearLineBoxes();

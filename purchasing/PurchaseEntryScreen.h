@@ -7,7 +7,7 @@
 // line boxes and the part popup, the return a source list of the supplier's
 // received lines and the return-line dialogs.
 //
-// The document pattern (docs/ARCHITECTURE.md, "how to add a document
+// The document pattern (docs/screens/documents.md, "how to add a document
 // screen"): the DocumentSession reserves the number and holds the lock; each
 // action calls one PurchaseDocumentOps operation; closing saves first and
 // releases the lock last.

@@ -50,7 +50,8 @@ QList<B> typedButtons(bool allKeys)
         {A::ValueLists, QStringLiteral("Btn_9"), QStringLiteral("数据字典"), k(Qt::CTRL | Qt::Key_2)},
         {A::PartHistory, QStringLiteral("Btn_10"), QStringLiteral("入库历史"), k(Qt::CTRL | Qt::Key_R), allKeys},
         {A::Print, QStringLiteral("Btn_11"), QStringLiteral("打印"), QKeySequence(), false}, // never shown; does nothing
-        {A::AddSupplier, QStringLiteral("But_add"), QStringLiteral("+"), key(Qt::CTRL | Qt::Key_A)},
+        {A::AddSupplier, QStringLiteral("But_add"), QStringLiteral("+"), key(Qt::CTRL | Qt::Key_A), true,
+         QStringLiteral("新增供应商档案[Ctrl+A]")},
     };
 }
 
@@ -69,7 +70,7 @@ QList<B> returnButtons()
         // Voiding has a key and no button.
         {A::Void, QStringLiteral("Btn_zf"), QStringLiteral("作废"), key(Qt::SHIFT | Qt::Key_D), false},
         {A::AddSupplier, QStringLiteral("But_add"), QStringLiteral("+"), key(Qt::CTRL | Qt::Key_A), true,
-         QStringLiteral("快捷键:Ctrl+A")},
+         QStringLiteral("新增供应商档案[Ctrl+A]")},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/ShortCodes.h"
 #include "core/data/DbError.h"
+#include "toolkit/InputLimits.h"
 
 namespace {
 
@@ -71,25 +72,42 @@ QList<PurchaseLine> PurchaseLineImport::linesFromSheet(const SheetData &sheet, c
         if (empty)
             continue;
         PurchaseLine l;
+        // The refusal of a cell: its worksheet row, the field's caption and
+        // the column's header, and what is wrong with it.
+        auto refuse = [&](const char *field, const QString &what) {
+            const QString f = QString::fromLatin1(field);
+            throw DbError(QStringLiteral("第") + QString::number(r + 2) + QStringLiteral("行[") + caption(f)
+                          + QStringLiteral("]列(") + sheet.header.at(column.value(f)) + QStringLiteral(")") + what
+                          + QStringLiteral(",没有导入任何数据!"));
+        };
         auto text = [&](const char *field) {
             const int c = column.value(QString::fromLatin1(field), -1);
-            return c < 0 ? QString() : sheet.cell(r, c).trimmed();
+            if (c < 0)
+                return QString();
+            if (sheet.kind(r, c) == SheetData::CellKind::NoValue)
+                refuse(field, QStringLiteral("的公式没有计算结果"));
+            const QString s = sheet.cell(r, c).trimmed();
+            // As long as a typed text may be.
+            if (s.size() > InputLimits::kDefaultLength)
+                refuse(field, QStringLiteral("的内容超过%1个字符").arg(InputLimits::kDefaultLength));
+            return s;
         };
         auto number = [&](const char *field) {
             const QString s = text(field);
             if (s.isEmpty())
                 return Decimal();
+            const int c = column.value(QString::fromLatin1(field));
+            if (sheet.kind(r, c) == SheetData::CellKind::Date)
+                refuse(field, QStringLiteral("的值“") + s + QStringLiteral("”是日期,不是有效的数字"));
             const std::optional<Decimal> d = Decimal::parse(s);
-            if (!d) {
-                const int c = column.value(QString::fromLatin1(field));
-                throw DbError(QStringLiteral("第") + QString::number(r + 2) + QStringLiteral("行[")
-                              + caption(QString::fromLatin1(field)) + QStringLiteral("]列(") + sheet.header.at(c)
-                              + QStringLiteral(")的值“") + s + QStringLiteral("”不是有效的数字,没有导入任何数据!"));
-            }
+            if (!d)
+                refuse(field, QStringLiteral("的值“") + s + QStringLiteral("”不是有效的数字"));
             return *d;
         };
         l.pjbm = text("pjbm");
         l.pjmc = text("pjmc");
+        if (l.pjmc.isEmpty() && column.contains(QStringLiteral("pjmc")))
+            refuse("pjmc", QStringLiteral("为空"));
         l.pjmc_jm = PinyinInitials(l.pjmc);
         l.pjmc_wbjm = WubiInitials(l.pjmc);
         l.ycbm = text("ycbm");
@@ -110,4 +128,17 @@ QList<PurchaseLine> PurchaseLineImport::linesFromSheet(const SheetData &sheet, c
         lines << l;
     }
     return lines;
+}
+
+QString PurchaseLineImport::progressCaption(PurchaseDocumentOps::ImportStep step, int done, int total)
+{
+    switch (step) {
+    case PurchaseDocumentOps::ImportStep::Lines:
+        return QStringLiteral("正在导入Excel数据...") + QString::number(done) + QLatin1Char('/') + QString::number(total);
+    case PurchaseDocumentOps::ImportStep::Catalogue:
+        return QStringLiteral("正在导入Excel数据...补充配件档案");
+    case PurchaseDocumentOps::ImportStep::Head:
+        break;
+    }
+    return QStringLiteral("正在导入Excel数据...保存单据");
 }

@@ -305,11 +305,10 @@ void PurchaseRecallDialog::import()
     const QString caption = windowTitle();
     try {
         PurchaseDocumentOps::importLines(PurchaseDocumentRef::current(m_screen->number()), m_screen->head(), lines,
-                                         PurchasePostingRules::fromParameters().rule, [this](int n) {
-                                             if (n % 50 == 0) {
-                                                 setWindowTitle(QStringLiteral("正在导入Excel数据...") + QString::number(n));
-                                                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                             }
+                                         PurchasePostingRules::fromParameters().rule,
+                                         [this](PurchaseDocumentOps::ImportStep step, int done, int total) {
+                                             setWindowTitle(PurchaseLineImport::progressCaption(step, done, total));
+                                             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                          });
     } catch (...) {
         setWindowTitle(caption);

@@ -46,10 +46,7 @@ void TForm_jhgl_rkd_jd_dh::setOrder(const QString &order)
 void TForm_jhgl_rkd_jd_dh::load()
 {
     SqlQuery q;
-    q.run(QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, jhdj, jhje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
-                         " FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
-              + (showAll() ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
-          {LoginContext().ShopCode, m_order});
+    OrderTransferOps::pickLines(q, m_order, showAll());
     fill(q);
 }
 

@@ -100,7 +100,12 @@ bool OrderScreenParts::confirmNew(const QString &number)
 
 void OrderScreenParts::park(const QString &number, bool content, const std::function<void()> &save)
 {
-    if (content && RunAction(save))
+    if (!content) {
+        // Nothing is stored, and the user learns what the order still needs.
+        ShowMessageBox(kNothingToPark);
+        return;
+    }
+    if (RunAction(save))
         ShowMessageBox(QStringLiteral("业务单据【") + number + QStringLiteral("】暂存成功!"));
 }
 

@@ -52,8 +52,10 @@ void addPageKeys(QWidget *form, QTabWidget *tabs, int n);
 // "新建": "业务单号为【number】将被暂存,...确认要新建一个单据吗?" (Yes/No).
 bool confirmNew(const QString &number);
 // "暂存": with content, `save` runs and "业务单据【number】暂存成功!" follows
-// its success; without content nothing happens.
+// its success; without content nothing is saved and kNothingToPark says why.
 void park(const QString &number, bool content, const std::function<void()> &save);
+inline const QString kNothingToPark =
+    QStringLiteral("单据还没有可暂存的内容:请同时输入[车牌号码]和[客户陈述],或添加维修项目、材料、附加费用后再暂存!");
 // "是否作废业务单号为【number】的单据?" (Yes/No).
 bool confirmVoid(const QString &number);
 

@@ -67,6 +67,12 @@ Decimal QuickOrderOps::wholeYuan(const Decimal &amount)
     return amount.rounded(0, Decimal::Rounding::HalfEven);
 }
 
+Decimal QuickOrderOps::faceReceived(const Decimal &faceAmount, const Decimal &faceDiscount, bool inWholeYuan)
+{
+    const Decimal t = faceAmount - faceDiscount;
+    return inWholeYuan ? wholeYuan(t) : t;
+}
+
 SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
 {
     const OrderTotals &t = in.totals;
@@ -96,9 +102,7 @@ SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
     if (in.wholeYuan)
         a.jsje = wholeYuan(a.jsje);
     a.bcsk = in.paidNow ? a.jsje : Decimal();
-    a.jsje_dd_true = a.jsje_dd - in.yhje_dd;
-    if (in.wholeYuan)
-        a.jsje_dd_true = wholeYuan(a.jsje_dd_true);
+    a.jsje_dd_true = faceReceived(a.jsje_dd, in.yhje_dd, in.wholeYuan);
     return a;
 }
 

@@ -79,6 +79,9 @@ namespace QuickOrderOps {
 SettlementAmounts computeSettlement(const SettlementInputs &in);
 // The whole-yuan rounding of the settlement: 1234.5 -> 1234, 1235.5 -> 1236.
 Decimal wholeYuan(const Decimal &amount);
+// 开单实收: the face amount less the face discount, in whole yuan when
+// asked.
+Decimal faceReceived(const Decimal &faceAmount, const Decimal &faceDiscount, bool wholeYuan);
 
 // The head update the order screens share: writes `h` with `newState` where
 // the head is still in one of `expected` (and of kind `kind` unless empty);

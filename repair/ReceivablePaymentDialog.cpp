@@ -10,6 +10,7 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/NumberKeys.h"
 #include "toolkit/SettlementParts.h"
+#include "toolkit/WhereKept.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -95,13 +96,11 @@ void ReceivablePaymentDialog::discountChanged()
 void ReceivablePaymentDialog::Btn_1Click()
 {
     if (jsfs->currentText().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[结算方式]不能为空！"));
-        jsfs->setFocus();
+        WhereKept::refuseEmpty(jsfs, QStringLiteral("付款方式"), QStringLiteral("[结算方式]不能为空！"));
         return;
     }
     if (skr->currentText().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[收款人]不能为空！"));
-        skr->setFocus();
+        WhereKept::refuseEmpty(skr, QStringLiteral("收款人(类别为[结算/出纳]的员工)"), QStringLiteral("[收款人]不能为空！"));
         return;
     }
     Decimal discount, payment;

@@ -5,7 +5,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "masterdata/TForm_khgl_clda.h"
 #include "repair/TForm_wxgl_wxzkcx_rq.h"
 #include "repair/TForm_wxgl_ysklscx.h"

@@ -106,3 +106,14 @@ void RepairDataOps::updateRate(qint64 id, const QString &list, const QString &ra
               {rate, makeDefault ? QStringLiteral("1") : QStringLiteral("0"), id});
     tx.commit();
 }
+
+QList<RepairDataOps::ListEntry> RepairDataOps::entries(const QString &list)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT mc, bs, mr FROM WXGL006 WHERE SOFT_ZFDMC = ? AND lb = ? ORDER BY id"),
+          {LoginContext().ShopCode, list});
+    QList<ListEntry> out;
+    while (q.next())
+        out << ListEntry{q.text(0), q.text(1), q.text(2)};
+    return out;
+}

@@ -12,6 +12,7 @@
 
 #include "core/common/Decimal.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -50,5 +51,13 @@ qint64 addRate(const QString &list, const QString &rate, bool makeDefault);
 // Sets the text and default flag of a rate entry, clearing the other
 // defaults of its list first when it becomes the default.
 void updateRate(qint64 id, const QString &list, const QString &rate, bool makeDefault);
+
+struct ListEntry {
+    QString mc;
+    QString bs; // the value of a fee or team
+    QString mr; // "1" marks the default rate
+};
+// The entries of one list of the login's shop in id order. Raises DbError.
+QList<ListEntry> entries(const QString &list);
 
 } // namespace RepairDataOps

@@ -1,6 +1,6 @@
 #pragma once
 // The rules every repair order screen follows when it reads or writes an
-// order (see "Repair orders" in docs/ARCHITECTURE.md):
+// order (see "Repair orders" in docs/screens/repair.md):
 // - every statement on the lines or the head names the shop and the number;
 // - an action that writes more than one statement runs in one transaction;
 // - a state change names the state(s) it expects; when the head is no longer

@@ -1,5 +1,6 @@
 #include "repair/RepairOrderPages.h"
 
+#include "repair/RepairOrderReads.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
@@ -30,10 +31,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-QString labourSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL002_ALL_WXGL022") : QStringLiteral("WXGL002"); }
-QString partsSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL003_ALL_WXGL023") : QStringLiteral("WXGL003"); }
-QString feesSource(bool archive) { return archive ? QStringLiteral("VIEW_WXGL004_ALL_WXGL024") : QStringLiteral("WXGL004"); }
 
 } // namespace
 
@@ -119,37 +116,16 @@ void RepairOrderPages::load(const OrderKey &key, bool fromArchive)
     clear();
     m_key = key;
     m_archive = fromArchive;
-    const SqlCondition byOrder = SqlCondition::equals(QStringLiteral("ywdh"), key.ywdh);
-    auto source = [&](const QString &from) {
-        ListSource s;
-        s.from = from;
-        s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), key.shop) && byOrder;
-        s.orderBy = QStringLiteral("id ASC");
-        return s;
-    };
-    m_labour->open(source(labourSource(fromArchive)));
-    m_parts->open(source(partsSource(fromArchive)));
-    m_fees->open(source(feesSource(fromArchive)));
-
-    SqlQuery q;
-    q.run(fromArchive ? QStringLiteral("SELECT mc, scfj, id FROM WXGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ?"
-                                       " UNION ALL SELECT mc, scfj, id FROM WXGL025 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY 3")
-                      : QStringLiteral("SELECT mc, scfj, id FROM WXGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
-          fromArchive ? QVariantList{key.shop, key.ywdh, key.shop, key.ywdh} : QVariantList{key.shop, key.ywdh});
-    QHash<QString, QString> marks;
-    while (q.next())
-        marks.insert(q.text(0), q.text(1));
+    m_labour->open(RepairOrderReads::lines(key, RepairLineTable::Labour, fromArchive));
+    m_parts->open(RepairOrderReads::lines(key, RepairLineTable::Parts, fromArchive));
+    m_fees->open(RepairOrderReads::lines(key, RepairLineTable::Fees, fromArchive));
+    const RepairOrderReads::ReceptionNotes notes = RepairOrderReads::receptionNotes(key, fromArchive);
     for (QLineEdit *e : m_checks) {
-        e->setText(marks.value(e->objectName()));
+        e->setText(notes.checklist.value(e->objectName()));
         e->setEnabled(false);
     }
-    q.run(QStringLiteral("SELECT khcs, gzzd FROM ") + (fromArchive ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021") : QStringLiteral("WXGL001"))
-              + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-          {key.shop, key.ywdh});
-    if (q.next()) {
-        m_khcs->setPlainText(q.text(0));
-        m_gzzd->setPlainText(q.text(1));
-    }
+    m_khcs->setPlainText(notes.complaint);
+    m_gzzd->setPlainText(notes.diagnosis);
 }
 
 void RepairOrderPages::reloadLines(Page page)

@@ -1,12 +1,14 @@
 #include "repair/TForm_wxgl_fjfy_add.h"
 
 #include "repair/RepairLineForms.h"
+#include "repair/RepairDataOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/WhereKept.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -68,15 +70,13 @@ void TForm_wxgl_fjfy_add::FormShow()
     RunAction([this] {
         const QString shown = m_fymc->currentText();
         m_fymc->clear();
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT mc, bs FROM WXGL006 WHERE SOFT_ZFDMC = ? AND lb = ? ORDER BY id"),
-              {LoginContext().ShopCode, QStringLiteral("附加费用")});
-        while (q.next())
-            m_fymc->addItem(q.text(0), Decimal::fromString(q.text(1)).toVariant());
+        for (const RepairDataOps::ListEntry &e : RepairDataOps::entries(RepairDataOps::kFees))
+            m_fymc->addItem(e.mc, Decimal::fromString(e.bs).toVariant());
         if (!shown.isEmpty() && m_fymc->findText(shown) < 0)
             m_fymc->addItem(shown);
         m_fymc->setCurrentIndex(m_fymc->findText(shown));
     });
+    WhereKept::mark(m_fymc, WhereKept::repairData());
 }
 
 void TForm_wxgl_fjfy_add::RzBitBtn1Click()
@@ -84,8 +84,8 @@ void TForm_wxgl_fjfy_add::RzBitBtn1Click()
     FeeLineValues v;
     v.fymc = m_fymc->currentText().trimmed();
     if (v.fymc.isEmpty()) {
-        ShowMessageBox(QStringLiteral("请输入您要保存的[费用名称]!"));
-        m_fymc->setFocus();
+        // No fee kept yet: say where the fee names are defined.
+        WhereKept::refuseEmpty(m_fymc, QStringLiteral("附加费用"), QStringLiteral("请输入您要保存的[费用名称]!"));
         return;
     }
     v.splb = m_splb->currentText().trimmed();

@@ -420,6 +420,8 @@ void TForm_wxgl_jcd::addVehicle()
     if (!RunAction([&] { dlg.setRecordId(0); }))
         return;
     dlg.setOpener(TForm_khgl_clda_add::Opener::ReceptionSheet, this);
+    dlg.setPlate(plate()); // the plate typed before "+"
+    m_head->hidePickLists();
     Seams::execModal(&dlg);
 }
 

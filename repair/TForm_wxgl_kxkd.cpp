@@ -552,6 +552,8 @@ void TForm_wxgl_kxkd::addVehicle()
     if (!RunAction([&] { dlg.setRecordId(0); }))
         return;
     dlg.setOpener(TForm_khgl_clda_add::Opener::QuickOrder, this);
+    dlg.setPlate(plate()); // the plate typed before "+"
+    m_head->hidePickLists();
     Seams::execModal(&dlg);
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,8 +283,7 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
 void TForm_wxgl_kxkd_js::Btn_1Click()
 {
     if (fkfs->currentText().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
-        fkfs->setFocus();
+        WhereKept::refuseEmpty(fkfs, QStringLiteral("付款方式"), QStringLiteral("[付款方式]不能为空!"));
         return;
     }
     compute();

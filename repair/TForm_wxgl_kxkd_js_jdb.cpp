@@ -10,6 +10,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
+#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,9 +194,8 @@ void TForm_wxgl_kxkd_js_jdb::applyPaymentRule()
 
 void TForm_wxgl_kxkd_js_jdb::faceTrue()
 {
-    Decimal t = wx_jsje_dd->valueOrZero() - wx_yhje_dd->valueOrZero();
-    if (SystemParameters().wx_num_bs == QLatin1String("0"))
-        t = QuickOrderOps::wholeYuan(t);
+    const Decimal t = QuickOrderOps::faceReceived(wx_jsje_dd->valueOrZero(), wx_yhje_dd->valueOrZero(),
+                                                  SystemParameters().wx_num_bs == QLatin1String("0"));
     m_amounts.jsje_dd_true = t;
     wx_jsje_dd_true->setValue(t);
 }
@@ -221,8 +221,7 @@ void TForm_wxgl_kxkd_js_jdb::LB_10Click() { settle(true); }
 void TForm_wxgl_kxkd_js_jdb::settle(bool face)
 {
     if (fkfs->currentText().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
-        fkfs->setFocus();
+        WhereKept::refuseEmpty(fkfs, QStringLiteral("付款方式"), QStringLiteral("[付款方式]不能为空!"));
         return;
     }
     if (wx_bcsk->valueOrZero() > m_amounts.jsje) {

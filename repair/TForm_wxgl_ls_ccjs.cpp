@@ -5,6 +5,8 @@
 #include "core/common/Seams.h"
 #include "repair/RepairOrderPages.h"
 #include "repair/SettledOrderPrint.h"
+#include "repair/WorkshopQueryOps.h"
+#include "toolkit/DateCheckEdit.h"
 #include "report/ReportPrinter.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/DateRangeFilter.h"
@@ -181,39 +183,26 @@ void TForm_wxgl_ls_ccjs::queryPlate(const QString &plate)
 
 ListSource TForm_wxgl_ls_ccjs::listSource() const
 {
-    const bool exact = m_match->isExact();
-    auto text = [this](const char *n) { return m_edits.value(QLatin1String(n))->text().trimmed(); };
-    auto choice = [this](const char *n) { return m_lists.value(QLatin1String(n))->currentText().trimmed(); };
-    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                  && SqlCondition::equals(QStringLiteral("rk_bs"), kSettled);
-    c &= TextFilter(QStringLiteral("cphm"), text("cphm"), exact, Initials::Pinyin);
-    c &= TextFilter(QStringLiteral("khmc"), text("khmc"), exact, Initials::Pinyin);
-    for (const char *n : {"khbh", "ywdh", "sgdh"})
-        c &= TextFilter(QLatin1String(n), text(n), exact);
+    SettledOrderFilter f;
+    f.source = source() == Source::Archive ? SettledOrderFilter::Source::Archive
+             : source() == Source::Both    ? SettledOrderFilter::Source::Both
+                                           : SettledOrderFilter::Source::Current;
+    f.exact = m_match->isExact();
+    for (const char *n : {"cphm", "khmc", "khbh", "ywdh", "sgdh"})
+        f.typed.insert(QLatin1String(n), m_edits.value(QLatin1String(n))->text().trimmed());
     for (const char *n : {"jcr", "fkfs", "zdy", "fplx", "skr", "bxgs", "sbcs", "wxlb", "wxfs", "cx"})
-        c &= TextFilter(QLatin1String(n), choice(n), exact);
-    const QString state = choice("fkzt");
-    if (state == kAllPaid)
-        c &= SqlCondition::raw(QStringLiteral("wx_sqje = 0"));
-    else if (state == kPartPaid)
-        c &= SqlCondition::raw(QStringLiteral("wx_sqje > 0 AND wx_sqje < wx_jsje_true"));
-    else if (state == kUnpaid)
-        c &= SqlCondition::raw(QStringLiteral("wx_sqje = wx_jsje_true"));
-    c &= m_dates->condition(QStringLiteral("jsrq"));
-    ListSource src;
-    // The grid's columns and the key only: a head has about ninety columns,
-    // and reading all of them was most of the query's time over a year.
-    QStringList columns{QStringLiteral("id")};
+        f.chosen.insert(QLatin1String(n), m_lists.value(QLatin1String(n))->currentText().trimmed());
+    const QString state = m_lists.value(QStringLiteral("fkzt"))->currentText().trimmed();
+    f.payment = state == kAllPaid    ? SettledOrderFilter::Payment::AllPaid
+              : state == kPartPaid   ? SettledOrderFilter::Payment::PartPaid
+              : state == kUnpaid     ? SettledOrderFilter::Payment::Unpaid
+                                     : SettledOrderFilter::Payment::Any;
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
     for (const GridColumn &col : GridEh_jccl->columns())
-        if (!col.isRowNumber && !col.field.isEmpty() && !columns.contains(col.field))
-            columns << col.field;
-    src.select = columns.join(QStringLiteral(", "));
-    src.from = source() == Source::Archive ? QStringLiteral("WXGL021")
-             : source() == Source::Both    ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021")
-                                           : QStringLiteral("WXGL001");
-    src.where = c;
-    src.orderBy = QStringLiteral("id DESC");
-    return src;
+        if (!col.isRowNumber)
+            f.columns << col.field;
+    return WorkshopQueryOps::settledOrders(f);
 }
 
 void TForm_wxgl_ls_ccjs::runQuery()

@@ -8,6 +8,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
+#include "masterdata/ValueListOps.h"
 #include "stock/CostPassword.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -141,13 +142,10 @@ void TForm_wxgl_wxll_add::FormShow()
         m_ck->clear();
         m_ck->addItem(QString());
         m_defaultWarehouse.clear();
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT mc, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? AND ck_bs = '0' ORDER BY id"),
-              {LoginContext().ShopCode, QStringLiteral("仓库")});
-        while (q.next()) {
-            m_ck->addItem(q.text(0));
-            if (q.text(1) == QLatin1String("1") && m_defaultWarehouse.isEmpty())
-                m_defaultWarehouse = q.text(0);
+        for (const ValueListOps::Entry &e : ValueListOps::entries(ValueListOps::kWarehouse, true)) {
+            m_ck->addItem(e.name);
+            if (e.mark == QLatin1String("1") && m_defaultWarehouse.isEmpty())
+                m_defaultWarehouse = e.name;
         }
         m_ck->setCurrentText(m_defaultWarehouse);
         // The first 1000 stock rows of the shop by name, of every warehouse.

@@ -4,7 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "repair/TForm_wxgl_wxzkcx_rq.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"

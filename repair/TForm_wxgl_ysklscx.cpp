@@ -3,7 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"

@@ -49,3 +49,43 @@ ListSource WorkshopQueryOps::lostCustomers(const QDate &from, const QDate &to)
     src.orderBy = QStringLiteral("v.id ASC");
     return src;
 }
+
+ListSource WorkshopQueryOps::settledOrders(const SettledOrderFilter &f)
+{
+    SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
+                  && SqlCondition::equals(QStringLiteral("rk_bs"), RepairOrder::kSettled);
+    c &= TextFilter(QStringLiteral("cphm"), f.typed.value(QStringLiteral("cphm")), f.exact, Initials::Pinyin);
+    c &= TextFilter(QStringLiteral("khmc"), f.typed.value(QStringLiteral("khmc")), f.exact, Initials::Pinyin);
+    for (const char *n : {"khbh", "ywdh", "sgdh"})
+        c &= TextFilter(QLatin1String(n), f.typed.value(QLatin1String(n)), f.exact);
+    for (const char *n : {"jcr", "fkfs", "zdy", "fplx", "skr", "bxgs", "sbcs", "wxlb", "wxfs", "cx"})
+        c &= TextFilter(QLatin1String(n), f.chosen.value(QLatin1String(n)), f.exact);
+    switch (f.payment) {
+    case SettledOrderFilter::Payment::AllPaid:
+        c &= SqlCondition::raw(QStringLiteral("wx_sqje = 0"));
+        break;
+    case SettledOrderFilter::Payment::PartPaid:
+        c &= SqlCondition::raw(QStringLiteral("wx_sqje > 0 AND wx_sqje < wx_jsje_true"));
+        break;
+    case SettledOrderFilter::Payment::Unpaid:
+        c &= SqlCondition::raw(QStringLiteral("wx_sqje = wx_jsje_true"));
+        break;
+    case SettledOrderFilter::Payment::Any:
+        break;
+    }
+    c &= DateFilterCondition(QStringLiteral("jsrq"), f.from, f.to);
+    ListSource src;
+    // The grid's columns and the key only: a head has about ninety columns,
+    // and reading all of them was most of the query's time over a year.
+    QStringList columns{QStringLiteral("id")};
+    for (const QString &col : f.columns)
+        if (!col.isEmpty() && !columns.contains(col))
+            columns << col;
+    src.select = columns.join(QStringLiteral(", "));
+    src.from = f.source == SettledOrderFilter::Source::Archive ? QStringLiteral("WXGL021")
+             : f.source == SettledOrderFilter::Source::Both    ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021")
+                                                               : QStringLiteral("WXGL001");
+    src.where = c;
+    src.orderBy = QStringLiteral("id DESC");
+    return src;
+}

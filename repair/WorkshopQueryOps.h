@@ -7,6 +7,8 @@
 #include "toolkit/ListSource.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <optional>
 
 // Which orders a workshop vehicle list shows.
@@ -21,6 +23,21 @@ struct WorkshopFilter {
     std::optional<QDate> from, to; // reception date, each when ticked
 };
 
+// The settled-order query ("出厂结算查询"): typed texts and chosen list
+// entries by column, each equal (exact) or contained; plate and customer
+// also match their pinyin initials.
+struct SettledOrderFilter {
+    enum class Source { Current, Archive, Both };
+    enum class Payment { Any, AllPaid, PartPaid, Unpaid };
+    Source source = Source::Current;
+    QHash<QString, QString> typed;  // cphm, khmc, khbh, ywdh, sgdh
+    QHash<QString, QString> chosen; // jcr, fkfs, zdy, fplx, skr, bxgs, sbcs, wxlb, wxfs, cx
+    bool exact = false;
+    Payment payment = Payment::Any;
+    std::optional<QDate> from, to; // settlement date jsrq, each when ticked
+    QStringList columns;            // what the grid shows; the key id is always read
+};
+
 namespace WorkshopQueryOps {
 
 // The states of the group, for the lists and the business guide's counters.
@@ -32,5 +49,8 @@ ListSource orders(WorkshopGroup group, const WorkshopFilter &f);
 // settled from `from` through `to`. A head without a plate never hides a
 // vehicle.
 ListSource lostCustomers(const QDate &from, const QDate &to);
+
+// The login shop's settled orders the filter finds, newest first.
+ListSource settledOrders(const SettledOrderFilter &f);
 
 } // namespace WorkshopQueryOps

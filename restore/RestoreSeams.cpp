@@ -27,11 +27,11 @@ bool showMessage(const Message &m)
 
 void setFileHandler(FileHandler handler) { g_file = std::move(handler); }
 
-QString chooseFile(QWidget *parent, const QString &caption)
+QString chooseFile(QWidget *parent, const FileRequest &request)
 {
     if (g_file)
-        return g_file(caption);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), QStringLiteral("*"));
+        return g_file(request);
+    return QFileDialog::getOpenFileName(parent, request.caption, request.directory, request.filter);
 }
 
 void setQuitHandler(std::function<void()> handler) { g_quit = std::move(handler); }

@@ -19,10 +19,17 @@ void setMessageHandler(MessageHandler handler); // empty: real message boxes
 // True for Yes (questions) or OK.
 bool showMessage(const Message &message);
 
-using FileHandler = std::function<QString(const QString &caption)>;
+// What the file dialog is asked for: its caption, the folder it opens in and
+// its file-type filter ("备份文件 (*.bak);;所有文件 (*)").
+struct FileRequest {
+    QString caption;
+    QString directory;
+    QString filter;
+};
+using FileHandler = std::function<QString(const FileRequest &request)>;
 void setFileHandler(FileHandler handler);
 // The chosen file, or empty when the person cancelled.
-QString chooseFile(QWidget *parent, const QString &caption);
+QString chooseFile(QWidget *parent, const FileRequest &request);
 
 void setQuitHandler(std::function<void()> handler);
 void quitApplication();

@@ -93,7 +93,13 @@ bool TForm_Data::openConnection()
 
 void TForm_Data::But_1Click()
 {
-    const QString path = Restore::Seams::chooseFile(this, QStringLiteral("选择还原数据库文件"));
+    // The program writes its backups as "<database>_<time>.bak" into the
+    // data folder's BackUp: the dialog starts there and shows those files.
+    Restore::Seams::FileRequest request;
+    request.caption = QStringLiteral("选择还原数据库文件");
+    request.directory = QDir(m_settings.dataFolder).filePath(QStringLiteral("BackUp"));
+    request.filter = QStringLiteral("备份文件 (*.bak);;所有文件 (*)");
+    const QString path = Restore::Seams::chooseFile(this, request);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     const QFileInfo fi(path);

@@ -9,8 +9,10 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 #include "masterdata/TForm_khgl_khda.h"
 #include "masterdata/TForm_khgl_khda_add.h"
+#include "masterdata/ValueListOps.h"
 #include "sales/SalesCompanions.h"
 #include "sales/SalesDialogKind.h"
+#include "sales/SalesHistoryOps.h"
 #include "sales/SalesLineDialog.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesScreenKind.h"
@@ -52,13 +54,10 @@ void fillFlaggedList(QComboBox *box, const QString &kind, bool selectDefaults)
     const QString keep = box->currentText();
     QSignalBlocker block(box);
     box->clear();
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
-          {LoginContext().ShopCode, kind});
     int def = -1;
-    while (q.next()) {
-        box->addItem(q.text(0), q.text(1));
-        if (q.text(2) == QLatin1String("1"))
+    for (const ValueListOps::Entry &e : ValueListOps::entries(kind)) {
+        box->addItem(e.name, e.flag);
+        if (e.mark == QLatin1String("1"))
             def = box->count() - 1;
     }
     const int kept = box->findText(keep);
@@ -122,7 +121,7 @@ void SalesEntryScreen::build()
     ywrq = date("ywrq");
     khmc = edit("khmc");
     But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
-    But_add->setToolTip(QStringLiteral("快捷键:Ctrl+A"));
+    But_add->setToolTip(QStringLiteral("新增客户档案[Ctrl+A]"));
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");
@@ -813,10 +812,7 @@ void SalesEntryScreen::stockRowChanged()
         return;
     }
     // The view name is the family's fixed text.
-    const QVariant last = Sql::scalar(QStringLiteral("SELECT xsdj FROM ") + m_family.lastPriceView
-                                          + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND khmc = ? AND glkc_id = ?"
-                                                           " ORDER BY id DESC LIMIT 1"),
-                                      {LoginContext().ShopCode, khmc->text(), GridEh_kc->value(QStringLiteral("id"))});
+    const QVariant last = SalesHistoryOps::lastPrice(m_family.lastPriceView, khmc->text(), GridEh_kc->value(QStringLiteral("id")));
     L_scdj->setText(last.isValid() ? FormatNumber(Decimal::fromVariant(last), kMoney) : QString());
 }
 

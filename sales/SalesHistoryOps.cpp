@@ -175,3 +175,10 @@ bool SalesHistoryOps::setChaseDate(qint64 id, const QDate &date, const QString &
     tx.commit();
     return true;
 }
+
+QVariant SalesHistoryOps::lastPrice(const QString &lastPriceView, const QString &customer, const QVariant &stockRow)
+{
+    return Sql::scalar(QStringLiteral("SELECT xsdj FROM ") + lastPriceView
+                           + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND khmc = ? AND glkc_id = ? ORDER BY id DESC LIMIT 1"),
+                       {LoginContext().ShopCode, customer, stockRow});
+}

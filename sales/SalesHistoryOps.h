@@ -77,4 +77,8 @@ bool stopChase(qint64 id, const QString &customer);
 // transaction. False when no head of this shop has the id.
 bool setChaseDate(qint64 id, const QDate &date, const QString &customer, bool mark);
 
+// The latest price the customer paid for stock row `stockRow` in the view
+// `lastPriceView` (a family's fixed name); invalid when none. Raises DbError.
+QVariant lastPrice(const QString &lastPriceView, const QString &customer, const QVariant &stockRow);
+
 } // namespace SalesHistoryOps

@@ -35,4 +35,11 @@ struct Fields {
 // typed (without regard to case, no wildcard added).
 SqlCondition dialog(const Fields &f, const QString &shop);
 
+// The part search dialog's remembered choice: the preferred field of the
+// quick search (ckbmmcmr, "M" name or "B" code) and of the several-field
+// search (ckcxtjsz, "A", "B" or "M"), written to the shop's parameters and
+// the login's copy of them. Raises DbError.
+enum class SearchPreference { QuickField, SearchField };
+void rememberPreference(SearchPreference which, const QString &value);
+
 } // namespace SalesPartSearch

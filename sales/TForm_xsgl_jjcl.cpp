@@ -4,7 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "sales/TForm_xsgl_jjcl_rk.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"

@@ -3,35 +3,21 @@
 // It lists the returnable sold lines (SalesReturnOps::soldLines: posted
 // lines of settled or approved sales orders, with "查询调拨单" also sales
 // transfers) of the customer typed under the other filters into the return
-// screen's upper list, and closes.
+// screen's upper list, and closes. The purchase return's search is the same
+// piece (ReturnLineSearch) with its own data.
 
-#include <QDialog>
+#include "toolkit/ReturnLineSearch.h"
 
-class DateRangeFilter;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class TForm_xsgl_thd;
 
-class TForm_xsgl_thd_pjcx : public QDialog {
+class TForm_xsgl_thd_pjcx : public ReturnLineSearch {
     Q_OBJECT
 public:
     explicit TForm_xsgl_thd_pjcx(TForm_xsgl_thd *screen, QWidget *parent = nullptr);
 
-    void query(); // 查询[F1]
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void search(const ReturnLineSearchValues &values) override;
 
 private:
     TForm_xsgl_thd *m_screen;
-    DateRangeFilter *m_dates;
-    bool m_shown = false;
-
-public:
-    QLineEdit *khmc, *ywdh, *pjbm, *pjmc;
-    QComboBox *cx, *cd;
-    QCheckBox *C_xnkd, *C_dbd;
-    QPushButton *Btn_1, *Btn_2;
 };

@@ -46,10 +46,7 @@ void TForm_xsgl_xsd_jd_bj::setQuotation(const QString &number)
 void TForm_xsgl_xsd_jd_bj::load()
 {
     SqlQuery q;
-    q.run(QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, xsdj, xsje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
-                         " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
-              + (showAll() ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
-          {LoginContext().ShopCode, m_quotation});
+    SalesConversionOps::pickLines(q, m_quotation, showAll());
     fill(q);
 }
 

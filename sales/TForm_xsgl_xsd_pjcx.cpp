@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
+#include "masterdata/ValueListOps.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesStockTarget.h"
 #include "toolkit/GridHelpers.h"
@@ -112,13 +113,10 @@ void TForm_xsgl_xsd_pjcx::showEvent(QShowEvent *event)
         FillComboFromTable(cx, ComboSource::valueList(QStringLiteral("车型")));
         FillComboFromTable(cd, ComboSource::valueList(QStringLiteral("产地")));
         ck->clear();
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT mc, bs, mc_mr FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? AND ck_bs = '0' ORDER BY id"),
-              {LoginContext().ShopCode, QStringLiteral("仓库")});
         int def = -1;
-        while (q.next()) {
-            ck->addItem(q.text(0));
-            if (q.text(2) == QLatin1String("1"))
+        for (const ValueListOps::Entry &e : ValueListOps::entries(ValueListOps::kWarehouse, true)) {
+            ck->addItem(e.name);
+            if (e.mark == QLatin1String("1"))
                 def = ck->count() - 1;
         }
         ck->setCurrentIndex(def);
@@ -141,15 +139,9 @@ void TForm_xsgl_xsd_pjcx::showEvent(QShowEvent *event)
 
 void TForm_xsgl_xsd_pjcx::remember(const char *column, const QString &value)
 {
-    const QString c = QString::fromLatin1(column);
-    // column is one of two fixed names of this file
-    Sql::exec(QStringLiteral("UPDATE SJWH003 SET ") + c
-                  + QStringLiteral(" = ? WHERE id = (SELECT MAX(id) FROM SJWH003 WHERE SOFT_ZFDMC = ?)"),
-              {value, LoginContext().ShopCode});
-    if (c == QLatin1String("ckbmmcmr"))
-        SystemParameters().ckbmmcmr = value;
-    else
-        SystemParameters().ckcxtjsz = value;
+    SalesPartSearch::rememberPreference(qstrcmp(column, "ckbmmcmr") == 0 ? SalesPartSearch::SearchPreference::QuickField
+                                                                         : SalesPartSearch::SearchPreference::SearchField,
+                                        value);
 }
 
 void TForm_xsgl_xsd_pjcx::search()

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget *screen) : QObject(screen), m_plate(plate)
 {
@@ -17,6 +18,8 @@ PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget 
     connect(m_plate, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (m_plate->hasFocus())
             search(t);
+        else
+            m_grid->setVisible(false); // set by the screen (a pick, a save clearing it): nothing to choose
     });
     connect(m_grid, &ListGrid::rowActivated, this, [this] {
         emit picked();
@@ -61,6 +64,13 @@ bool PlateDropList::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && isShown()) {
         m_grid->setFocus();
         return true;
+    }
+    // Leaving the box for anything but the list closes the list.
+    if (watched == m_plate && event->type() == QEvent::FocusOut && isShown()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_plate->hasFocus() && !m_grid->hasFocus())
+                m_grid->setVisible(false);
+        });
     }
     return QObject::eventFilter(watched, event);
 }

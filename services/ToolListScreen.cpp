@@ -1,6 +1,6 @@
 #include "services/ToolListScreen.h"
 
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "services/TForm_gjgl_gjjy_ghls.h"
 #include "services/ToolOps.h"
 #include "core/common/ErrorBoundary.h"

@@ -388,6 +388,15 @@ bool ScreenRegistry::open(const QString &key, const ScreenSettings &s, QWidget *
         return false;
     QWidget *const shown = w.get();
     QPointer<QWidget> guard(shown);
+    exec(shown);
+    if (!guard) // the screen deleted itself when it closed
+        (void)w.release();
+    return true;
+}
+
+void ScreenRegistry::exec(QWidget *shown)
+{
+    QPointer<QWidget> guard(shown);
     // The business guide never covers a screen: it steps back while the
     // first screen is open and comes back when the last one closes.
     QPointer<QWidget> aside;
@@ -400,9 +409,6 @@ bool ScreenRegistry::open(const QString &key, const ScreenSettings &s, QWidget *
     m_open.removeIf([shown](const QPointer<QWidget> &p) { return !p || p.data() == shown; });
     if (aside)
         aside->show();
-    if (!guard) // the screen deleted itself when it closed
-        (void)w.release();
-    return true;
 }
 
 QList<QWidget *> ScreenRegistry::openScreens() const

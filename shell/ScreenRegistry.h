@@ -61,6 +61,9 @@ public:
     // The opening steps: create, centre, set, show modally, free. A failure
     // while creating is shown and nothing opens. False when nothing was shown.
     bool open(const QString &key, const ScreenSettings &settings = {}, QWidget *parent = nullptr);
+    // Shows a window made elsewhere (the help) modally as open() shows its
+    // screens: listed among the open screens, the business guide stepped back.
+    void exec(QWidget *w);
     // Screens shown by open() that have not closed yet, the newest last.
     QList<QWidget *> openScreens() const;
 

@@ -82,6 +82,6 @@ void Startup::connectServices()
     TForm_main::setExitBackup([](QString *error) {
         BackupProgress progress(TForm_main::current(), QStringLiteral("正在备份数据库,请稍候..."));
         QString path;
-        return BackupOps::backupCurrentDatabase(&path, error, progress.callback());
+        return BackupOps::backupCurrentDatabase(&path, error, progress.callback(), progress.leftOutNotice());
     });
 }

@@ -1,4 +1,5 @@
 #include "shell/TForm_main.h"
+#include "shell/TForm_help.h"
 #include "toolkit/GridHelpers.h"
 #include "shell/MainBackground.h"
 #include "shell/MainMenu.h"
@@ -257,11 +258,14 @@ void TForm_main::activate(const MenuEntry &e)
     case MenuAction::OpenHelpFile: {
         const QString path = MainOps::helpFilePath();
         const QString shown = QDir::toNativeSeparators(path);
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo(path).isFile()) {
             ShowMessageBox(QStringLiteral("找不到帮助文件[%1]，请重新安装本软件！").arg(shown), QStringLiteral("1"), QStringLiteral("1"));
-        else if (!Seams::openUrl(path))
-            ShowMessageBox(QStringLiteral("无法打开帮助文件[%1]，请检查是否安装了网页浏览器！").arg(shown), QStringLiteral("1"),
-                           QStringLiteral("1"));
+        } else {
+            // Shown by the program itself: no web browser needed.
+            TForm_help help(path, this);
+            ScreenRegistry::place(&help, true);
+            ScreenRegistry::instance().exec(&help);
+        }
         break;
     }
     case MenuAction::OpenWebSite: {

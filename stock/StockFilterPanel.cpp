@@ -1,7 +1,7 @@
 #include "stock/StockFilterPanel.h"
 
 #include "core/common/Messages.h"
-#include "masterdata/ListPrint.h"
+#include "toolkit/ListPrint.h"
 #include "stock/CostPassword.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/GridHelpers.h"

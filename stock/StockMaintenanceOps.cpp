@@ -171,3 +171,13 @@ void StockMaintenanceOps::deleteRow(qint64 id, const QString &conn)
     WriteSystemLog(QStringLiteral("删除配件名称为[") + q.text(0) + QStringLiteral("]的配件"), QStringLiteral("删除"));
     tx.commit();
 }
+
+QList<StockMaintenanceOps::PriceColumn> StockMaintenanceOps::offeredPrices(const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT jgzd, jgmc FROM FZ003 ORDER BY id"));
+    QList<PriceColumn> out;
+    while (q.next())
+        out << PriceColumn{q.text(0), q.text(1)};
+    return out;
+}

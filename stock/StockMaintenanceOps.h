@@ -29,6 +29,13 @@ struct BulkPriceChange {
 
 namespace StockMaintenanceOps {
 
+struct PriceColumn {
+    QString column;  // jgzd
+    QString caption; // jgmc
+};
+// The price columns a bulk change may set (FZ003), in id order.
+QList<PriceColumn> offeredPrices(const QString &conn = Db::kConn);
+
 // Saves the editor. A quantity is written only when it differs from the
 // shown one, and only while the stored value still equals the shown one;
 // otherwise DbError (the screen reloads). "All" also sets qcsl to the

@@ -71,11 +71,14 @@ struct RowSum {
     Decimal lastPrice; // price of the row's last line (highest id)
 };
 
-// The condition under which stock row `a` is the position of line `l`:
-// fixed pieces chosen by the rule, never text from the parameter.
+// The condition under which stock row `a` is the position of receipt line
+// `l`: fixed pieces chosen by the rule, never text from the parameter. A
+// receipt brings goods into the parts store, so only parts-store rows
+// (ck_bs "0", the kind the rows it makes get) receive them, never a row of
+// the defective or warranty store that shares the warehouse name.
 QString matchCondition(const StockMatchRule &rule, CostingMode mode)
 {
-    QString c = rule.condition(QStringLiteral("a"), QStringLiteral("l"));
+    QString c = rule.condition(QStringLiteral("a"), QStringLiteral("l")) + QStringLiteral(" AND a.ck_bs = '0'");
     if (mode == CostingMode::ByCost)
         c += QStringLiteral(" AND a.jhdj = l.jhdj");
     return c;

@@ -118,7 +118,8 @@ namespace StockPosting {
 constexpr int kStockLock = 727118;
 
 // Posts the unposted lines (JHGL002, rk_bs "0") of a receipt or transfer in
-// into KCGL001: matched lines raise their row's quantity and set its cost by
+// into KCGL001 (parts-store rows, ck_bs "0", only): matched lines raise
+// their row's quantity and set its cost by
 // the mode; each unmatched line becomes a row of its own with the line's
 // attributes, quantity, prices and remark. Every posted line gets line state
 // "1" and zzsl = the tax rate. Raises DbError; the caller's transaction

@@ -233,3 +233,18 @@ QString linesQuery()
 }
 
 } // namespace StocktakingOps
+
+std::optional<StocktakeSheet> StocktakingOps::storedHead(const QString &shop, const QString &number, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT ywrq, pdy, zy FROM KCGL004 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {shop, number});
+    if (!q.next())
+        return std::nullopt;
+    StocktakeSheet h;
+    h.shop = shop;
+    h.number = number;
+    h.date = q.text(0);
+    h.counter = q.text(1);
+    h.summary = q.text(2);
+    return h;
+}

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The stock rows a sheet takes lines from (配件查询): code and name (or
 // its pinyin initials) contained, model, origin and warehouse equal, bin and
@@ -96,6 +97,9 @@ void dropReserved(const QString &shop, const QString &number, const QString &con
 
 // The head's state ("0", "1", "2"); empty when there is no head.
 QString state(const QString &shop, const QString &number, const QString &conn = Db::kConn);
+// The stored date, counter and summary of a sheet (the other fields empty);
+// nothing when the head is gone. Raises DbError.
+std::optional<StocktakeSheet> storedHead(const QString &shop, const QString &number, const QString &conn = Db::kConn);
 
 // The print query of the sheet's lines ("pdb.grf", section "detail").
 QString linesQuery();

@@ -21,10 +21,8 @@ TForm_kcgl_kcxg_tj::TForm_kcgl_kcxg_tj(const QList<qint64> &listed, QWidget *par
     setWindowTitle(QStringLiteral("整批调价"));
     m_price = new QComboBox(this);
     m_price->setObjectName(QStringLiteral("jg"));
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT jgzd, jgmc FROM FZ003 ORDER BY id"));
-    while (q.next())
-        m_price->addItem(q.text(1), q.text(0));
+    for (const StockMaintenanceOps::PriceColumn &p : StockMaintenanceOps::offeredPrices())
+        m_price->addItem(p.caption, p.column);
     m_price->setCurrentIndex(-1);
     m_op = new QComboBox(this);
     m_op->setObjectName(QStringLiteral("fz"));

@@ -355,14 +355,13 @@ bool TForm_kcgl_pdd::reopen(const QString &chosen, const QString &shop)
     }
     return RunAction([&] {
         StocktakingOps::dropReserved(LoginContext().ShopCode, number());
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT ywrq, pdy, zy FROM KCGL004 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {shop, chosen});
+        const std::optional<StocktakeSheet> stored = StocktakingOps::storedHead(shop, chosen);
         m_number->setText(chosen);
-        if (q.next()) {
-            const QDate d = QDate::fromString(q.text(0), QStringLiteral("yyyy-MM-dd"));
+        if (stored) {
+            const QDate d = QDate::fromString(stored->date, QStringLiteral("yyyy-MM-dd"));
             m_date->setDate(d.isValid() ? d : Clock::today());
-            m_counter->setCurrentText(q.text(1));
-            m_summary->setText(q.text(2));
+            m_counter->setCurrentText(stored->counter);
+            m_summary->setText(stored->summary);
         }
         loadLines();
         m_old->setText(kCancel);

@@ -10,6 +10,7 @@
 #include "shell/admin/BackupOps.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
+#include "core/data/Locator.h"
 #include "core/data/Dialect.h"
 #include "core/data/Migrations.h"
 #include "core/data/Settings.h"
@@ -23,6 +24,10 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <QUuid>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -457,27 +462,55 @@ private slots:
             Db::open(Db::kConn, fdb.locator());
             before = dumpDatabase(tgt);
         }
-        const auto building = [] {
-            QStringList names;
-            SqlQuery q;
-            q.run("SELECT datname FROM pg_database WHERE datname LIKE 'tarn\_restore\_%' ORDER BY datname");
-            while (q.next())
-                names << q.text(0);
-            return names;
-        };
-        const QStringList buildingBefore = building();
-
-        QCOMPARE(kindOf([&] { BackupFormat::restore(path, ref); }), BackupError::Kind::Failed);
+        // The databases the restore builds in: every connection of this
+        // process carries its own application name, so the databases its
+        // sessions are in are told apart from other programs' restores on
+        // the same server. A watcher on a connection of its own looks while
+        // the restore runs (its loading connection stays in the building
+        // database from the schema on).
+        const QString app = QStringLiteral("tst_backupfmt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_restoreRun);
+        const QByteArray oldApp = qgetenv("PGAPPNAME");
+        qputenv("PGAPPNAME", app.toUtf8());
+        QStringList built;
+        QString watchError;
+        std::atomic<bool> restoring = true;
+        std::thread watcher([&] {
+            const QString name = QStringLiteral("restore_watch");
+            try {
+                QSqlDatabase db = Db::openRaw(name, *Locator::parse(fdb.locator()));
+                while (restoring) {
+                    SqlQuery q(db);
+                    q.run("SELECT DISTINCT datname FROM pg_stat_activity WHERE application_name = ? AND datname LIKE ?",
+                          {app, QStringLiteral(R"(tarn\_restore\_%)")});
+                    while (q.next())
+                        if (!built.contains(q.text(0)))
+                            built << q.text(0);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                db.close();
+            } catch (const DbError &e) {
+                watchError = e.text();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const auto kind = kindOf([&] { BackupFormat::restore(path, ref); });
+        restoring = false;
+        watcher.join();
+        if (oldApp.isNull())
+            qunsetenv("PGAPPNAME");
+        else
+            qputenv("PGAPPNAME", oldApp);
+        QVERIFY2(watchError.isEmpty(), qPrintable(watchError));
+        QCOMPARE(kind, BackupError::Kind::Failed);
         if (existing) {
             const auto after = dumpDatabase(tgt);
             QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
         } else {
             QVERIFY(!BackupFormat::databaseExists(ref));
         }
-        QStringList left = building();
-        for (const QString &name : buildingBefore)
-            left.removeAll(name);
-        QCOMPARE(left, QStringList());
+        // It built somewhere, and dropped that again.
+        QCOMPARE(built.size(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", {built.first()}).toInt(), 0);
     }
 
     void fileNameRule_data()
@@ -485,10 +518,10 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("name");
-        QTest::newRow("built-in set") << "TARNDB" << QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)) << "TARNDB_2024-03-01 14.05.09";
+        QTest::newRow("built-in set") << "TARNDB" << QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)) << "TARNDB_2024-03-01 14.05.09.bak";
         QTest::newRow("second set, last second of the year") << "TARNDB2" << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
-                                                             << "TARNDB2_2024-12-31 23.59.59";
-        QTest::newRow("midnight, 24-hour clock") << "TARNDB" << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 0)) << "TARNDB_2025-01-02 00.00.00";
+                                                             << "TARNDB2_2024-12-31 23.59.59.bak";
+        QTest::newRow("midnight, 24-hour clock") << "TARNDB" << QDateTime(QDate(2025, 1, 2), QTime(0, 0, 0)) << "TARNDB_2025-01-02 00.00.00.bak";
     }
     void fileNameRule()
     {
@@ -526,9 +559,9 @@ private slots:
         QString first, second, error;
         QVERIFY(BackupOps::backupCurrentDatabase(&first, &error));
         QVERIFY(BackupOps::backupCurrentDatabase(&second, &error));
-        QCOMPARE(first, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09"));
-        QCOMPARE(second, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09_2"));
-        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09", "TARNDB_2024-03-01 14.05.09_2"}));
+        QCOMPARE(first, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09.bak"));
+        QCOMPARE(second, BackupOps::backupPath(backupFolder(), "TARNDB_2024-03-01 14.05.09_2.bak"));
+        QCOMPARE(folderEntries(backupFolder()), QStringList({"TARNDB_2024-03-01 14.05.09.bak", "TARNDB_2024-03-01 14.05.09_2.bak"}));
         for (const QString &p : {first, second}) {
             QCOMPARE(BackupFormat::inspect(p).databaseName, QString("TARNDB"));
             const QString tgt = newDatabaseLocator("twice");
@@ -713,6 +746,76 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
     }
 
+    // Tables that are not the program's never stop a backup: the program's
+    // tables are backed up, the others left out of the file and named, while
+    // the backup runs and in the system log, on either engine.
+    void foreignTablesAreLeftOutAndNamed_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("sqlite") << "sqlite";
+        if (onPostgres())
+            QTest::newRow("postgresql") << "pg";
+    }
+    void foreignTablesAreLeftOutAndNamed()
+    {
+        QFETCH(QString, source);
+        FreshDatabase fdb;
+        const QString src = locatorOn(source, "foreign");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Sql::exec("CREATE TABLE shop_notes (id INTEGER PRIMARY KEY, x TEXT)");
+        Sql::exec("INSERT INTO shop_notes (id, x) VALUES (1, 'not ours')");
+        Sql::exec("CREATE TABLE zz_prices (y TEXT)");
+        const QString keepLog = SystemParameters().rzsz_kg;
+        SystemParameters().rzsz_kg = QStringLiteral("1");
+        const auto restoreLog = qScopeGuard([&] { SystemParameters().rzsz_kg = keepLog; });
+
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_foreign");
+        QStringList told;
+        qint64 doneWhenTold = -1, done = 0;
+        const QStringList leftOut = BackupOps::backupDatabase(
+            src, "TARNDB", path, [&](qint64 d, qint64) { done = d; },
+            [&](const QStringList &tables) {
+                told = tables;
+                doneWhenTold = done;
+            });
+        QCOMPARE(leftOut, QStringList({"shop_notes", "zz_prices"}));
+        QCOMPARE(told, leftOut);
+        QCOMPARE(doneWhenTold, qint64(0)); // named before the rows are copied
+        QVERIFY(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE cz = '备份' AND ms LIKE '%shop_notes, zz_prices%'").toInt() == 1);
+        Db::open(Db::kConn, fdb.locator());
+
+        // The file holds the program's tables only, and is whole.
+        const BackupFormat::Info info = BackupFormat::inspect(path);
+        QCOMPARE(info.sourceEngine, source == "pg" ? QString("postgresql") : QString("sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "look");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            SqlQuery q(db);
+            q.run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('shop_notes', 'zz_prices')");
+            QVERIFY(q.next());
+            QCOMPARE(q.integer(0), qint64(0));
+            q.run("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = ?", {"O'Brien"});
+            QVERIFY(q.next());
+            QCOMPARE(q.integer(0), qint64(1));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("look");
+        const QString tgt = newDatabaseLocator("foreigntgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        QVERIFY(!after.contains("shop_notes"));
+        QVERIFY(after.value("sjwh004").join('\n').contains("O'Brien"));
+
+        // A database of the program's tables only leaves nothing out.
+        const QString clean = BackupOps::backupPath(backupFolder(), "TARNDB_clean");
+        QCOMPARE(BackupOps::backupDatabase(tgt, "TARNDB", clean, {}, [&](const QStringList &) { QFAIL("told"); }), QStringList());
+    }
+
     // An archive twin's id is never NULL, on either engine, so what is
     // backed up can be restored on either.
     void archiveTwinIdsAreNeverNull_data()
@@ -855,6 +958,9 @@ private slots:
         s.setValue("Database/engine", oldEngine);
         s.setValue("Database/builtin", oldBuiltin);
     }
+
+private:
+    int m_restoreRun = 0;
 };
 
 QTEST_MAIN(TestBackupFormat)

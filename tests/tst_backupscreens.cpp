@@ -88,15 +88,15 @@ private slots:
         w.show();
         const QString folder = BackupOps::defaultFolder();
         QCOMPARE(child<QLineEdit>(&w, "backpath")->text(), folder);
-        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB_2024-03-01 14.05.09"));
+        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB_2024-03-01 14.05.09.bak"));
         QVERIFY(child<QLineEdit>(&w, "backpath")->isReadOnly());
         QVERIFY(child<QLineEdit>(&w, "backdataname")->isReadOnly());
 
         QTest::mouseClick(child<QPushButton>(&w, "Btn_back"), Qt::LeftButton);
         QCOMPARE(msgs.texts(), QStringList({kSuccess}));
-        QCOMPARE(files(folder), QStringList({"TARNDB_2024-03-01 14.05.09"}));
+        QCOMPARE(files(folder), QStringList({"TARNDB_2024-03-01 14.05.09.bak"}));
         const QByteArray firstBytes = [&] {
-            QFile f(folder + "/TARNDB_2024-03-01 14.05.09");
+            QFile f(folder + "/TARNDB_2024-03-01 14.05.09.bak");
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
@@ -104,13 +104,13 @@ private slots:
         Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('second')");
         QTest::mouseClick(child<QPushButton>(&w, "Btn_back"), Qt::LeftButton);
         QCOMPARE(msgs.texts(), QStringList({kSuccess, kSuccess}));
-        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB_2024-03-01 14.05.09_2"));
+        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB_2024-03-01 14.05.09_2.bak"));
         // F1 presses the button too.
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(msgs.texts(), QStringList({kSuccess, kSuccess, kSuccess}));
-        QCOMPARE(files(folder), QStringList({"TARNDB_2024-03-01 14.05.09", "TARNDB_2024-03-01 14.05.09_2",
-                                             "TARNDB_2024-03-01 14.05.09_3"}));
-        QFile first(folder + "/TARNDB_2024-03-01 14.05.09");
+        QCOMPARE(files(folder), QStringList({"TARNDB_2024-03-01 14.05.09.bak", "TARNDB_2024-03-01 14.05.09_2.bak",
+                                             "TARNDB_2024-03-01 14.05.09_3.bak"}));
+        QFile first(folder + "/TARNDB_2024-03-01 14.05.09.bak");
         QVERIFY(first.open(QIODevice::ReadOnly));
         QCOMPARE(first.readAll(), firstBytes);
         for (const QString &name : files(folder))
@@ -126,10 +126,10 @@ private slots:
         MessageSpy msgs;
         TForm_sjwh_backdata w;
         w.show();
-        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB2_2024-03-01 14.05.09"));
+        QCOMPARE(child<QLineEdit>(&w, "backdataname")->text(), QString("TARNDB2_2024-03-01 14.05.09.bak"));
         QTest::mouseClick(child<QPushButton>(&w, "Btn_back"), Qt::LeftButton);
         QCOMPARE(msgs.texts(), QStringList({kSuccess}));
-        QCOMPARE(BackupFormat::inspect(BackupOps::defaultFolder() + "/TARNDB2_2024-03-01 14.05.09").databaseName, QString("TARNDB2"));
+        QCOMPARE(BackupFormat::inspect(BackupOps::defaultFolder() + "/TARNDB2_2024-03-01 14.05.09.bak").databaseName, QString("TARNDB2"));
     }
 
     void chooseFolder()
@@ -155,7 +155,7 @@ private slots:
 
         QTest::mouseClick(child<QPushButton>(&w, "Btn_back"), Qt::LeftButton);
         QCOMPARE(msgs.texts(), QStringList({kSuccess}));
-        QCOMPARE(files(other), QStringList({"TARNDB_2024-03-01 14.05.09"}));
+        QCOMPARE(files(other), QStringList({"TARNDB_2024-03-01 14.05.09.bak"}));
         QCOMPARE(files(BackupOps::defaultFolder()), QStringList());
     }
 
@@ -201,7 +201,7 @@ private slots:
     {
         FreshDatabase fdb;
         const QString folder = freshFolder("list");
-        for (const QString &n : {"notes.txt", "tarndb_old.bak", "TARNDB_2024-03-01 14.05.09"})
+        for (const QString &n : {"notes.txt", "tarndb_old.bak", "TARNDB_2024-03-01 14.05.09.bak"})
             touch(folder + "/" + n);
         QDir().mkpath(folder + "/TARNDB_folder");
         MessageSpy msgs;
@@ -218,7 +218,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, "Btn_dq"), Qt::LeftButton);
         QStringList listed = w.entries();
         listed.sort();
-        QCOMPARE(listed, QStringList({"TARNDB_2024-03-01 14.05.09", "notes.txt", "tarndb_old.bak"}));
+        QCOMPARE(listed, QStringList({"TARNDB_2024-03-01 14.05.09.bak", "notes.txt", "tarndb_old.bak"}));
 
         // Not one of ours.
         selectEntry(&w, "notes.txt");
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + "/tarndb_old.bak"));
         listed = w.entries();
         listed.sort();
-        QCOMPARE(listed, QStringList({"TARNDB_2024-03-01 14.05.09", "notes.txt"}));
+        QCOMPARE(listed, QStringList({"TARNDB_2024-03-01 14.05.09.bak", "notes.txt"}));
 
         // Nothing selected: the list asks for a choice and deletes nothing.
         msgs.shown.clear();

@@ -37,6 +37,7 @@ struct RestoreSpy {
     QList<Restore::Seams::Message> shown;
     QList<bool> answers;
     QStringList files;
+    QList<Restore::Seams::FileRequest> fileRequests;
     int quits = 0;
     RestoreSpy()
     {
@@ -44,7 +45,10 @@ struct RestoreSpy {
             shown << m;
             return m.question ? (answers.isEmpty() ? true : answers.takeFirst()) : true;
         });
-        Restore::Seams::setFileHandler([this](const QString &) { return files.isEmpty() ? QString() : files.takeFirst(); });
+        Restore::Seams::setFileHandler([this](const Restore::Seams::FileRequest &r) {
+            fileRequests << r;
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
         Restore::Seams::setQuitHandler([this] { ++quits; });
     }
     ~RestoreSpy()
@@ -226,6 +230,13 @@ private slots:
         QCOMPARE(child<QLineEdit>(&w, "data_2")->text(), QString("TARNDB_2024-03-01 14.05.09"));
         QCOMPARE(child<QLineEdit>(&w, "data_3")->text(), QString("TARNDB"));
         QCOMPARE(spy.texts(), QStringList());
+        // The dialog opens in the data folder's BackUp and shows the backups the program writes.
+        QCOMPARE(spy.fileRequests.size(), 3);
+        const Restore::Seams::FileRequest &r = spy.fileRequests.last();
+        QCOMPARE(r.caption, QString("选择还原数据库文件"));
+        QCOMPARE(QDir::cleanPath(r.directory), QDir::cleanPath(InstallSettings::instance().dataFolder() + "/BackUp"));
+        QVERIFY2(r.filter.startsWith("备份文件 (*.bak)"), qPrintable(r.filter));
+        QVERIFY(BackupOps::backupFileName("TARNDB", QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))).endsWith(".bak"));
     }
 
     void emptyInputs_data()

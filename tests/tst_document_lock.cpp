@@ -107,9 +107,12 @@ private slots:
                 QVERIFY(q.next());
                 pid = q.integer(0);
             }
-            // The server notices the closed connection at once; wait until it is gone.
-            for (int i = 0; i < 100 && Sql::scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {pid}).toInt() > 0; ++i)
-                QTest::qWait(20);
+            // The server notices the closed connection at once; wait until
+            // its backend is gone. One still listed (or a new backend that
+            // took its process id) would keep the lock alive, and the case
+            // would then test nothing: that fails instead of carrying on.
+            const auto listed = [&] { return Sql::scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {pid}).toInt() > 0; };
+            QTRY_VERIFY2_WITH_TIMEOUT(!listed(), "the closed backend is still listed by the server", 15000);
             Sql::exec("INSERT INTO tarn_session (id, myip, backend_pid, last_seen) VALUES ('gone', ?, ?, ?)", {ip, pid, now});
         }
         Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip, sj, session_id) VALUES ('XS-1', ?, ?, ?, ?)", {kShop, ip, now, holder});

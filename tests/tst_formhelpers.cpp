@@ -1,6 +1,8 @@
 // Form helpers: clearing inputs, filling drop-down lists, the shop scope,
 // the weekday, the filter widgets and the keys of a screen.
 #include "TestSupport.h"
+#include "toolkit/LineKindIcons.h"
+#include <QDialog>
 
 #include "core/common/LoginContext.h"
 #include "core/data/Dialect.h"
@@ -319,6 +321,76 @@ private slots:
 
         QTest::keyClick(focus(), Qt::Key_Escape);
         QVERIFY(!form.isVisible());           // Esc closes
+    }
+
+    // Line-kind flags are drawn as pictures with their meaning, in every
+    // grid that has such a column; other columns keep the plain text.
+    void lineKindIcons_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("real labour") << "xz_bs" << "0" << "实际项目";
+        QTest::newRow("face-only labour") << "XZ_BS" << "1" << "虚拟项目(只在开单中显示)";
+        QTest::newRow("stock part") << "dd_bs" << "0" << "库存配件";
+        QTest::newRow("replacement part") << "dd_bs" << "1" << "替换配件(开单中显示开单配件)";
+        QTest::newRow("face-only part") << "dd_bs" << "2" << "虚拟配件(只在开单中显示)";
+        QTest::newRow("urgent part") << "dd_bs" << "3" << "急件";
+        QTest::newRow("labour has no 3") << "xz_bs" << "3" << "";
+        QTest::newRow("empty") << "dd_bs" << "" << "";
+    }
+    void lineKindIcons()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, meaning);
+        const auto column = LineKindIcons::columnFor(field);
+        QVERIFY(column);
+        QCOMPARE(LineKindIcons::meaning(*column, value), meaning);
+        QCOMPARE(LineKindIcons::icon(*column, value).isNull(), meaning.isEmpty());
+        QVERIFY(!LineKindIcons::columnFor("pjmc"));
+
+        ListGrid grid(QStringLiteral("g"), nullptr);
+        grid.setColumns({GridColumn::text("pjmc", "配件名称"), GridColumn::text(field, "", 20)});
+        QVERIFY(!LineKindIcons::isOurs(grid.itemDelegateForColumn(0)));
+        QVERIFY(LineKindIcons::isOurs(grid.itemDelegateForColumn(1)));
+        grid.setColumns({GridColumn::text(field, "", 20), GridColumn::text("pjmc", "配件名称")});
+        QVERIFY(LineKindIcons::isOurs(grid.itemDelegateForColumn(0)));
+        QVERIFY(!LineKindIcons::isOurs(grid.itemDelegateForColumn(1)));
+    }
+
+    // Esc on a drop-down the user opened while it had no entries closes the
+    // drop-down first; the next Esc closes the screen. Filled from an empty
+    // list kept in a menu, the box tells where to add entries.
+    void escapeClosesAnEmptyDropDownFirst()
+    {
+        QDialog form;
+        auto *edit = new QLineEdit(&form);
+        auto *box = new QComboBox(&form);
+        box->setObjectName("wxlb");
+        auto *l = new QVBoxLayout(&form);
+        l->addWidget(edit);
+        l->addWidget(box);
+        KeyNavigator::install(&form);
+        Sql::exec("DELETE FROM WXGL006 WHERE lb = '维修类别'");
+        FillComboFromTable(box, ComboSource::repairList("维修类别"));
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->toolTip(), QString("在[维修管理→12.维修数据定义]中添加"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(form.isVisible());            // the drop-down, not the screen
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());           // then the screen
+
+        // Once the list has an entry the hint goes.
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, SOFT_ZFDMC) VALUES ('维修类别', '小修', ?)", {LoginContext().ShopCode});
+        FillComboFromTable(box, ComboSource::repairList("维修类别"));
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->toolTip(), QString());
     }
 
 private:

@@ -328,6 +328,9 @@ private slots:
         QVERIFY(w.number() != number);
         QCOMPARE(headState(w.number()), QString("0"));
         QVERIFY(child<ListGrid>(&w, "GridEh_rkd")->isEmpty());
+        // The sign that it worked, with the next number on the screen.
+        QVERIFY2(w.windowTitle().endsWith(QString("上一单【%1】开单成功").arg(number)), qPrintable(w.windowTitle()));
+        QVERIFY(!w.windowTitle().startsWith("  —"));
     }
 
     // Cancelling the settlement changes nothing.

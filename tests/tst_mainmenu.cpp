@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace TestSupport;
 
@@ -655,8 +656,9 @@ private slots:
         QCOMPARE(msgs.shown.size(), 0);
     }
 
-    // "1.帮助" opens the help file; a missing file, or one that cannot be
-    // opened, is told clearly instead of nothing happening.
+    // "1.帮助" shows the help file in the program's own window, so it opens
+    // without a web browser; a missing file is told clearly instead of
+    // nothing happening.
     void helpFile()
     {
         FreshDatabase fdb;
@@ -667,26 +669,31 @@ private slots:
         InstallSettings::instance().setValue("Help/file", path);
         QCOMPARE(MainOps::helpFilePath(), path);
         QStringList urls;
-        bool opens = true;
-        Seams::setOpenUrlHandler([&](const QString &u) { urls << u; return opens; });
+        Seams::setOpenUrlHandler([&](const QString &u) { urls << u; return false; });
         MessageSpy msgs;
+        ModalSpy modal;
         QFile::remove(path);
         QVERIFY(main.clickItem("H9_1"));
-        QCOMPARE(urls, QStringList());
+        QCOMPARE(modal.shown, QStringList());
         QCOMPARE(msgs.texts(), QStringList({QString("找不到帮助文件[%1]，请重新安装本软件！").arg(QDir::toNativeSeparators(path))}));
 
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<html><body>说明书</body></html>");
+        f.write("<html><body><p>说明书</p><a href=\"https://example.org/x\">网站</a></body></html>");
         f.close();
         msgs.shown.clear();
+        QString shownText;
+        modal.script << [&](QWidget *w) {
+            auto *browser = child<QTextBrowser>(w, "TextBrowser");
+            shownText = browser->toPlainText();
+            emit browser->anchorClicked(QUrl("https://example.org/x")); // a web address goes to the desktop
+            return 0;
+        };
         QVERIFY(main.clickItem("H9_1"));
-        QCOMPARE(urls, QStringList({path}));
+        QCOMPARE(modal.shown, QStringList({"TForm_help"}));
+        QVERIFY2(shownText.contains("说明书"), qPrintable(shownText));
+        QCOMPARE(urls, QStringList({"https://example.org/x"}));
         QCOMPARE(msgs.shown.size(), 0);
-
-        opens = false;
-        QVERIFY(main.clickItem("H9_1"));
-        QCOMPARE(msgs.texts(), QStringList({QString("无法打开帮助文件[%1]，请检查是否安装了网页浏览器！").arg(QDir::toNativeSeparators(path))}));
         Seams::setOpenUrlHandler({});
         InstallSettings::instance().setValue("Help/file", QString());
         QFile::remove(path);
@@ -704,7 +711,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(f.readAll());
         QVERIFY(html.contains("<meta charset=\"utf-8\">"));
-        for (const char *topic : {"帐套", "系统参数", "系统用户", "权限", "数据库备份", "dbrestore", "车辆档案", "维修数据定义"})
+        for (const char *topic : {"帐套", "系统参数", "系统用户", "权限", "数据库备份", "dbrestore", "车辆档案", "维修数据定义",
+                                  "id=\"prepare\"", "开业前的准备", "附加费用", "结算/出纳", "成本列", "Ctrl</kbd>+<kbd>A", ".bak"})
             QVERIFY2(html.contains(QString::fromUtf8(topic)), topic);
         // Every menu path it names is a caption of the menu.
         QStringList captions;

@@ -3,6 +3,7 @@
 // of a balance or of uses goes through. Screens are driven offscreen by
 // object name and the database is checked afterwards.
 #include "TestSupport.h"
+#include <QApplication>
 #include "FailureInjection.h"
 
 #include "core/common/LoginContext.h"
@@ -137,6 +138,35 @@ private slots:
         QCOMPARE(q.text(5), QString("2024-06-03"));
         QCOMPARE(rows("KHGL003", "cphm = ? AND khmc = ?", {"京A123", "张三"}), 1);
         QVERIFY(child<QLineEdit>(&w, "kh")->text().isEmpty());
+    }
+
+    // The plate drop list closes when the card is saved with the mouse, and
+    // when the focus leaves the plate for another box.
+    void plateListClosesWithTheSave()
+    {
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京Q321', 'JQ321', ?)", {LoginContext().ShopCode});
+        MessageSpy msgs;
+        TForm_xcmr_fk w;
+        w.show();
+        w.FormShow();
+        auto *list = child<ListGrid>(&w, "GridEh_cphm");
+        auto *plate = child<QLineEdit>(&w, "cph");
+        setText(&w, "kh", "P001");
+        setText(&w, "je", "50");
+        QApplication::setActiveWindow(&w);
+        plate->setFocus();
+        plate->setText("Q32");
+        QVERIFY(list->isVisible());
+        QTest::mouseClick(child<QPushButton>(&w, "Btn_ok"), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(msgs.lastText(), QString("发卡成功!"));
+        QVERIFY(!list->isVisible());
+
+        plate->setFocus();
+        plate->setText("Q3");
+        QVERIFY(list->isVisible());
+        child<QLineEdit>(&w, "dw")->setFocus();
+        QTRY_VERIFY(!list->isVisible());
     }
 
     // A counted card with two items added through the picker and the

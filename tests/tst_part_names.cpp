@@ -169,6 +169,26 @@ private slots:
     }
 
     // Only the shop's names are listed on the screen.
+    // Enter in the name moves to the initials, then to 保存 (which Enter
+    // presses); Esc closes the screen.
+    void enterMovesOn()
+    {
+        MessageSpy msgs;
+        TForm_jcda_pjmcdy w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *name = child<QLineEdit>(&w, "pjmc");
+        name->setFocus();
+        name->setText("刹车片");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(&w, "pjmc_jm")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QPushButton>(&w, "Btn_save")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
     void screenListsTheShopsNames()
     {
         PartNameOps::add("机油", "JY");

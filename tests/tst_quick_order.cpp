@@ -5,6 +5,7 @@
 // the quick settlement in one transaction with its refusals and the printed
 // settlement form; and the settlement amounts as a table of cases.
 #include "TestSupport.h"
+#include "repair/OrderScreenParts.h"
 
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 
 using namespace TestSupport;
@@ -191,6 +194,49 @@ private slots:
         w.close();
         QCOMPARE(headState(number), QString("none"));
         QVERIFY(!locked(number));
+    }
+
+    // 暂存 with only a plate saves nothing and says what the order lacks;
+    // with the customer's statement as well it parks.
+    void parkingWithOnlyAPlateSaysWhy()
+    {
+        MessageSpy messages;
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString number = w.number();
+        setInput(&w, "cphm", "京A1");
+        press(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.texts(), QStringList{OrderScreenParts::kNothingToPark});
+        QCOMPARE(headState(number), QString("0"));
+        child<QPlainTextEdit>(&w, "khcs")->setPlainText("刹车异响");
+        press(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.lastText(), QString("业务单据【%1】暂存成功!").arg(number));
+        QCOMPARE(headState(number), QString("1"));
+        w.close();
+    }
+
+    // "+" beside the plate opens the vehicle dialog with the plate typed so
+    // far, and says what it adds.
+    void vehicleDialogTakesTheTypedPlate()
+    {
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_kxkd w;
+        w.show();
+        auto *plus = child<QPushButton>(&w, "LbSpeedButton1");
+        QCOMPARE(plus->toolTip(), QString("新增车辆档案[Ctrl+A]"));
+        setInput(&w, "cphm", "京B77");
+        QString handed;
+        modal.script << [&](QWidget *dlg) {
+            handed = inputText(dlg, "cphm");
+            return 0;
+        };
+        plus->click();
+        QCOMPARE(modal.shown, QStringList{"TForm_khgl_clda_add"});
+        QCOMPARE(handed, QString("京B77"));
+        w.close();
     }
 
     // A part line alone is content: closing parks the head as "1".
@@ -404,6 +450,23 @@ private slots:
         QVERIFY(printed.pageOf("大写：" + AmountInChineseWords(dec("116"))) >= 0);
         QVERIFY(printed.pageOf("换机油") >= 0);
         QVERIFY(printed.pageOf("拖车费") >= 0);
+        // Each line section prints its column headings, and every cell is
+        // wide enough for its text at its font ("客户结算：￥116.00").
+        for (const char *heading : {"项目名称", "配件名称", "费用名称"})
+            QVERIFY2(printed.pageOf(QString::fromUtf8(heading)) >= 0, heading);
+        QVERIFY(printed.pageOf("客户结算：￥116.00") >= 0);
+        QImage surface(1, 1, QImage::Format_RGB32);
+        surface.setDotsPerMeterX(qRound(1200 / 0.0254));
+        surface.setDotsPerMeterY(qRound(1200 / 0.0254));
+        for (const RenderedPage &page : printed.pages) {
+            for (const RenderedItem &it : page.items) {
+                if (it.kind != RenderedItem::Kind::Text || it.text.isEmpty() || (it.flags & Qt::TextWordWrap))
+                    continue;
+                const double widthMm = QFontMetricsF(it.font, &surface).horizontalAdvance(it.text) / (1200 / 25.4);
+                QVERIFY2(widthMm <= it.rect.width() + 0.01,
+                         qPrintable(QString("%1 (%2): %3 mm in %4 mm").arg(it.text, it.name).arg(widthMm).arg(it.rect.width())));
+            }
+        }
         // Settled again after a recall: the stock is not lowered twice.
         const QString next = w.number();
         w.close();

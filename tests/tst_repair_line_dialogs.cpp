@@ -145,6 +145,7 @@ private slots:
         setParameter("cbjmm", PasswordHash::make("cost-123"));
         addHead("1");
     }
+    void cleanup() { Clock::clearFixed(); }
 
     // Space on the list shows the cost column: without a question when the
     // password is off, else only for the password whose salted hash is
@@ -484,9 +485,12 @@ private slots:
             dlg = std::make_unique<TForm_wxgl_cksj_1>();
         else
             dlg = std::make_unique<TForm_wxgl_cksj_2>();
+        // The dialog offers today, read from the program's clock once (a
+        // fixed clock: the real one may pass midnight in between).
+        Clock::setFixed(QDateTime(QDate(2024, 3, 18), QTime(23, 59, 59)));
         dlg->setOrder(&order);
         dlg->show();
-        QCOMPARE(child<QDateEdit>(dlg.get(), "cksj")->date(), Clock::today());
+        QCOMPARE(child<QDateEdit>(dlg.get(), "cksj")->date(), QDate(2024, 3, 18));
         child<QDateEdit>(dlg.get(), "cksj")->setDate(QDate(2024, 3, 20));
         MessageSpy messages;
         QTest::keyClick(dlg.get(), Qt::Key_F1);
@@ -687,6 +691,26 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->dec("bzdj"), dec("80"));
         QCOMPARE(picker.focusWidget(), static_cast<QWidget *>(grid));
+    }
+
+    // No fee kept yet (a new shop): saving says where the fee names are
+    // defined, and the empty box says so too.
+    void feeDialogWithNoFeesNamesTheMenu()
+    {
+        Sql::exec("DELETE FROM WXGL006 WHERE lb = '附加费用'");
+        const int lines = count("WXGL004");
+        FakeOrder order;
+        order.state = "5";
+        TForm_wxgl_fjfy_add dlg;
+        dlg.setOrder(&order);
+        dlg.show();
+        auto *fee = child<QComboBox>(&dlg, "fymc");
+        QCOMPARE(fee->count(), 0);
+        QVERIFY(fee->toolTip().contains("维修管理→12.维修数据定义"));
+        MessageSpy messages;
+        click(&dlg, "RzBitBtn1");
+        QCOMPARE(messages.texts(), QStringList{"请先在[维修管理→12.维修数据定义]中添加附加费用!"});
+        QCOMPARE(count("WXGL004"), lines);
     }
 
     // A fee chosen from the list brings its default amount; a new fee keeps

@@ -181,17 +181,6 @@ private:
 
 } // namespace
 
-// Stands in for the order detail viewer: records what it was handed.
-class FakeOrderViewer : public QDialog {
-    Q_OBJECT
-public:
-    static inline QStringList handed;
-    Q_INVOKABLE void showOrder(const QString &ywdh, const QString &khcs, const QString &gzzd)
-    {
-        handed = {ywdh, khcs, gzzd};
-    }
-};
-
 class TestRepairReceivables : public QObject {
     Q_OBJECT
 private slots:
@@ -724,6 +713,32 @@ private slots:
         QCOMPARE(w.tickedIds(), QList<qint64>{o1});
     }
 
+    // A new shop without a cashier among its staff: the payment is refused
+    // with the menu item where the staff are kept, nothing written.
+    void noCashierNamesWhereStaffAreKept()
+    {
+        const qint64 o1 = addOrder(customerOrder("WX001", "100"));
+        Sql::exec("DELETE FROM WXGL009 WHERE lb = '结算/出纳'");
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_wxgl_yskjs w;
+        w.show();
+        clickButton(&w, "Btn_cx");
+        tick(child<ListGrid>(&w, "GridEh_ysk"), "WX001");
+        int payees = -1;
+        modal.script << [&](QWidget *dlg) {
+            payees = child<QComboBox>(dlg, "skr")->count();
+            clickButton(dlg, "Btn_1");
+            return 0;
+        };
+        clickButton(&w, "Btn_1");
+        Sql::exec("INSERT INTO WXGL009 (xm, lb, SOFT_ZFDMC) VALUES ('出纳甲', '结算/出纳', 'MORVIX')");
+        QCOMPARE(payees, 0);
+        QCOMPARE(msgs.texts(), QStringList{"请先在[维修管理→13.员工资料定义]中添加收款人(类别为[结算/出纳]的员工)!"});
+        QCOMPARE(received(o1), QString("0.00"));
+        QCOMPARE(receipts(), 0);
+    }
+
     // Gates: the buttons whose codes the user lacks are off; the detail
     // viewer is off until a screen is registered under its name.
     void gatesAndDetailViewer()
@@ -746,31 +761,49 @@ private slots:
             QVERIFY2(!child<QPushButton>(&z, b)->isEnabled(), b);
     }
 
-    // 单据明细 hands the current order and its two memos to the screen
-    // registered as the detail viewer, and shows it.
+    // 单据明细 hands the current order and its two memos to the real detail
+    // viewer and shows it: the viewer shows that order's lines and each memo
+    // in its own field.
     void detailViewerGetsTheOrder()
     {
+        QVERIFY(ScreenRegistry::instance().has("TForm_wxgl_wxls_mx"));
+        Sql::exec("DELETE FROM WXGL003");
         const qint64 o1 = addOrder(customerOrder("WX001", "100"));
+        addOrder(customerOrder("WX002", "50", "李四"));
         Sql::exec("UPDATE WXGL001 SET khcs = '异响', gzzd = '刹车片' WHERE id = ?", {o1});
-        const bool had = ScreenRegistry::instance().has("TForm_wxgl_wxls_mx");
-        if (!had)
-            ScreenRegistry::instance().add(
-                "TForm_wxgl_wxls_mx", [](const ScreenSettings &) -> QWidget * { return new FakeOrderViewer; }, {});
+        Sql::exec("UPDATE WXGL001 SET khcs = '漏油', gzzd = '油封' WHERE ywdh = 'WX002'");
+        Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, pjbm, pjmc, sl, SOFT_ZFDMC) VALUES ('WX001', '0', 'P1', '刹车片', 2, 'MORVIX')");
+        Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, pjbm, pjmc, sl, SOFT_ZFDMC) VALUES ('WX002', '0', 'P2', '油封', 1, 'MORVIX')");
+        Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, pjbm, pjmc, sl, SOFT_ZFDMC) VALUES ('WX002', '0', 'P3', '机油', 1, 'MORVIX')");
         ModalSpy modal;
-        FakeOrderViewer::handed.clear();
-        {
-            TForm_wxgl_yskjs w;
-            w.show();
-            clickButton(&w, "Btn_cx");
-            QVERIFY(child<QPushButton>(&w, "Btn_5")->isEnabled());
-            clickButton(&w, "Btn_5");
-        }
-        if (!had)
-            ScreenRegistry::instance().remove("TForm_wxgl_wxls_mx");
-        if (had)
-            QSKIP("the real viewer is registered; its own tests cover it");
+        QString viewer, complaint, diagnosis;
+        QStringList parts;
+        modal.script << [&](QWidget *w) {
+            viewer = w->objectName();
+            complaint = child<QPlainTextEdit>(w, "khcs")->toPlainText();
+            diagnosis = child<QPlainTextEdit>(w, "gzzd")->toPlainText();
+            auto *grid = child<ListGrid>(w, "GridEh_wxll");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                parts << grid->listModel()->text(r, QStringLiteral("pjmc"));
+            return int(QDialog::Rejected);
+        };
+        TForm_wxgl_yskjs w;
+        w.show();
+        clickButton(&w, "Btn_cx");
+        auto *list = child<ListGrid>(&w, "GridEh_ysk");
+        QCOMPARE(list->rowCount(), 2);
+        // The current row is WX001's, whichever way the list is sorted.
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->listModel()->text(r, QStringLiteral("ywdh")) == QLatin1String("WX001"))
+                list->setCurrentRow(r);
+        QCOMPARE(list->text(QStringLiteral("ywdh")), QString("WX001"));
+        QVERIFY(child<QPushButton>(&w, "Btn_5")->isEnabled());
+        clickButton(&w, "Btn_5");
         QCOMPARE(modal.shown.size(), 1);
-        QCOMPARE(FakeOrderViewer::handed, (QStringList{"WX001", "异响", "刹车片"}));
+        QCOMPARE(viewer, QString("TForm_wxgl_wxls_mx"));
+        QCOMPARE(complaint, QString("异响"));
+        QCOMPARE(diagnosis, QString("刹车片"));
+        QCOMPARE(parts, QStringList{"刹车片"});
     }
 
     // The customer list prints itself through wx_ysk_lb.grf with its rows.

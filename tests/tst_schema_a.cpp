@@ -601,8 +601,8 @@ private slots:
     void installedDictionary()
     {
         const QString path = QStringLiteral("/usr/share/rime-data/wubi86.dict.yaml");
-        if (!QFile::exists(path))
-            QSKIP("the rime-data-wubi package is not installed");
+        // scripts/ installs the package; without it the shipped dictionary is untested, so that fails.
+        QVERIFY2(QFile::exists(path), "the rime-data-wubi package is not installed (scripts/ set the machine up)");
         const QHash<QString, QString> codes = ChinaWbM::readDictionary(path);
         QVERIFY(codes.size() > 20000);
         QCOMPARE(codes.value(QStringLiteral("工")), QStringLiteral("aaaa"));

@@ -10,10 +10,12 @@
 #include "shell/TForm_help_ywdh.h"
 #include "shell/TForm_main.h"
 #include "core/common/LoginContext.h"
+#include "toolkit/WhereKept.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -92,6 +94,27 @@ private slots:
             QVERIFY2(qAbs(centre.x() - kScreen.center().x()) <= 4 && frame.top() >= 0,
                      qPrintable(key + QStringLiteral(" not centred: ") + where(frame)));
         }
+    }
+
+    // Each place a refusal sends the user to is an item of the menu, shown
+    // to a user with the rights, under the menu-bar entry it names.
+    void whereKeptNamesMenuItems()
+    {
+        const QRegularExpression accelerator(QStringLiteral("[(\\[]&.[)\\]]$"));
+        QStringList shownPaths;
+        for (const MenuEntry &e : MainMenu::entries()) {
+            if (e.has(MenuEntry::Hidden) || e.parentText().isEmpty() || e.screenText().isEmpty())
+                continue;
+            const MenuEntry *bar = MainMenu::find(e.parentText());
+            if (!bar || !bar->isMenuBarEntry() || bar->has(MenuEntry::Hidden))
+                continue;
+            QString barCaption = bar->captionText();
+            barCaption.remove(accelerator);
+            shownPaths << barCaption + QStringLiteral("→") + e.captionText();
+        }
+        QVERIFY(shownPaths.contains(QStringLiteral("维修管理→12.维修数据定义")));
+        for (const QString &path : WhereKept::all())
+            QVERIFY2(shownPaths.contains(path), qPrintable(path));
     }
 
     // The vehicle pick list of the quick order drops over the fields below

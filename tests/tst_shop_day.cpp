@@ -17,11 +17,15 @@
 // repair order with labour, a stock part and a fee, settled; a staged order
 // from reception through dispatch, requisition and completion, half claimed
 // from the insurer, paid by the customer and by the insurer through the
-// repair receivables; a sale settled in part and paid in full through the
-// sales receivables settlement; a sales return posted; parts lent to
-// the second shop; a member card issued, topped up and charged; a stocktake
-// with a sale posted while the count went on; the month-end closing; the
-// history transfer.
+// repair receivables; a second quick order with an urgent part and labour
+// claimed half from the insurer, the rest of the urgent part stocked in; a
+// sale settled in part and paid in full through the sales receivables
+// settlement; a sales return posted; a sales transfer; the settlement form
+// and the sales document rendered for printing; parts lent to the second
+// shop; a member card issued, topped up and charged; a stocktake with a sale
+// posted while the count went on; the month-end closing; the history
+// transfer; a backup restored into the other engine (a SQLite run uses the
+// server of TARN_TEST_PG_URL), every table compared.
 //
 // The fault run repeats the day with a failure injected into a random table
 // write of each posting (the database refuses the statement, as a killed
@@ -40,6 +44,7 @@
 
 #include "core/common/Decimal.h"
 #include "accounts/AuditOps.h"
+#include "core/common/AmountWords.h"
 #include "accounts/CashJournalOps.h"
 #include "accounts/SettlementOps.h"
 #include "core/common/LoginContext.h"
@@ -47,11 +52,13 @@
 #include "core/data/DocumentNumbers.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
+#include "backup/BackupFile.h"
 #include "core/data/Transaction.h"
 #include "masterdata/OpeningStockOps.h"
 #include "purchasing/OrderTransferOps.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "repair/QuickOrderOps.h"
+#include "repair/QuickOrderPrint.h"
 #include "repair/ReceptionOps.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderOps.h"
@@ -60,18 +67,25 @@
 #include "sales/BorrowLendOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesFamily.h"
+#include "sales/SalesPrint.h"
 #include "services/CardLedger.h"
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
 #include "services/TopUpOps.h"
+#include "report/ReportRenderer.h"
+#include "shell/admin/BackupOps.h"
 #include "shell/admin/HistoryTransferOps.h"
 #include "stock/MonthEndOps.h"
 #include "stock/StockPosting.h"
 #include "stock/StocktakingOps.h"
+#include "stock/UrgentRegister.h"
 
 #include <QElapsedTimer>
+#include <cstdio>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
+#include <QUuid>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QTest>
@@ -130,6 +144,11 @@ private slots:
     void initTestCase()
     {
         initEnvironment();
+        // The day is kDay whenever the test runs (its workstations too):
+        // numbers, settlement dates and the cash journal all read this clock.
+        Clock::setFixed(QDateTime(QDate::fromString(kDay, Qt::ISODate), QTime(9, 30)));
+        if (qEnvironmentVariableIsSet("TARN_SHOP_DAY_CHILD"))
+            childPostings();
         const QByteArray rounds = qgetenv("TARN_FAULT_ROUNDS");
         if (!rounds.isEmpty())
             m_faultRounds = qMax(1, rounds.toInt());
@@ -139,14 +158,17 @@ private slots:
     void wholeDay()
     {
         FreshDatabase fdb;
+        m_fdb = &fdb;
         m_faults = false;
         runDay();
+        m_fdb = nullptr;
     }
 
     // The same day with failures injected at random points of each posting.
     void wholeDayWithFaults()
     {
         FreshDatabase fdb;
+        m_fdb = &fdb;
         m_faults = true;
         m_random.seed(quint32(qEnvironmentVariableIntValue("TARN_FAULT_SEED") ? qEnvironmentVariableIntValue("TARN_FAULT_SEED")
                                                                                 : 43));
@@ -154,6 +176,7 @@ private slots:
         timer.start();
         m_failures = 0;
         runDay();
+        m_fdb = nullptr;
         QVERIFY2(m_failures >= 10, qPrintable(QStringLiteral("only %1 failures hit a posting").arg(m_failures)));
         qInfo("fault run: %d failures injected and rolled back in %lld ms", m_failures, timer.elapsed());
     }
@@ -192,19 +215,18 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM XCMR011 WHERE kh = 'VIP-1'"), 2 * kRounds);
     }
 
-    // The long form with real process kills, run by hand (on SQLite a round
-    // settles some seventy documents of each kind, so about ten rounds fit
-    // in a day's 999 numbers; on PostgreSQL far more):
+    // Real process kills: each round starts this program as a workstation
+    // that settles goods receipts and sales on the same two stock rows
+    // without pause, kills it after a random moment (a fixed seed) and
+    // checks that every settled document moved its stock and no other did.
+    // The test command runs three rounds; the long form, run by hand, takes
+    // more (on SQLite a round settles some seventy documents of each kind,
+    // so about ten rounds fit in a day's 999 numbers; on PostgreSQL far more):
     //   TARN_KILL_ROUNDS=10 QT_QPA_PLATFORM=offscreen TARN_TEST_DB=sqlite build/tests/tst_shop_day killedInsidePostings
-    // Each round starts this program as a workstation that settles goods
-    // receipts and sales on the same two stock rows without pause, kills it
-    // after a random moment and checks that every settled document moved
-    // its stock and no other did.
     void killedInsidePostings()
     {
-        const int rounds = qEnvironmentVariableIntValue("TARN_KILL_ROUNDS");
-        if (rounds <= 0)
-            QSKIP("long form, run by hand with TARN_KILL_ROUNDS");
+        const int rounds = qEnvironmentVariableIsSet("TARN_KILL_ROUNDS") ? qEnvironmentVariableIntValue("TARN_KILL_ROUNDS") : 3;
+        QVERIFY2(rounds > 0, "TARN_KILL_ROUNDS must be a positive number");
         FreshDatabase fdb;
         m_faults = false;
         masterData();
@@ -218,8 +240,14 @@ private slots:
             env.insert(QStringLiteral("TARN_SHOP_DAY_DATA"), dataFolder());
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childPostings")});
+            child.start(QCoreApplication::applicationFilePath(), {});
             QVERIFY(child.waitForStarted());
+            // The random moment counts from its first posting on.
+            QByteArray said;
+            while (!said.contains("postings start") && child.state() == QProcess::Running)
+                if (child.waitForReadyRead(30000))
+                    said += child.readAll();
+            QVERIFY2(said.contains("postings start"), said.constData());
             QThread::msleep(100 + random.bounded(400));
             child.kill();
             QVERIFY(child.waitForFinished());
@@ -236,27 +264,29 @@ private slots:
                           " WHERE (h.rk_bs = '2') <> (l.rk_bs = '1')"),
                      0);
         }
-        qInfo("%d kills; %d receipts and %d sales settled", rounds,
-              rows("SELECT COUNT(*) FROM JHGL001 WHERE ywdh LIKE 'RK%' AND rk_bs = '2'"),
-              rows("SELECT COUNT(*) FROM XSGL001 WHERE ywdh LIKE 'XS%' AND rk_bs = '2'"));
+        const int receipts = rows("SELECT COUNT(*) FROM JHGL001 WHERE ywdh LIKE 'RK%' AND rk_bs = '2'");
+        const int sales = rows("SELECT COUNT(*) FROM XSGL001 WHERE ywdh LIKE 'XS%' AND rk_bs = '2'");
+        qInfo("%d kills; %d receipts and %d sales settled", rounds, receipts, sales);
+        QVERIFY2(receipts > 0 && sales > 0, "the killed workstations settled nothing");
     }
 
-    // The workstation killedInsidePostings starts and kills.
+private:
+    // The workstation killedInsidePostings starts and kills (this program
+    // started with TARN_SHOP_DAY_CHILD set: it never returns).
     void childPostings()
     {
         const QString locator = qEnvironmentVariable("TARN_SHOP_DAY_CHILD");
-        if (locator.isEmpty())
-            QSKIP("started by killedInsidePostings only");
         InstallSettings::instance().setValue(QStringLiteral("Paths/data"), qEnvironmentVariable("TARN_SHOP_DAY_DATA"));
         InstallSettings::instance().setValue(QStringLiteral("Database/builtin"), locator);
         TData::openBuiltin();
         loginAs("店长", "boss");
         m_oil = Sql::scalar("SELECT MIN(id) FROM KCGL001 WHERE SOFT_ZFDMC = ? AND pjbm = 'P1'", {kShop}).toLongLong();
+        std::fputs("postings start\n", stdout);
+        std::fflush(stdout);
         for (;;)
             postReceiptAndSale(Db::kConn);
     }
 
-private:
     // A goods receipt of one filter and a sale of one litre of oil, each
     // settled, on the connection `conn`.
     void postReceiptAndSale(const QString &conn)
@@ -292,9 +322,11 @@ private:
     {
         masterData();
         m_trackMoney = true;
-        for (auto step : {&TestShopDay::purchase, &TestShopDay::quickRepair, &TestShopDay::stagedRepair,
-                          &TestShopDay::saleAndReturn, &TestShopDay::lendToPartner, &TestShopDay::memberCard,
-                          &TestShopDay::stocktake, &TestShopDay::monthEnd, &TestShopDay::historyTransfer}) {
+        for (auto step : {&TestShopDay::purchase, &TestShopDay::quickRepair, &TestShopDay::quickUrgentAndHalfClaim,
+                          &TestShopDay::stagedRepair, &TestShopDay::saleAndReturn, &TestShopDay::salesTransfer,
+                          &TestShopDay::printing, &TestShopDay::lendToPartner, &TestShopDay::memberCard,
+                          &TestShopDay::stocktake, &TestShopDay::monthEnd, &TestShopDay::historyTransfer,
+                          &TestShopDay::backupIntoTheOtherEngine}) {
             if (QTest::currentTestFailed())
                 return;
             (this->*step)();
@@ -486,24 +518,77 @@ private:
         });
     }
 
+    // The quick settlement of the amounts `a` in cash, the insurer `bxgs`.
+    static QuickSettlement cashSettlement(const SettlementAmounts &a, const QString &bxgs)
+    {
+        QuickSettlement s;
+        s.fkfs = QStringLiteral("现金");
+        s.fplx = QStringLiteral("普通发票");
+        s.jsrq = kDay;
+        s.skr = QStringLiteral("店长");
+        s.bxgs = bxgs;
+        s.gsf = a.gsf;
+        s.clf = a.clf;
+        s.fjf = a.fjf;
+        s.ysje = a.ysje;
+        s.se = a.se;
+        s.jsje = a.jsje;
+        s.bcsk = a.bcsk;
+        s.jsje_dd = a.jsje_dd;
+        s.jsje_dd_true = a.jsje_dd_true;
+        s.se_dd = a.se_dd;
+        return s;
+    }
+
+    // Pays `amount` of the `share` that repair order `orderId` still owes
+    // (`due`) in cash through the repair receivables.
+    void payReceivable(ReceivableShare share, qint64 orderId, const Decimal &due, const Decimal &amount)
+    {
+        const ReceivableSelection sel = RepairReceivablesOps::select(share, {orderId});
+        QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
+        QCOMPARE(sel.due, due);
+        posting(QStringLiteral("receivable payment"), {{"WXGL001", "UPDATE"}, {"WXGL010", "INSERT"}}, [&] {
+            ReceivablePayment p;
+            p.share = share;
+            p.orderIds = sel.orderIds;
+            p.due = sel.due;
+            p.payer = sel.payer;
+            p.payment = amount;
+            p.method = QStringLiteral("现金");
+            p.payee = QStringLiteral("店长");
+            p.date = QDate(2026, 12, 17);
+            const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
+            QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
+            m_journal.money["wx"] += amount;
+        });
+    }
+
+    // Saves the head of the quick order `key` and adds one labour line
+    // (`hours` at `price`, claimed as `claim`); returns the order's state.
+    QString startQuickOrder(const QString &step, const OrderKey &key, const RepairHead &head, const QString &labour,
+                            const Decimal &hours, const Decimal &price, const QString &claim)
+    {
+        QString state = kReserved;
+        posting(step + QStringLiteral(" head"), {{"WXGL001", "UPDATE"}}, [&] { state = QuickOrderOps::saveHead(key, state, head); });
+        posting(step + QStringLiteral(" labour"), {{"WXGL002", "INSERT"}}, [&] {
+            LabourLineValues v;
+            v.xmmc = labour;
+            v.bzgs = hours;
+            v.bzdj = price;
+            v.splb = claim;
+            state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, state, v);
+        });
+        return state;
+    }
+
     // A quick order: labour, four litres of oil from stock and a towing fee,
     // settled in cash.
     void quickRepair()
     {
         const OrderKey key = OrderKey::ofLogin(reserve(DocumentNumbers::HeadTable::WXGL001, "WX", kQuick));
         const RepairHead head = repairHead(QStringLiteral("京A10001"));
-        QString state = kReserved;
-        posting(QStringLiteral("quick order head"), {{"WXGL001", "UPDATE"}}, [&] {
-            state = QuickOrderOps::saveHead(key, state, head);
-        });
-        posting(QStringLiteral("quick order labour"), {{"WXGL002", "INSERT"}}, [&] {
-            LabourLineValues v;
-            v.xmmc = QStringLiteral("更换机油");
-            v.bzgs = dec("1");
-            v.bzdj = dec("60");
-            v.splb = kClaimCustomer;
-            state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, state, v);
-        });
+        QString state = startQuickOrder(QStringLiteral("quick order"), key, head, QStringLiteral("更换机油"), dec("1"), dec("60"),
+                                        kClaimCustomer);
         posting(QStringLiteral("quick order part"), {{"WXGL003", "INSERT"}}, [&] {
             PartLineValues v;
             v.sl = dec("4");
@@ -521,24 +606,11 @@ private:
             in.totals = t;
             in.paidNow = true;
             const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-            QuickSettlement s;
-            s.fkfs = QStringLiteral("现金");
-            s.fplx = QStringLiteral("普通发票");
-            s.jsrq = kDay;
-            s.skr = QStringLiteral("店长");
-            s.gsf = a.gsf;
-            s.clf = a.clf;
-            s.fjf = a.fjf;
-            s.ysje = a.ysje;
-            s.se = a.se;
-            s.jsje = a.jsje;
-            s.bcsk = a.bcsk;
-            s.jsje_dd = a.jsje_dd;
-            s.jsje_dd_true = a.jsje_dd_true;
-            s.se_dd = a.se_dd;
+            const QuickSettlement s = cashSettlement(a, QString());
             QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
             m_journal.stock[m_oil] -= dec("4");
             m_journal.money["wx"] += s.bcsk;
+            m_quickPrint = QuickOrderPrint::SettlementPrint{key, head, t, s, a.bxjs, a.sbjs};
         });
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         QCOMPARE(decOf(Sql::scalar("SELECT wx_jsje FROM WXGL001 WHERE ywdh = ?", {key.ywdh})), dec("330"));
@@ -604,25 +676,8 @@ private:
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         const qint64 orderId = Sql::scalar("SELECT id FROM WXGL001 WHERE ywdh = ?", {key.ywdh}).toLongLong();
         // The customer pays 300 of 500 now, the insurer its 100.
-        for (const auto &[share, amount] : {std::pair{ReceivableShare::Customer, dec("300")},
-                                            std::pair{ReceivableShare::Insurer, dec("100")}}) {
-            const ReceivableSelection sel = RepairReceivablesOps::select(share, {orderId});
-            QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
-            posting(QStringLiteral("receivable payment"), {{"WXGL001", "UPDATE"}, {"WXGL010", "INSERT"}}, [&] {
-                ReceivablePayment p;
-                p.share = share;
-                p.orderIds = sel.orderIds;
-                p.due = sel.due;
-                p.payer = sel.payer;
-                p.payment = amount;
-                p.method = QStringLiteral("现金");
-                p.payee = QStringLiteral("店长");
-                p.date = QDate(2026, 12, 17);
-                const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
-                QVERIFY2(r.outcome == ReceivablePaymentResult::Outcome::Paid, qPrintable(r.message()));
-                m_journal.money["wx"] += amount;
-            });
-        }
+        payReceivable(ReceivableShare::Customer, orderId, dec("500"), dec("300"));
+        payReceivable(ReceivableShare::Insurer, orderId, dec("100"), dec("100"));
         QCOMPARE(decOf(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE id = ?", {orderId})), dec("300"));
         QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je_yjk FROM WXGL001 WHERE id = ?", {orderId})), dec("100"));
         QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je_sq FROM WXGL001 WHERE id = ?", {orderId})), Decimal());
@@ -654,6 +709,7 @@ private:
             m_journal.money["xs"] += s.received;
         });
         QCOMPARE(state, QString("2"));
+        m_saleNumber = sale.number;
         // The rest comes in later through the sales receivables settlement.
         settleOpenAmount(SettlementSide::Kind::Sales, sale.number, dec("150"));
         QCOMPARE(decOf(Sql::scalar("SELECT yisje FROM XSGL001 WHERE ywdh = ?", {sale.number})), dec("250"));
@@ -733,7 +789,7 @@ private:
         });
     }
 
-    // A stocktake of the shop's rows: the oil is counted one short, and a
+    // A stocktake of the shop's four rows: the oil is counted one short, and a
     // sale of one filter is posted while the count goes on; the completion
     // applies the difference to the book quantity, so the sale stays.
     void stocktake()
@@ -741,7 +797,7 @@ private:
         const StocktakeSheet sheet{kShop, reserve(DocumentNumbers::HeadTable::KCGL004, "PD"), kDay, QStringLiteral("店长"),
                                    QStringLiteral("小王"), QStringLiteral("年末盘点")};
         posting(QStringLiteral("stocktake lines"), {{"KCGL005", "INSERT"}, {"KCGL004", "UPDATE"}}, [&] {
-            QCOMPARE(StocktakingOps::addFound(sheet, StocktakeSearch{}, {}), 3);
+            QCOMPARE(StocktakingOps::addFound(sheet, StocktakeSearch{}, {}), 4);
         });
         posting(QStringLiteral("stocktake park"), {{"KCGL004", "UPDATE"}}, [&] { StocktakingOps::park(sheet, {}); });
 
@@ -783,7 +839,7 @@ private:
         posting(QStringLiteral("month-end closing"), {{"KCJC001", "INSERT"}}, [&] {
             const ClosingResult r = MonthEndOps::close(kShop, period, 25);
             QVERIFY(r.closed);
-            QCOMPARE(r.rows, 3);
+            QCOMPARE(r.rows, 4);
         });
         SqlQuery q;
         q.run("SELECT k.id, j.sl FROM KCJC001 j JOIN KCGL001 k ON k.SOFT_ZFDMC = j.SOFT_ZFDMC AND k.pjbm = j.pjbm AND k.pjmc = j.pjmc"
@@ -794,7 +850,7 @@ private:
             QCOMPARE(q.dec(1).toString(), m_journal.stock.value(q.value(0).toLongLong()).toString());
             ++closed;
         }
-        QCOMPARE(closed, 3);
+        QCOMPARE(closed, 4);
     }
 
     // The settled and paid documents move to the archives; the staged
@@ -811,9 +867,169 @@ private:
         });
         QCOMPARE(rows("SELECT COUNT(*) FROM XSGL001 WHERE SOFT_ZFDMC = ?", {kShop}), salesBefore - 2);
         QCOMPARE(rows("SELECT COUNT(*) FROM XSGL007 WHERE SOFT_ZFDMC = ?", {kShop}), 2);
-        // The quick order is paid and moves; the staged order still owes 200.
-        QCOMPARE(rows("SELECT COUNT(*) FROM WXGL021 WHERE wx_bs = '1'"), 1);
+        // The quick orders are paid and move; the staged order still owes 200.
+        QCOMPARE(rows("SELECT COUNT(*) FROM WXGL021 WHERE wx_bs = '1'"), 2);
         QCOMPARE(rows("SELECT COUNT(*) FROM WXGL001 WHERE wx_bs = '0'"), 1);
+    }
+
+    // A second quick order: panel work claimed half from the insurer and an
+    // urgent part fetched from a supplier (three bought, two used), settled
+    // in cash for the customer's share; the insurer pays its half through
+    // the repair receivables. The urgent line never touches stock; the part
+    // left over is stocked in from the register as a row of its own.
+    void quickUrgentAndHalfClaim()
+    {
+        const OrderKey key = OrderKey::ofLogin(reserve(DocumentNumbers::HeadTable::WXGL001, "WX", kQuick));
+        const RepairHead head = repairHead(QStringLiteral("京C30003"));
+        startQuickOrder(QStringLiteral("second quick order"), key, head, QStringLiteral("钣金"), dec("2"), dec("100"), kClaimHalf);
+        posting(QStringLiteral("urgent part"), {{"WXGL003", "INSERT"}, {"XSGL003", "INSERT"}}, [&] {
+            UrgentPartValues v;
+            v.pjbm = QStringLiteral("P9");
+            v.pjmc = QStringLiteral("雨刮片");
+            v.dw = QStringLiteral("副");
+            v.sl_nh = dec("3");
+            v.sl = dec("2");
+            v.jhdj = dec("20");
+            v.xsdj = dec("50");
+            v.splb = kClaimCustomer;
+            v.gysmc = QStringLiteral("远方配件");
+            v.nhrq = kDay;
+            RepairLineOps::addUrgentPart(key, v);
+        });
+        const OrderTotals t = RepairOrderOps::loadTotals(key);
+        QCOMPARE(t.LT, dec("200"));
+        QCOMPARE(t.LB, dec("100"));
+        QCOMPARE(t.PT, dec("100"));
+        posting(QStringLiteral("second quick settlement"), {{"WXGL003", "UPDATE"}, {"WXGL001", "UPDATE"}}, [&] {
+            SettlementInputs in;
+            in.totals = t;
+            in.paidNow = true;
+            const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+            QCOMPARE(a.bxjs, dec("100"));
+            const QuickSettlement s = cashSettlement(a, head.bxgs);
+            QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
+            QCOMPARE(s.bcsk, dec("200")); // half the labour and the urgent part
+            m_journal.money["wx"] += s.bcsk;
+        });
+        QCOMPARE(RepairOrderOps::headState(key), kSettled);
+        const qint64 orderId = Sql::scalar("SELECT id FROM WXGL001 WHERE ywdh = ?", {key.ywdh}).toLongLong();
+        QCOMPARE(decOf(Sql::scalar("SELECT bxjs_je FROM WXGL001 WHERE id = ?", {orderId})), dec("100"));
+        QCOMPARE(decOf(Sql::scalar("SELECT khjs_je FROM WXGL001 WHERE id = ?", {orderId})), dec("200"));
+
+        payReceivable(ReceivableShare::Insurer, orderId, dec("100"), dec("100"));
+
+        const qint64 urgent = Sql::scalar("SELECT id FROM XSGL003 WHERE SOFT_ZFDMC = ? AND pjmc = '雨刮片'", {kShop}).toLongLong();
+        QVERIFY(urgent > 0);
+        posting(QStringLiteral("urgent rest stocked in"), {{"XSGL003", "UPDATE"}, {"KCGL001", "INSERT"}}, [&] {
+            const qint64 row = UrgentRegister::stockIn(urgent, kShop, QStringLiteral("主库"));
+            m_journal.stock[row] = dec("1");
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, UrgentRegister::stockIn(urgent, kShop, QStringLiteral("主库")));
+        checkInvariants(QStringLiteral("urgent rest stocked in twice"));
+    }
+
+    // A sales transfer of two filters, settled in cash: it leaves stock as
+    // a sale does and its money is the sales section's.
+    void salesTransfer()
+    {
+        const SalesDocumentRef doc = SalesDocumentRef::current(reserve(DocumentNumbers::HeadTable::XSGL001, "DB"));
+        QString state = QStringLiteral("0");
+        posting(QStringLiteral("transfer line"), {{"XSGL002", "INSERT"}, {"XSGL001", "UPDATE"}}, [&] {
+            SalesLine line;
+            line.stockRowId = m_filter;
+            line.pjbm = QStringLiteral("P2");
+            line.pjmc = QStringLiteral("机滤");
+            line.sl = dec("2");
+            line.xsdj = dec("12");
+            SalesDocumentOps::addLine(doc, salesHead(), line, state, &state);
+        });
+        posting(QStringLiteral("transfer settlement"), {{"KCGL001", "UPDATE"}, {"XSGL002", "UPDATE"}, {"XSGL001", "UPDATE"}}, [&] {
+            SalesSettlement s;
+            s.total = dec("24");
+            s.received = dec("24");
+            s.time = QStringLiteral("11:00:00");
+            state = SalesDocumentOps::settle(doc, SalesFamily::transfer(), salesHead(), s, state);
+            m_journal.stock[m_filter] -= dec("2");
+            m_journal.money["xs"] += s.received;
+        });
+        QCOMPARE(state, QString("2"));
+    }
+
+    // The quick order's settlement form and the sale's document, rendered
+    // as they would print: the number, the parties, the lines and the
+    // amounts in figures and in words.
+    void printing()
+    {
+        if (QTest::currentTestFailed())
+            return;
+        const auto textOf = [](const RenderedReport &r) {
+            QStringList out;
+            for (const RenderedPage &page : r.pages)
+                for (const RenderedItem &item : page.items)
+                    if (item.kind == RenderedItem::Kind::Text)
+                        out << item.text;
+            return out.join(QLatin1Char('\n'));
+        };
+        const QString settlement = textOf(QuickOrderPrint::settlement(m_quickPrint).render());
+        for (const QString &text : {m_quickPrint.key.ywdh, QStringLiteral("京A10001"), QStringLiteral("张三"),
+                                    QStringLiteral("更换机油"), QStringLiteral("机油"), QStringLiteral("拖车费"),
+                                    AmountInChineseWords(dec("330"))})
+            QVERIFY2(settlement.contains(text), qPrintable(QStringLiteral("the settlement form lacks ") + text + '\n' + settlement));
+        const QString sale = textOf(SalesPrint::report(SalesPrint::forStored(kShop, m_saleNumber, false)).render());
+        for (const QString &text : {m_saleNumber, QStringLiteral("李四"), QStringLiteral("机油"), QStringLiteral("P1")})
+            QVERIFY2(sale.contains(text), qPrintable(QStringLiteral("the sales document lacks ") + text + '\n' + sale));
+        QVERIFY(!sale.contains(QStringLiteral("机滤")));
+        checkInvariants(QStringLiteral("printing"));
+    }
+
+    // The day's database backed up and restored into the other engine:
+    // every table holds the same rows, and the invariants hold there too.
+    void backupIntoTheOtherEngine()
+    {
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_fdb);
+        const QString source = m_fdb->locator();
+        const QString target = otherEngineLocator(QStringLiteral("dayrestore"));
+        QVERIFY2(!target.isEmpty(), "TARN_TEST_PG_URL names no PostgreSQL server for the restore into the other engine");
+        m_fdb->alsoDrop(target);
+        const QString path = BackupOps::backupPath(BackupOps::defaultFolder(), QStringLiteral("TARNDB_day_") + QUuid::createUuid().toString(QUuid::Id128).left(8));
+        BackupOps::backupDatabase(source, QStringLiteral("TARNDB"), path);
+        BackupFormat::restore(path, BackupOps::databaseRef(target));
+        QFile::remove(path);
+        const auto before = dumpDatabase(source);
+        const auto after = dumpDatabase(target);
+        // The day's rows are in it (the dump names tables in lower case).
+        QCOMPARE(before.value(QStringLiteral("kcgl001")).size(), m_journal.stock.size());
+        for (const char *table : {"jhgl001", "xsgl006", "xsgl007", "wxgl021", "wxgl023", "xsgl003", "kcjc001", "xcmr011"})
+            QVERIFY2(!before.value(QString::fromLatin1(table)).isEmpty(), table);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+
+        Db::open(Db::kConn, target);
+        checkInvariants(QStringLiteral("restored into the other engine"));
+        Db::open(Db::kConn, source);
+        checkInvariants(QStringLiteral("after the backup"));
+    }
+
+    // A locator of a new database on the engine this run does not use: a
+    // SQLite file on a PostgreSQL run, a database of the server named by
+    // TARN_TEST_PG_URL (the test command sets it) on a SQLite run; empty
+    // when there is none.
+    static QString otherEngineLocator(const QString &hint)
+    {
+        const QString name = hint + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        if (onPostgres())
+            return QStringLiteral("sqlite:Data/") + name + QStringLiteral(".db");
+        const QUrl u(qEnvironmentVariable("TARN_TEST_PG_URL"));
+        if (!u.isValid() || u.host().isEmpty())
+            return QString();
+        InstallSettings &s = InstallSettings::instance();
+        s.setValue(QStringLiteral("Database/host"), u.host());
+        s.setValue(QStringLiteral("Database/port"), QString::number(u.port(5432)));
+        s.setValue(QStringLiteral("Database/login"), u.userName());
+        s.setValue(QStringLiteral("Database/password"), u.password());
+        return QStringLiteral("postgresql://%1:%2/%3").arg(u.host()).arg(u.port(5432)).arg(name.toLower());
     }
 
     // --- postings, faults and invariants -------------------------------------
@@ -936,6 +1152,9 @@ private:
     QRandomGenerator m_random;
     Journal m_journal;
     qint64 m_oil = 0, m_filter = 0, m_pads = 0, m_partnerOil = 0;
+    QuickOrderPrint::SettlementPrint m_quickPrint; // the first quick order as settled
+    QString m_saleNumber;                          // the sale of five litres
+    FreshDatabase *m_fdb = nullptr;                // the day's database
 };
 
 QTEST_MAIN(TestShopDay)

@@ -11,8 +11,10 @@
 #include "core/data/Transaction.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "stock/StockPosting.h"
+#include "stock/StocktakingOps.h"
 
 #include <QTest>
+#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -149,6 +151,38 @@ Decimal returnable(qint64 received)
 PostingResult postReturn(const QString &number, CostingMode mode = CostingMode::MovingAverage)
 {
     return StockPosting::postReturn(ReturnPostingRequest{kShop, number, Decimal(17), mode, {}});
+}
+
+// The other shop of the database, holding rows of the same parts.
+const QString kOtherShop = QStringLiteral("东店");
+
+// A stock row of `shop` in the "code,name,warehouse,quantity,price" form; returns its id.
+qint64 addStockOf(const QString &shop, const QString &text)
+{
+    const Item i = items(text).first();
+    return Sql::insertReturningId("INSERT INTO KCGL001 (pjbm, pjmc, ck, ck_bs, sl, jhdj, SOFT_ZFDMC) VALUES (?, ?, ?, '0', ?, ?, ?)"
+                                  " RETURNING id",
+                                  {i.code, i.name, i.ck, i.sl.toVariant(), i.jhdj.toVariant(), shop});
+}
+
+// The stock rows of one shop, in id order, in the form of stock().
+QString stockOf(const QString &shop)
+{
+    QStringList out;
+    SqlQuery q;
+    q.run("SELECT pjbm, pjmc, ck, sl, jhdj FROM KCGL001 WHERE SOFT_ZFDMC = ? ORDER BY id", {shop});
+    while (q.next())
+        out << QStringList{q.text(0), q.text(1), q.text(2), q.dec(3).toString(), q.dec(4).toString()}.join(QLatin1Char(','));
+    return out.join(QLatin1Char(';'));
+}
+
+// A sold (and posted) sales line of XS-1 of the shop: 5 of 机油 out of `row`, all returnable.
+qint64 addSoldLine(qint64 row)
+{
+    return Sql::insertReturningId(
+        "INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, ck_dd, ck_bs, pjbm, pjmc, ck, sl, sl_1, sl_kt, jhdj, xsdj, rk_bs)"
+        " VALUES ('XS-1', ?, ?, '0', '0', 'P1', '机油', '主库', 5, 5, 5, 5, 9, '1') RETURNING id",
+        {kShop, row});
 }
 
 } // namespace
@@ -289,6 +323,44 @@ private slots:
                  0);
         tx2.commit();
         QCOMPARE(stock(), normalised(stockAfter));
+    }
+
+    // A defective-store ("CCK") row of the same part and warehouse name
+    // never receives a receipt line, also when its id is the lowest: the
+    // line goes to the parts-store row, or becomes one when there is none.
+    void receiptGoesOnlyToPartsStore_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("partsRow");
+        for (const QString mode : {"JJRK", "XRWZ", "HRWZ", "FJJRK"}) {
+            for (const auto &[name, rule] : {std::pair{"code and name", QString()}, std::pair{"name and warehouse", kNameWarehouse},
+                                             std::pair{"all five", kAll}}) {
+                QTest::newRow(qPrintable(mode + " " + name + ", both rows")) << mode << rule << true;
+                QTest::newRow(qPrintable(mode + " " + name + ", only CCK")) << mode << rule << false;
+            }
+        }
+    }
+    void receiptGoesOnlyToPartsStore()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, rule);
+        QFETCH(bool, partsRow);
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, ck, ck_bs, sl, jhdj, SOFT_ZFDMC) VALUES ('P1', '机油', '主库', 'CCK', 7, 5, ?)",
+                  {kShop});
+        if (partsRow)
+            addStock("P1,机油,主库,10,5");
+        addHead("RK-001");
+        addLines("RK-001", "P1,机油,主库,4,5");
+        Transaction tx;
+        const PostingResult r = StockPosting::postReceipt(
+            ReceiptPostingRequest{kShop, "RK-001", Decimal(17), CostingModeFromParameter(mode), StockMatchRule::fromParameter(rule)});
+        tx.commit();
+        QCOMPARE(r.linesPosted, 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE ck_bs = 'CCK'")), Decimal(7));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001 WHERE ck_bs = 'CCK'").toInt(), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT SUM(sl) FROM KCGL001 WHERE ck_bs = '0'")), partsRow ? Decimal(14) : Decimal(4));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001 WHERE ck_bs = '0'").toInt(), 1);
     }
 
     // A new row takes every attribute, price and the remark of its line.
@@ -579,6 +651,8 @@ private slots:
 
 private:
     std::unique_ptr<FreshDatabase> m_db;
+
+private slots:
     // A return lowers the returnable quantity of the received line, takes
     // the quantity out of the matching row of the chosen warehouse and sets
     // the cost by subtraction (kept when nothing remains).
@@ -752,6 +826,215 @@ private:
         QCOMPARE(returnable(oil), Decimal(5));
         QCOMPARE(stock(), normalised("P1,机油,主库,10,5"));
         QCOMPARE(unpostedLines("RT-001"), 1);
+    }
+
+    // Another shop holds a row of the same part in the same warehouse,
+    // made before this shop's (so it has the lower id). Whatever this
+    // shop posts never changes that row: receipts and returns match only
+    // the shop's own rows (or make one), and a line naming the other
+    // shop's row is refused with nothing moved.
+    void anotherShopsRowStays_data()
+    {
+        QTest::addColumn<QString>("posting");
+        QTest::addColumn<bool>("ownRow");
+        QTest::addColumn<QString>("after"); // this shop's rows; empty: refused, nothing changed
+        QTest::newRow("receipt into the own row") << "receipt" << true << "P1,机油,主库,14,5.86";
+        QTest::newRow("receipt makes an own row") << "receipt" << false << "P1,机油,主库,4,8";
+        QTest::newRow("purchase return from the own row") << "return" << true << "P1,机油,主库,7,5";
+        QTest::newRow("purchase return makes an own row") << "return" << false << "P1,机油,主库,-3,5";
+        QTest::newRow("sales return into the matching own row") << "salesReturn" << true << "P1,机油,主库,12,5";
+        QTest::newRow("sales return makes an own row") << "salesReturn" << false << "P1,机油,主库,2,5";
+        QTest::newRow("sales return to a sold row of the other shop") << "salesReturnSoldRow" << true
+                                                                      << "P1,机油,主库,10,5;P1,机油,主库,2,5";
+        QTest::newRow("sale out of the other shop's row") << "sale" << true << "";
+        QTest::newRow("repair issue out of the other shop's row") << "repairIssue" << true << "";
+        QTest::newRow("repair line deleted back into the other shop's row") << "repairLineDeleted" << true << "";
+        QTest::newRow("sales line deleted back into the other shop's row") << "salesLineDeleted" << true << "";
+    }
+    void anotherShopsRowStays()
+    {
+        QFETCH(QString, posting);
+        QFETCH(bool, ownRow);
+        QFETCH(QString, after);
+        for (const char *table : {"XSGL002", "WXGL003"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        const QString other = QStringLiteral("P1,机油,主库,10,5");
+        const qint64 otherRow = addStockOf(kOtherShop, other);
+        if (ownRow)
+            addStockOf(kShop, QStringLiteral("P1,机油,主库,10,5"));
+        const QString ownBefore = stockOf(kShop);
+
+        bool posted = false;
+        const auto run = [&] {
+            try {
+                Transaction tx;
+                if (posting == "receipt") {
+                    addHead("RK-001");
+                    addLines("RK-001", "P1,机油,主库,4,8");
+                    QCOMPARE(StockPosting::postReceipt(ReceiptPostingRequest{kShop, "RK-001", Decimal(17), CostingMode::MovingAverage,
+                                                                             StockMatchRule::fromParameter(kAll)})
+                                 .linesPosted,
+                             1);
+                } else if (posting == "return") {
+                    addLines("RK-001", "P1,机油,主库,5,5");
+                    Sql::exec("UPDATE JHGL002 SET rk_bs = '1'");
+                    addHead("RT-001");
+                    addReturnLine("RT-001", receivedLine("RK-001"), "主库", "3", "5");
+                    QCOMPARE(StockPosting::postReturn(ReturnPostingRequest{kShop, "RT-001", Decimal(17), CostingMode::MovingAverage,
+                                                                           StockMatchRule::fromParameter(kAll)})
+                                 .linesPosted,
+                             1);
+                } else if (posting == "salesReturn" || posting == "salesReturnSoldRow") {
+                    // Sold out of the other shop's row (a line that should not
+                    // exist) or out of a row that is gone; given back to the
+                    // store (kind "1": by the match) or to the sold row ("0").
+                    const qint64 sold = addSoldLine(posting == "salesReturnSoldRow" ? otherRow : 0);
+                    Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, glth_id, ywdh_bj, ck_dd, ck_bs, ck, ck_y_th, pjbm, pjmc,"
+                              " sl, jhdj, xsdj, rk_bs) SELECT 'TH-1', SOFT_ZFDMC, glkc_id, id, ywdh, ?, '0', '主库', '主库', pjbm, pjmc,"
+                              " 2, 5, 9, '0' FROM XSGL002 WHERE id = ?",
+                              {posting == "salesReturn" ? QStringLiteral("1") : QStringLiteral("0"), sold});
+                    SalesReturnPostingRequest r;
+                    r.shop = kShop;
+                    r.number = QStringLiteral("TH-1");
+                    r.taxRate = Decimal(13);
+                    r.rule = StockMatchRule::fromParameter(kAll);
+                    QCOMPARE(StockPosting::postSalesReturn(r).linesPosted, 1);
+                } else if (posting == "sale") {
+                    Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, ck_dd, pjbm, pjmc, ck, sl, sl_1, rk_bs)"
+                              " VALUES ('XS-2', ?, ?, '0', 'P1', '机油', '主库', 2, 0, '0')",
+                              {kShop, otherRow});
+                    StockPosting::postSalesIssue(SalesIssueRequest{kShop, "XS-2", Decimal(17)});
+                } else if (posting == "repairIssue") {
+                    Sql::exec("INSERT INTO WXGL003 (ywdh, SOFT_ZFDMC, glkc_id, dd_bs, pjbm, pjmc, ck, sl, sl_1, rk_bs)"
+                              " VALUES ('WX-1', ?, ?, '0', 'P1', '机油', '主库', 2, 0, '0')",
+                              {kShop, otherRow});
+                    StockPosting::postRepairIssue(RepairIssueRequest{kShop, "WX-1", "2024-03-15"});
+                } else if (posting == "repairLineDeleted") {
+                    Sql::exec("INSERT INTO WXGL003 (ywdh, SOFT_ZFDMC, glkc_id, dd_bs, pjbm, pjmc, ck, sl, sl_1, rk_bs)"
+                              " VALUES ('WX-1', ?, ?, '0', 'P1', '机油', '主库', 2, 2, '1')",
+                              {kShop, otherRow});
+                    StockPosting::returnRepairLines(kShop, "WX-1", 0);
+                } else if (posting == "salesLineDeleted") {
+                    Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, ck_dd, pjbm, pjmc, ck, sl, sl_1, rk_bs)"
+                              " VALUES ('XS-2', ?, ?, '0', 'P1', '机油', '主库', 2, 2, '1')",
+                              {kShop, otherRow});
+                    StockPosting::returnSalesLines(kShop, "XS-2", 0);
+                } else {
+                    qFatal("unknown posting");
+                }
+                tx.commit();
+                posted = true;
+            } catch (const DbError &) {
+            }
+        };
+        run();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(stockOf(kOtherShop), other);
+        QCOMPARE(posted, !after.isEmpty());
+        QCOMPARE(stockOf(kShop), after.isEmpty() ? ownBefore : normalised(after));
+    }
+
+    // Two workstations post at once: each posting takes the stock lock
+    // first and reads the stock after it, so they follow one another. A
+    // receipt of a part the shop does not stock yet makes its row while
+    // the other workstation's receipt of the same part waits; that one then
+    // finds the row and adds to it, its moving-average cost computed from
+    // the quantity the first put there. Without the lock (PostgreSQL:
+    // SQLite writers queue anyway) both would make a row.
+    void stockLockOrdersWorkstations()
+    {
+        const Locator loc = *Locator::parse(m_db->locator());
+        const PurchaseHead h = head();
+        const LoginContextData login = LoginContext();
+        const auto settle = [&](const QString &number, const QString &conn) {
+            PurchaseDocumentRef doc{kShop, number, login.OperatorCode, login.OperatorName, conn};
+            PurchaseSettlement s;
+            s.time = "10:00:00";
+            PurchaseDocumentOps::settle(doc, PurchaseFamily::receipt(), h, s, PurchasePostingRules{CostingMode::MovingAverage, {}});
+        };
+
+        // Held open: the first receipt has made the row but not committed
+        // when the second workstation posts; the second must wait for it.
+        addHead("RK-A");
+        addLines("RK-A", "N0,新件,主库,10,5");
+        addHead("RK-B");
+        addLines("RK-B", "N0,新件,主库,10,7");
+        std::atomic<bool> secondDone = false;
+        QString secondError;
+        {
+            Workstation first("ws_first", m_db->locator());
+            Transaction tx(first.name());
+            StockPosting::postReceipt(ReceiptPostingRequest{kShop, "RK-A", Decimal(17), CostingMode::MovingAverage, {}},
+                                      first.name());
+            std::thread second([&] {
+                const QString name = QStringLiteral("ws_second");
+                try {
+                    QSqlDatabase db = Db::openRaw(name, loc);
+                    settle(QStringLiteral("RK-B"), name);
+                    db.close();
+                } catch (const DbError &e) {
+                    secondError = e.text();
+                }
+                QSqlDatabase::removeDatabase(name);
+                secondDone = true;
+            });
+            QTest::qWait(700);
+            const bool finishedEarly = secondDone;
+            tx.commit();
+            second.join();
+            QVERIFY2(!finishedEarly, "the second posting did not wait for the first");
+        }
+        QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
+        QCOMPARE(stock(), normalised("N0,新件,主库,20,6"));
+
+        // Free running: both workstations receive a new part at once, many
+        // rounds; each part ends in one row holding both receipts.
+        Sql::exec("DELETE FROM KCGL001");
+        constexpr int kRounds = 30;
+        for (int r = 1; r <= kRounds; ++r)
+            for (int t = 0; t < 2; ++t) {
+                const QString n = QString("RK-%1-%2").arg(r).arg(t);
+                addHead(n);
+                addLines(n, QString("N%1,新件%1,主库,%2,%3").arg(r).arg(t == 0 ? 10 : 30).arg(t == 0 ? 4 : 8));
+            }
+        const auto errors = RunOnWorkstations(m_db->locator(), 2, [&](int t, const QString &conn) {
+            for (int r = 1; r <= kRounds; ++r)
+                settle(QString("RK-%1-%2").arg(r).arg(t), conn);
+        });
+        for (const QString &e : errors)
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001").toInt(), kRounds);
+        SqlQuery q;
+        q.run("SELECT pjbm, sl, jhdj FROM KCGL001 ORDER BY id");
+        while (q.next()) {
+            QCOMPARE(q.dec(1), Decimal(40));
+            // 10 at 4 and 30 at 8 in either order: (40 + 240) / 40 = 7.
+            QCOMPARE(q.dec(2), Decimal(7));
+        }
+    }
+
+    // The stocktake of this shop neither counts nor changes another
+    // shop's row of the same part.
+    void stocktakeOfOneShop()
+    {
+        const QString other = QStringLiteral("P1,机油,主库,10,5");
+        addStockOf(kOtherShop, other);
+        addStockOf(kShop, QStringLiteral("P1,机油,主库,10,5"));
+        for (const char *table : {"KCGL004", "KCGL005"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        Sql::exec("INSERT INTO KCGL004 (ywdh, SOFT_ZFDMC, rk_bs) VALUES ('PD-1', ?, '0')", {kShop});
+        const StocktakeSheet sheet{kShop, QStringLiteral("PD-1"), QStringLiteral("2024-03-15"), QStringLiteral("店长"),
+                                   QStringLiteral("小王"), QString()};
+        QCOMPARE(StocktakingOps::addFound(sheet, StocktakeSearch{}, {}), 1);
+        const qint64 line = Sql::scalar("SELECT id FROM KCGL005 WHERE ywdh = 'PD-1'").toLongLong();
+        StocktakeCompletion c;
+        c.approver = QStringLiteral("店长");
+        c.date = QStringLiteral("2024-03-15");
+        c.updateStock = true;
+        StocktakingOps::complete(sheet, {CountEdit{line, QStringLiteral("7"), QString()}}, c);
+        QCOMPARE(stockOf(kOtherShop), other);
+        QCOMPARE(stockOf(kShop), normalised("P1,机油,主库,7,5"));
     }
 };
 

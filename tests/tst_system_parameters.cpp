@@ -249,7 +249,8 @@ private slots:
         child<QLineEdit>(&s, "dwmc")->setText("顺达汽修");
         child<QLineEdit>(&s, "zjxx")->setText("谢谢惠顾 'OK'");
         QVERIFY(s.saveTab(TForm_sjwh_xtcs::CompanyTab));
-        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Question);
+        QCOMPARE(msgs.lastText(), QString("数据保存成功！"));
+        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Information); // tells, asks nothing
         QCOMPARE(CompanyInfo().dwmc, QString("顺达汽修"));
         child<QLineEdit>(&s, "dwmc")->setText("顺达汽修二店");
         QVERIFY(s.saveTab(TForm_sjwh_xtcs::CompanyTab));

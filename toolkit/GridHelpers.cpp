@@ -1,4 +1,5 @@
 #include "toolkit/GridHelpers.h"
+#include "toolkit/WhereKept.h"
 
 #include <QPushButton>
 
@@ -139,6 +140,7 @@ void FillComboFromTable(QComboBox *box, const ComboSource &source)
         box->setEditText(before);
     else
         box->setCurrentIndex(before.isEmpty() ? -1 : box->findText(before));
+    WhereKept::mark(box, WhereKept::of(source));
 }
 
 bool ShopInQueryScope(const QString &shop, const QString &queryScope)

@@ -1,4 +1,6 @@
 #include "toolkit/KeyNavigator.h"
+
+#include <QComboBox>
 #include "toolkit/ButtonRoute.h"
 
 #include "toolkit/TForm_search_grid.h"
@@ -129,8 +131,30 @@ void KeyNavigator::setMainAction(std::function<void()> action)
     m_main = std::move(action);
 }
 
+namespace {
+// A drop-down box the user opened while it had no entries: nothing drops
+// down, but to the user it is open, and Esc closes it before the screen.
+const char *const kEmptyOpen = "emptyDropDownOpen";
+
+QComboBox *comboOf(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c;
+    return qobject_cast<QComboBox *>(w->parentWidget());
+}
+} // namespace
+
 bool KeyNavigator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // The box itself: its button (a click into an editable box's text is typing).
+        auto *c = qobject_cast<QComboBox *>(watched);
+        if (c && c->count() == 0 && m_form->isAncestorOf(c))
+            c->setProperty(kEmptyOpen, true);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
@@ -143,6 +167,11 @@ bool KeyNavigator::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (QComboBox *c = comboOf(w); c && c->property(kEmptyOpen).toBool()) {
+        c->setProperty(kEmptyOpen, false);
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+            return true; // closes the (empty) drop-down, not the screen
+    }
     if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (TForm_search_grid::hideVisibleOf(m_form))
             return true;

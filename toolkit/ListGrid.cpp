@@ -1,4 +1,5 @@
 #include "toolkit/ListGrid.h"
+#include "toolkit/LineKindIcons.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -102,6 +103,16 @@ void ListGrid::applyColumnLayout()
         if (cols.at(c).width > 0)
             setColumnWidth(c, cols.at(c).width);
         setColumnHidden(c, !cols.at(c).visible);
+        // Line-kind flags show as pictures, not as "0" and "1".
+        QAbstractItemDelegate *had = itemDelegateForColumn(c);
+        const auto kind = cols.at(c).display ? std::nullopt : LineKindIcons::columnFor(cols.at(c).field);
+        if (kind) {
+            setItemDelegateForColumn(c, LineKindIcons::delegate(*kind, this));
+        } else if (LineKindIcons::isOurs(had)) {
+            setItemDelegateForColumn(c, nullptr);
+        }
+        if (LineKindIcons::isOurs(had) && had != itemDelegateForColumn(c))
+            had->deleteLater();
     }
 }
 

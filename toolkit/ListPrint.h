@@ -12,8 +12,17 @@ class ListGrid;
 // True when the grid is open and has rows.
 bool ListHasRows(const ListGrid *grid);
 
-// The template with the company parameters and `extra`; previewed or printed
-// as the shop's print setting says. Does nothing unless the grid has rows;
-// a failure is shown.
+// Loads `templateName` from the report folder, sets the company parameters
+// (SetCompanyParameters) and `parameters`, feeds "detail" with the grid's
+// statement and previews or prints as the shop's print setting says.
+// Raises DbError / ReportError.
+void PrintShownList(const ListGrid *grid, const QString &templateName, const QList<QPair<QString, QString>> &parameters);
+// The same with the title, when not empty, in the template's title
+// parameter `titleParameter`.
+void PrintShownList(const ListGrid *grid, const QString &templateName, const QString &title = QString(),
+                    const QString &titleParameter = QStringLiteral("printisnot"));
+
+// PrintShownList with `extra` when the grid has rows (else nothing); a
+// failure is shown.
 void PrintListThroughTemplate(const ListGrid *grid, const QString &templateName,
                               const QList<QPair<QString, QString>> &extra = {});

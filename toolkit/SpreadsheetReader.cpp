@@ -86,7 +86,59 @@ QString richText(QXmlStreamReader &x, const QString &end)
     return s;
 }
 
-QList<QStringList> readXlsx(const QString &path, int sheet, const std::function<void(int)> &progress)
+// Whether a number format shows a date or a time: the built-in ones (14 to
+// 22, 27 to 36, 45 to 47, 50 to 58) and custom codes with a day, month,
+// year, hour or second outside quotes and brackets.
+bool isDateFormat(int id, const QString &code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    bool quoted = false, bracket = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i).toLower();
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('['))
+            bracket = true;
+        else if (c == QLatin1Char(']'))
+            bracket = false;
+        else if (!bracket && QStringLiteral("ymdhs").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// The styles (cellXfs, in order) whose number format is a date or time.
+QList<bool> dateStyles(const QByteArray &styles)
+{
+    QHash<int, QString> codes;
+    QList<bool> out;
+    QXmlStreamReader x(styles);
+    bool inCellXfs = false;
+    while (!styles.isNull() && !x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("numFmt"))
+            codes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                         x.attributes().value(QLatin1String("formatCode")).toString());
+        else if (x.isStartElement() && x.name() == QLatin1String("cellXfs"))
+            inCellXfs = true;
+        else if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        else if (inCellXfs && x.isStartElement() && x.name() == QLatin1String("xf")) {
+            const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+            out << isDateFormat(id, codes.value(id));
+        }
+    }
+    return out;
+}
+
+using CellKinds = QHash<QPair<int, int>, SheetData::CellKind>;
+
+QList<QStringList> readXlsx(const QString &path, int sheet, const std::function<void(int)> &progress, CellKinds &kinds)
 {
     Zip zip(path);
     if (!zip.ok())
@@ -138,6 +190,8 @@ QList<QStringList> readXlsx(const QString &path, int sheet, const std::function<
         }
     }
 
+    const QList<bool> dates = dateStyles(zip.entry(QStringLiteral("xl/styles.xml")));
+
     const QByteArray bytes = zip.entry(part);
     if (bytes.isNull())
         throw SpreadsheetError(noSheet(sheet));
@@ -163,15 +217,31 @@ QList<QStringList> readXlsx(const QString &path, int sheet, const std::function<
             const QStringView ref = x.attributes().value(QLatin1String("r"));
             const int col = ref.isEmpty() ? int(row->size()) : columnOf(ref);
             const QString type = x.attributes().value(QLatin1String("t")).toString();
+            const int style = x.attributes().value(QLatin1String("s")).toInt();
             QString value;
+            bool formula = false, hasValue = false;
             while (!x.atEnd()) {
                 x.readNext();
-                if (x.isStartElement() && x.name() == QLatin1String("v"))
+                if (x.isStartElement() && x.name() == QLatin1String("v")) {
                     value = x.readElementText();
-                else if (x.isStartElement() && x.name() == QLatin1String("is"))
+                    hasValue = true;
+                } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
                     value = richText(x, QStringLiteral("is"));
-                else if (x.isEndElement() && x.name() == QLatin1String("c"))
+                    hasValue = true;
+                } else if (x.isStartElement() && x.name() == QLatin1String("f")) {
+                    formula = true;
+                } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
                     break;
+                }
+            }
+            if (col >= 0) {
+                const QPair<int, int> at{int(rows.size()) - 1, col};
+                if (formula && !hasValue)
+                    kinds.insert(at, SheetData::CellKind::NoValue);
+                else if (type == QLatin1String("d")
+                         || ((type.isEmpty() || type == QLatin1String("n")) && hasValue && style >= 0
+                             && style < dates.size() && dates.at(style)))
+                    kinds.insert(at, SheetData::CellKind::Date);
             }
             if (type == QLatin1String("s")) {
                 const int i = value.toInt();
@@ -191,7 +261,7 @@ QList<QStringList> readXlsx(const QString &path, int sheet, const std::function<
     return rows;
 }
 
-QList<QStringList> readXls(const QString &path, int sheet, const std::function<void(int)> &progress)
+QList<QStringList> readXls(const QString &path, int sheet, const std::function<void(int)> &progress, CellKinds &kinds)
 {
     const void *h = nullptr;
     struct Close {
@@ -236,11 +306,14 @@ QList<QStringList> readXls(const QString &path, int sheet, const std::function<v
                     text = QString::fromLatin1(buf);
                     break;
                 }
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
+                    kinds.insert({int(r), int(c)}, SheetData::CellKind::Date);
+                    text = QString::fromUtf8(v.value.text_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
                     text = QString::fromUtf8(v.value.text_value);
                     break;
                 default:
@@ -326,12 +399,13 @@ SheetData ReadSheet(const QString &path, int sheet, const std::function<void(int
         throw SpreadsheetError(unreadable(path));
     const QString suffix = QFileInfo(path).suffix().toLower();
     QList<QStringList> rows;
+    CellKinds kinds; // by (worksheet row - 1, column)
     if (suffix == QLatin1String("xls"))
-        rows = readXls(path, sheet, progress);
+        rows = readXls(path, sheet, progress, kinds);
     else if (suffix == QLatin1String("csv"))
         rows = readCsv(path);
     else
-        rows = readXlsx(path, sheet, progress);
+        rows = readXlsx(path, sheet, progress, kinds);
     while (!rows.isEmpty() && blank(rows.last()))
         rows.removeLast();
     SheetData s;
@@ -341,5 +415,8 @@ SheetData ReadSheet(const QString &path, int sheet, const std::function<void(int
     for (QString &h : s.header)
         h = h.trimmed();
     s.rows = rows;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        if (it.key().first > 0)
+            s.kinds.insert({it.key().first - 1, it.key().second}, it.value());
     return s;
 }

@@ -8,18 +8,28 @@
 //   s.header  -> the texts of the first row
 //   s.rows    -> the following rows (row i is worksheet row i + 2)
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
 
 struct SheetData {
+    // What a cell holds besides its text: a plain value, a date or time
+    // (its text is then the day count in xlsx, the date in xls), or a
+    // formula whose result the file does not carry (its text is empty).
+    enum class CellKind { Value, Date, NoValue };
+
     QStringList header;
     QList<QStringList> rows;
+    // The cells that are not plain values, by (data row, column).
+    QHash<QPair<int, int>, CellKind> kinds;
     // The value of column `column` (0-based) of data row `row`; "" when the
     // row is shorter.
     QString cell(int row, int column) const;
+    CellKind kind(int row, int column) const { return kinds.value({row, column}, CellKind::Value); }
 };
 
 class SpreadsheetError : public std::runtime_error {

@@ -1,10 +1,6 @@
 #include "core/common/ReceivablesAllocation.h"
 
-namespace {
-
-Decimal magnitude(const Decimal &d) { return d.isNegative() ? -d : d; }
-
-} // namespace
+Decimal Magnitude(const Decimal &d) { return d.isNegative() ? -d : d; }
 
 QString ReceivableAllocation::refusalText() const
 {
@@ -58,7 +54,7 @@ ReceivableAllocation AllocateReceivable(const QList<Decimal> &open, const Decima
 
     if (discount.isNegative())
         a.refusal = ReceivableAllocation::Refusal::NegativeDiscount;
-    else if (discount > magnitude(a.due))
+    else if (discount > Magnitude(a.due))
         a.refusal = ReceivableAllocation::Refusal::DiscountAboveDue;
     else if (!payment.isZero() && DueSign(payment) != sign)
         a.refusal = ReceivableAllocation::Refusal::PaymentAgainstDue;
@@ -66,8 +62,8 @@ ReceivableAllocation AllocateReceivable(const QList<Decimal> &open, const Decima
         return a;
 
     a.receiptAmount = payment;
-    const Decimal paid = magnitude(payment);
-    a.fullPayment = paid >= magnitude(a.due) - discount;
+    const Decimal paid = Magnitude(payment);
+    a.fullPayment = paid >= Magnitude(a.due) - discount;
     if (a.fullPayment) {
         for (const Decimal &o : open) {
             a.received << o;

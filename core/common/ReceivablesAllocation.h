@@ -56,6 +56,8 @@ struct ReceivableAllocation {
 
 // Sign of a due amount: -1 below zero, else +1.
 int DueSign(const Decimal &due);
+// The size of an amount, |d|.
+Decimal Magnitude(const Decimal &d);
 // N: the due amount less the discount (a size), in the sign of the due.
 Decimal NetDue(const Decimal &due, const Decimal &discount);
 

@@ -1,6 +1,7 @@
 #include "shell/admin/BackupOps.h"
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
@@ -12,7 +13,14 @@
 
 QString BackupOps::backupFileName(const QString &database, const QDateTime &when)
 {
-    return database + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    return database + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) + extension();
+}
+
+QString BackupOps::extension() { return QStringLiteral(".bak"); }
+
+QString BackupOps::withExtension(const QString &fileName)
+{
+    return fileName.endsWith(extension(), Qt::CaseInsensitive) ? fileName : fileName + extension();
 }
 
 QString BackupOps::defaultFolder()
@@ -28,10 +36,11 @@ QString BackupOps::backupPath(const QString &folder, const QString &fileName)
 
 QString BackupOps::freshFileName(const QString &folder, const QString &database, const QDateTime &when)
 {
-    const QString base = backupFileName(database, when);
-    QString name = base;
+    QString base = backupFileName(database, when);
+    base.chop(extension().size());
+    QString name = base + extension();
     for (int n = 2; QFileInfo::exists(backupPath(folder, name)); ++n)
-        name = base + QLatin1Char('_') + QString::number(n);
+        name = base + QLatin1Char('_') + QString::number(n) + extension();
     return name;
 }
 
@@ -63,17 +72,28 @@ QString BackupOps::currentLocator()
     return l.isEmpty() ? Db::locatorOf(Db::kConn) : l;
 }
 
-void BackupOps::backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
-                               const BackupFormat::Progress &progress)
+QString BackupOps::leftOutText(const QStringList &tables)
 {
+    return QStringLiteral("以下数据表不属于本程序,未备份: ") + tables.join(QStringLiteral(", "));
+}
+
+QStringList BackupOps::backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
+                                      const BackupFormat::Progress &progress, const BackupFormat::LeftOutNotice &leftOut)
+{
+    BackupFormat::Info info;
     try {
-        BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress);
+        info = BackupFormat::writeBackup(databaseRef(locator), databaseName, path, progress, leftOut);
     } catch (const BackupFormat::BackupError &e) {
         throw DbError(e.shortText());
     }
+    if (!info.leftOut.isEmpty())
+        WriteSystemLog(QStringLiteral("备份数据库[") + databaseName + QStringLiteral("]: ") + leftOutText(info.leftOut),
+                       QStringLiteral("备份"));
+    return info.leftOut;
 }
 
-bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress)
+bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress,
+                                      const BackupFormat::LeftOutNotice &leftOut)
 {
     try {
         const QString database = LoginContext().CurrentDatabase;
@@ -81,7 +101,7 @@ bool BackupOps::backupCurrentDatabase(QString *pathOut, QString *error, const Ba
             throw DbError(QStringLiteral("没有选择帐套"));
         const QString folder = defaultFolder();
         const QString path = backupPath(folder, freshFileName(folder, database, Clock::now()));
-        backupDatabase(currentLocator(), database, path, progress);
+        backupDatabase(currentLocator(), database, path, progress, leftOut);
         if (pathOut)
             *pathOut = path;
         return true;

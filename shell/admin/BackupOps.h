@@ -12,16 +12,20 @@
 namespace BackupOps {
 
 // The backup file name: database, "_", the time as "yyyy-MM-dd hh.mm.ss"
-// (24-hour clock), no extension. TARNDB at 14:05:09 on 1 March 2024 gives
-// "TARNDB_2024-03-01 14.05.09".
+// (24-hour clock) and the extension ".bak" the restore tool looks for.
+// TARNDB at 14:05:09 on 1 March 2024 gives "TARNDB_2024-03-01 14.05.09.bak".
 QString backupFileName(const QString &database, const QDateTime &when);
+// ".bak"
+QString extension();
+// The name with ".bak" added unless it ends with it already.
+QString withExtension(const QString &fileName);
 // The default backup folder: BackUp in the data folder (made when missing).
 QString defaultFolder();
 // The folder and the file name joined by exactly one separator.
 QString backupPath(const QString &folder, const QString &fileName);
 // The rule's name for `when`; when a file of that name is already in the
-// folder (a second backup within the same second), the name followed by
-// "_2", "_3", ...: every backup is a file of its own.
+// folder (a second backup within the same second), "_2", "_3", ... before
+// the extension: every backup is a file of its own.
 QString freshFileName(const QString &folder, const QString &database, const QDateTime &when);
 
 // The database a locator names, with the installation's server login.
@@ -30,15 +34,21 @@ BackupFormat::DatabaseRef databaseRef(const QString &locator);
 QString currentLocator();
 
 // Backs up the database at `locator` into the new file `path` (written under
-// a temporary name and renamed when complete). Raises DbError.
-void backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
-                    const BackupFormat::Progress &progress = {});
+// a temporary name and renamed when complete). Raises DbError. Tables of the
+// database that are not the program's stay out of the file: they are named
+// to `leftOut` as soon as they are known, written to the system log once
+// the backup is done (leftOutText) and returned.
+QStringList backupDatabase(const QString &locator, const QString &databaseName, const QString &path,
+                           const BackupFormat::Progress &progress = {}, const BackupFormat::LeftOutNotice &leftOut = {});
+// "以下数据表不属于本程序,未备份: A, B".
+QString leftOutText(const QStringList &tables);
 
 // Backs up CurrentDatabase into the default folder under the rule's name for
 // the current time, as the exit question and the clearing of business data
 // do. Returns false with the reason in *error when it failed; *pathOut gets
 // the file written.
-bool backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress = {});
+bool backupCurrentDatabase(QString *pathOut, QString *error, const BackupFormat::Progress &progress = {},
+                           const BackupFormat::LeftOutNotice &leftOut = {});
 
 // The files directly inside the folder (no sub-folders), in the order the
 // file system gives them, without the temporary files of backups and

@@ -1,5 +1,7 @@
 #include "shell/admin/BackupProgress.h"
 
+#include "shell/admin/BackupOps.h"
+
 #include <QProgressDialog>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ void BackupProgress::setShowAfterMs(int ms)
 }
 
 BackupProgress::BackupProgress(QWidget *parent, const QString &label)
-    : m_dialog(std::make_unique<QProgressDialog>(label, QString(), 0, 1000, parent))
+    : m_dialog(std::make_unique<QProgressDialog>(label, QString(), 0, 1000, parent)), m_label(label)
 {
     m_dialog->setObjectName(QStringLiteral("BackupProgress"));
     m_dialog->setWindowTitle(label);
@@ -46,6 +48,28 @@ BackupFormat::Progress BackupProgress::callback()
         if (value != d->value())
             d->setValue(value); // a modal progress dialog lets pending events run here
     };
+}
+
+BackupFormat::LeftOutNotice BackupProgress::leftOutNotice()
+{
+    QProgressDialog *d = m_dialog.get();
+    const QString label = m_label;
+    return [d, label](const QStringList &tables) {
+        d->setLabelText(label + QStringLiteral("\n") + BackupOps::leftOutText(tables));
+    };
+}
+
+void BackupProgress::setStep(const QString &label, qint64 total)
+{
+    m_label = label;
+    m_total = total;
+    m_dialog->setLabelText(label);
+    m_dialog->setValue(0);
+}
+
+void BackupProgress::setDone(qint64 done)
+{
+    callback()(done, m_total);
 }
 
 void BackupProgress::close()

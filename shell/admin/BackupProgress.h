@@ -20,6 +20,13 @@ public:
 
     // The callback to hand to the backup.
     BackupFormat::Progress callback();
+    // The notice to hand to the backup: the tables it leaves out are named
+    // under the label while it runs.
+    BackupFormat::LeftOutNotice leftOutNotice();
+    // A new label (the step under way) and the range of its values.
+    void setStep(const QString &label, qint64 total);
+    // How far the step is (0 .. its total); lets pending events run.
+    void setDone(qint64 done);
     void close();
 
     // How long the work runs before the dialog appears (half a second); the
@@ -28,4 +35,6 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    QString m_label;
+    qint64 m_total = 0;
 };

@@ -87,6 +87,8 @@ void TForm_sjwh_backdata::Btn_backClick()
         return;
     }
     const QString database = LoginContext().CurrentDatabase;
+    // A typed name gets the extension the restore tool looks for.
+    backdataname->setText(BackupOps::withExtension(backdataname->text().trimmed()));
     // A file holds one backup: when the proposed name is taken (a second
     // backup from this screen), the backup goes to a fresh name beside it.
     if (QFileInfo::exists(BackupOps::backupPath(folder, backdataname->text())))
@@ -95,7 +97,7 @@ void TForm_sjwh_backdata::Btn_backClick()
 
     try {
         BackupProgress progress(this, QStringLiteral("正在备份数据库,请稍候..."));
-        BackupOps::backupDatabase(BackupOps::currentLocator(), database, path, progress.callback());
+        BackupOps::backupDatabase(BackupOps::currentLocator(), database, path, progress.callback(), progress.leftOutNotice());
     } catch (const DbError &e) {
         ShowMessageBox(QStringLiteral("备份失败，请检查硬盘空间是否有足够空间或BackUp文件夹是否存在！\n") + e.text(),
                        QStringLiteral("2"), QStringLiteral("1"));

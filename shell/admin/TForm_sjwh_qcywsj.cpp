@@ -87,7 +87,7 @@ void TForm_sjwh_qcywsj::Btn_backdataClick()
     {
         Busy busy(this);
         BackupProgress progress(this, QStringLiteral("正在备份数据库,请稍候..."));
-        done = BackupOps::backupCurrentDatabase(&path, &error, progress.callback());
+        done = BackupOps::backupCurrentDatabase(&path, &error, progress.callback(), progress.leftOutNotice());
     }
     if (done)
         ShowMessageBox(QStringLiteral("恭喜你，数据库备份成功！"), QStringLiteral("1"), QStringLiteral("1"));

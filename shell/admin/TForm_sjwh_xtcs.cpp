@@ -419,7 +419,7 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
         const bool ok = RunAction([&] { m_companyId = SystemParameterOps::saveCompany(m_companyId, d); });
         if (!ok)
             return false;
-        ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
         reloadContext();
         return true;
     }
@@ -483,7 +483,7 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
     });
     if (!ok)
         return false;
-    ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     reloadContext();
     return true;
 }

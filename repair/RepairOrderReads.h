@@ -1,0 +1,26 @@
+#pragma once
+// What the order pages read of one repair order: its labour, part and fee
+// lines (from the current tables, or from the current and archived ones
+// for a settled order looked up later), the reception checklist and the two
+// reception notes. Every read names the shop and the number.
+
+#include "repair/RepairOrderOps.h"
+#include "repair/RepairOrderView.h"
+#include "toolkit/ListSource.h"
+
+#include <QHash>
+
+namespace RepairOrderReads {
+
+// The lines of one table of the order in id order.
+ListSource lines(const OrderKey &key, RepairLineTable table, bool withArchive);
+
+struct ReceptionNotes {
+    QHash<QString, QString> checklist; // mark (scfj) by checklist item (mc)
+    QString complaint;                 // khcs
+    QString diagnosis;                 // gzzd
+};
+// Raises DbError.
+ReceptionNotes receptionNotes(const OrderKey &key, bool withArchive);
+
+} // namespace RepairOrderReads
