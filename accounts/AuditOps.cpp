@@ -1,6 +1,7 @@
 #include "accounts/AuditOps.h"
 
 #include "core/common/LoginContext.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "stock/StockPosting.h"
 #include "toolkit/DateRangeFilter.h"
@@ -129,14 +130,38 @@ AuditResult AuditOps::approve(const AuditRequest &r, const QString &conn)
     const bool purchase = r.side == AuditSide::Purchase;
     const QString shop = LoginContext().ShopCode;
     Transaction t(conn);
-    // The claim: only a head still awaiting approval moves on, and its row
-    // stays locked until the posting below commits with it.
-    if (Sql::exec(QStringLiteral("UPDATE %1 SET rk_bs = '4', shy = ?, shrq = ?, shbz = ?"
-                                 " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '3'")
-                      .arg(headTable(r.side)),
-                  {r.approver, r.date.toString(QStringLiteral("yyyy-MM-dd")), r.note, shop, r.number}, conn)
-        != 1)
+    // The claim: the head is locked first and only one still awaiting
+    // approval moves on; its row stays locked until the posting below
+    // commits with it.
+    try {
+        HeadLock::lock({purchase ? HeadLock::Table::JHGL001 : HeadLock::Table::XSGL001, shop, r.number, conn},
+                       {QStringLiteral("3")});
+    } catch (const DocumentChangedElsewhere &) {
         return result; // AlreadyApproved; nothing was written
+    }
+    // The totals from the lines as they are now (a line may have been
+    // changed or deleted while the document waited): the total zjje, the
+    // printed total zjje_dd and the cost total jhje of a sales document
+    // (none on a quotation; a return prints its real amounts).
+    QString totals = QStringLiteral(", zjje = (SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE SOFT_ZFDMC = ? AND ywdh = ?)")
+                         .arg(purchase ? QStringLiteral("jhje") : QStringLiteral("xsje"), lineTable(r.side));
+    QVariantList values{r.approver, r.date.toString(QStringLiteral("yyyy-MM-dd")), r.note, shop, r.number};
+    if (!purchase) {
+        totals += QStringLiteral(", zjje_dd = (SELECT COALESCE(SUM(%1), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)")
+                      .arg(result.kind == AuditKind::Return ? QStringLiteral("xsje")
+                                                            : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"));
+        values << shop << r.number;
+        if (result.kind != AuditKind::Order) {
+            totals += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+            values << shop << r.number;
+        }
+    }
+    values << shop << r.number;
+    if (Sql::exec(QStringLiteral("UPDATE %1 SET rk_bs = '4', shy = ?, shrq = ?, shbz = ?").arg(headTable(r.side)) + totals
+                      + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '3'"),
+                  values, conn)
+        != 1)
+        throw DocumentChangedElsewhere(HeadLock::changedText());
     const Decimal taxRate = Decimal::fromVariant(
         Sql::scalar(QStringLiteral("SELECT COALESCE(sl, 0) FROM %1 WHERE SOFT_ZFDMC = ? AND ywdh = ?").arg(headTable(r.side)),
                     {shop, r.number}, conn));

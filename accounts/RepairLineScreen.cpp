@@ -9,6 +9,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/ListPrint.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -38,11 +39,14 @@ void clearBox(QWidget *w)
 
 } // namespace
 
+PickSource RepairLineScreenSpec::plates() { return PickSource{QStringLiteral("KHGL003"), QStringLiteral("cphm")}; }
+
 QList<RepairLineScreenSpec::Box> RepairLineScreenSpec::labourBoxes()
 {
     return {
-        {QStringLiteral("xmmc"), QStringLiteral("xmmc"), QStringLiteral("项目名称:"), std::nullopt},
-        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt},
+        {QStringLiteral("xmmc"), QStringLiteral("xmmc"), QStringLiteral("项目名称:"), std::nullopt,
+         PickSource{QStringLiteral("WXGL011"), QStringLiteral("xmmc")}},
+        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt, plates()},
         {QStringLiteral("xmbh"), QStringLiteral("xmbh"), QStringLiteral("项目编码:"), std::nullopt},
         {QStringLiteral("wxbz"), QStringLiteral("wxbz"), QStringLiteral("维修班组:"), ComboSource::repairList(QStringLiteral("维修班组"))},
         {QStringLiteral("wxry"), QStringLiteral("zxr"), QStringLiteral("主修人:"), ComboSource::staffWithRole(QStringLiteral("修理工"))},
@@ -55,9 +59,12 @@ RepairLineScreen::RepairLineScreen(const RepairLineScreenSpec &spec, QWidget *pa
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     auto *filters = new QGridLayout;
+    auto *pick = new TForm_search_grid(this);
     int i = 0;
     for (const RepairLineScreenSpec::Box &b : spec.boxes) {
         QWidget *w = b.list ? static_cast<QWidget *>(MakeEditableCombo(this, b.name)) : MakeLineEdit(this, b.name);
+        if (b.pick)
+            pick->attach(static_cast<QLineEdit *>(w), *b.pick);
         m_boxes << w;
         filters->addWidget(new QLabel(b.label), i / 4, (i % 4) * 2);
         filters->addWidget(w, i / 4, (i % 4) * 2 + 1);

@@ -5,6 +5,7 @@
 
 #include "accounts/StatisticsOps.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QDialog>
 #include <optional>
@@ -23,6 +24,7 @@ struct RepairLineScreenSpec {
     struct Box {
         QString name, column, label;
         std::optional<ComboSource> list; // a drop-down filled from this source
+        std::optional<PickSource> pick;  // the pick list under a typed box
     };
     QList<Box> boxes;
     QStringList cleared;     // boxes 取消 empties (with the dates reset); none: 取消 does nothing
@@ -30,6 +32,8 @@ struct RepairLineScreenSpec {
 
     // The filter boxes of the labour and commission statistics.
     static QList<Box> labourBoxes();
+    // The vehicle register's plates, offered under a plate box.
+    static PickSource plates();
 };
 
 class RepairLineScreen : public QDialog {

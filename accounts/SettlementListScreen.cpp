@@ -29,9 +29,12 @@ namespace {
 
 const QString kMoneySum = QStringLiteral("￥,0.00;-￥,0.00");
 
-GridColumn money(const QString &field, const QString &title)
+// The footer sums are written in the colours of their kind of amount.
+const QColor kDueColour(255, 0, 0), kPaidColour(0, 128, 0), kOwedColour(128, 0, 0);
+
+GridColumn money(const QString &field, const QString &title, const QColor &footerColour)
 {
-    return GridColumn::number(field, title).footer(GridFooter::sum(kMoneySum));
+    return GridColumn::number(field, title).footer(GridFooter::sum(kMoneySum).colored(footerColour));
 }
 
 GridColumn text(const char *field, const char *title, int width = 0)
@@ -110,9 +113,9 @@ SettlementListScreen::SettlementListScreen(SettlementSide::Kind side, QWidget *p
                            text("ywrq", "日期", 90).footer(GridFooter::count(QStringLiteral("记录数(%1)"))),
                            text("ywdh", "单号", 130),
                            GridColumn::text(s.party, sales ? QStringLiteral("客户名称") : QStringLiteral("供应商名称"), 150),
-                           money(s.due, sales ? QStringLiteral("应收金额") : QStringLiteral("应付金额")),
-                           money(s.received, sales ? QStringLiteral("己收金额") : QStringLiteral("己付金额")),
-                           money(QStringLiteral("sqje"), QStringLiteral("尚欠金额")),
+                           money(s.due, sales ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), kDueColour),
+                           money(s.received, sales ? QStringLiteral("己收金额") : QStringLiteral("己付金额"), kPaidColour),
+                           money(QStringLiteral("sqje"), QStringLiteral("尚欠金额"), kOwedColour),
                            text("fkfs", "支付方式"),
                            text("fplx", "发票类型"),
                            text("ywy", "业务员")};

@@ -214,14 +214,6 @@ ListSource StatisticsOps::tradeLines(const TradeSide &side, const TradeLineFilte
     return source(side.lineColumns, side.lineViews[index(f.mode)], w, QStringLiteral("ywdh ASC, id DESC"), side.signedLineColumns);
 }
 
-ListSource StatisticsOps::documentLines(const TradeSide &side, const QString &ywdh)
-{
-    const SqlCondition w = shop() && SqlCondition::equals(QStringLiteral("ywdh"), ywdh);
-    QStringList cols = side.lineColumns;
-    cols.removeAll(QStringLiteral("ck_dd"));
-    return source(cols, side.lineViews[index(RecordMode::Both)], w, QStringLiteral("id ASC"), side.signedLineColumns);
-}
-
 ListSource StatisticsOps::statementSales(const QString &party, const DateSpan &dates)
 {
     const TradeSide &side = TradeSide::sales();

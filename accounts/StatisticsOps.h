@@ -106,8 +106,6 @@ QString selectList(const QStringList &columns, const QStringList &signedColumns)
 
 ListSource tradeHeads(const TradeSide &side, const TradeHeadFilter &f);
 ListSource tradeLines(const TradeSide &side, const TradeLineFilter &f);
-// The lines of one document, current and archived, for the 明细 window.
-ListSource documentLines(const TradeSide &side, const QString &ywdh);
 
 // The in-out statement: done sales and purchase documents whose party name
 // contains the text.

@@ -8,6 +8,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@ TForm_tjbb_crkdzd::TForm_tjbb_crkdzd(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_tjbb_crkdzd"));
     setWindowTitle(QStringLiteral("出入库对帐单"));
     mc = MakeLineEdit(this, QStringLiteral("mc"));
+    // Customer names under the party box.
+    (new TForm_search_grid(this))->attach(mc, PickSource{QStringLiteral("KHGL001"), QStringLiteral("mc")});
     m_dates = new DateRangeFilter(this, QStringLiteral("业务日期:"), QStringLiteral("至:"));
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     Btn_qc = MakeButton(this, QStringLiteral("Btn_qc"), QStringLiteral("清除[&C]"));

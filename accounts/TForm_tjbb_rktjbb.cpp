@@ -11,6 +11,7 @@ TradeScreenSpec purchaseSpec()
     s.partyMx = QStringLiteral("gysmc_mx");
     s.partyLabel = QStringLiteral("供应商名:");
     s.partyMxLabel = QStringLiteral("供应商:");
+    s.partyTable = QStringLiteral("KHGL002");
     s.grid = QStringLiteral("GridEh_rkd");
     s.gridMx = QStringLiteral("GridEh_rkd_mx");
     s.modePrefix = QStringLiteral("R_rkd_");

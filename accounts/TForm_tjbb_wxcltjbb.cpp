@@ -13,8 +13,9 @@ RepairLineScreenSpec spec()
     s.sums = {QStringLiteral("sl"), QStringLiteral("xsje"), QStringLiteral("jhje"), QStringLiteral("pjlr")};
     s.hidden = {};
     s.boxes = {
-        {QStringLiteral("pjmc"), QStringLiteral("pjmc"), QStringLiteral("配件名称:"), std::nullopt},
-        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt},
+        {QStringLiteral("pjmc"), QStringLiteral("pjmc"), QStringLiteral("配件名称:"), std::nullopt,
+         PickSource{QStringLiteral("KCGL001"), QStringLiteral("pjmc")}},
+        {QStringLiteral("cphm"), QStringLiteral("cphm"), QStringLiteral("车牌号码:"), std::nullopt, RepairLineScreenSpec::plates()},
         {QStringLiteral("pjbm"), QStringLiteral("pjbm"), QStringLiteral("配件编码:"), std::nullopt},
         {QStringLiteral("cx"), QStringLiteral("cx"), QStringLiteral("车型:"), ComboSource::valueList(QStringLiteral("车型"))},
         {QStringLiteral("ck"), QStringLiteral("ck"), QStringLiteral("仓库:"), ComboSource::valueList(QStringLiteral("仓库"))},

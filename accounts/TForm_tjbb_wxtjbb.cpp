@@ -10,6 +10,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/ListPrint.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -67,6 +68,10 @@ TForm_tjbb_wxtjbb::TForm_tjbb_wxtjbb(QWidget *parent) : QDialog(parent)
         filters->addWidget(w, i / 6, (i % 6) * 2 + 1);
         ++i;
     }
+    // Plates and owner names of the vehicle register under their boxes.
+    auto *pick = new TForm_search_grid(this);
+    pick->attach(findChild<QLineEdit *>(QStringLiteral("cphm")), PickSource{QStringLiteral("KHGL003"), QStringLiteral("cphm")});
+    pick->attach(findChild<QLineEdit *>(QStringLiteral("khmc")), PickSource{QStringLiteral("KHGL003"), QStringLiteral("khmc")});
     fkzt = MakeEditableCombo(this, QStringLiteral("fkzt"),
                              {QString(), QStringLiteral("全部结清"), QStringLiteral("部分结款"), QStringLiteral("尚未结款")});
     filters->addWidget(new QLabel(QStringLiteral("付款状态:")), 2, 6);
@@ -192,7 +197,7 @@ void TForm_tjbb_wxtjbb::FormShow()
     RunAction([&] {
         FillComboFromTable(combo("jcr"), ComboSource::staffWithRole(QStringLiteral("接车员")));
         FillComboFromTable(combo("skr"), ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
-        FillComboFromTable(combo("zdy"), ComboSource::allUsers().where(QStringLiteral("nzgly"), QStringLiteral("N")));
+        FillComboFromTable(combo("zdy"), ComboSource::listedUsers());
         FillComboFromTable(combo("fkfs"), ComboSource::valueList(QStringLiteral("付款方式")));
         FillComboFromTable(combo("fplx"), ComboSource::valueList(QStringLiteral("发票类型")));
         FillComboFromTable(combo("cx"), ComboSource::valueList(QStringLiteral("车型")));

@@ -11,6 +11,7 @@ TradeScreenSpec salesSpec()
     s.partyMx = QStringLiteral("khmc_mx");
     s.partyLabel = QStringLiteral("客户名称:");
     s.partyMxLabel = QStringLiteral("客户:");
+    s.partyTable = QStringLiteral("KHGL001");
     s.grid = QStringLiteral("GridEh_xsd");
     s.gridMx = QStringLiteral("GridEh_xsd_mx");
     s.modePrefix = QStringLiteral("R_xsd_");

@@ -2,7 +2,7 @@
 
 #include "accounts/StatisticsScreen.h"
 #include "core/common/ErrorBoundary.h"
-#include "core/common/Seams.h"
+#include "core/common/ScreenOpener.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
@@ -11,6 +11,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/ListPrint.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,6 +53,8 @@ TradeStatisticsScreen::TradeStatisticsScreen(const TradeScreenSpec &spec, QWidge
     Btn_3 = MakeButton(heads, QStringLiteral("Btn_3"), QStringLiteral("导出"));
     Btn_clear = MakeButton(heads, QStringLiteral("Btn_clear"), QStringLiteral("清除[&C]"));
     m_grid = new ListGrid(spec.grid, heads);
+    auto *pick = new TForm_search_grid(this);
+    pick->attach(m_party, PickSource{spec.partyTable, QStringLiteral("mc")});
     QList<GridColumn> headColumns =
         StatisticsScreen::columns(spec.side->headColumns, spec.headSums, QStringLiteral("ywrq"));
     for (GridColumn &c : headColumns) {
@@ -83,6 +86,8 @@ TradeStatisticsScreen::TradeStatisticsScreen(const TradeScreenSpec &spec, QWidge
     cd = MakeEditableCombo(lines, QStringLiteral("cd"));
     ck = MakeEditableCombo(lines, QStringLiteral("ck"));
     m_partyMx = MakeLineEdit(lines, spec.partyMx);
+    pick->attach(m_partyMx, PickSource{spec.partyTable, QStringLiteral("mc")});
+    pick->attach(pjmc, PickSource{QStringLiteral("KCGL001"), QStringLiteral("pjmc")});
     m_datesMx = new DateRangeFilter(lines, QStringLiteral("业务日期:"), QStringLiteral("至:"), QStringLiteral("rqmx_1"),
                                     QStringLiteral("rqmx_2"));
     m_matchMx = new MatchModeFilter(lines, QStringLiteral("R_jq_mx"), QStringLiteral("R_mh_mx"));
@@ -201,20 +206,9 @@ void TradeStatisticsScreen::Btn_1Click()
 {
     if (!ListHasRows(m_grid))
         return;
-    const QString number = m_grid->text(QStringLiteral("ywdh"));
-    QDialog window(this);
-    window.setObjectName(m_spec.linesWindow);
-    window.setWindowTitle(QStringLiteral("单据明细[%1]").arg(number));
-    auto *lines = new ListGrid(QStringLiteral("GridEh_pjmx"), &window);
-    QStringList fields = m_spec.side->lineColumns;
-    fields.removeAll(QStringLiteral("ck_dd"));
-    lines->setColumns(StatisticsScreen::columns(fields, m_spec.lineSums, QStringLiteral("ywrq")));
-    auto *l = new QVBoxLayout(&window);
-    l->addWidget(lines);
-    window.resize(900, 400);
-    if (!RunAction([&] { lines->open(StatisticsOps::documentLines(*m_spec.side, number)); }))
-        return;
-    Seams::execModal(&window);
+    ScreenSettings s;
+    s.documentNumber = m_grid->text(QStringLiteral("ywdh"));
+    Screens::open(m_spec.linesWindow, s, this);
 }
 
 void TradeStatisticsScreen::Btn_2Click() { PrintListThroughTemplate(m_grid, m_spec.headTemplate); }

@@ -22,9 +22,10 @@ struct TradeScreenSpec {
     const TradeSide *side = nullptr;
     QString objectName, caption;
     QString party, partyMx, partyLabel, partyMxLabel;
+    QString partyTable; // the archive whose names (mc) the party boxes offer
     QString grid, gridMx, modePrefix, modeMxPrefix;
     QString kindMain, kindMainMx, kindMainCaption;
-    QString linesWindow; // object name of the 明细 window
+    QString linesWindow; // key of the 明细 window, opened with the document number
     QString headTemplate, lineTemplate, lineTitle;
     QStringList headSums, lineSums;
     bool clearResets = false; // 清除 clears the inputs (purchase) or does nothing (sales)

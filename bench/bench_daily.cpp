@@ -197,7 +197,7 @@ void BM_AddPartLine(benchmark::State &state)
     const QVariantList values{key.ywdh, pick.id, pick.pjbm, pick.pjmc, pick.pjmc_jm, pick.cx, pick.cd, pick.dw, pick.ck, pick.hw,
                               pick.jhdj.toString(), pick.xsdj.toString(), v.lly, kShop};
     measure(
-        state, [&] { rolledBack([&] { RepairLineOps::addPartLine(key, pick, v); }); },
+        state, [&] { rolledBack([&] { RepairLineOps::addPartLine(key, QStringLiteral("1"), pick, v); }); },
         [&] { rolledBack([&] { Bench::bareRun(bare, values); }); });
 }
 
@@ -219,7 +219,7 @@ void BM_IssueParts(benchmark::State &state)
     const OrderKey key = orderIn(QStringLiteral("0"), QStringLiteral("3"));
     const QString date = QStringLiteral("2025-12-28");
     measure(
-        state, [&] { rolledBack([&] { RepairLineOps::issueParts(key, date); }); },
+        state, [&] { rolledBack([&] { RepairLineOps::issueParts(key, QStringLiteral("3"), date); }); },
         [&] { rolledBack([&] { bareIssue(key, date); }); });
 }
 

@@ -108,7 +108,11 @@ bool bareReserve(const QString &connection, const DocumentNumbers::Request &r)
         if (found > lastNumber)
             lastNumber = found;
     }
-    const QString number = DocumentNumbers::format(r.prefix, layout, *DocumentNumbers::nextSerial(lastNumber, layout.serialWidth));
+    // The series' mark: read (the bare run counts the row, the program
+    // takes the higher serial) and raised with the insert below.
+    Bench::bareRun(QStringLiteral("SELECT serial FROM tarn_number_mark WHERE SOFT_ZFDMC = ? AND series = ?"), {r.shop, start}, connection);
+    const qint64 serial = *DocumentNumbers::serialOf(lastNumber, start) + 1;
+    const QString number = DocumentNumbers::format(r.prefix, layout, serial);
     bool ok = Bench::bareRun(QStringLiteral("SELECT 1 FROM XSGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {r.shop, number}, connection).rows == 0
         && Bench::bareRun(QStringLiteral("SELECT 1 FROM XSGL006 WHERE SOFT_ZFDMC = ? AND ywdh = ?"), {r.shop, number}, connection).rows == 0;
     if (ok) {
@@ -117,6 +121,10 @@ bool bareReserve(const QString &connection, const DocumentNumbers::Request &r)
                              {number, r.headFlag, r.businessDate, r.shop, r.operatorCode, r.operatorName}, connection)
                  .changed
             == 1;
+        Bench::bareRun(QStringLiteral("INSERT INTO tarn_number_mark (SOFT_ZFDMC, series, serial) VALUES (?, ?, ?)"
+                                      " ON CONFLICT (SOFT_ZFDMC, series) DO UPDATE SET serial = excluded.serial"
+                                      " WHERE tarn_number_mark.serial < excluded.serial"),
+                       {r.shop, start, serial}, connection);
     }
     Bench::bareRun(QStringLiteral("COMMIT"), {}, connection);
     return ok;

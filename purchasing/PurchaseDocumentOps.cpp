@@ -4,6 +4,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Dialect.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "masterdata/PartyOps.h"
 
@@ -23,6 +24,18 @@ const QString kChangeable = QStringLiteral("rk_bs IN ('0', '1', '3')");
     if (PurchaseDocumentOps::state(doc).isEmpty())
         throw DbError(PurchaseDocumentOps::missingText(doc.number));
     throw DbError(PurchaseDocumentOps::approvedText());
+}
+
+// The head-lock rule: locks the head inside the caller's transaction while
+// it is in a state a screen may still change; a head approved, settled or
+// voided meanwhile is refused before anything is written.
+QString lockChangeable(const PurchaseDocumentRef &doc)
+{
+    return HeadLock::lock({HeadLock::Table::JHGL001, doc.shop, doc.number, doc.conn},
+                          {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")}, [&](const QString &found) {
+                              throw DocumentChangedElsewhere(found.isEmpty() ? PurchaseDocumentOps::missingText(doc.number)
+                                                                             : PurchaseDocumentOps::approvedText());
+                          });
 }
 
 QVariantList headValues(const PurchaseHead &h)
@@ -88,6 +101,7 @@ int PurchaseDocumentOps::lineCount(const PurchaseDocumentRef &doc)
 void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time)
 {
     Transaction tx(doc.conn);
+    lockChangeable(doc);
     QVariantList v = headValues(head);
     QString sql = QStringLiteral("UPDATE JHGL001 SET rk_bs = CASE WHEN rk_bs = '3' THEN '3' ELSE '1' END, ") + headSet(head)
                 + QStringLiteral(", zjje = ") + kLinesTotal;
@@ -233,8 +247,7 @@ qint64 PurchaseDocumentOps::addLine(const PurchaseDocumentRef &doc, const Purcha
     Transaction tx(doc.conn);
     // The head first: it locks the document row and refuses a document that
     // was settled or approved meanwhile before anything is written.
-    if (state(doc).isEmpty())
-        throw DbError(missingText(doc.number));
+    lockChangeable(doc);
     const qint64 id = insertLine(doc, l);
     if (completeCatalogue)
         ::completeCatalogue(doc, rule, id);
@@ -253,9 +266,7 @@ int PurchaseDocumentOps::importLines(const PurchaseDocumentRef &doc, const Purch
     };
     Transaction tx(doc.conn);
     // The head first, as for a typed line: a settled document takes nothing.
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
-                  {doc.shop, doc.number}, doc.conn) != 1)
-        refuse(doc);
+    lockChangeable(doc);
     tell(ImportStep::Lines, 0);
     insertLines(doc, lines, [&](int done) { tell(ImportStep::Lines, done); });
     tell(ImportStep::Catalogue, total);
@@ -270,9 +281,7 @@ void PurchaseDocumentOps::deleteLine(const PurchaseDocumentRef &doc, qint64 line
 {
     Transaction tx(doc.conn);
     // Lock and check the head: lines of a settled document stay.
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
-                  {doc.shop, doc.number}, doc.conn) != 1)
-        refuse(doc);
+    lockChangeable(doc);
     if (Sql::exec(QStringLiteral("DELETE FROM JHGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"),
                   {lineId, doc.shop, doc.number}, doc.conn) != 1)
         throw DbError(QStringLiteral("此配件己被其它用户删除或入库!"));
@@ -285,6 +294,7 @@ void PurchaseDocumentOps::deleteLine(const PurchaseDocumentRef &doc, qint64 line
 void PurchaseDocumentOps::voidDocument(const PurchaseDocumentRef &doc, const PurchaseFamily &family)
 {
     Transaction tx(doc.conn);
+    lockChangeable(doc);
     if (Sql::exec(QStringLiteral("DELETE FROM JHGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ") + kChangeable,
                   {doc.shop, doc.number}, doc.conn) != 1)
         refuse(doc);
@@ -297,7 +307,10 @@ void PurchaseDocumentOps::voidDocument(const PurchaseDocumentRef &doc, const Pur
 void PurchaseDocumentOps::closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time)
 {
     Transaction tx(doc.conn);
-    const QString s = state(doc);
+    if (state(doc).isEmpty())
+        return; // voided: nothing left to close
+    // Re-read under the head lock: a document settled meanwhile stays as it is.
+    const QString s = HeadLock::lock({HeadLock::Table::JHGL001, doc.shop, doc.number, doc.conn}, {});
     if (s == QLatin1String("0") || s == QLatin1String("1") || s == QLatin1String("3")) {
         if (lineCount(doc) > 0)
             saveHead(doc, head, time);
@@ -321,6 +334,7 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
       << t(s.time) << doc.operatorCode << doc.operatorName << doc.shop << doc.number;
     // The head first: its state decides, and the row stays locked until the
     // end, so the same document cannot be settled twice.
+    lockChangeable(doc);
     if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
                       + QStringLiteral(", yfyf = ?, sfje = ?, dsfke = ?, hxje = ?, ywsj = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
@@ -354,6 +368,7 @@ void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const Purc
     v << doc.shop << doc.number;
     v << t(s.time) << t(s.dhdd) << t(s.ysfs) << t(s.bzfs) << t(s.yjdhrq) << doc.operatorCode << doc.operatorName << doc.shop
       << doc.number;
+    lockChangeable(doc);
     if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
                       + QStringLiteral(", ywsj = ?, dhdd = ?, ysfs = ?, bzfs = ?, yjdhrq = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")

@@ -11,6 +11,7 @@ class TForm_jhgl_pjmx : public QDialog {
 public:
     explicit TForm_jhgl_pjmx(QWidget *parent = nullptr);
     QString DocumentNumber;
+    void setDocumentNumber(const QString &number) { DocumentNumber = number; } // opened by key
     void load();
 
 protected:

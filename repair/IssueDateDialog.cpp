@@ -41,7 +41,7 @@ void IssueDateDialog::BitBtn1Click()
     if (!m_view)
         return;
     RunAction([this] {
-        RepairLineOps::issueParts(m_view->repairOrder(), m_cksj->date().toString(QStringLiteral("yyyy-MM-dd")));
+        RepairLineOps::issueParts(m_view->repairOrder(), m_view->repairHeadState(), m_cksj->date().toString(QStringLiteral("yyyy-MM-dd")));
         m_view->repairLinesChanged(RepairLineTable::Parts, m_view->repairHeadState());
         accept();
     });

@@ -2,6 +2,7 @@
 
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/GridEntry.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 
 PickerKit::PickerKit(QDialog *picker, ListGrid *grid, const QList<QPair<QString, QWidget *>> &boxes,
                      const QList<QWidget *> &downBoxes)
-    : QObject(picker), m_grid(grid), m_downBoxes(downBoxes)
+    : QObject(picker), m_grid(grid)
 {
     m_search = MakeButton(picker, QStringLiteral("LbB_qc"), QStringLiteral("速查[F1]"));
     m_search->setToolTip(QStringLiteral("快捷键:F1"));
@@ -33,8 +34,7 @@ PickerKit::PickerKit(QDialog *picker, ListGrid *grid, const QList<QPair<QString,
     auto *toGrid = new QShortcut(QKeySequence(Qt::Key_PageUp), picker);
     connect(toGrid, &QShortcut::activated, grid, [grid] { grid->setFocus(); });
     grid->installEventFilter(this);
-    for (QWidget *box : downBoxes)
-        box->installEventFilter(this);
+    EnterGridOnDown(grid, downBoxes);
 }
 
 bool PickerKit::eventFilter(QObject *watched, QEvent *event)
@@ -42,11 +42,5 @@ bool PickerKit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
-    if (watched == m_grid)
-        return k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier);
-    if (k->key() == Qt::Key_Down && m_grid->isOpen() && !m_grid->isEmpty()) {
-        m_grid->setFocus();
-        return true;
-    }
-    return false;
+    return watched == m_grid && k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier);
 }

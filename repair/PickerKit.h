@@ -32,7 +32,6 @@ protected:
 
 private:
     ListGrid *m_grid;
-    QList<QWidget *> m_downBoxes;
     QPushButton *m_search, *m_cancel;
     QHBoxLayout *m_row;
 };

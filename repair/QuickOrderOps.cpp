@@ -109,6 +109,8 @@ SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
 void QuickOrderOps::writeHead(const OrderKey &key, const QString &kind, const QStringList &expected,
                               const QString &newState, const RepairHead &h)
 {
+    Transaction tx;
+    RepairOrderOps::lockHead(key, expected);
     const QDateTime now = Clock::now();
     QVariantList v{newState, h.sgdh, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("hh:mm:ss")),
                    h.jcrq, now.toString(QStringLiteral("hh:mm:ss"))};
@@ -134,6 +136,7 @@ void QuickOrderOps::writeHead(const OrderKey &key, const QString &kind, const QS
         v << kind;
     }
     RepairOrderOps::requireHeadChanged(Sql::exec(sql, v), key);
+    tx.commit();
 }
 
 QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h)
@@ -255,8 +258,10 @@ void QuickOrderOps::saveChecklist(const OrderKey &key, const Checklist &marks)
 
 void QuickOrderOps::changeChecklist(const OrderKey &key, const Checklist &marks)
 {
-    // The stored checklist becomes exactly the boxes: one delete, one insert.
+    // The stored checklist becomes exactly the boxes: one delete, one insert,
+    // after the head is locked (a voided order takes nothing).
     Transaction tx;
+    RepairOrderOps::lockHead(key, {});
     Sql::exec(QStringLiteral("DELETE FROM WXGL005 WHERE") + kKey, withKey({}, key));
     insertMarks(key, marks);
     tx.commit();
@@ -313,7 +318,11 @@ void QuickOrderOps::settle(const OrderKey &key, const QString &shownState, const
                            const OrderTotals &t)
 {
     Transaction tx;
-    if (shownState == kSettled) {
+    // The receipts are read under the head lock, whatever the state the
+    // screen shows: an order settled before, recalled and changed (so back
+    // in "1") keeps what was received on it since that settlement.
+    RepairOrderOps::lockHead(key, {shownState});
+    {
         SqlQuery q;
         q.run(QStringLiteral("SELECT khjs_je_yjk, khjs_je_dsjke, bxjs_je_yjk, sbjs_je_yjk FROM WXGL001 WHERE") + kKey,
               withKey({}, key));

@@ -184,6 +184,7 @@ void QuickOrderPrint::storeTicks(const OrderKey &key, const QString &table, cons
 {
     const QString t = table == QLatin1String("WXGL003") ? QStringLiteral("WXGL003") : QStringLiteral("WXGL002");
     Transaction tx;
+    RepairOrderOps::lockHead(key, {}); // the lines' head first; a voided order takes nothing
     const std::pair<const QVariantList *, const char *> groups[] = {{&on, "1"}, {&off, "0"}};
     for (auto [ids, value] : groups) {
         if (ids->isEmpty())

@@ -29,7 +29,7 @@ QString money(const Decimal &d) { return ReportFormats::formatNumber(d, QStringL
 
 } // namespace
 
-RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
+RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("RepairHeadBlock"));
     const bool quick = kind == Kind::QuickOrder;
@@ -47,44 +47,54 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
             ++row;
         }
     };
-    auto edit = [&](const char *name, const char *caption, bool readOnly = false) {
+    // The screen names every caption; a box it leaves out shows none.
+    auto caption = [&](const char *name) { return captions.value(QLatin1String(name)); };
+    auto edit = [&](const char *name, bool readOnly = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(readOnly);
         m_edits.insert(QLatin1String(name), e);
-        place(QString::fromUtf8(caption), e);
+        place(caption(name), e);
         return e;
     };
-    auto list = [&](const char *name, const char *caption) {
+    auto list = [&](const char *name) {
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         m_lists.insert(QLatin1String(name), c);
-        place(QString::fromUtf8(caption), c);
+        place(caption(name), c);
         return c;
     };
-    edit("ywdh", "业务单号:", true);
-    edit("sgdh", "手工单号:");
+    edit("ywdh", true);
+    edit("sgdh");
     jcrq = new QDateEdit(this);
     jcrq->setObjectName(QStringLiteral("jcrq"));
     jcrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    place(QStringLiteral("进厂日期:"), jcrq);
-    edit("zdy", "制单员:")->setEnabled(false);
-    edit("cphm", "车牌号码:");
-    edit("khbh", "客户代码:");
-    edit("khmc", "客户名称:");
-    list("wxlb", "维修类别:");
-    list("wxfs", "维修方式:");
-    list("cxfl", "车型分类:");
-    list("jcr", "接 车 人:");
-    edit("sxr", quick ? "送修人" : "送 修 人:");
-    edit("lc", quick ? "行驶里程:" : "里    程:");
+    place(caption("jcrq"), jcrq);
+    if (quick) {
+        edit("zdy")->setEnabled(false);
+    } else {
+        // The reception sheet shows its maker in a disabled drop-down.
+        m_zdyChoice = new QComboBox(this);
+        m_zdyChoice->setObjectName(QStringLiteral("zdy"));
+        m_zdyChoice->setEnabled(false);
+        place(caption("zdy"), m_zdyChoice);
+    }
+    edit("cphm");
+    edit("khbh");
+    edit("khmc");
+    list("wxlb");
+    list("wxfs");
+    list("cxfl");
+    list("jcr");
+    edit("sxr");
+    edit("lc");
     if (quick)
-        edit("xcbylc", "下次保养:");
+        edit("xcbylc");
     ywgr = new QDateEdit(this);
     ywgr->setObjectName(QStringLiteral("ywgr"));
     ywgr->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    place(QStringLiteral("预完工日:"), ywgr);
+    place(caption("ywgr"), ywgr);
     ywsj = new QTimeEdit(this);
     ywsj->setObjectName(QStringLiteral("ywsj"));
     ywsj->setDisplayFormat(QStringLiteral("hh:mm:ss"));
@@ -98,19 +108,15 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
         fuelRow->addWidget(r);
         m_fuel << r;
     }
-    place(quick ? QStringLiteral("油 量 表:") : QStringLiteral("油量表(剩余):"), fuel);
+    place(caption("ylb"), fuel);
     if (quick) {
         hfrq = new DateCheckEdit(QStringLiteral("hfrq"), this);
-        place(QStringLiteral("回访日期:"), hfrq);
+        place(caption("hfrq"), hfrq);
         hkrq = new DateCheckEdit(QStringLiteral("hkrq"), this);
-        place(QStringLiteral("还款日期:"), hkrq);
+        place(caption("hkrq"), hkrq);
     }
-    const std::pair<const char *, const char *> vehicleBoxes[] = {
-        {"cx", "车    型:"},  {"syxz", "使用性质:"}, {"fdjh", "发动机号:"}, {"vinh", "V I N 号:"},
-        {"dph", "底 盘 号:"}, {"cp", "厂    牌:"},  {"csyc", "颜    色:"}, {"lxr", "联 系 人:"},
-        {"dh", "电    话:"},  {"dz", "地    址:"},  {"yb", "邮    编:"}};
-    for (auto [name, caption] : vehicleBoxes)
-        edit(name, caption, true);
+    for (const char *name : {"cx", "syxz", "fdjh", "vinh", "dph", "cp", "csyc", "lxr", "dh", "dz", "yb"})
+        edit(name, true);
     L_sqzje = new QLabel(this);
     L_sqzje->setObjectName(QStringLiteral("L_sqzje"));
     L_sqzje->setToolTip(QStringLiteral("欠款总金额"));
@@ -126,7 +132,7 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
     for (QPlainTextEdit *t : {khcs, gzzd}) // three lines each: the line grids below take the height
         t->setMaximumHeight(t->fontMetrics().lineSpacing() * 3 + 12);
     auto *texts = new QHBoxLayout;
-    texts->addWidget(new QLabel(QStringLiteral("客户陈述:"), this));
+    texts->addWidget(new QLabel(caption("khcs"), this));
     texts->addWidget(khcs);
     texts->addWidget(new QLabel(QStringLiteral("故\n障\n诊\n断"), this));
     texts->addWidget(gzzd);
@@ -161,6 +167,16 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, QWidget *parent) : QWidget(parent), 
 
 void RepairHeadBlock::placeBesidePlate(QWidget *w) { m_grid->addWidget(w, 1, 8); }
 
+void RepairHeadBlock::setMaker(const QString &name)
+{
+    if (!m_zdyChoice) {
+        m_edits.value(QStringLiteral("zdy"))->setText(name);
+        return;
+    }
+    m_zdyChoice->clear();
+    m_zdyChoice->addItem(name);
+}
+
 void RepairHeadBlock::setNumber(const QString &number) { m_edits.value(QStringLiteral("ywdh"))->setText(number); }
 
 void RepairHeadBlock::fillLists()
@@ -192,7 +208,7 @@ void RepairHeadBlock::clear()
                           "yb", "sxr", "lc", "xcbylc"})
         if (QLineEdit *e = m_edits.value(QLatin1String(n)))
             e->clear();
-    m_edits.value(QStringLiteral("zdy"))->setText(LoginContext().OperatorName);
+    setMaker(LoginContext().OperatorName);
     for (QComboBox *c : std::as_const(m_lists))
         c->setCurrentIndex(-1), c->setEditText(QString());
     m_cphmJm.clear(), m_khmcJm.clear(), m_bxgs.clear(), m_sbcs.clear();
@@ -228,7 +244,7 @@ RepairHead RepairHeadBlock::head() const
     auto l = [this](const char *n) { return m_lists.value(QLatin1String(n))->currentText(); };
     h.sgdh = t("sgdh");
     h.jcrq = jcrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    h.zdy = t("zdy");
+    h.zdy = m_zdyChoice ? m_zdyChoice->currentText() : t("zdy");
     h.cphm = t("cphm"), h.cphm_jm = m_cphmJm, h.khbh = t("khbh"), h.khmc = t("khmc"), h.khmc_jm = m_khmcJm;
     h.cx = t("cx"), h.cxfl = l("cxfl"), h.cp = t("cp"), h.fdjh = t("fdjh"), h.vinh = t("vinh"), h.dph = t("dph");
     h.syxz = t("syxz"), h.csyc = t("csyc"), h.dh = t("dh"), h.lxr = t("lxr"), h.dz = t("dz"), h.yb = t("yb");
@@ -255,7 +271,8 @@ void RepairHeadBlock::showHead(const RepairHead &h)
             e->setText(v);
     };
     auto setL = [this](const char *n, const QString &v) { m_lists.value(QLatin1String(n))->setEditText(v); };
-    set("sgdh", h.sgdh), set("zdy", h.zdy), set("cphm", h.cphm), set("khbh", h.khbh), set("khmc", h.khmc);
+    setMaker(h.zdy);
+    set("sgdh", h.sgdh), set("cphm", h.cphm), set("khbh", h.khbh), set("khmc", h.khmc);
     set("cx", h.cx), setL("cxfl", h.cxfl), set("cp", h.cp), set("fdjh", h.fdjh), set("vinh", h.vinh), set("dph", h.dph);
     set("syxz", h.syxz), set("csyc", h.csyc), set("dh", h.dh), set("lxr", h.lxr), set("dz", h.dz), set("yb", h.yb);
     setL("wxlb", h.wxlb), setL("wxfs", h.wxfs), setL("jcr", h.jcr), set("sxr", h.sxr), set("lc", h.lc);

@@ -32,9 +32,12 @@ class RepairHeadBlock : public QWidget {
 public:
     enum class Kind {
         QuickOrder, // with next service, follow-up and collection dates; keeps the insurer and warranty maker
-        Reception,  // a plate pick shows "欠款总金额:" before the debt
+        Reception,  // a plate pick shows "欠款总金额:" before the debt; the maker in a disabled drop-down
     };
-    explicit RepairHeadBlock(Kind kind, QWidget *parent = nullptr);
+    // The captions of the boxes by object name ("ylb" the fuel gauge, "khcs"
+    // the statement): each screen hands the block its own.
+    using Captions = QHash<QString, QString>;
+    RepairHeadBlock(Kind kind, const Captions &captions, QWidget *parent = nullptr);
 
     QLineEdit *box(const QString &name) const { return m_edits.value(name); }
     QComboBox *choice(const QString &name) const { return m_lists.value(name); }
@@ -74,11 +77,13 @@ private:
     void pickVehicle(ListGrid *list);
     void nextService();
     ListGrid *listOf(const QObject *box) const;
+    void setMaker(const QString &name); // 制单员
 
     Kind m_kind;
     QString m_cphmJm, m_khmcJm, m_bxgs, m_sbcs;
     QHash<QString, QLineEdit *> m_edits;
     QHash<QString, QComboBox *> m_lists;
+    QComboBox *m_zdyChoice = nullptr; // the reception sheet's maker
     QList<QRadioButton *> m_fuel;
     QGridLayout *m_grid;
     QDateEdit *jcrq, *ywgr;

@@ -42,11 +42,12 @@ void RepairLineActions::deleteLine(RepairOrderView *order, ListGrid *grid, Repai
         return;
     const qint64 id = grid->value(QStringLiteral("id")).toLongLong();
     const OrderKey key = order->repairOrder();
+    const QString state = order->repairHeadState();
     RunAction([&] {
         switch (table) {
-        case RepairLineTable::Labour: RepairLineOps::deleteLabourLine(key, id); break;
-        case RepairLineTable::Parts: RepairLineOps::deletePartLine(key, id); break;
-        case RepairLineTable::Fees: RepairLineOps::deleteFeeLine(key, id); break;
+        case RepairLineTable::Labour: RepairLineOps::deleteLabourLine(key, state, id); break;
+        case RepairLineTable::Parts: RepairLineOps::deletePartLine(key, state, id); break;
+        case RepairLineTable::Fees: RepairLineOps::deleteFeeLine(key, state, id); break;
         }
     });
     order->repairLinesChanged(table, order->repairHeadState());

@@ -100,6 +100,7 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
     const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
     const LoginContextData &c = LoginContext();
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     Sql::exec(QStringLiteral("INSERT INTO WXGL002 (glxm_id, xz_bs, xm_add, ywdh, xmbh, xmmc, xmmc_jm, gz, bzgs, bzdj, kddj,"
                              " nbgs, nbdj, splb, khjs, bxjs, sbjs, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -113,15 +114,18 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
     return state;
 }
 
-void RepairLineOps::updateLabourLine(const OrderKey &key, qint64 id, const LabourLineValues &v)
+void RepairLineOps::updateLabourLine(const OrderKey &key, const QString &shownState, qint64 id, const LabourLineValues &v)
 {
     const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     requireLine(Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmbh = ?, xmmc = ?, xmmc_jm = ?, gz = ?, bzgs = ?, bzdj = ?, kddj = ?,"
                                          " nbgs = ?, nbdj = ?, splb = ?, khjs = ?, bxjs = ?, sbjs = ? WHERE id = ? AND")
                               + kKey,
                           withKey(stored({v.xmbh, v.xmmc, PinyinInitials(v.xmmc), v.gz, money(v.bzgs), money(v.bzdj), money(v.kddj),
                                    money(v.nbgs), money(v.nbdj), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), id}),
                                   key)));
+    tx.commit();
 }
 
 std::optional<Decimal> RepairLineOps::lastLabourPrice(const QString &shop, const QString &plate, qint64 glxm_id)
@@ -137,6 +141,7 @@ QString RepairLineOps::saveFeeLine(const OrderKey &key, RepairOpener opener, con
     const ClaimShares s = ClaimSplit(v.splb, v.je);
     const LoginContextData &c = LoginContext();
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     if (id == 0) {
         Sql::exec(QStringLiteral("INSERT INTO WXGL004 (fj_add, ywdh, fymc, fymc_jm, je, splb, khjs, bxjs, sbjs, SOFT_ZFDMC,"
                                  " sys_Code, sys_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -210,7 +215,7 @@ void checkPart(const PartLineValues &v)
 
 } // namespace
 
-qint64 RepairLineOps::addPartLine(const OrderKey &key, const StockPick &pick, const PartLineValues &v)
+qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v)
 {
     checkPart(v);
     for (const auto &[caption, value] : {std::pair{"配件编码", &pick.pjbm}, {"配件名称", &pick.pjmc}, {"仓库", &pick.ck},
@@ -224,13 +229,17 @@ qint64 RepairLineOps::addPartLine(const OrderKey &key, const StockPick &pick, co
                         money(s.sbjs)};
     values += faceValues(v);
     values << v.lly << QStringLiteral("未出库") << key.shop << c.OperatorCode << c.OperatorName;
-    return Sql::insertReturningId(
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
+    const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, cl_add, glkc_id, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj,"
                        " xsdj, ck, hw, splb, khjs, bxjs, sbjs, pjbm_dd, pjmc_dd, pjmc_jm_dd, pjmc_wbjm_dd, cx_dd, cd_dd, sl_dd,"
                        " xsdj_dd, splb_dd, khjs_dd, bxjs_dd, sbjs_dd, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                        " VALUES (?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                        " ?, ?, ?, ?, ?) RETURNING id"),
         stored(values));
+    tx.commit();
+    return id;
 }
 
 std::optional<StoredPartLine> RepairLineOps::loadPartLine(const OrderKey &key, qint64 id)
@@ -261,7 +270,7 @@ std::optional<StoredPartLine> RepairLineOps::loadPartLine(const OrderKey &key, q
     return l;
 }
 
-void RepairLineOps::updatePartLine(const OrderKey &key, qint64 id, const PartLineValues &v)
+void RepairLineOps::updatePartLine(const OrderKey &key, const QString &shownState, qint64 id, const PartLineValues &v)
 {
     checkPart(v);
     const ClaimShares s = ClaimSplit(v.splb, v.sl * v.xsdj);
@@ -270,6 +279,8 @@ void RepairLineOps::updatePartLine(const OrderKey &key, qint64 id, const PartLin
                         money(s.khjs), money(s.bxjs), money(s.sbjs)};
     values += faceValues(v);
     values << v.lly << id;
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     requireLine(Sql::exec(
         QStringLiteral("UPDATE WXGL003 SET dd_bs = CASE WHEN dd_bs IN ('2', '3') THEN dd_bs ELSE ? END, cx = ?, cd = ?, sl = ?,"
                        " xsdj = ?, splb = ?, khjs = ?, bxjs = ?, sbjs = ?, pjbm_dd = ?, pjmc_dd = ?, pjmc_jm_dd = ?,"
@@ -277,6 +288,7 @@ void RepairLineOps::updatePartLine(const OrderKey &key, qint64 id, const PartLin
                        " sbjs_dd = ?, lly = ? WHERE id = ? AND")
             + kKey,
         withKey(stored(values), key)));
+    tx.commit();
 }
 
 void RepairLineOps::checkUrgentPart(const UrgentPartValues &v)
@@ -294,7 +306,7 @@ void RepairLineOps::checkUrgentPart(const UrgentPartValues &v)
     EntryChecks::withinLimit(QStringLiteral("销售金额"), v.sl * v.xsdj);
 }
 
-qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues &v)
+qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v)
 {
     checkUrgentPart(v);
     const ClaimShares s = ClaimSplit(v.splb, v.xsdj * v.sl);
@@ -302,6 +314,7 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues 
     const QString jm = PinyinInitials(v.pjmc);
     const QString wbjm = WubiInitials(v.pjmc);
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj, xsdj, ck, hw,"
                        " splb, khjs, bxjs, sbjs, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
@@ -316,17 +329,21 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const UrgentPartValues 
     return id;
 }
 
-RepairIssueResult RepairLineOps::issueParts(const OrderKey &key, const QString &issueDate)
+RepairIssueResult RepairLineOps::issueParts(const OrderKey &key, const QString &shownState, const QString &issueDate)
 {
-    return StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, issueDate});
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
+    const RepairIssueResult r = StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, issueDate});
+    tx.commit();
+    return r;
 }
 
-RepairIssueResult RepairLineOps::issuePartsAndRegisterVehicle(const OrderKey &key, const QString &cphm,
-                                                              const QString &khbh, const QString &khmc)
+RepairIssueResult RepairLineOps::issuePartsAndRegisterVehicle(const OrderKey &key, const QString &shownState,
+                                                              const QString &cphm, const QString &khbh, const QString &khmc)
 {
     const LoginContextData &c = LoginContext();
     Transaction tx;
-    const RepairIssueResult r = issueParts(key, QString());
+    const RepairIssueResult r = issueParts(key, shownState, QString());
     PR_KHGL003_CP(cphm, PinyinInitials(cphm), WubiInitials(cphm), khbh, khmc, PinyinInitials(khmc), WubiInitials(khmc),
                   key.shop, c.OperatorCode, c.OperatorName);
     tx.commit();
@@ -337,10 +354,11 @@ namespace {
 
 // Deletes one line of `table` and logs it with the deleted row's `nameColumn`.
 // The log reads "删除单据中[number]的<what>为[name]的<kind>".
-bool deleteAndLog(const OrderKey &key, qint64 id, const QString &table, const QString &nameColumn, const QString &what,
-                  const QString &kind)
+bool deleteAndLog(const OrderKey &key, const QString &shownState, qint64 id, const QString &table,
+                  const QString &nameColumn, const QString &what, const QString &kind)
 {
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     QString name;
     bool found = false;
     {
@@ -362,23 +380,24 @@ bool deleteAndLog(const OrderKey &key, qint64 id, const QString &table, const QS
 
 } // namespace
 
-bool RepairLineOps::deleteLabourLine(const OrderKey &key, qint64 id)
+bool RepairLineOps::deleteLabourLine(const OrderKey &key, const QString &shownState, qint64 id)
 {
-    return deleteAndLog(key, id, QStringLiteral("WXGL002"), QStringLiteral("xmmc"), QStringLiteral("项目名称"),
+    return deleteAndLog(key, shownState, id, QStringLiteral("WXGL002"), QStringLiteral("xmmc"), QStringLiteral("项目名称"),
                         QStringLiteral("工时"));
 }
 
-bool RepairLineOps::deleteFeeLine(const OrderKey &key, qint64 id)
+bool RepairLineOps::deleteFeeLine(const OrderKey &key, const QString &shownState, qint64 id)
 {
-    return deleteAndLog(key, id, QStringLiteral("WXGL004"), QStringLiteral("fymc"), QStringLiteral("附加费用"),
+    return deleteAndLog(key, shownState, id, QStringLiteral("WXGL004"), QStringLiteral("fymc"), QStringLiteral("附加费用"),
                         QStringLiteral("费用"));
 }
 
-bool RepairLineOps::deletePartLine(const OrderKey &key, qint64 id)
+bool RepairLineOps::deletePartLine(const OrderKey &key, const QString &shownState, qint64 id)
 {
     if (id == 0)
         return false; // 0 would mean every line of the order
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     const RepairReturnResult r = StockPosting::returnRepairLines(key.shop, key.ywdh, id);
     if (r.deletedParts.isEmpty())
         return false;
@@ -392,6 +411,7 @@ bool RepairLineOps::deletePartLine(const OrderKey &key, qint64 id)
 void RepairLineOps::voidOrder(const OrderKey &key, const QString &shownState, const QString &logText)
 {
     Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     RepairOrderOps::requireHeadChanged(Sql::exec(QStringLiteral("DELETE FROM WXGL001 WHERE") + kKey + QStringLiteral(" AND rk_bs = ?"),
                                                  withKey({}, key) << shownState),
                                        key);

@@ -8,6 +8,10 @@
 // runs in one transaction; a line dialog that moves the head names the
 // state its screen read (RepairOrderOps::changeState), so a change made on
 // another workstation meanwhile is refused and nothing of the action stays.
+// Every write names the head state its screen shows (`shownState`,
+// RepairOrderView::repairHeadState) and locks the head first
+// (RepairOrderOps::lockHead): a head in another state is refused with
+// OrderChangedElsewhere before any line changes.
 // Stock moves only through StockPosting (issue and give-back). All raise
 // DbError (OrderChangedElsewhere for a head changed elsewhere).
 
@@ -91,7 +95,7 @@ namespace RepairLineOps {
 bool hasLabourItem(const OrderKey &key, qint64 glxm_id);
 QString addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState, const LabourLineValues &v);
 // Changes the line's texts, hours, prices and class; never the head.
-void updateLabourLine(const OrderKey &key, qint64 id, const LabourLineValues &v);
+void updateLabourLine(const OrderKey &key, const QString &shownState, qint64 id, const LabourLineValues &v);
 // The standard price of the newest labour line of the catalogue item on
 // the plate (any order of the shop, current or archived).
 std::optional<Decimal> lastLabourPrice(const QString &shop, const QString &plate, qint64 glxm_id);
@@ -108,33 +112,33 @@ std::optional<StockLevel> stockLevel(const QString &shop, qint64 glkc_id);
 std::optional<Decimal> lastPartPrice(const QString &shop, const QString &plate, qint64 glkc_id);
 // Inserts a line of kind "0", "1" (replacement) or "2" (face only) taken
 // from `pick`; not issued. Returns its id.
-qint64 addPartLine(const OrderKey &key, const StockPick &pick, const PartLineValues &v);
+qint64 addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v);
 std::optional<StoredPartLine> loadPartLine(const OrderKey &key, qint64 id);
 // Changes a line: kinds "2" and "3" keep their kind, the others become "1"
 // or "0" by `replacement`. Issue columns and stock are never touched here.
-void updatePartLine(const OrderKey &key, qint64 id, const PartLineValues &v);
+void updatePartLine(const OrderKey &key, const QString &shownState, qint64 id, const PartLineValues &v);
 // Raises DbError with the refusal when the values hold what the urgent-part
 // dialog refuses (quantities of 0 or less, more used than fetched, negative
 // prices, texts longer than their boxes, amounts beyond the limit).
 void checkUrgentPart(const UrgentPartValues &v);
 // The order line of kind "3" and its register row, together. Returns the
 // line's id.
-qint64 addUrgentPart(const OrderKey &key, const UrgentPartValues &v);
+qint64 addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v);
 
 // Issues the order's parts (StockPosting::postRepairIssue); `issueDate`
 // "yyyy-MM-dd", or empty to leave the issue dates alone.
-RepairIssueResult issueParts(const OrderKey &key, const QString &issueDate);
+RepairIssueResult issueParts(const OrderKey &key, const QString &shownState, const QString &issueDate);
 // The quick order's issue for the face settlement: the issue without a
 // date and the registration of the plate with its owner (PR_KHGL003_CP),
 // in one transaction.
-RepairIssueResult issuePartsAndRegisterVehicle(const OrderKey &key, const QString &cphm, const QString &khbh,
-                                               const QString &khmc);
+RepairIssueResult issuePartsAndRegisterVehicle(const OrderKey &key, const QString &shownState, const QString &cphm,
+                                               const QString &khbh, const QString &khmc);
 
 // Deletes one line and writes the system log, together; a part line gives
 // back what it had issued. False when the line was gone already.
-bool deleteLabourLine(const OrderKey &key, qint64 id);
-bool deletePartLine(const OrderKey &key, qint64 id);
-bool deleteFeeLine(const OrderKey &key, qint64 id);
+bool deleteLabourLine(const OrderKey &key, const QString &shownState, qint64 id);
+bool deletePartLine(const OrderKey &key, const QString &shownState, qint64 id);
+bool deleteFeeLine(const OrderKey &key, const QString &shownState, qint64 id);
 
 // Gives back every issued quantity of the order, deletes the head (still in
 // `shownState`, else OrderChangedElsewhere) with all its lines and

@@ -1,6 +1,7 @@
 #include "repair/RepairOrderOps.h"
 
 #include "core/common/LoginContext.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "toolkit/SqlCondition.h"
 
@@ -65,8 +66,16 @@ QString RepairOrderOps::headState(const OrderKey &key)
     return Sql::scalar(QStringLiteral("SELECT rk_bs FROM WXGL001") + kKey, keyValues(key)).toString();
 }
 
+QString RepairOrderOps::lockHead(const OrderKey &key, const QStringList &expected)
+{
+    return HeadLock::lock({HeadLock::Table::WXGL001, key.shop, key.ywdh}, expected,
+                          [&](const QString &) { throw OrderChangedElsewhere(key.ywdh); });
+}
+
 void RepairOrderOps::changeState(const OrderKey &key, const QStringList &expected, const QString &newState)
 {
+    Transaction tx;
+    lockHead(key, expected);
     QVariantList states;
     for (const QString &s : expected)
         states << s;
@@ -76,6 +85,7 @@ void RepairOrderOps::changeState(const OrderKey &key, const QStringList &expecte
     QVariantList values{newState};
     values += guard.values();
     requireHeadChanged(Sql::exec(QStringLiteral("UPDATE WXGL001 SET rk_bs = ? WHERE ") + guard.text(), values), key);
+    tx.commit();
 }
 
 void RepairOrderOps::requireHeadChanged(int rowsAffected, const OrderKey &key)
@@ -87,9 +97,7 @@ void RepairOrderOps::requireHeadChanged(int rowsAffected, const OrderKey &key)
 RepairOrderOps::CloseOutcome RepairOrderOps::closeHead(const OrderKey &key, bool typedContent)
 {
     Transaction tx;
-    const QString state = headState(key);
-    if (state.isEmpty())
-        throw OrderChangedElsewhere(key.ywdh);
+    const QString state = lockHead(key, {});
     if (state != kReserved) {
         tx.commit();
         return CloseOutcome::Kept;

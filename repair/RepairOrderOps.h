@@ -52,9 +52,14 @@ bool hasContent(const OrderKey &key);
 // The head's state, empty when the shop holds no head of that number.
 QString headState(const OrderKey &key);
 
-// Sets rk_bs to `newState` when it is one of `expected`; otherwise (another
-// state, or no head) raises OrderChangedElsewhere. The expected states are
-// the whole guard: the statement is UPDATE ... WHERE rk_bs IN (expected).
+// The head-lock rule for orders (core/data/HeadLock.h): inside the
+// caller's transaction, locks the head row and returns its state; another
+// state than one of `expected`, or no head, raises OrderChangedElsewhere.
+// Every write to an order's head or lines calls it first.
+QString lockHead(const OrderKey &key, const QStringList &expected);
+
+// Sets rk_bs to `newState` when it is one of `expected` (lockHead first);
+// otherwise (another state, or no head) raises OrderChangedElsewhere.
 void changeState(const OrderKey &key, const QStringList &expected, const QString &newState);
 
 // A screen's own head update that changed no row is an error: raises

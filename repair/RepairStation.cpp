@@ -18,7 +18,17 @@
 
 using namespace RepairOrder;
 
-RepairStation::RepairStation(const QString &state, bool completion, QWidget *parent) : QWidget(parent), m_state(state)
+const RepairStation::HeadFields &RepairStation::workshopFields()
+{
+    static const HeadFields fields{
+        {"ywdh", "业务单号:"}, {"sgdh", "手工单号:"}, {"jcrq", "进厂日期:"}, {"zdy", "制单员:"},   {"cphm", "车牌号码:"},
+        {"khbh", "客户名称:"}, {"khmc", ""},          {"dh", "电话:"},       {"cxfl", "车型分类:"}, {"cx", "车    型:"},
+        {"csyc", "颜色:"},     {"cp", "厂牌:"},       {"fdjh", "发动机号:"}, {"vinh", "VIN  号:"},  {"dph", "底盘号:"},
+        {"lc", "里程:"}};
+    return fields;
+}
+
+RepairStation::RepairStation(const QString &state, const HeadFields &fields, QWidget *parent) : QWidget(parent), m_state(state)
 {
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -49,14 +59,6 @@ RepairStation::RepairStation(const QString &state, bool completion, QWidget *par
 
     auto *panel = new QGridLayout;
     root->addLayout(panel, 1);
-    QList<std::pair<const char *, const char *>> fields{
-        {"ywdh", "业务单号:"}, {"sgdh", "手工单号:"}, {"jcrq", "进厂日期:"}, {"zdy", "制单员:"},   {"cphm", "车牌号码:"},
-        {"khbh", "客户名称:"}, {"khmc", ""},          {"dh", "电话:"},       {"cxfl", "车型分类:"}, {"cx", "车    型:"},
-        {"csyc", "颜色:"},     {"cp", "厂牌:"},       {"fdjh", "发动机号:"}, {"vinh", "VIN  号:"},  {"dph", "底盘号:"},
-        {"lc", "里程:"}};
-    if (completion)
-        fields += {{"wxlb", "维修类别:"}, {"wxfs", "维修方式:"}, {"jcr", "接车人:"}, {"sxr", "送修人:"},
-                   {"dz", "客户地址:"},   {"ywgr", "预完工日:"}, {"ylb", "油量表:"}};
     int i = 0;
     for (auto [name, caption] : fields) {
         auto *e = new QLineEdit(this);

@@ -22,9 +22,15 @@ class QLineEdit;
 class RepairStation : public QWidget {
     Q_OBJECT
 public:
-    // `state`: the head state the station lists; `completion`: the longer
-    // head panel of the completion screen (category, way, receiver, ...).
-    RepairStation(const QString &state, bool completion, QWidget *parent);
+    // The read-only head fields in panel order: object name (the head
+    // column) and caption.
+    using HeadFields = QList<std::pair<const char *, const char *>>;
+    // The panel of the dispatch and requisition screens.
+    static const HeadFields &workshopFields();
+
+    // `state`: the head state the station lists; `fields`: the screen's own
+    // head panel.
+    RepairStation(const QString &state, const HeadFields &fields, QWidget *parent);
 
     // Opens the list on all orders of the state, newest first. Raises DbError.
     void openAll();

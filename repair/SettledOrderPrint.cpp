@@ -58,7 +58,7 @@ QString SettledOrderPrint::percentText(const QString &text)
     return s + QStringLiteral("%");
 }
 
-Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, bool face)
+Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, bool face, Use use)
 {
     auto s = [&](const char *column) { return h.value(QLatin1String(column)).toString(); };
     auto v = [&](const char *column) { return h.value(QLatin1String(column)); };
@@ -103,26 +103,66 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
     const CompanyInfoData &c = CompanyInfo();
     const bool firstLayout = SystemParameters().wxjsdprint_ys == QLatin1String("1");
 
-    Report main;
-    if (firstLayout) {
-        main = Report(face ? QStringLiteral("jsd_main1_A4_dd.grf") : QStringLiteral("jsd_main1_A4.grf"));
-        main.setParameter(QStringLiteral("gsmc"), c.dwmc);
-        main.setParameter(QStringLiteral("ywdh"), key.ywdh);
-        main.setParameter(QStringLiteral("jcrq"), day(v("jcrq")));
-        main.setParameter(QStringLiteral("jsrq"), day(v("jsrq")));
+    // The order's head on a first-layout form (the A4 forms add the VIN).
+    auto setOrderParameters = [&](Report &r, bool withVin) {
+        r.setParameter(QStringLiteral("ywdh"), key.ywdh);
+        r.setParameter(QStringLiteral("jcrq"), day(v("jcrq")));
+        r.setParameter(QStringLiteral("jsrq"), day(v("jsrq")));
         const std::pair<const char *, const char *> params[] = {{"cphm", "cphm"}, {"cx", "cx"},     {"lc", "lc"},
                                                                 {"sxr", "sxr"},   {"khmc", "khmc"}, {"lxdh", "dh"},
                                                                 {"sgdh", "sgdh"}, {"vinh", "vinh"}, {"fdjh", "fdjh"},
                                                                 {"wxlb", "wxlb"}, {"khdz", "dz"},   {"wxfs", "wxfs"}};
         for (auto [name, column] : params)
-            main.setParameter(QLatin1String(name), s(column));
-
+            if (withVin || qstrcmp(name, "vinh") != 0)
+                r.setParameter(QLatin1String(name), s(column));
+    };
+    // The first layout's three sections and its company footer (the remark
+    // only on the A4 forms).
+    auto setFirstLayoutParts = [&](Report &main, bool withRemark) {
         Report subLabour(face ? QStringLiteral("jsd_wxxm_dd.grf") : QStringLiteral("jsd_wxxm.grf"));
         subLabour.setSection(QStringLiteral("detail"), labour);
         Report subParts(face ? QStringLiteral("jsd_pj_dd.grf") : QStringLiteral("jsd_pj.grf"));
         subParts.setSection(QStringLiteral("detail"), parts);
         Report subFees(QStringLiteral("jsd_qt.grf"));
         subFees.setSection(QStringLiteral("detail"), fees);
+        Report foot2(QStringLiteral("jsd_foot2.grf"));
+        if (withRemark && !s("bz").isEmpty())
+            foot2.setParameter(QStringLiteral("bz"), QStringLiteral("备注:") + s("bz"));
+        foot2.setParameter(QStringLiteral("zjxx"), c.zjxx);
+        foot2.setParameter(QStringLiteral("gsmc"), c.dwmc);
+        foot2.setParameter(QStringLiteral("gsdz"), c.dwdz);
+        foot2.setParameter(QStringLiteral("gsdh"), c.dh);
+        foot2.setParameter(QStringLiteral("gscz"), c.cz);
+        main.setSubReport(QStringLiteral("SubWxxm"), subLabour);
+        main.setSubReport(QStringLiteral("SubWxll"), subParts);
+        main.setSubReport(QStringLiteral("SubFjfy"), subFees);
+        main.setSubReport(QStringLiteral("SubWxFoot2"), foot2);
+    };
+
+    Report main;
+    if (firstLayout && !face && use == Use::Completion) {
+        // The completion's own form: the company and the order in two
+        // headers, the amounts as the settlement dialog gave them.
+        main = Report(QStringLiteral("jsd_main1.grf"));
+        Report head1(QStringLiteral("jsd_head1.grf"));
+        head1.setParameter(QStringLiteral("gsmc"), c.dwmc);
+        Report head2(QStringLiteral("jsd_head2.grf"));
+        setOrderParameters(head2, false);
+        Report foot1(QStringLiteral("jsd_foot1.grf"));
+        foot1.setParameter(QStringLiteral("fkfs"), s("fkfs"));
+        foot1.setParameter(QStringLiteral("se"), yuan(v("wx_se")));
+        foot1.setParameter(QStringLiteral("yhje"), yuan(v("khjs_je_yh")));
+        for (const char *name : {"ysje", "ssje", "bcjk"})
+            foot1.setParameter(QLatin1String(name), yuan(v("wx_jsje")));
+        foot1.setParameter(QStringLiteral("ssdx"), words(v("wx_jsje")));
+        main.setSubReport(QStringLiteral("SubWxHead1"), head1);
+        main.setSubReport(QStringLiteral("SubWxHead2"), head2);
+        main.setSubReport(QStringLiteral("SubWxFoot1"), foot1);
+        setFirstLayoutParts(main, false);
+    } else if (firstLayout) {
+        main = Report(face ? QStringLiteral("jsd_main1_A4_dd.grf") : QStringLiteral("jsd_main1_A4.grf"));
+        main.setParameter(QStringLiteral("gsmc"), c.dwmc);
+        setOrderParameters(main, true);
 
         Report foot1(QStringLiteral("jsd_foot1.grf"));
         foot1.setParameter(QStringLiteral("fkfs"), s("fkfs"));
@@ -153,19 +193,8 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
             foot1.setParameter(QStringLiteral("khje"), yuan(v("khjs_je_true")));
             foot1.setParameter(QStringLiteral("je_js_kh_bx_sb"), yuan(v("wx_jsje_true")));
         }
-        Report foot2(QStringLiteral("jsd_foot2.grf"));
-        if (!s("bz").isEmpty())
-            foot2.setParameter(QStringLiteral("bz"), QStringLiteral("备注:") + s("bz"));
-        foot2.setParameter(QStringLiteral("zjxx"), c.zjxx);
-        foot2.setParameter(QStringLiteral("gsmc"), c.dwmc);
-        foot2.setParameter(QStringLiteral("gsdz"), c.dwdz);
-        foot2.setParameter(QStringLiteral("gsdh"), c.dh);
-        foot2.setParameter(QStringLiteral("gscz"), c.cz);
-        main.setSubReport(QStringLiteral("SubWxxm"), subLabour);
-        main.setSubReport(QStringLiteral("SubWxll"), subParts);
-        main.setSubReport(QStringLiteral("SubFjfy"), subFees);
         main.setSubReport(QStringLiteral("SubWxFoot1"), foot1);
-        main.setSubReport(QStringLiteral("SubWxFoot2"), foot2);
+        setFirstLayoutParts(main, true);
         main.setSubReport(QStringLiteral("SubWxFoot3"), Report(QStringLiteral("jsd_foot3.grf")));
     } else {
         main = Report(QStringLiteral("jsd_main2.grf"));

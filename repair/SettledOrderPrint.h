@@ -24,8 +24,12 @@ using HeadValues = QHash<QString, QVariant>;
 // current and archived heads together; empty when there is none.
 HeadValues loadHead(const OrderKey &key, bool fromArchive);
 
+// Who prints: the settled-order query reprinting, or the completion screen
+// while its settlement dialog is open (whose first layout has a form of its
+// own, jsd_main1.grf with the headers jsd_head1/jsd_head2).
+enum class Use { Reprint, Completion };
 // The settlement form; `face` the 大单 variant.
-Report settlement(const OrderKey &key, const HeadValues &head, bool face);
+Report settlement(const OrderKey &key, const HeadValues &head, bool face, Use use);
 // "财务领料单": the order's part lines other than face-only ones.
 Report financialRequisition(const OrderKey &key, const HeadValues &head);
 

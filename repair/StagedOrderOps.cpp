@@ -101,25 +101,34 @@ ListSource StagedOrderOps::mechanicSource(const MechanicFilter &f)
     return src;
 }
 
-bool StagedOrderOps::assignMechanic(const OrderKey &key, qint64 lineId, const Mechanic &m)
+bool StagedOrderOps::assignMechanic(const OrderKey &key, const QString &shownState, qint64 lineId, const Mechanic &m)
 {
-    return Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmjd = ?, wxbz = ?, tcbl = ?, zxr = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND id = ?"),
-                     {kLabourAssigned, m.wxbz, money(m.tcbl), m.xm, key.shop, key.ywdh, lineId})
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
+    const bool changed =
+        Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmjd = ?, wxbz = ?, tcbl = ?, zxr = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND id = ?"),
+                  {kLabourAssigned, m.wxbz, money(m.tcbl), m.xm, key.shop, key.ywdh, lineId})
         == 1;
+    tx.commit();
+    return changed;
 }
 
-int StagedOrderOps::assignMechanicToAll(const OrderKey &key, const Mechanic &m)
+int StagedOrderOps::assignMechanicToAll(const OrderKey &key, const QString &shownState, const Mechanic &m)
 {
+    Transaction tx;
+    RepairOrderOps::lockHead(key, {shownState});
     // Every line of this shop's order: numbers repeat across shops.
-    return Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmjd = ?, wxbz = ?, tcbl = ?, zxr = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-                     {kLabourAssigned, m.wxbz, money(m.tcbl), m.xm, key.shop, key.ywdh});
+    const int n = Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmjd = ?, wxbz = ?, tcbl = ?, zxr = ? WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                            {kLabourAssigned, m.wxbz, money(m.tcbl), m.xm, key.shop, key.ywdh});
+    tx.commit();
+    return n;
 }
 
 RepairIssueResult StagedOrderOps::issueAndPass(const OrderKey &key, const QString &issueDate)
 {
     Transaction tx;
+    const RepairIssueResult r = RepairLineOps::issueParts(key, kInWork, issueDate);
     RepairOrderOps::changeState(key, {kInWork}, kPartsOut);
-    const RepairIssueResult r = RepairLineOps::issueParts(key, issueDate);
     tx.commit();
     return r;
 }
@@ -217,10 +226,12 @@ void StagedOrderOps::settle(const OrderKey &key, const StagedSettlement &s, cons
     }
     v << key.shop << key.ywdh << kStaged << kPartsOut;
     Transaction tx;
+    // The parts not yet issued go out with the settlement date, while the
+    // head (locked first) is still the completed order the screen shows.
+    RepairLineOps::issueParts(key, kPartsOut, s.jsrq);
     RepairOrderOps::requireHeadChanged(Sql::exec(QStringLiteral("UPDATE WXGL001 SET ") + sets.join(QStringLiteral(", "))
                                                      + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? AND wx_bs = ? AND rk_bs = ?"),
                                                  v),
                                        key);
-    RepairLineOps::issueParts(key, s.jsrq);
     tx.commit();
 }

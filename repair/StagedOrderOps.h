@@ -80,13 +80,14 @@ void sendBack(const OrderKey &key, const QString &shownState, const QString &new
 // The shop's mechanics (staff whose roles hold "修理工") the filter finds.
 ListSource mechanicSource(const MechanicFilter &f);
 // Assigns the mechanic to one labour line of the order ("己派工", his name,
-// team and commission rate). False when the line is gone.
-bool assignMechanic(const OrderKey &key, qint64 lineId, const Mechanic &m);
+// team and commission rate), while the head is still in `shownState`
+// (else OrderChangedElsewhere). False when the line is gone.
+bool assignMechanic(const OrderKey &key, const QString &shownState, qint64 lineId, const Mechanic &m);
 // The same for every labour line of the order; the number of lines.
-int assignMechanicToAll(const OrderKey &key, const Mechanic &m);
+int assignMechanicToAll(const OrderKey &key, const QString &shownState, const Mechanic &m);
 
-// "领料": the head from "3" to "4" and the order's parts issued with
-// `issueDate`, together.
+// "领料": the order's parts issued with `issueDate` and the head from "3"
+// to "4", together.
 RepairIssueResult issueAndPass(const OrderKey &key, const QString &issueDate);
 
 // The amount chain of the staged settlement, as exact decimals (no rounding).
@@ -99,8 +100,8 @@ Decimal taxBaseAmount(const QString &taxBase, const Decimal &labour, const Decim
 // are stored.
 QList<std::pair<QString, QVariant>> settlementColumns(const StagedSettlement &s, const RepairOrder::OrderTotals &t);
 
-// The staged settlement: the head from "4" to "5" with the settlement
-// columns, then the parts not yet issued posted with the settlement date,
+// The staged settlement: the parts not yet issued posted with the
+// settlement date, then the head from "4" to "5" with the settlement columns,
 // in one transaction. Refused (std::invalid_argument) when an amount did not
 // compute (a discount that is not a number) or the payment method is empty.
 void settle(const OrderKey &key, const StagedSettlement &s, const RepairOrder::OrderTotals &t);

@@ -43,6 +43,23 @@ const QString kPlateLabel = QStringLiteral("车牌号码为:");
 
 } // namespace
 
+// The captions of the sheet's head block.
+const RepairHeadBlock::Captions kHeadCaptions{
+    {QStringLiteral("ywdh"), QStringLiteral("业务单号:")},   {QStringLiteral("sgdh"), QStringLiteral("手工单号:")},
+    {QStringLiteral("cphm"), QStringLiteral("车牌号码:")},   {QStringLiteral("jcrq"), QStringLiteral("进厂日期:")},
+    {QStringLiteral("zdy"), QStringLiteral("制单员:")},      {QStringLiteral("cx"), QStringLiteral("车  型:")},
+    {QStringLiteral("cp"), QStringLiteral("厂 牌:")},        {QStringLiteral("syxz"), QStringLiteral("使用性质:")},
+    {QStringLiteral("fdjh"), QStringLiteral("发动机号:")},   {QStringLiteral("vinh"), QStringLiteral("VIN号:")},
+    {QStringLiteral("dph"), QStringLiteral("底 盘 号:")},    {QStringLiteral("cxfl"), QStringLiteral("车型分类:")},
+    {QStringLiteral("csyc"), QStringLiteral("颜  色:")},     {QStringLiteral("khbh"), QStringLiteral("客户代码:")},
+    {QStringLiteral("dh"), QStringLiteral("电  话:")},       {QStringLiteral("lxr"), QStringLiteral("联系人:")},
+    {QStringLiteral("dz"), QStringLiteral("地 址:")},        {QStringLiteral("yb"), QStringLiteral("邮编:")},
+    {QStringLiteral("khmc"), QStringLiteral("客户名称:")},   {QStringLiteral("khcs"), QStringLiteral("客户陈述:")},
+    {QStringLiteral("lc"), QStringLiteral("里 程:")},        {QStringLiteral("ylb"), QStringLiteral("油量表(剩余):")},
+    {QStringLiteral("ywgr"), QStringLiteral("预完工日:")},   {QStringLiteral("wxlb"), QStringLiteral("维修类别:")},
+    {QStringLiteral("wxfs"), QStringLiteral("维修方式:")},   {QStringLiteral("jcr"), QStringLiteral("接车人:")},
+    {QStringLiteral("sxr"), QStringLiteral("送 修 人:")}};
+
 TForm_wxgl_jcd::TForm_wxgl_jcd(QWidget *parent)
     : QDialog(parent), m_session(DocumentNumbers::HeadTable::WXGL001, QStringLiteral("WX"), kStaged)
 {
@@ -85,7 +102,7 @@ void TForm_wxgl_jcd::build()
     connect(new QShortcut(QKeySequence(QStringLiteral("Shift+D")), this), &QShortcut::activated, this,
             [this] { voidSheet(true); });
 
-    m_head = new RepairHeadBlock(RepairHeadBlock::Kind::Reception, this);
+    m_head = new RepairHeadBlock(RepairHeadBlock::Kind::Reception, kHeadCaptions, this);
     root->addWidget(m_head);
     auto *vehicleButton = MakeButton(this, QStringLiteral("LbSpeedButton11"), QStringLiteral("+"));
     m_head->placeBesidePlate(vehicleButton);
@@ -214,7 +231,7 @@ void TForm_wxgl_jcd::wx_RzEdit() { m_checklist->load(); }
 void TForm_wxgl_jcd::wx_code_new()
 {
     // The shown sheet was saved, received or voided by the caller.
-    if (!m_session.startNew()) {
+    if (!m_session.startNew(kPlateLabel)) {
         m_head->setNumber(QString());
         disableAll();
         return;

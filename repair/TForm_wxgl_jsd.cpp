@@ -31,12 +31,21 @@
 
 using namespace RepairOrder;
 
+// The completion screen's head panel: the workshop fields and what the
+// settlement needs to show (category, way, receiver, ...).
+const RepairStation::HeadFields kHeadFields{
+    {"ywdh", "业务单号:"}, {"sgdh", "手工单号:"}, {"jcrq", "进厂日期:"}, {"zdy", "制单员:"},     {"cphm", "车牌号码:"},
+    {"khbh", "客户名称:"}, {"khmc", ""},          {"dh", "电话:"},       {"cxfl", "车型分类:"},   {"cx", "车    型:"},
+    {"csyc", "颜色:"},     {"cp", "厂牌:"},       {"fdjh", "发动机号:"}, {"vinh", "V I N号:"},    {"dph", "底盘号:"},
+    {"lc", "行驶里程:"},   {"wxlb", "维修类别:"}, {"wxfs", "维修方式:"}, {"jcr", "接车人:"},      {"sxr", "送修人:"},
+    {"dz", "客户地址:"},   {"ywgr", "预完工日:"}, {"ylb", "油量表:"}};
+
 TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_wxgl_jsd"));
     setWindowTitle(QStringLiteral("完工"));
     auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kPartsOut, true, this);
+    m_station = new RepairStation(kPartsOut, kHeadFields, this);
     root->addWidget(m_station, 1);
     m_pages = new RepairOrderPages(this);
     root->addWidget(m_pages, 1);
@@ -174,7 +183,7 @@ void TForm_wxgl_jsd::printSettlement(bool face, const QList<std::pair<QString, Q
         SettledOrderPrint::HeadValues head = SettledOrderPrint::loadHead(key, false);
         for (const auto &[column, value] : figures)
             head.insert(column, value);
-        ReportPrinter::output(SettledOrderPrint::settlement(key, head, face));
+        ReportPrinter::output(SettledOrderPrint::settlement(key, head, face, SettledOrderPrint::Use::Completion));
     });
 }
 

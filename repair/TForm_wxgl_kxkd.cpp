@@ -30,6 +30,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +49,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace RepairOrder;
 
@@ -67,6 +69,24 @@ QString gridLabel(int count, const QString &kind, const Decimal &sum, const Orde
 }
 
 } // namespace
+
+// The captions of the order's head block.
+const RepairHeadBlock::Captions kHeadCaptions{
+    {QStringLiteral("ywdh"), QStringLiteral("业务单号:")},   {QStringLiteral("sgdh"), QStringLiteral("手工单号:")},
+    {QStringLiteral("jcrq"), QStringLiteral("进厂日期:")},   {QStringLiteral("zdy"), QStringLiteral("制单员:")},
+    {QStringLiteral("cphm"), QStringLiteral("车牌号码:")},   {QStringLiteral("khbh"), QStringLiteral("客户代码:")},
+    {QStringLiteral("khmc"), QStringLiteral("客户名称:")},   {QStringLiteral("wxlb"), QStringLiteral("维修类别:")},
+    {QStringLiteral("wxfs"), QStringLiteral("维修方式:")},   {QStringLiteral("cxfl"), QStringLiteral("车型分类:")},
+    {QStringLiteral("jcr"), QStringLiteral("接 车 人:")},    {QStringLiteral("sxr"), QStringLiteral("送修人")},
+    {QStringLiteral("lc"), QStringLiteral("行驶里程:")},     {QStringLiteral("xcbylc"), QStringLiteral("下次保养:")},
+    {QStringLiteral("ywgr"), QStringLiteral("预完工日:")},   {QStringLiteral("ylb"), QStringLiteral("油 量 表:")},
+    {QStringLiteral("hfrq"), QStringLiteral("回访日期:")},   {QStringLiteral("hkrq"), QStringLiteral("还款日期:")},
+    {QStringLiteral("khcs"), QStringLiteral("客户陈述:")},   {QStringLiteral("cx"), QStringLiteral("车    型:")},
+    {QStringLiteral("syxz"), QStringLiteral("使用性质:")},   {QStringLiteral("fdjh"), QStringLiteral("发动机号:")},
+    {QStringLiteral("vinh"), QStringLiteral("V I N 号:")},   {QStringLiteral("dph"), QStringLiteral("底 盘 号:")},
+    {QStringLiteral("cp"), QStringLiteral("厂    牌:")},     {QStringLiteral("csyc"), QStringLiteral("颜    色:")},
+    {QStringLiteral("lxr"), QStringLiteral("联 系 人:")},    {QStringLiteral("dh"), QStringLiteral("电    话:")},
+    {QStringLiteral("dz"), QStringLiteral("地    址:")},     {QStringLiteral("yb"), QStringLiteral("邮    编:")}};
 
 TForm_wxgl_kxkd::TForm_wxgl_kxkd(QWidget *parent)
     : QDialog(parent), m_session(DocumentNumbers::HeadTable::WXGL001, QStringLiteral("WX"), kQuick)
@@ -95,6 +115,8 @@ void TForm_wxgl_kxkd::build()
     auto *bar2 = new QHBoxLayout;
     root->addLayout(bar2);
     auto act = [this](void (TForm_wxgl_kxkd::*action)()) { return std::function<void()>(std::bind_front(action, this)); };
+    // 预约转入 words its refusal after the way in: the button or Ctrl+R.
+    auto appointmentByKey = std::make_shared<bool>(false);
     OrderScreenParts::addButtons(
         this, bar,
         {{"Btn_1", "旧单", "Ctrl+D", act(&TForm_wxgl_kxkd::recall)},
@@ -114,13 +136,23 @@ void TForm_wxgl_kxkd::build()
          {"LB_9", "领料单", "Alt+3", act(&TForm_wxgl_kxkd::printRequisition)},
          {"LbSpeedButton2", "材料出库", nullptr, act(&TForm_wxgl_kxkd::issueParts)},
          {"LbSpeedButton5", "维修历史", "Ctrl+Q", act(&TForm_wxgl_kxkd::history)},
-         {"LbSpeedButton6", "预约转入", "Ctrl+R", act(&TForm_wxgl_kxkd::importAppointment)},
+         {"LbSpeedButton6", "预约转入", nullptr, [this, appointmentByKey] { importAppointment(*appointmentByKey); }},
          {"Btn_js", "结算[F1]", nullptr, act(&TForm_wxgl_kxkd::openSettlement)}});
     bar2->addStretch();
     Btn_1 = findChild<QPushButton *>(QStringLiteral("Btn_1"));
     Btn_js = findChild<QPushButton *>(QStringLiteral("Btn_js"));
+    {
+        QPushButton *appointments = findChild<QPushButton *>(QStringLiteral("LbSpeedButton6"));
+        appointments->setToolTip(QStringLiteral("快捷键:Ctrl+R"));
+        connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this), &QShortcut::activated, appointments,
+                [appointments, appointmentByKey] {
+                    *appointmentByKey = true;
+                    PressThrough(appointments);
+                    *appointmentByKey = false;
+                });
+    }
 
-    m_head = new RepairHeadBlock(RepairHeadBlock::Kind::QuickOrder, this);
+    m_head = new RepairHeadBlock(RepairHeadBlock::Kind::QuickOrder, kHeadCaptions, this);
     root->addWidget(m_head);
 
     // Pages.
@@ -308,7 +340,7 @@ void TForm_wxgl_kxkd::wx_save_je()
 void TForm_wxgl_kxkd::wx_code_new()
 {
     // The shown order was saved or closed by the caller; the next number.
-    if (!m_session.startNew()) {
+    if (!m_session.startNew(QStringLiteral("车牌号码为:"))) {
         for (QPushButton *b : findChildren<QPushButton *>())
             b->setEnabled(false);
         return;
@@ -336,10 +368,11 @@ void TForm_wxgl_kxkd::receiveVehicle(const VehicleRow &vehicle)
     m_head->receiveVehicle(vehicle);
 }
 
-void TForm_wxgl_kxkd::importAppointment()
+void TForm_wxgl_kxkd::importAppointment(bool byKey)
 {
     if (recalled()) {
-        ShowMessageBox(QStringLiteral("请先取消旧单后才可以导入预约接车单!"));
+        ShowMessageBox(byKey ? QStringLiteral("请先取消旧单后才可以导入预约接车单!")
+                             : QStringLiteral("请先取消旧单后才可以转入预约接车单!"));
         return;
     }
     TForm_wxgl_yydj_dr dlg(this, this);
@@ -628,7 +661,8 @@ void TForm_wxgl_kxkd::dispatchLabour()
     if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
         return;
     TForm_wxgl_pgd_pg dlg(this);
-    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), GridEh_wxxm);
+    dlg.setOpener(QStringLiteral("KXKD"), repairOrder(), repairHeadState(), GridEh_wxxm);
+    PlaceBeside(&dlg, m_head->box(QStringLiteral("cphm")), QPoint(482, 178));
     Seams::execModal(&dlg);
 }
 

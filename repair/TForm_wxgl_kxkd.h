@@ -93,7 +93,7 @@ private:
     void issueParts();
     void openSettlement();
     void addVehicle();
-    void importAppointment();
+    void importAppointment(bool byKey = false); // byKey: Ctrl+R rather than the button
     void printReception();
     void printDispatch();
     void printRequisition();

@@ -33,7 +33,7 @@ TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_wxgl_lld"));
     setWindowTitle(QStringLiteral("领料单"));
     auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kInWork, false, this);
+    m_station = new RepairStation(kInWork, RepairStation::workshopFields(), this);
     root->addWidget(m_station, 1);
     const QColor red(Qt::red), blue(Qt::blue);
     GridEh_wxll = new ListGrid(QStringLiteral("GridEh_wxll"), this);

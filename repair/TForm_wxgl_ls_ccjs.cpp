@@ -152,7 +152,7 @@ void TForm_wxgl_ls_ccjs::showEvent(QShowEvent *event)
         };
         fill("jcr", ComboSource::staffWithRole(QStringLiteral("接车员")));
         fill("fkfs", ComboSource::valueList(QStringLiteral("付款方式")));
-        fill("zdy", ComboSource::activeUsers());
+        fill("zdy", ComboSource::listedUsers());
         fill("fplx", ComboSource::valueList(QStringLiteral("发票类型")));
         fill("skr", ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
         fill("bxgs", ComboSource::repairList(QStringLiteral("保险公司")));
@@ -248,7 +248,7 @@ void TForm_wxgl_ls_ccjs::print(int which)
         const OrderKey key = highlighted();
         const SettledOrderPrint::HeadValues head = SettledOrderPrint::loadHead(key, m_loadedArchive);
         ReportPrinter::output(which == 2 ? SettledOrderPrint::financialRequisition(key, head)
-                                         : SettledOrderPrint::settlement(key, head, which == 0));
+                                         : SettledOrderPrint::settlement(key, head, which == 0, SettledOrderPrint::Use::Reprint));
     });
 }
 

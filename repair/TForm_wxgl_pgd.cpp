@@ -16,6 +16,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm_wxgl_pgd"));
     setWindowTitle(QStringLiteral("派工单"));
     auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kReceived, false, this);
+    m_station = new RepairStation(kReceived, RepairStation::workshopFields(), this);
     root->addWidget(m_station, 1);
     GridEh_wxxm = new ListGrid(QStringLiteral("GridEh_wxxm"), this);
     GridEh_wxxm->setColumns(
@@ -171,7 +172,7 @@ void TForm_wxgl_pgd::deleteLabour()
         return;
     if (!ShowMessageBox(QStringLiteral("您确定要删除此条维修项目吗?"), QStringLiteral("4"), QStringLiteral("2")))
         return;
-    RunAction([this] { RepairLineOps::deleteLabourLine(m_station->order(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
+    RunAction([this] { RepairLineOps::deleteLabourLine(m_station->order(), repairHeadState(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Labour, kReceived);
 }
 
@@ -180,6 +181,7 @@ void TForm_wxgl_pgd::dispatch()
     if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
         return;
     TForm_wxgl_pgd_pg dlg(this);
-    dlg.setOpener(QStringLiteral("PGD"), m_station->order(), GridEh_wxxm);
+    dlg.setOpener(QStringLiteral("PGD"), m_station->order(), repairHeadState(), GridEh_wxxm);
+    PlaceBeside(&dlg, m_station->findChild<QLineEdit *>(QStringLiteral("cphm")), QPoint(236, 174));
     Seams::execModal(&dlg);
 }

@@ -75,10 +75,11 @@ TForm_wxgl_pgd_pg::TForm_wxgl_pgd_pg(QWidget *parent) : QDialog(parent)
     connect(m_wxbz, &QComboBox::editTextChanged, this, [this] { filter(nullptr); });
 }
 
-void TForm_wxgl_pgd_pg::setOpener(const QString &openMode, const OrderKey &order, ListGrid *labour)
+void TForm_wxgl_pgd_pg::setOpener(const QString &openMode, const OrderKey &order, const QString &shownState, ListGrid *labour)
 {
     m_openMode = openMode;
     m_order = order;
+    m_shownState = shownState;
     m_labour = labour;
 }
 
@@ -152,7 +153,7 @@ void TForm_wxgl_pgd_pg::assign()
     if (!currentMechanic(m) || !m_labour || !m_labour->isOpen() || m_labour->isEmpty())
         return;
     RunAction([&] {
-        StagedOrderOps::assignMechanic(m_order, m_labour->value(QStringLiteral("id")).toLongLong(), m);
+        StagedOrderOps::assignMechanic(m_order, m_shownState, m_labour->value(QStringLiteral("id")).toLongLong(), m);
         m_labour->reload();
     });
 }
@@ -163,7 +164,7 @@ void TForm_wxgl_pgd_pg::assignAll()
     if (!currentMechanic(m) || !m_labour)
         return;
     if (RunAction([&] {
-            StagedOrderOps::assignMechanicToAll(m_order, m);
+            StagedOrderOps::assignMechanicToAll(m_order, m_shownState, m);
             if (m_labour->isOpen())
                 m_labour->reload();
         }))

@@ -20,8 +20,9 @@ class TForm_wxgl_pgd_pg : public QDialog, public MechanicListTarget {
 public:
     explicit TForm_wxgl_pgd_pg(QWidget *parent = nullptr);
 
-    // "PGD" or "KXKD", the opener's order and its labour list.
-    void setOpener(const QString &openMode, const OrderKey &order, ListGrid *labour);
+    // "PGD" or "KXKD", the opener's order, the head state it shows (an
+    // order changed elsewhere meanwhile is refused) and its labour list.
+    void setOpener(const QString &openMode, const OrderKey &order, const QString &shownState, ListGrid *labour);
     const QString &openMode() const { return m_openMode; }
 
     void assign();     // 派工 / 继续派工[&X] / Enter / double click
@@ -40,6 +41,7 @@ private:
 
     QString m_openMode;
     OrderKey m_order;
+    QString m_shownState;
     ListGrid *m_labour = nullptr;
     QLineEdit *m_xm, *m_gh;
     QComboBox *m_wxbz;

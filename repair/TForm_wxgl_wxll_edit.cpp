@@ -86,7 +86,7 @@ void TForm_wxgl_wxll_edit::Btn_1Click()
                     return;
         if (!m_fields->readRest(v))
             return;
-        RepairLineOps::updatePartLine(key, m_id, v);
+        RepairLineOps::updatePartLine(key, m_view->repairHeadState(), m_id, v);
         m_view->repairLinesChanged(RepairLineTable::Parts, m_view->repairHeadState());
         accept();
     });

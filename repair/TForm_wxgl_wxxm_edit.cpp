@@ -48,7 +48,7 @@ void TForm_wxgl_wxxm_edit::Btn_saveClick()
     if (!m_fields->read(v))
         return;
     RunAction([&] {
-        RepairLineOps::updateLabourLine(m_view->repairOrder(), m_id, v);
+        RepairLineOps::updateLabourLine(m_view->repairOrder(), m_view->repairHeadState(), m_id, v);
         m_view->repairLinesChanged(RepairLineTable::Labour, m_view->repairHeadState());
         accept();
     });

@@ -53,7 +53,7 @@ TForm_wxgl_yydj::TForm_wxgl_yydj(QWidget *parent) : QDialog(parent)
     DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
     GridColumn status = GridColumn::text("yybs", "状态");
     status.display = [](const QVariant &v) { return AppointmentOps::statusText(v.toString()); };
-    DBGridEh1->setColumns({status, GridColumn::text("yysj", "预约日期"), GridColumn::text("ysj", "时间"),
+    DBGridEh1->setColumns({status, GridColumn::text("yysj", "预约日期").footer(GridFooter::count()), GridColumn::text("ysj", "时间"),
                            GridColumn::text("khmc", "客户名称", 120), GridColumn::text("cphm", "车牌号码"),
                            GridColumn::text("yyr", "预约人"), GridColumn::text("lxdh", "联系电话"),
                            GridColumn::text("wxxm", "维修项目", 160), GridColumn::text("djr", "登记人"),

@@ -29,7 +29,7 @@ TForm_wxgl_yydj_dr::TForm_wxgl_yydj_dr(AppointmentTarget *target, QWidget *paren
     g->addWidget(Btn_cx, 0, 4);
     g->addWidget(RzBitBtn1, 1, 4);
     DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({GridColumn::text("yysj", "预约时间"), GridColumn::text("khmc", "客户名称", 120),
+    DBGridEh1->setColumns({GridColumn::text("yysj", "预约时间").footer(GridFooter::count()), GridColumn::text("khmc", "客户名称", 120),
                            GridColumn::text("cphm", "车牌号码"), GridColumn::text("lxdh", "联系电话"),
                            GridColumn::text("wxxm", "维修项目", 160), GridColumn::text("bz", "备注"),
                            GridColumn::text("djr", "登记人"), GridColumn::text("djrq", "登记日期")});

@@ -4,6 +4,8 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
+#include "core/data/Dialect.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "masterdata/PartyOps.h"
 #include "sales/SalesDialogKind.h"
@@ -47,17 +49,33 @@ void requireLine(int rows)
         throw DbError(QStringLiteral("此配件己被其它用户删除!"));
 }
 
-// Locks the head row and returns its state; refuses a head that is gone or
-// that moved away from `expected`.
+// The head-lock rule: locks the head row and returns its state; refuses a
+// head that is gone or that moved away from `expected`.
 QString lockHead(const SalesDocumentRef &doc, const QString &expected)
 {
-    if (Sql::exec(QStringLiteral("UPDATE XSGL001 SET rk_bs = rk_bs WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-                  {doc.shop, doc.number}, doc.conn) != 1)
-        throw DbError(SalesDocumentOps::missingText(doc.number));
-    const QString s = SalesDocumentOps::state(doc);
-    if (!expected.isEmpty() && s != expected)
-        throw DbError(SalesDocumentOps::approvedText());
-    return s;
+    return HeadLock::lock({HeadLock::Table::XSGL001, doc.shop, doc.number, doc.conn},
+                          expected.isEmpty() ? QStringList() : QStringList{expected}, [&](const QString &found) {
+                              throw DocumentChangedElsewhere(found.isEmpty() ? SalesDocumentOps::missingText(doc.number)
+                                                                             : SalesDocumentOps::approvedText());
+                          });
+}
+
+// Locks the document's lines (one line with `lineId`, else all) before they
+// are read: a return posting elsewhere lowers a sold line's returnable
+// quantity sl_kt under the same row lock, so a line's sold and returned
+// quantities are read and changed as one. The write transaction does it on
+// SQLite.
+void lockLines(const SalesDocumentRef &doc, qint64 lineId)
+{
+    if (!Dialect::of(Db::database(doc.conn)).isPostgres())
+        return;
+    QString sql = QStringLiteral("SELECT id FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?");
+    QVariantList v{doc.shop, doc.number};
+    if (lineId > 0) {
+        sql += QStringLiteral(" AND id = ?");
+        v << lineId;
+    }
+    Sql::exec(sql + QStringLiteral(" FOR UPDATE"), v, doc.conn);
 }
 
 // Writes the head from state `from` by `action`.
@@ -96,6 +114,7 @@ QString SalesDocumentOps::missingText(const QString &number)
 }
 
 QString SalesDocumentOps::returnedVoidText() { return QStringLiteral("此单据中的配件己有退货,不能作废!"); }
+QString SalesDocumentOps::postedVoidText() { return QStringLiteral("此退货单己入库,不能作废!"); }
 QString SalesDocumentOps::returnedDeleteText() { return QStringLiteral("此配件己有退货,不能删除!"); }
 QString SalesDocumentOps::belowReturnedText() { return QStringLiteral("数量不能小于己退货数量!"); }
 QString SalesDocumentOps::belowConvertedText() { return QStringLiteral("数量不能小于己转入销售单的数量!"); }
@@ -203,6 +222,7 @@ QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead 
     checkLine(l);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
+    lockLines(doc, lineId);
     Decimal returned, converted;
     {
         SqlQuery q(doc.conn);
@@ -242,6 +262,7 @@ QString SalesDocumentOps::deleteLine(const SalesDocumentRef &doc, const SalesHea
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
+    lockLines(doc, lineId);
     if (movesStock(doc)
         && Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.id = ? AND l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ")
                            + kReturned,
@@ -289,15 +310,26 @@ QString SalesDocumentOps::editUrgentLine(const SalesDocumentRef &doc, const Sale
     checkUrgentLine(l, false);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
-    const QVariant converted = Sql::scalar(
-        QStringLiteral("SELECT COALESCE(sl_yr, 0) FROM XSGL002 WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND ck_dd = '2'"),
-        {lineId, doc.shop, doc.number}, doc.conn);
-    if (!converted.isValid())
-        throw DbError(QStringLiteral("此配件己被其它用户删除!"));
-    if (l.sl < Decimal::fromVariant(converted))
+    lockLines(doc, lineId);
+    Decimal returned, converted;
+    {
+        SqlQuery q(doc.conn);
+        q.run(QStringLiteral("SELECT COALESCE(sl, 0) - COALESCE(sl_kt, 0), COALESCE(sl_yr, 0) FROM XSGL002"
+                             " WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND ck_dd = '2'"),
+              {lineId, doc.shop, doc.number});
+        if (!q.next())
+            throw DbError(QStringLiteral("此配件己被其它用户删除!"));
+        returned = q.dec(0);
+        converted = q.dec(1);
+    }
+    if (returned > Decimal() && l.sl < returned)
+        throw DbError(belowReturnedText());
+    if (l.sl < converted)
         throw DbError(belowConvertedText());
+    // What was returned stays returned: sl_kt moves with sl.
     requireLine(Sql::exec(QStringLiteral("UPDATE XSGL002 SET pjbm = ?, pjmc = ?, cx = ?, cd = ?, dw = ?,"
-                                         " sl = CAST(? AS NUMERIC), sl_yk = CAST(? AS NUMERIC), sl_kt = CAST(? AS NUMERIC),"
+                                         " sl_kt = ROUND(COALESCE(sl_kt, 0) + CAST(? AS NUMERIC) - COALESCE(sl, 0), 4),"
+                                         " sl = CAST(? AS NUMERIC), sl_yk = CAST(? AS NUMERIC),"
                                          " xsdj = CAST(? AS NUMERIC) WHERE id = ? AND SOFT_ZFDMC = ? AND ywdh = ? AND ck_dd = '2'"),
                           {t(l.pjbm), t(l.pjmc), t(l.cx), t(l.cd), t(l.dw), l.sl.toVariant(), l.sl.toVariant(),
                            l.sl.toVariant(), l.xsdj.toVariant(), lineId, doc.shop, doc.number},
@@ -311,7 +343,16 @@ void SalesDocumentOps::voidDocument(const SalesDocumentRef &doc, const SalesFami
 {
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
+    lockLines(doc, 0);
     const bool out = family.stock == SalesFamily::StockEffect::Out;
+    // Goods a return brought into stock (and the sold lines' returnable
+    // quantities it lowered) cannot be given back by a void: a return with
+    // posted lines stays.
+    if (family.stock == SalesFamily::StockEffect::In
+        && Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '1' LIMIT 1"),
+                       {doc.shop, doc.number}, doc.conn)
+               .isValid())
+        throw DbError(postedVoidText());
     if (out
         && Sql::scalar(QStringLiteral("SELECT 1 FROM XSGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND ") + kReturned,
                        {doc.shop, doc.number}, doc.conn)

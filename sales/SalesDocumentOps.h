@@ -78,6 +78,7 @@ namespace SalesDocumentOps {
 QString approvedText(); // "此单据己被审核,不能再修改!"
 QString missingText(const QString &number);
 QString returnedVoidText();   // a void after posted returns
+QString postedVoidText();     // a void of a return whose goods came into stock
 QString returnedDeleteText(); // a line delete after posted returns
 QString belowReturnedText();  // an edit below the quantity returned
 QString belowConvertedText(); // a quotation line edited below the quantity converted
@@ -120,7 +121,8 @@ QString editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 line
 QString deleteLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const QString &expected);
 
 // Gives back the posted quantities, deletes the head and its lines, logs.
-// Refused when returns were posted against any of its lines.
+// Refused when returns were posted against any of its lines, and for a
+// return whose lines were posted (its goods are in stock).
 void voidDocument(const SalesDocumentRef &doc, const SalesFamily &family, const QString &expected);
 
 // Closing a screen: with lines the head is saved as by a park (with the
@@ -134,8 +136,9 @@ void closeDocument(const SalesDocumentRef &doc, const SalesHead &head, const QSt
 QString addUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesUrgentLine &line,
                       const QString &expected);
 // Changes an urgent line's part, model, origin, unit, quantity and price
-// (sl_yk and sl_kt follow sl) and saves the head by the line-change rule;
-// the register row and the line's initials stay. A quotation line keeps at
+// (sl_yk follows sl, sl_kt moves by the difference) and saves the head by
+// the line-change rule; the register row and the line's initials stay. A
+// quantity below what was returned is refused; a quotation line keeps at
 // least what was already converted. Returns the new head state.
 QString editUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId, const SalesUrgentLine &line,
                        const QString &expected);

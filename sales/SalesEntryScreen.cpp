@@ -292,7 +292,10 @@ void SalesEntryScreen::build()
         const QString s = v.toString();
         return s == QLatin1String("1") ? QStringLiteral("◆") : s == QLatin1String("2") ? QStringLiteral("★") : QStringLiteral("●");
     };
-    GridEh_xsd_mx->setColumns({
+    QList<GridColumn> lineColumns;
+    if (m_kind.lineTicks)
+        lineColumns << GridColumn::tick(QStringLiteral("check_bs"), QStringLiteral("选择"));
+    GridEh_xsd_mx->setColumns(lineColumns + QList<GridColumn>{
         kind,
         GridColumn::rowNumber(),
         GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
@@ -552,7 +555,7 @@ void SalesEntryScreen::releaseLock() { m_session.release(); }
 
 void SalesEntryScreen::startNewDocument()
 {
-    m_session.startNew();
+    m_session.startNew(QStringLiteral("客户名称:"));
     ywdh->setText(m_session.number());
     m_state = QStringLiteral("0");
     ywrq->setDate(Clock::today());

@@ -50,6 +50,7 @@ const SalesScreenKind &SalesScreenKind::of(const SalesFamily &family)
         k.stockMenu = false;
         k.chaseDate = false;
         k.voidClosesStock = false;
+        k.lineTicks = true;
         k.lastPriceHint = QStringLiteral("上次报价单价");
         k.zeroQuantityText = QStringLiteral("报价数量不能为零!");
         k.recallDoneCaption = QStringLiteral("己报价");

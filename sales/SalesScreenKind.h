@@ -21,6 +21,7 @@ struct SalesScreenKind {
     bool quickSearchKey = true;  // Ctrl+Enter runs 速查
     bool chaseDate = true;       // the repayment date can be ticked
     bool voidClosesStock = true; // a void closes the stock list
+    bool lineTicks = false;      // the line grid starts with 选择 (check_bs)
     QString priceColumn;         // stock column of the default line price
     QString lastPriceHint;       // hint of the last-price label
     QColor belowLimit, aboveLimit; // stock rows under kcxx / over kcsx (ck_jjxsz "1")

@@ -11,6 +11,7 @@ class TForm_xsgl_pjmx : public QDialog {
 public:
     explicit TForm_xsgl_pjmx(QWidget *parent = nullptr);
     QString DocumentNumber;
+    void setDocumentNumber(const QString &number) { DocumentNumber = number; } // opened by key
     void load();
     ListGrid *grid() const { return GridEh_pjmx; }
 

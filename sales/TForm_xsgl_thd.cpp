@@ -43,6 +43,7 @@ TForm_xsgl_thd::TForm_xsgl_thd(QWidget *parent) : SalesEntryScreen(SalesFamily::
         return s == QLatin1String("1") ? QStringLiteral("残") : s == QLatin1String("2") ? QStringLiteral("三") : QStringLiteral("●");
     };
     GridEh_xsd_mx->setColumns({
+        GridColumn::tick(QStringLiteral("check_bs"), QStringLiteral("选择")),
         target,
         GridColumn::rowNumber(),
         GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),

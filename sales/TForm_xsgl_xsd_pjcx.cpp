@@ -5,6 +5,7 @@
 #include "masterdata/ValueListOps.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesStockTarget.h"
+#include "sales/StockNameList.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -48,10 +49,7 @@ TForm_xsgl_xsd_pjcx::TForm_xsgl_xsd_pjcx(SalesStockTarget *target, QWidget *pare
     ck = list("ck");
     ycbm = text("ycbm");
     hhm = text("hhm");
-    Grid_pjmc = new ListGrid(QStringLiteral("Grid_pjmc"), this);
-    Grid_pjmc->setColumns({GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 200)});
-    Grid_pjmc->setFixedHeight(173);
-    Grid_pjmc->hide();
+    m_names = new StockNameList(pjmc, this);
     R_mc = radio("R_mc", QStringLiteral("名称"));
     R_bm = radio("R_bm", QStringLiteral("编码"));
     R_all = radio("R_all", QStringLiteral("全部条件查询"));
@@ -77,7 +75,7 @@ TForm_xsgl_xsd_pjcx::TForm_xsgl_xsd_pjcx(SalesStockTarget *target, QWidget *pare
         grid->addWidget(rows[i].second, i, 1);
     }
     root->addLayout(grid);
-    root->addWidget(Grid_pjmc);
+    root->addWidget(m_names->grid());
     auto *radios = new QHBoxLayout;
     for (QRadioButton *r : {R_mc, R_bm, R_all, R_pjbm, R_pjmc})
         radios->addWidget(r);
@@ -89,8 +87,11 @@ TForm_xsgl_xsd_pjcx::TForm_xsgl_xsd_pjcx(SalesStockTarget *target, QWidget *pare
 
     connect(Btn_1, &QPushButton::clicked, this, [this] { RunAction([this] { search(); }); });
     connect(Btn_2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pjmc, &QLineEdit::textChanged, this, [this] { listNames(); });
-    connect(Grid_pjmc, &ListGrid::rowActivated, this, [this] { chooseName(); });
+    // A name chosen searches at once when the search is by name.
+    connect(m_names, &StockNameList::chosen, this, [this] {
+        if (SystemParameters().ckcxtjsz == QLatin1String("M"))
+            RunAction([this] { search(); });
+    });
     const QList<QPair<QRadioButton *, QPair<const char *, QString>>> remembered = {
         {R_mc, {"ckbmmcmr", QStringLiteral("M")}},   {R_bm, {"ckbmmcmr", QStringLiteral("B")}},
         {R_all, {"ckcxtjsz", QStringLiteral("A")}},  {R_pjbm, {"ckcxtjsz", QStringLiteral("B")}},
@@ -156,49 +157,6 @@ void TForm_xsgl_xsd_pjcx::search()
     accept();
 }
 
-void TForm_xsgl_xsd_pjcx::listNames()
-{
-    const QString typed = pjmc->text();
-    if (typed.isEmpty()) {
-        Grid_pjmc->hide();
-        pjmc->setFocus();
-        return;
-    }
-    try {
-        ListSource src;
-        src.select = QStringLiteral("DISTINCT pjmc");
-        src.from = QStringLiteral("KCGL001");
-        src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                 && (SqlCondition::startsWith(QStringLiteral("pjmc_jm"), typed)
-                     || SqlCondition::startsWith(QStringLiteral("pjmc_wbjm"), typed)
-                     || SqlCondition::startsWith(QStringLiteral("pjmc"), typed));
-        src.orderBy = QStringLiteral("pjmc");
-        Grid_pjmc->open(src);
-        if (!Grid_pjmc->isEmpty()) {
-            Grid_pjmc->show();
-            Grid_pjmc->setFocus();
-        }
-    } catch (const DbError &) {
-        // the name list is a help while typing; the list stays as it was
-    }
-}
-
-void TForm_xsgl_xsd_pjcx::chooseName()
-{
-    if (!Grid_pjmc->isOpen() || Grid_pjmc->isEmpty())
-        return;
-    const QString name = Grid_pjmc->text(QStringLiteral("pjmc"));
-    {
-        QSignalBlocker block(pjmc);
-        pjmc->setText(name);
-    }
-    Grid_pjmc->hide();
-    if (SystemParameters().ckcxtjsz == QLatin1String("M"))
-        RunAction([this] { search(); });
-    else
-        pjmc->setFocus();
-}
-
 bool TForm_xsgl_xsd_pjcx::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !isActiveWindow() || !watched->isWidgetType()
@@ -206,41 +164,15 @@ bool TForm_xsgl_xsd_pjcx::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     QWidget *focus = QApplication::focusWidget();
-    if (focus == Grid_pjmc) {
-        const QString t = key->text();
-        if (key->key() == Qt::Key_Backspace) {
-            pjmc->setText(pjmc->text().chopped(qMin<qsizetype>(1, pjmc->text().size())));
-            return true;
-        }
-        if (t.size() == 1 && t.at(0).isLetterOrNumber() && t.at(0).unicode() < 128) {
-            pjmc->setText(pjmc->text() + t);
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            chooseName();
-            return true;
-        }
-        if (key->key() == Qt::Key_Left || (key->key() == Qt::Key_Delete && key->modifiers() & Qt::ControlModifier))
-            return true;
-    }
+    // Keys left over reach the name list (typing into its list, Down into it).
     switch (key->key()) {
     case Qt::Key_F1:
         Btn_1->click();
         return true;
     case Qt::Key_Escape:
-        if (Grid_pjmc->isVisible()) {
-            Grid_pjmc->hide();
-            pjmc->setFocus();
-        } else {
+        if (!m_names->hide())
             reject();
-        }
         return true;
-    case Qt::Key_Down:
-        if (focus == pjmc && Grid_pjmc->isVisible()) {
-            Grid_pjmc->setFocus();
-            return true;
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (focus == pjbm && SystemParameters().ckcxtjsz == QLatin1String("B")) {

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SalesStockTarget;
+class StockNameList;
 
 class TForm_xsgl_xsd_pjcx : public QDialog {
     Q_OBJECT
@@ -25,15 +26,13 @@ protected:
 
 private:
     void search();
-    void listNames();
-    void chooseName();
     void remember(const char *column, const QString &value);
 
     SalesStockTarget *m_target;
     bool m_shown = false;
     QLineEdit *pjbm, *pjmc, *ycbm, *hhm;
     QComboBox *cx, *cd, *ck;
-    ListGrid *Grid_pjmc;
+    StockNameList *m_names;
     QRadioButton *R_mc, *R_bm, *R_all, *R_pjbm, *R_pjmc;
     QPushButton *Btn_1, *Btn_2;
 };

@@ -1,8 +1,8 @@
 #include "services/ServiceDialog.h"
 
 #include "toolkit/Export.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QAbstractButton>
 #include <QShowEvent>
@@ -18,7 +18,7 @@ void ServiceDialog::showEvent(QShowEvent *e)
 
 bool ServiceDialog::hasRows(const ListGrid *grid) { return grid->isOpen() && !grid->isEmpty(); }
 
-void ServiceDialog::wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &title)
+void ServiceDialog::wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &templateName)
 {
     if (xls)
         connect(xls, &QAbstractButton::clicked, this, [grid] {
@@ -26,8 +26,5 @@ void ServiceDialog::wireListButtons(QAbstractButton *xls, QAbstractButton *print
                 ExportGridToFile(grid);
         });
     if (print)
-        connect(print, &QAbstractButton::clicked, this, [grid, title] {
-            if (hasRows(grid))
-                PrintGrid(grid, title);
-        });
+        connect(print, &QAbstractButton::clicked, this, [grid, templateName] { PrintListThroughTemplate(grid, templateName); });
 }

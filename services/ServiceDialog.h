@@ -16,8 +16,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    // 导出 writes the grid to a file; 打印 prints it through the grid printer.
-    void wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &title);
+    // 导出 writes the grid to a file; 打印 prints the rows it shows through
+    // the report template with the company parameters.
+    void wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &templateName);
     static bool hasRows(const ListGrid *grid);
 
 private:

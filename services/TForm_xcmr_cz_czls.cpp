@@ -8,7 +8,6 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -61,7 +60,7 @@ TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : ServiceDialog(parent)
     l->addWidget(DBGridEh1, 1);
     resize(820, 520);
     KeyNavigator::install(this, Btn_cx);
-    wireListButtons(BtnXls, BtnPrint, DBGridEh1, QStringLiteral("充值历史查询"));
+    wireListButtons(BtnXls, BtnPrint, DBGridEh1, QStringLiteral("czls.grf"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });

@@ -12,13 +12,13 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListModel.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/TForm_search_grid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -223,5 +223,5 @@ void TForm_xcmr_cz_ks::BtnCancelClick()
 void TForm_xcmr_cz_ks::BtnPrintClick()
 {
     if (hasRows())
-        PrintGrid(DBGridEh1, QStringLiteral("快速充值"));
+        PrintListThroughTemplate(DBGridEh1, QStringLiteral("kscz.grf"));
 }

@@ -10,6 +10,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
+#include "toolkit/GridEntry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -82,6 +83,7 @@ TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : ServiceDi
     });
     connect(LbSpeedButton1, &QPushButton::clicked, this, [this] { LbSpeedButton1Click(); });
     connect(GridEh_wxxm, &ListGrid::rowActivated, this, [this] { chooseCurrent(); });
+    EnterGridOnDown(GridEh_wxxm, {xmmc, xmbm});
 }
 
 void TForm_xcmr_mrxm_add::FormShow()

@@ -12,7 +12,6 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -91,7 +90,7 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
     resize(1000, 560);
     KeyNavigator::install(this, Btn_ok);
 
-    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("洗车卡查询"));
+    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("xccx.grf"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });

@@ -8,7 +8,6 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -64,7 +63,7 @@ TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : ServiceDialog(parent)
     l->addWidget(DBGridEh1, 1);
     resize(900, 520);
     KeyNavigator::install(this, Btn_ok);
-    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("洗车历史查询"));
+    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("xcls.grf"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });

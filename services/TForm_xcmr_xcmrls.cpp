@@ -11,13 +11,13 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListModel.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/TForm_search_grid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,7 +228,7 @@ void TForm_xcmr_xcmrls::BtnNoteClick()
 void TForm_xcmr_xcmrls::BtnPrintClick()
 {
     if (hasCards() && hasLines())
-        PrintGrid(DBGridEh2, QStringLiteral("洗车美容历史"), {.subtitle = QStringLiteral("卡号: ") + DBGridEh1->text(QStringLiteral("kh"))});
+        PrintListThroughTemplate(DBGridEh2, QStringLiteral("xcmr_kh_ls.grf"), {{QStringLiteral("kh"), DBGridEh1->text(QStringLiteral("kh"))}});
 }
 
 void TForm_xcmr_xcmrls::BtnPrint1Click()
@@ -240,5 +240,5 @@ void TForm_xcmr_xcmrls::BtnPrint1Click()
     ListGrid plateLines(QStringLiteral("plateLines"), nullptr);
     plateLines.setColumns(lineColumns());
     if (RunAction([&] { plateLines.open(settledLines(QStringLiteral("cph"), plate)); }))
-        PrintGrid(&plateLines, QStringLiteral("洗车美容历史"), {.subtitle = QStringLiteral("车牌号: ") + plate});
+        PrintListThroughTemplate(&plateLines, QStringLiteral("xcmr_cph_ls.grf"), {{QStringLiteral("cph"), plate}});
 }

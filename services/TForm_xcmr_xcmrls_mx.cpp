@@ -9,7 +9,6 @@
 #include "toolkit/Export.h"
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -92,7 +91,7 @@ TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : ServiceDialog(pare
     resize(960, 560);
     KeyNavigator::install(this, Btn_cx);
 
-    wireListButtons(BtnXls, BtnPrint, DBGridEh2, QStringLiteral("洗车美容历史"));
+    wireListButtons(BtnXls, BtnPrint, DBGridEh2, QStringLiteral("xcmr_mx.grf"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });

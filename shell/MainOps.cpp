@@ -55,3 +55,56 @@ QString MainOps::exitLogDescription()
 {
     return QStringLiteral("用户[") + LoginContext().OperatorName + QStringLiteral("]退出系统");
 }
+
+namespace {
+#define TARN_COLUMN_NAME(c) #c ","
+const QString kParameterColumns = QString::fromLatin1(
+    TARN_PARAMETER_TEXT_COLUMNS(TARN_COLUMN_NAME) TARN_PARAMETER_RATIO_COLUMNS(TARN_COLUMN_NAME)).chopped(1);
+#undef TARN_COLUMN_NAME
+} // namespace
+
+void MainOps::loadShopSettings(const QString &shop)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT ") + kParameterColumns + QStringLiteral(" FROM SJWH003 WHERE SOFT_ZFDMC = ? ORDER BY id DESC LIMIT 1"),
+          {shop});
+    if (q.next()) {
+        SystemParametersData &p = SystemParameters();
+#define TARN_READ_TEXT(c) p.c = q.text(QStringLiteral(#c));
+#define TARN_READ_RATIO(c) p.c = q.dec(QStringLiteral(#c));
+        TARN_PARAMETER_TEXT_COLUMNS(TARN_READ_TEXT)
+        TARN_PARAMETER_RATIO_COLUMNS(TARN_READ_RATIO)
+#undef TARN_READ_TEXT
+#undef TARN_READ_RATIO
+    }
+    SqlQuery c;
+    c.run(QStringLiteral("SELECT dwmc, dwdz, dh, cz, yb, zjxx FROM SJWH002 WHERE SOFT_ZFDMC = ? ORDER BY id DESC LIMIT 1"), {shop});
+    if (c.next()) {
+        CompanyInfoData &ci = CompanyInfo();
+        ci.dwmc = c.text(0);
+        ci.dwdz = c.text(1);
+        ci.dh = c.text(2);
+        ci.cz = c.text(3);
+        ci.yb = c.text(4);
+        ci.zjxx = c.text(5);
+    }
+}
+
+bool MainOps::newestPicture(const QString &bs, QString *name, QString *style)
+{
+    const LoginContextData &c = LoginContext();
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT name, zt FROM FZ002 WHERE SOFT_ZFDMC = ? AND bs = ? AND (c_name = ? OR c_ip = ?) "
+                         "ORDER BY id DESC LIMIT 1"),
+          {c.ShopCode, bs, c.ComputerName, c.ComputerIP});
+    if (!q.next())
+        return false;
+    *name = q.text(0);
+    *style = q.text(1);
+    return true;
+}
+
+QString MainOps::storedRights(qint64 userId)
+{
+    return Sql::scalar(QStringLiteral("SELECT yhqx FROM SJWH004 WHERE id = ?"), {userId}).toString();
+}

@@ -29,4 +29,15 @@ QString webSiteUrl();
 QString exitQuestionText();
 QString exitLogDescription();
 
+// Reads the shop's newest parameter row (SJWH003) into SystemParameters()
+// and its newest company row (SJWH002) into CompanyInfo(); a missing row
+// leaves the values as they were. Raises DbError.
+void loadShopSettings(const QString &shop);
+// The newest picture row (FZ002) of kind `bs` ("1" picture, "2"
+// background) of the shop for this workstation (by name or address): its
+// file name and style; false when there is none. Raises DbError.
+bool newestPicture(const QString &bs, QString *name, QString *style);
+// The stored rights of user `userId` (SJWH004.yhqx). Raises DbError.
+QString storedRights(qint64 userId);
+
 } // namespace MainOps

@@ -55,6 +55,7 @@
 #include "purchasing/TForm_jhgl_rkd.h"
 #include "purchasing/PendingPurchaseList.h"
 #include "purchasing/TForm_jhgl_dhlscx.h"
+#include "purchasing/TForm_jhgl_pjmx.h"
 #include "purchasing/TForm_jhgl_rkd_lscx.h"
 #include "purchasing/TForm_jhgl_rklscx.h"
 #include "purchasing/TForm_jhgl_thd.h"
@@ -65,6 +66,7 @@
 #include "sales/TForm_xsgl_thd.h"
 #include "sales/TForm_xsgl_xsd.h"
 #include "sales/TForm_xsgl_bjlscx.h"
+#include "sales/TForm_xsgl_pjmx.h"
 #include "sales/TForm_xsgl_xsd_lscx.h"
 #include "sales/TForm_xsgl_xslscx.h"
 #include "sales/TForm_xsgl_xslscx_dsh.h"
@@ -233,6 +235,8 @@ void registerBuiltScreens(ScreenRegistry &r)
     r.add<TForm_jhgl_rklscx>();
     r.add<TForm_jhgl_rkd_lscx>(); // the part histories other screens open
     r.add<TForm_xsgl_xsd_lscx>();
+    r.add<TForm_jhgl_pjmx>(); // the document lines windows other screens open
+    r.add<TForm_xsgl_pjmx>();
     r.add<TForm_jhgl_rklscx_dsh>();
     r.add<TForm_jhgl_rklscx_zc>();
     r.add<TForm_jhgl_dhlscx>();
@@ -333,7 +337,7 @@ QWidget *ScreenRegistry::create(const QString &key, const ScreenSettings &s, QWi
     // the program, not of the person: refuse rather than show the wrong rows.
     if ((!s.documentKind.isEmpty() && !a.documentKind) || (s.filter.isSet() && !a.filter) || (s.runQuery && !a.runQuery)
         || (s.closingOnly && !a.closingOnly) || (s.readOnly && !a.readOnly) || (s.page > 0 && !a.page)
-        || (s.part && !a.part))
+        || (s.part && !a.part) || (!s.documentNumber.isEmpty() && !a.documentNumber))
         throw std::runtime_error(QStringLiteral("窗口 %1 不接受打开它的设置").arg(key).toStdString());
     QWidget *w = it->make(s);
     if (w && parent)

@@ -40,6 +40,7 @@ public:
         bool readOnly = false;
         bool page = false;
         bool part = false;
+        bool documentNumber = false;
     };
 
     static ScreenRegistry &instance();
@@ -108,6 +109,7 @@ void ScreenRegistry::add(const QString &key)
     a.readOnly = requires(T *w) { w->setReadOnly(true); };
     a.page = requires(T *w) { w->setPage(1); };
     a.part = requires(T *w, const PartQuery &p) { w->setPart(p); };
+    a.documentNumber = requires(T *w, const QString &n) { w->setDocumentNumber(n); };
     add(
         key,
         [](const ScreenSettings &s) -> QWidget * {
@@ -135,6 +137,10 @@ void ScreenRegistry::add(const QString &key)
             if constexpr (requires(T *p, const PartQuery &q) { p->setPart(q); }) {
                 if (s.part)
                     w->setPart(*s.part);
+            }
+            if constexpr (requires(T *p, const QString &n) { p->setDocumentNumber(n); }) {
+                if (!s.documentNumber.isEmpty())
+                    w->setDocumentNumber(s.documentNumber);
             }
             if (!s.caption.isEmpty())
                 w->setWindowTitle(s.caption);

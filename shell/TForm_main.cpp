@@ -76,10 +76,6 @@ QList<QKeySequence> keySequences(const QString &keys)
     return {QKeySequence::fromString(keys, QKeySequence::PortableText)};
 }
 
-#define TARN_COLUMN_NAME(c) #c ","
-const QString kParameterColumns = QString::fromLatin1(
-    TARN_PARAMETER_TEXT_COLUMNS(TARN_COLUMN_NAME) TARN_PARAMETER_RATIO_COLUMNS(TARN_COLUMN_NAME)).chopped(1);
-#undef TARN_COLUMN_NAME
 } // namespace
 
 TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
@@ -433,30 +429,7 @@ void TForm_main::xtcs_fresh()
     LoginContext().MessageCaption = QStringLiteral("Orvane软件");
     const QString shop = LoginContext().ShopCode;
     try {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT ") + kParameterColumns
-                  + QStringLiteral(" FROM SJWH003 WHERE SOFT_ZFDMC = ? ORDER BY id DESC LIMIT 1"),
-              {shop});
-        if (q.next()) {
-            SystemParametersData &p = SystemParameters();
-#define TARN_READ_TEXT(c) p.c = q.text(QStringLiteral(#c));
-#define TARN_READ_RATIO(c) p.c = q.dec(QStringLiteral(#c));
-            TARN_PARAMETER_TEXT_COLUMNS(TARN_READ_TEXT)
-            TARN_PARAMETER_RATIO_COLUMNS(TARN_READ_RATIO)
-#undef TARN_READ_TEXT
-#undef TARN_READ_RATIO
-        }
-        SqlQuery c;
-        c.run(QStringLiteral("SELECT dwmc, dwdz, dh, cz, yb, zjxx FROM SJWH002 WHERE SOFT_ZFDMC = ? ORDER BY id DESC LIMIT 1"), {shop});
-        if (c.next()) {
-            CompanyInfoData &ci = CompanyInfo();
-            ci.dwmc = c.text(0);
-            ci.dwdz = c.text(1);
-            ci.dh = c.text(2);
-            ci.cz = c.text(3);
-            ci.yb = c.text(4);
-            ci.zjxx = c.text(5);
-        }
+        MainOps::loadShopSettings(shop);
     } catch (const DbError &) {
         ShowMessageBox(QStringLiteral("参数刷新失败,请正确配置系统参数!"), QStringLiteral("1"), QStringLiteral("1"));
         return;
@@ -472,22 +445,10 @@ void TForm_main::reloadCurrent()
 
 void TForm_main::loadPictures()
 {
-    const LoginContextData &c = LoginContext();
-    auto newest = [&](const QString &bs, QString *name, QString *zt) {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT name, zt FROM FZ002 WHERE SOFT_ZFDMC = ? AND bs = ? AND (c_name = ? OR c_ip = ?) "
-                             "ORDER BY id DESC LIMIT 1"),
-              {c.ShopCode, bs, c.ComputerName, c.ComputerIP});
-        if (!q.next())
-            return false;
-        *name = q.text(0);
-        *zt = q.text(1);
-        return true;
-    };
     // Failures here (a missing file, a database error) leave the background as it was, silently.
     try {
         QString name, zt;
-        if (!newest(QStringLiteral("1"), &name, &zt)) {
+        if (!MainOps::newestPicture(QStringLiteral("1"), &name, &zt)) {
             RzBackground1->clearPicture();
         } else {
             QPixmap pm;
@@ -502,7 +463,7 @@ void TForm_main::loadPictures()
     }
     try {
         QString name, zt;
-        if (newest(QStringLiteral("2"), &name, &zt)) {
+        if (MainOps::newestPicture(QStringLiteral("2"), &name, &zt)) {
             QPixmap pm;
             if (pm.load(PictureOps::storedFile(PictureOps::Kind::Background, name)))
                 RzBackground1->setTexture(pm);
@@ -520,7 +481,7 @@ void TForm_main::SoftQxFresh()
 {
     QString rights;
     try {
-        rights = Sql::scalar(QStringLiteral("SELECT yhqx FROM SJWH004 WHERE id = ?"), {LoginContext().UserId}).toString();
+        rights = MainOps::storedRights(LoginContext().UserId);
     } catch (const DbError &e) {
         ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
     }

@@ -3,6 +3,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/data/DbError.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "stock/StockPosting.h"
 #include "toolkit/SearchClause.h"
@@ -31,13 +32,16 @@ void markTemporary(const StocktakeSheet &sheet, const QString &conn)
 
 // Lines may be added, changed or deleted only while the sheet is open
 // ("0" or "1"); a sheet another desk completed or that is gone is refused.
+// The head-lock rule: the head is locked inside the caller's transaction
+// before its state is read.
 void requireOpen(const StocktakeSheet &sheet, const QString &conn)
 {
-    const QString s = StocktakingOps::state(sheet.shop, sheet.number, conn);
-    if (s.isEmpty())
-        throw DbError(QStringLiteral("盘点单【%1】已不存在！").arg(sheet.number));
-    if (s != QLatin1String("0") && s != QLatin1String("1"))
-        throw DbError(QStringLiteral("盘点单【%1】已盘点，不能再修改！").arg(sheet.number));
+    HeadLock::lock({HeadLock::Table::KCGL004, sheet.shop, sheet.number, conn}, {QStringLiteral("0"), QStringLiteral("1")},
+                   [&](const QString &found) {
+                       throw DocumentChangedElsewhere(
+                           found.isEmpty() ? QStringLiteral("盘点单【%1】已不存在！").arg(sheet.number)
+                                           : QStringLiteral("盘点单【%1】已盘点，不能再修改！").arg(sheet.number));
+                   });
 }
 
 QString bookTotal()
@@ -158,6 +162,7 @@ void deleteLine(const StocktakeSheet &sheet, qint64 line, const QList<CountEdit>
 void park(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const QString &conn)
 {
     Transaction tx(conn);
+    requireOpen(sheet, conn);
     writeCounts(sheet, edits, conn);
     const int n = Sql::exec(QStringLiteral("UPDATE KCGL004 SET rk_bs = '1', ywrq = ?, ywsj = ?, zmzje = ") + bookTotal()
                                 + QStringLiteral(", zdy = ?, pdy = ?, zy = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs IN ('0', '1')"),
@@ -181,8 +186,8 @@ void fixCounts(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const
 int complete(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const StocktakeCompletion &c, const QString &conn)
 {
     Transaction tx(conn);
-    StockPosting::lockStock(conn);
     requireOpen(sheet, conn);
+    StockPosting::lockStock(conn);
     writeCounts(sheet, edits, conn);
     copyCounts(sheet, conn);
     const int n = Sql::exec(

@@ -489,6 +489,34 @@ private slots:
         QVERIFY(!printed.contains(sales ? "XS-1" : "RK-1"));
     }
 
+    // The footer sums in the colours of their kind: due red, paid green,
+    // still owed maroon, on both sides.
+    void footerColours_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("receivables") << true << "ysje" << "yisje";
+        QTest::newRow("payables") << false << "yfje" << "sfje";
+    }
+    void footerColours()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        std::unique_ptr<SettlementListScreen> w;
+        if (sales)
+            w = std::make_unique<TForm_zwgl_yskjs>();
+        else
+            w = std::make_unique<TForm_zwgl_yfkjs>();
+        ListGrid *g = w->grid();
+        QVERIFY(g->columnOf(due) >= 0 && g->columnOf(paid) >= 0);
+        QCOMPARE(g->footerColor(due), QColor(255, 0, 0));
+        QCOMPARE(g->footerColor(paid), QColor(0, 128, 0));
+        QCOMPARE(g->footerColor("sqje"), QColor(128, 0, 0));
+        QCOMPARE(g->footerColor("ywrq"), g->palette().buttonText().color());
+    }
+
     // 追款 sets the repayment date of the chosen document through the sales
     // chase-date dialog and chases it again; the list keeps its ticks.
     void chaseFromTheList()

@@ -7,17 +7,25 @@
 #include "services/CardLedger.h"
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
+#include "services/TForm_xcmr_cz_czls.h"
 #include "services/TForm_xcmr_cz_ks.h"
 #include "services/TForm_xcmr_mr_1.h"
 #include "services/TForm_xcmr_mr_2.h"
 #include "services/TForm_xcmr_mrxm_add.h"
 #include "services/TForm_xcmr_xc.h"
+#include "services/TForm_xcmr_xckcx.h"
+#include "services/TForm_xcmr_xclscx.h"
 #include "services/TForm_xcmr_xcmrls.h"
+#include "services/TForm_xcmr_xcmrls_mx.h"
+#include "services/TopUpOps.h"
 #include "services/WashCardOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportRenderer.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +192,41 @@ private slots:
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT SUM(je) FROM XCMR011 WHERE kh = 'V9'")), dec("45"));
     }
 
+    // The item picker: Down in the name or code box moves into the list
+    // when it lists rows, and stays in the box when it lists none.
+    void pickerDownIntoList_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("card issue, name") << int(TForm_xcmr_mrxm_add::Mode::CardIssue) << "xmmc";
+        QTest::newRow("card issue, code") << int(TForm_xcmr_mrxm_add::Mode::CardIssue) << "xmbm";
+        QTest::newRow("consumption, name") << int(TForm_xcmr_mrxm_add::Mode::Consumption) << "xmmc";
+        QTest::newRow("consumption, code") << int(TForm_xcmr_mrxm_add::Mode::Consumption) << "xmbm";
+    }
+    void pickerDownIntoList()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, box);
+        item(QStringLiteral("精洗"), "50");
+        TForm_xcmr_mrxm_add picker{static_cast<TForm_xcmr_mrxm_add::Mode>(mode)};
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        picker.FormShow();
+        auto *grid = child<ListGrid>(&picker, "GridEh_wxxm");
+        auto *edit = child<QLineEdit>(&picker, box);
+        edit->setFocus();
+        setText(&picker, box, "无此项目");
+        QVERIFY(grid->isEmpty());
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        setText(&picker, box, box == "xmmc" ? "精" : "B-");
+        QVERIFY(grid->isOpen() && !grid->isEmpty());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    }
+
     // Counted consumption: an item without uses cannot be ticked; the
     // ticks are the screen's own (XCMR008.xz stays 0); the settlement spends
     // one use of each ticked item.
@@ -279,6 +322,82 @@ private slots:
         click(&w, "BtnNote");
         QCOMPARE(rows("XCMR010", "kh = 'H1'"), 0);
         QCOMPARE(balance("H1"), dec("100"));
+    }
+
+    // The list prints go through their report templates with the company
+    // parameters: the rows the list shows, the card or plate named.
+    void listPrints_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("top-up list") << "cz_ks" << "BtnPrint" << "kscz.grf" << QStringList{"P1", "P2", "合计：2条"};
+        QTest::newRow("top-up history") << "cz_czls" << "BtnPrint" << "czls.grf" << QStringList{"P1", "30.00", "合计：1条"};
+        QTest::newRow("card history, card") << "xcmrls" << "BtnPrint" << "xcmr_kh_ls.grf" << QStringList{"卡号：P2", "88.00"};
+        QTest::newRow("card history, plate") << "xcmrls" << "BtnPrint1" << "xcmr_cph_ls.grf"
+                                             << QStringList{"车牌号：京AP2", "88.00"};
+        QTest::newRow("detail history") << "xcmrls_mx" << "BtnPrint" << "xcmr_mx.grf" << QStringList{"洗车", "88.00"};
+        QTest::newRow("wash cards") << "xckcx" << "RzBitBtn4" << "xccx.grf" << QStringList{"W1", "45.00"};
+        QTest::newRow("wash log") << "xclscx" << "RzBitBtn4" << "xcls.grf" << QStringList{"W1", "5.00"};
+    }
+    void listPrints()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(QString, templateName);
+        QFETCH(QStringList, texts);
+        QString all;
+        for (int code = 960; code <= 1010; ++code)
+            all += QStringLiteral("*qx%1@,").arg(code);
+        if (Sql::scalar("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = '印'").toInt() == 0)
+            addUser({"印", "p", all});
+        loginAs("印", "p");
+        CompanyInfo().dwmc = "德顺汽修";
+        issue("P1", "100");
+        issue("P2", "200");
+        TopUpOps::topUpAll({CardLedger::find("P1")->id}, dec("30"));
+        settledLine("MR-9", "P2", "88");
+        Sql::exec("UPDATE XCMR010 SET cph = '京AP2' WHERE ywdh = 'MR-9'");
+        WashCard card;
+        card.kh = QStringLiteral("W1");
+        card.je = dec("50");
+        card.fkrq = kToday;
+        card.yxqz = kToday.addYears(1);
+        WashCardOps::issue(card);
+        WashCardOps::wash({"W1", "京W1", kToday, "", dec("5"), "", WashCardOps::find("W1")->id}, kToday);
+        QList<RenderedReport> printed;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed << r;
+            return true;
+        });
+        std::unique_ptr<ServiceDialog> w;
+        QString query = "Btn_cx";
+        if (screen == "cz_ks")
+            w = std::make_unique<TForm_xcmr_cz_ks>();
+        else if (screen == "cz_czls")
+            w = std::make_unique<TForm_xcmr_cz_czls>();
+        else if (screen == "xcmrls")
+            w = std::make_unique<TForm_xcmr_xcmrls>();
+        else if (screen == "xcmrls_mx")
+            w = std::make_unique<TForm_xcmr_xcmrls_mx>();
+        else if (screen == "xckcx")
+            w = std::make_unique<TForm_xcmr_xckcx>(), query = "Btn_ok";
+        else
+            w = std::make_unique<TForm_xcmr_xclscx>(), query = "Btn_ok";
+        w->FormShow();
+        click(w.get(), query);
+        MessageSpy msgs;
+        click(w.get(), button);
+        ReportPrinter::setOutputHandler({});
+        CompanyInfo().dwmc.clear();
+        loginAs("店长", "boss");
+        QVERIFY2(msgs.shown.isEmpty(), qPrintable(msgs.lastText()));
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.first().fileName, templateName);
+        QVERIFY(printed.first().pageOf(QStringLiteral("德顺汽修")) >= 0 || printed.first().texts(0).join(" ").contains("德顺汽修"));
+        for (const QString &t : texts)
+            QVERIFY2(printed.first().texts(0).join("|").contains(t), qPrintable(t + " | " + printed.first().texts(0).join("|")));
     }
 
     // The wash screen charges the card on its expiry day and refuses it after.

@@ -105,30 +105,32 @@ private slots:
         QVERIFY(expected.startsWith(DocumentNumbers::seriesStart(prefix, layout)));
     }
 
-    void nextSerial_data()
+    void serialOf_data()
     {
-        QTest::addColumn<QString>("last");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<qint64>("expected"); // 0: cannot be read
-        QTest::newRow("no number yet") << "" << 3 << qint64(1);
-        QTest::newRow("day serial") << "XS-20240315-041" << 3 << qint64(42);
-        QTest::newRow("plain serial") << "XS-000041" << 6 << qint64(42);
-        QTest::newRow("month serial") << "WX-202403-0009" << 4 << qint64(10);
-        QTest::newRow("last of the width") << "PD-20240315-999" << 3 << qint64(1000);
-        QTest::newRow("wider number read by its last digits") << "PD-20240315-1000" << 3 << qint64(1);
-        QTest::newRow("letters in the serial") << "XS-2024031X-0A1" << 3 << qint64(0);
-        QTest::newRow("shorter than the width") << "X1" << 3 << qint64(0);
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<qint64>("expected"); // -1: cannot be read
+        QTest::newRow("no number yet") << "" << "XS-20240315-" << qint64(0);
+        QTest::newRow("day serial") << "XS-20240315-041" << "XS-20240315-" << qint64(41);
+        QTest::newRow("plain serial") << "XS-000041" << "XS-" << qint64(41);
+        QTest::newRow("month serial") << "WX-202403-0009" << "WX-202403-" << qint64(9);
+        QTest::newRow("last of the width") << "PD-20240315-999" << "PD-20240315-" << qint64(999);
+        QTest::newRow("wider serial read whole") << "PD-20240315-1000" << "PD-20240315-" << qint64(1000);
+        QTest::newRow("much wider serial") << "XS-12345678" << "XS-" << qint64(12345678);
+        QTest::newRow("letters in the serial") << "XS-20240315-0A1" << "XS-20240315-" << qint64(-1);
+        QTest::newRow("another series") << "XS-20240314-001" << "XS-20240315-" << qint64(-1);
+        QTest::newRow("no serial") << "XS-20240315-" << "XS-20240315-" << qint64(-1);
     }
-    void nextSerial()
+    void serialOf()
     {
-        QFETCH(QString, last);
-        QFETCH(int, width);
+        QFETCH(QString, number);
+        QFETCH(QString, start);
         QFETCH(qint64, expected);
-        const auto next = DocumentNumbers::nextSerial(last, width);
-        if (expected == 0)
-            QVERIFY(!next);
+        const auto serial = DocumentNumbers::serialOf(number, start);
+        if (expected < 0)
+            QVERIFY(!serial);
         else
-            QCOMPARE(next.value_or(-1), expected);
+            QCOMPARE(serial.value_or(-1), expected);
     }
 
     // The edge cases of numbering against the database. "existing" rows are
@@ -144,6 +146,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString M = QStringLiteral("WXGL001|MORVIX|");
         const QString A = QStringLiteral("WXGL021|MORVIX|");
+        const QString K = QStringLiteral("tarn_number_mark|MORVIX|"); // series|serial
         QTest::newRow("empty table, day layout, quick order") << "WXGL001" << "WX" << "1" << "3" << QStringList() << "WX-20240315-001";
         QTest::newRow("staged order flag") << "WXGL001" << "WX" << "0" << "3" << QStringList() << "WX-20240315-001";
         QTest::newRow("day serial continues") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-040", M + "WX-20240315-041"}
@@ -161,13 +164,34 @@ private slots:
                                                 << "WX-20240315-008";
         QTest::newRow("all numbers archived") << "WXGL001" << "WX" << "1" << "2" << QStringList{A + "WX-202403-0012"} << "WX-202403-0013";
         QTest::newRow("day serial outgrows its width") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-999"} << "WX-20240315-1000";
-        QTest::newRow("wider number stays below in text order") << "WXGL001" << "WX" << "1" << "3"
+        QTest::newRow("day serial outgrows its width, marked") << "WXGL001" << "WX" << "1" << "3"
+                                                               << QStringList{M + "WX-20240315-999", K + "WX-20240315-|999"}
+                                                               << "WX-20240315-1000";
+        QTest::newRow("numeric order past the width") << "WXGL001" << "WX" << "1" << "3"
+                                                      << QStringList{M + "WX-20240315-999", M + "WX-20240315-1000",
+                                                                     M + "WX-20240315-1009", K + "WX-20240315-|1009"}
+                                                      << "WX-20240315-1010";
+        QTest::newRow("mark above every head (the last ones voided)") << "WXGL001" << "WX" << "1" << "3"
+                                                                      << QStringList{M + "WX-20240315-004", K + "WX-20240315-|7"}
+                                                                      << "WX-20240315-008";
+        QTest::newRow("heads above the mark (restored)") << "WXGL001" << "WX" << "1" << "3"
+                                                         << QStringList{M + "WX-20240315-012", K + "WX-20240315-|7"}
+                                                         << "WX-20240315-013";
+        QTest::newRow("another shop's mark does not count") << "WXGL001" << "WX" << "1" << "3"
+                                                            << QStringList{"tarn_number_mark|OTHER|WX-20240315-|50"} << "WX-20240315-001";
+        QTest::newRow("wider number archived, marked") << "WXGL001" << "WX" << "1" << "3"
+                                                       << QStringList{M + "WX-20240315-999", A + "WX-20240315-1000", K + "WX-20240315-|1000"}
+                                                       << "WX-20240315-1001";
+        QTest::newRow("plain serial past its width") << "WXGL001" << "WX" << "1" << "0"
+                                                     << QStringList{M + "WX-999999", M + "WX-1000000", K + "WX-|1000000"} << "WX-1000001";
+        QTest::newRow("year serial past its width") << "WXGL001" << "WX" << "1" << "1"
+                                                    << QStringList{M + "WX-2024-99999", M + "WX-2024-100000", K + "WX-2024-|100000"}
+                                                    << "WX-2024-100001";
+        QTest::newRow("month serial past its width") << "WXGL001" << "WX" << "1" << "2"
+                                                     << QStringList{M + "WX-202403-9999", M + "WX-202403-10000", K + "WX-202403-|10000"}
+                                                     << "WX-202403-10001";
+        QTest::newRow("a wider number no mark knows is taken") << "WXGL001" << "WX" << "1" << "3"
                                                                << QStringList{M + "WX-20240315-999", M + "WX-20240315-1000"} << "";
-        QTest::newRow("wider number archived") << "WXGL001" << "WX" << "1" << "3" << QStringList{M + "WX-20240315-999", A + "WX-20240315-1000"}
-                                               << "";
-        QTest::newRow("plain serial cap") << "WXGL001" << "WX" << "1" << "0" << QStringList{M + "WX-999999", M + "WX-1000000"} << "";
-        QTest::newRow("year serial cap") << "WXGL001" << "WX" << "1" << "1" << QStringList{M + "WX-2024-99999", M + "WX-2024-100000"} << "";
-        QTest::newRow("month serial cap") << "WXGL001" << "WX" << "1" << "2" << QStringList{M + "WX-202403-9999", M + "WX-202403-10000"} << "";
         QTest::newRow("sales order on an empty table") << "XSGL001" << "XS" << "0" << "3" << QStringList() << "XS-20240315-001";
         QTest::newRow("plain sales serial") << "XSGL001" << "XS" << "0" << "0" << QStringList{"XSGL001|MORVIX|XS-000041"} << "XS-000042";
         QTest::newRow("archived sales numbers count") << "XSGL001" << "TH" << "0" << "3" << QStringList{"XSGL006|MORVIX|TH-20240315-004"}
@@ -190,14 +214,16 @@ private slots:
         QStringList tables{table};
         for (const QString &e : existing)
             tables << e.section(QLatin1Char('|'), 0, 0);
-        for (const QString &t : tables) {
-            if (!tableExists(t))
-                QSKIP(qPrintable(t + QStringLiteral(" is created by the purchasing, sales and services schema")));
-        }
+        for (const QString &t : tables)
+            QVERIFY2(tableExists(t), qPrintable(t + QStringLiteral(" is missing from the schema")));
         Transaction tx; // never committed: each case starts from empty tables
         qint64 archiveId = 100000;
         for (const QString &e : existing) {
             const QStringList p = e.split(QLatin1Char('|'));
+            if (p[0] == QStringLiteral("tarn_number_mark")) {
+                Sql::exec("INSERT INTO tarn_number_mark (SOFT_ZFDMC, series, serial) VALUES (?, ?, ?)", {p[1], p[2], p[3].toLongLong()});
+                continue;
+            }
             const bool archive = p[0] == QStringLiteral("WXGL021") || p[0] == QStringLiteral("XSGL006") || p[0] == QStringLiteral("JHGL004");
             if (archive)
                 Sql::exec(QStringLiteral("INSERT INTO %1 (id, ywdh, SOFT_ZFDMC) VALUES (?, ?, ?)").arg(p[0]), {++archiveId, p[2], p[1]});
@@ -223,6 +249,51 @@ private slots:
         QCOMPARE(q.text(4), QStringLiteral("u01"));
         QCOMPARE(q.text(5), QStringLiteral("张三"));
         QVERIFY(!q.next());
+    }
+
+    // A void deletes the head, and its number stays spent: the next
+    // reservation counts from the highest ever reserved in the series, also
+    // across the serial's width (…-999, …-1000, …-1001).
+    void voidedNumberNeverComesBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("repair order") << "WXGL001" << "WX";
+        QTest::newRow("sales return") << "XSGL001" << "TH";
+        QTest::newRow("goods receipt") << "JHGL001" << "RK";
+        QTest::newRow("stocktake") << "KCGL004" << "PD";
+        QTest::newRow("beauty consumption") << "XCMR010" << "MR";
+    }
+    void voidedNumberNeverComesBack()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, prefix);
+        Transaction tx; // never committed
+        const auto req = request(tableFromName(table), prefix, QStringLiteral("0"), QStringLiteral("3"), QDate(2024, 3, 15));
+        const QString s = prefix + QStringLiteral("-20240315-");
+        QCOMPARE(DocumentNumbers::reserve(req).value_or(QString()), s + QStringLiteral("001"));
+        QCOMPARE(DocumentNumbers::reserve(req).value_or(QString()), s + QStringLiteral("002"));
+        Sql::exec(QStringLiteral("DELETE FROM %1 WHERE ywdh = ?").arg(table), {s + QStringLiteral("002")});
+        QCOMPARE(DocumentNumbers::reserve(req).value_or(QString()), s + QStringLiteral("003"));
+        Sql::exec(QStringLiteral("DELETE FROM %1 WHERE ywdh LIKE ?").arg(table), {s + QStringLiteral("%")});
+        QCOMPARE(DocumentNumbers::reserve(req).value_or(QString()), s + QStringLiteral("004"));
+        // Across the width: the day's 999th, 1000th and 1001st number, each
+        // voided before the next is reserved.
+        Sql::exec("UPDATE tarn_number_mark SET serial = 998 WHERE SOFT_ZFDMC = 'MORVIX' AND series = ?", {s});
+        for (const char *serial : {"999", "1000", "1001"}) {
+            const QString expected = s + QLatin1String(serial);
+            QCOMPARE(DocumentNumbers::reserve(req).value_or(QString()), expected);
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ywdh = ?").arg(table), {expected}).toInt(), 1);
+            Sql::exec(QStringLiteral("DELETE FROM %1 WHERE ywdh = ?").arg(table), {expected});
+        }
+        QCOMPARE(Sql::scalar("SELECT serial FROM tarn_number_mark WHERE SOFT_ZFDMC = 'MORVIX' AND series = ?", {s}).toLongLong(),
+                 qint64(1001));
+        // Another shop and another day keep their own marks.
+        auto other = req;
+        other.shop = QStringLiteral("OTHER");
+        QCOMPARE(DocumentNumbers::reserve(other).value_or(QString()), s + QStringLiteral("001"));
+        auto nextDay = request(tableFromName(table), prefix, QStringLiteral("0"), QStringLiteral("3"), QDate(2024, 3, 16));
+        QCOMPARE(DocumentNumbers::reserve(nextDay).value_or(QString()), prefix + QStringLiteral("-20240316-001"));
     }
 
     // The routine the screens call: the date part is the login day even
@@ -254,6 +325,8 @@ private slots:
         QCOMPARE(number, QStringLiteral("WX-20240315-002"));
         QCOMPARE(messages.shown.size(), 0);
 
+        // A wider number that no mark knows of (written before the marks
+        // were kept) stays below in byte order: the number computed is taken.
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', 'MORVIX')");
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', 'MORVIX')");
         const int before = headCount(QStringLiteral("WXGL001"));
@@ -273,6 +346,8 @@ private slots:
     {
         Sql::exec("DELETE FROM WXGL001");
         Sql::exec("DELETE FROM SJWH005");
+        // A wider number that no mark knows of (written before the marks
+        // were kept) stays below in byte order: the number computed is taken.
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', 'MORVIX')");
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', 'MORVIX')");
         {

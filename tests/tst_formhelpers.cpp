@@ -13,6 +13,7 @@
 #include "toolkit/ListGrid.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/TXSpaceMutiSelectComboBox.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +155,35 @@ private slots:
         QCOMPARE(itemsOf(&box), QStringList({"甲"}));
         FillComboFromTable(&box, ComboSource::allUsers());
         QCOMPARE(itemsOf(&box), QStringList({"甲", "乙", "管理员"}));
+        // The makers a query looks for: out of service included, the built-in administrator not.
+        FillComboFromTable(&box, ComboSource::listedUsers());
+        QCOMPARE(itemsOf(&box), QStringList({"甲", "乙"}));
+    }
+
+    // A window wanted partly off the screen moves back onto it, never past
+    // its top-left corner.
+    void keptOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("placed");
+        const QRect screen(0, 0, 1366, 728);
+        QTest::newRow("fits") << QPoint(300, 200) << QSize(400, 300) << QPoint(300, 200);
+        QTest::newRow("exactly at the corner") << QPoint(966, 428) << QSize(400, 300) << QPoint(966, 428);
+        QTest::newRow("past the right") << QPoint(1200, 100) << QSize(400, 300) << QPoint(966, 100);
+        QTest::newRow("past the bottom") << QPoint(100, 600) << QSize(400, 300) << QPoint(100, 428);
+        QTest::newRow("past both") << QPoint(1300, 700) << QSize(400, 300) << QPoint(966, 428);
+        QTest::newRow("above and left") << QPoint(-50, -20) << QSize(400, 300) << QPoint(0, 0);
+        QTest::newRow("larger than the screen") << QPoint(500, 500) << QSize(1500, 900) << QPoint(0, 0);
+    }
+    void keptOnScreen()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, placed);
+        QCOMPARE(KeptOnScreen(wanted, size, QRect(0, 0, 1366, 728)), placed);
+        // A second screen to the right keeps its own origin.
+        QCOMPARE(KeptOnScreen(wanted + QPoint(1366, 0), size, QRect(1366, 0, 1366, 728)), placed + QPoint(1366, 0));
     }
 
     void shopScope_data()

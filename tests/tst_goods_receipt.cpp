@@ -274,7 +274,7 @@ private slots:
         QVERIFY(!locked(first));
         const QString second = w.number();
         QVERIFY(second != first);
-        QVERIFY(!locked(second)); // a number reserved later is not locked
+        QVERIFY(locked(second)); // every number the screen holds is locked
         addLine(&w, "P2", "滤芯", "1", "5");
         messages.answers << true;
         // Voiding by its key, Shift+Delete (whatever the hint says).

@@ -215,6 +215,61 @@ private slots:
         QCOMPARE(grid.footerText("je"), QString("￥26.50"));
     }
 
+    // A list that keeps its statement's order: neither a click on a title
+    // nor clickTitle sorts it, and no sort mark shows; turned on again, it sorts.
+    void sortingTurnedOff()
+    {
+        addItem("MORVIX", "B", "乙", "9");
+        addItem("MORVIX", "A", "甲", "10");
+        addItem("MORVIX", "C", "丙", "-2.5");
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.setSortingEnabled(false);
+        QVERIFY(!grid.isSortingEnabled());
+        grid.open(ListSource::shopTable("tst_items"));
+        grid.resize(600, 300);
+        QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid.horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        grid.clickTitle("je");
+        QCOMPARE(column(grid, "bm"), QStringList({"B", "A", "C"}));
+        QVERIFY(!grid.horizontalHeader()->isSortIndicatorShown());
+        grid.setSortingEnabled(true);
+        grid.clickTitle("bm");
+        QCOMPARE(column(grid, "bm"), QStringList({"A", "B", "C"}));
+    }
+
+    // A footer cell given a colour is written in it; the others in the
+    // palette's button text.
+    void footerColours()
+    {
+        addItem("MORVIX", "A", "甲", "88888");
+        ListGrid grid;
+        QList<GridColumn> cols = itemColumns();
+        cols[3].foot = cols[3].foot.colored(QColor(255, 0, 0));
+        grid.setColumns(cols);
+        grid.open(ListSource::shopTable("tst_items"));
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.footerColor("je"), QColor(255, 0, 0));
+        QCOMPARE(grid.footerColor("bm"), grid.palette().buttonText().color());
+        auto *footer = grid.findChild<QWidget *>("footer");
+        QVERIFY(footer && footer->isVisible());
+        const QImage img = footer->grab().toImage();
+        auto redPixels = [&](int column) {
+            const int x0 = grid.horizontalHeader()->sectionViewportPosition(column);
+            int n = 0;
+            for (int x = qMax(0, x0); x < qMin(img.width(), x0 + grid.horizontalHeader()->sectionSize(column)); ++x)
+                for (int y = 0; y < img.height(); ++y) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+                }
+            return n;
+        };
+        QVERIFY(redPixels(3) > 0);  // the sum in red
+        QCOMPARE(redPixels(1), 0);  // the count in the plain colour
+    }
+
     // A title click puts the rows in the order of a plain comparison:
     // empty values first, then numbers by value, then texts by their bytes
     // (long texts that agree in their first 8 and 16 bytes included); equal

@@ -252,7 +252,7 @@ private slots:
         pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
         PartLineValues v;
         v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
         w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
         w.close();
         QCOMPARE(headState(number), QString("1"));
@@ -510,6 +510,49 @@ private slots:
         QCOMPARE(child<ListGrid>(&w, "GridEh_wxxm")->rowCount(), 0);
     }
 
+    // The quick order keeps its own head captions.
+    void headCaptions_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char *, const char *> rows[] = {
+            {"cx", "车    型:"}, {"vinh", "V I N 号:"}, {"lc", "行驶里程:"}, {"jcr", "接 车 人:"}, {"sxr", "送修人"},
+            {"dh", "电    话:"}, {"xcbylc", "下次保养:"}, {"zdy", "制单员:"}};
+        for (auto [box, caption] : rows)
+            QTest::newRow(box) << box << caption;
+    }
+    void headCaptions()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        TForm_wxgl_kxkd w;
+        QCOMPARE(captionOf(&w, box), caption);
+    }
+
+    // 预约转入 is refused while an old order is shown, worded after the way
+    // in: the button says 转入, Ctrl+R says 导入; a new order opens the picker.
+    void appointmentImportRefusedOnOldOrder()
+    {
+        const QString number = addOrder("WX-OLD-3", "1");
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.recallOrder(number, "京A12345", "1"));
+        MessageSpy messages;
+        ModalSpy modal;
+        child<QPushButton>(&w, "LbSpeedButton6")->click();
+        QCOMPARE(messages.lastText(), QString("请先取消旧单后才可以转入预约接车单!"));
+        QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.lastText(), QString("请先取消旧单后才可以导入预约接车单!"));
+        QVERIFY(modal.shown.isEmpty());
+        QCOMPARE(child<QPushButton>(&w, "LbSpeedButton6")->toolTip(), QString("快捷键:Ctrl+R"));
+        // The button again says 转入: the key's wording does not stick.
+        child<QPushButton>(&w, "LbSpeedButton6")->click();
+        QCOMPARE(messages.lastText(), QString("请先取消旧单后才可以转入预约接车单!"));
+    }
+
     // Received equal to the amount due settles; one cent more is refused
     // and nothing is written.
     void receivedUpToDue_data()
@@ -612,10 +655,10 @@ private slots:
         pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
         PartLineValues v;
         v.sl = dec("3"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
         v.sl = dec("2");
-        RepairLineOps::addPartLine(w.repairOrder(), pick, v);
-        RepairLineOps::issueParts(w.repairOrder(), "2024-03-15");
+        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
+        RepairLineOps::issueParts(w.repairOrder(), w.repairHeadState(), "2024-03-15");
         w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("5"));
         MessageSpy messages;

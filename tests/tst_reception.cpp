@@ -339,6 +339,7 @@ private slots:
         TForm_wxgl_yydj_dr picker(&w, &w);
         auto *grid = child<ListGrid>(&picker, "DBGridEh1");
         QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->footerText("yysj"), QString("1")); // the row count under 预约时间
         grid->setCurrentRow(0);
         MessageSpy messages;
         messages.answers << false;
@@ -374,6 +375,7 @@ private slots:
         child<QRadioButton>(&w, "R_q")->setChecked(true);
         child<QPushButton>(&w, "Btn_cx")->click();
         QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->footerText("yysj"), QString("2")); // the row count under 预约日期
         QCOMPARE(grid->model()->data(grid->model()->index(0, 0)).toString(), QString("己接车"));
         child<QRadioButton>(&w, "R_w")->setChecked(true);
         child<QPushButton>(&w, "Btn_cx")->click();

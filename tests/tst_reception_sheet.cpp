@@ -18,6 +18,7 @@
 #include "toolkit/ListGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,7 +148,8 @@ private slots:
             QCOMPARE(headState(number), QString("0"));
             QCOMPARE(Sql::scalar("SELECT wx_bs FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("0"));
             QVERIFY(locked(number));
-            QCOMPARE(child<QLineEdit>(&w, "zdy")->text(), QString("店长"));
+            QCOMPARE(child<QComboBox>(&w, "zdy")->currentText(), QString("店长"));
+            QVERIFY(!child<QComboBox>(&w, "zdy")->isEnabled());
             typeHead(w, plate, "张三", statement);
             if (checklist) {
                 QTest::mouseClick(child<QLineEdit>(&w, "f5"), Qt::LeftButton);
@@ -207,7 +209,7 @@ private slots:
             QCOMPARE(Sql::scalar("SELECT ylb FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("2/4"));
             QVERIFY(w.number() != number);
             QVERIFY(!locked(number));
-            QVERIFY(!locked(w.number()));
+            QVERIFY(locked(w.number())); // the next sheet's number is held too
             QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString());
             QCOMPARE(headState(w.number()), QString("0"));
         } else {
@@ -392,6 +394,27 @@ private slots:
         setParameter("rzsz_kg", "0");
     }
 
+    // The sheet's head block carries the sheet's own captions, not the
+    // quick order's.
+    void headCaptions_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char *, const char *> rows[] = {
+            {"cx", "车  型:"},  {"cp", "厂 牌:"},   {"vinh", "VIN号:"}, {"csyc", "颜  色:"}, {"dh", "电  话:"},
+            {"lxr", "联系人:"}, {"dz", "地 址:"},   {"yb", "邮编:"},    {"lc", "里 程:"},    {"jcr", "接车人:"},
+            {"sxr", "送 修 人:"}, {"zdy", "制单员:"}, {"cphm", "车牌号码:"}};
+        for (auto [box, caption] : rows)
+            QTest::newRow(box) << box << caption;
+    }
+    void headCaptions()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        TForm_wxgl_jcd w;
+        QCOMPARE(captionOf(&w, box), caption);
+    }
+
     // Ctrl+R: the picked booking fills plate, name, telephone, contact and
     // statement, leaves the open list, and its initials are saved.
     void appointmentImport()
@@ -473,6 +496,7 @@ private slots:
     // writes nothing.
     void noNumberNoWork()
     {
+        // A wider number no mark knows of: the number computed is taken.
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-999', ?)", {kShop});
         Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC) VALUES ('WX-20240315-1000', ?)", {kShop});
         int prints = 0;

@@ -551,12 +551,12 @@ private slots:
         v.splb = QStringLiteral("客付");
         v.sl_nh = dec("2");
         v.sl = dec("5");
-        QVERIFY_THROWS_EXCEPTION(DbError, RepairLineOps::addUrgentPart(OrderKey{kShop, "WX-1"}, v));
+        QVERIFY_THROWS_EXCEPTION(DbError, RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", v));
         QCOMPARE(count("WXGL003", "1 = 1"), 0);
         QCOMPARE(count("XSGL003", "1 = 1"), 0);
         // all that was fetched may be used
         v.sl = dec("2");
-        RepairLineOps::addUrgentPart(OrderKey{kShop, "WX-1"}, v);
+        RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", v);
         QCOMPARE(count("XSGL003", "sl_nh = 2 AND sl = 2"), 1);
     }
 
@@ -593,7 +593,7 @@ private slots:
         v.sl = Decimal::fromString(sl); // beyond the limit for parse
         v.xsdj = Decimal::fromString(xsdj);
         try {
-            RepairLineOps::addPartLine(OrderKey{kShop, "WX-1"}, pick, v);
+            RepairLineOps::addPartLine(OrderKey{kShop, kNumber}, "1", pick, v);
             QVERIFY2(refusal.isEmpty(), "written");
             QCOMPARE(count("WXGL003", "1 = 1"), 1);
         } catch (const DbError &e) {
@@ -608,7 +608,7 @@ private slots:
         u.sl = v.sl;
         u.xsdj = v.xsdj;
         try {
-            RepairLineOps::addUrgentPart(OrderKey{kShop, "WX-1"}, u);
+            RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", u);
             QVERIFY2(refusal.isEmpty(), "written");
         } catch (const DbError &e) {
             QVERIFY(e.text().endsWith(refusal.mid(refusal.indexOf(QLatin1Char(']')))));

@@ -173,10 +173,10 @@ private slots:
         QFETCH(QString, linesAfter);
         addHead("1");
         addLines(spec, addStock());
-        RepairLineOps::issueParts(kKey, "2024-03-15");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-15");
         QCOMPARE(stock(), stockAfter);
         QCOMPARE(lines(), linesAfter);
-        RepairLineOps::issueParts(kKey, "2024-03-16");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-16");
         QCOMPARE(stock(), stockAfter);
         QCOMPARE(lines(), linesAfter);
     }
@@ -188,11 +188,11 @@ private slots:
         addHead("1");
         const QList<qint64> rows = addStock();
         addLines("0,0,1,0,0", rows);
-        RepairLineOps::issueParts(kKey, QString());
+        RepairLineOps::issueParts(kKey, "1", QString());
         QCOMPARE(Sql::scalar("SELECT cksj FROM WXGL003").toString(), QString());
-        RepairLineOps::issueParts(kKey, "2024-03-15");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-15");
         addLines("0,0,2,0,0", rows);
-        RepairLineOps::issueParts(kKey, "2024-03-20");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-20");
         QCOMPARE(Sql::scalar("SELECT cksj FROM WXGL003 ORDER BY id LIMIT 1").toString(), QString("2024-03-15"));
         QCOMPARE(Sql::scalar("SELECT cksj FROM WXGL003 ORDER BY id DESC LIMIT 1").toString(), QString("2024-03-20"));
         QCOMPARE(stock(), QString("7;10;10"));
@@ -207,7 +207,7 @@ private slots:
         installFailure("WXGL003", "UPDATE");
         QString error;
         try {
-            RepairLineOps::issueParts(kKey, "2024-03-15");
+            RepairLineOps::issueParts(kKey, "1", "2024-03-15");
         } catch (const DbError &e) {
             error = e.text();
         }
@@ -215,8 +215,8 @@ private slots:
         QCOMPARE(stock(), QString("10;10;10"));
         QCOMPARE(lines(), QString("0/0;0/0"));
         removeFailure("WXGL003");
-        RepairLineOps::issueParts(kKey, "2024-03-15");
-        RepairLineOps::issueParts(kKey, "2024-03-15");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-15");
+        RepairLineOps::issueParts(kKey, "1", "2024-03-15");
         QCOMPARE(stock(), QString("8;9;10"));
     }
 
@@ -248,7 +248,7 @@ private slots:
     {
         addHead("1");
         addLines("0,0,2,0,0", addStock());
-        RepairLineOps::issuePartsAndRegisterVehicle(kKey, "京A12345", "K001", "张三");
+        RepairLineOps::issuePartsAndRegisterVehicle(kKey, "1", "京A12345", "K001", "张三");
         QCOMPARE(stock(), QString("8;10;10"));
         QCOMPARE(Sql::scalar("SELECT cksj FROM WXGL003").toString(), QString());
         QCOMPARE(count("KHGL003", "cphm = '京A12345' AND khmc = '张三' AND SOFT_ZFDMC = 'MORVIX'"), 1);
@@ -264,7 +264,7 @@ private slots:
         Sql::exec("DELETE FROM KCGL001 WHERE id = ?", {rows[1]});
         QString error;
         try {
-            RepairLineOps::issueParts(kKey, "2024-03-15");
+            RepairLineOps::issueParts(kKey, "1", "2024-03-15");
         } catch (const DbError &e) {
             error = e.text();
         }
@@ -319,14 +319,14 @@ private slots:
         const QList<qint64> rows = addStock();
         // A issued 2; B issued 3 then raised to 5; C never issued.
         const QList<qint64> ids = addLines("0,0,2,2,1;0,0,5,3,1;0,0,4,0,0;2,1,3,3,1", rows);
-        QVERIFY(RepairLineOps::deletePartLine(kKey, ids[1]));
+        QVERIFY(RepairLineOps::deletePartLine(kKey, "1", ids[1]));
         QCOMPARE(stock(), QString("13;10;10"));
-        QVERIFY(!RepairLineOps::deletePartLine(kKey, ids[1])); // gone: nothing more
+        QVERIFY(!RepairLineOps::deletePartLine(kKey, "1", ids[1])); // gone: nothing more
         QCOMPARE(stock(), QString("13;10;10"));
-        QVERIFY(RepairLineOps::deletePartLine(kKey, ids[2]));
-        QVERIFY(RepairLineOps::deletePartLine(kKey, ids[3])); // face-only: issued, never moved
+        QVERIFY(RepairLineOps::deletePartLine(kKey, "1", ids[2]));
+        QVERIFY(RepairLineOps::deletePartLine(kKey, "1", ids[3])); // face-only: issued, never moved
         QCOMPARE(stock(), QString("13;10;10"));
-        QVERIFY(!RepairLineOps::deletePartLine({kOther, kNumber}, ids[0])); // another shop's key
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, RepairLineOps::deletePartLine({kOther, kNumber}, "1", ids[0])); // another shop's key
         QCOMPARE(count("WXGL003"), 1);
         QCOMPARE(count("SJWH005", "ms LIKE '%配件名称为[机油]的材料'"), 3);
     }
@@ -340,10 +340,10 @@ private slots:
             "INSERT INTO WXGL002 (ywdh, xmmc, SOFT_ZFDMC) VALUES (?, '换机油', ?) RETURNING id", {kNumber, kShop});
         const qint64 fee = Sql::insertReturningId(
             "INSERT INTO WXGL004 (ywdh, fymc, SOFT_ZFDMC) VALUES (?, '拖车费', ?) RETURNING id", {kNumber, kShop});
-        QVERIFY(!RepairLineOps::deleteLabourLine({kOther, kNumber}, labourLine));
-        QVERIFY(RepairLineOps::deleteLabourLine(kKey, labourLine));
-        QVERIFY(!RepairLineOps::deleteLabourLine(kKey, labourLine));
-        QVERIFY(RepairLineOps::deleteFeeLine(kKey, fee));
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, RepairLineOps::deleteLabourLine({kOther, kNumber}, "1", labourLine));
+        QVERIFY(RepairLineOps::deleteLabourLine(kKey, "1", labourLine));
+        QVERIFY(!RepairLineOps::deleteLabourLine(kKey, "1", labourLine));
+        QVERIFY(RepairLineOps::deleteFeeLine(kKey, "1", fee));
         QCOMPARE(count("WXGL002") + count("WXGL004"), 0);
         QCOMPARE(count("SJWH005", QString("ms = '删除单据中[%1]的项目名称为[换机油]的工时' AND cz = '删除'").arg(kNumber)), 1);
         QCOMPARE(count("SJWH005", QString("ms = '删除单据中[%1]的附加费用为[拖车费]的费用'").arg(kNumber)), 1);
@@ -495,7 +495,7 @@ private slots:
         v.splb = "客付";
         v.gysmc = "华通配件";
         v.nhrq = "2024-03-15";
-        RepairLineOps::addUrgentPart(kKey, v);
+        RepairLineOps::addUrgentPart(kKey, "1", v);
         SqlQuery q;
         q.run("SELECT dd_bs, ck, hw, xmjd, sl, glkc_id, khjs FROM WXGL003");
         QVERIFY(q.next());
@@ -515,7 +515,7 @@ private slots:
 
         installFailure("XSGL003", "INSERT");
         v.pjmc = "坏件";
-        QVERIFY_THROWS_EXCEPTION(DbError, RepairLineOps::addUrgentPart(kKey, v));
+        QVERIFY_THROWS_EXCEPTION(DbError, RepairLineOps::addUrgentPart(kKey, "1", v));
         removeFailure("XSGL003");
         QCOMPARE(count("WXGL003"), 1);
         QCOMPARE(count("XSGL003"), 1);

@@ -29,6 +29,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace TestSupport;
@@ -110,6 +112,8 @@ private slots:
                  "*qx804@,*qx805@,*qx806@,*qx807@,*qx808@,*qx809@,*qx810@,*qx811@,*qx812@,*qx813@,*qx814@,*qx815@,*qx817@,"
                  "*qx818@,*qx819@,*qx902@,*qx826@,*qx1004@"});
         addUser({"学徒", "x", "*qx808@"});
+        addUser({"停用员", "x", "", "MORVIX", "", "Y"});
+        addUser({"内置管理员", "x", "", "MORVIX", "", "N", "Y"});
         loginAs("店长", "boss");
         ReportFormats::setAmountInWords(AmountInChineseWords);
         addValue("付款方式", "现金", "1", "1");
@@ -239,7 +243,13 @@ private slots:
             QCOMPARE(w.station()->list()->rowCount(), 1);
             QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString("京B88888"));
             QCOMPARE(child<QLabel>(&w, "L_pg")->text(), QString("记录数: 2 条"));
-            modal.script << [](QWidget *d) {
+            QPoint at, expected;
+            modal.script << [&](QWidget *d) {
+                // Placed 174 below and 236 right of the plate field, kept on screen.
+                at = d->pos();
+                const QWidget *plate = child<QLineEdit>(&w, "cphm");
+                expected = KeptOnScreen(plate->mapToGlobal(QPoint(0, 0)) + QPoint(236, 174), d->size(),
+                                        plate->screen()->availableGeometry());
                 d->show();
                 ListGrid *list = child<ListGrid>(d, "GridEh_pgry");
                 if (list->rowCount() != 1)
@@ -247,7 +257,9 @@ private slots:
                 child<QPushButton>(d, "Btn_2")->click();
                 return qobject_cast<QDialog *>(d)->result();
             };
+            w.move(0, 0);
             clickButton(&w, "Btn_8");
+            QCOMPARE(at, expected);
             QCOMPARE(count("WXGL002", "SOFT_ZFDMC = ? AND zxr = '王师傅' AND xmjd = '己派工' AND wxbz = '一组'", {kShop}), 2);
             QCOMPARE(count("WXGL002", "SOFT_ZFDMC = 'OTHER' AND zxr <> ''"), 0); // the other shop's order is not touched
             messages.choices << Seams::Answer::No;
@@ -433,6 +445,90 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT fjfy_zk FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("5"));
     }
 
+    // The completion's real settlement form, printed from the open dialog:
+    // the first layout prints its own form (two headers, no signature
+    // footer) with the dialog's figures, the second layout its twin.
+    void completionPrintLayouts_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("first") << "1" << "jsd_main1.grf"
+                               << QStringList{"德顺汽修维修结算单", "单号：WX0061", "车牌号码：京B88888", "结算日期：2024-03-15",
+                                              "结算金额：￥1130.00", "本次收款：￥1130.00", "应收金额：￥1130.00"};
+        QTest::newRow("second") << "2" << "jsd_main2.grf"
+                                << QStringList{"德顺汽修维修结算单", "单号：WX0061", "车牌号码：京B88888"};
+    }
+    void completionPrintLayouts()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, main);
+        QFETCH(QStringList, texts);
+        setParameter("wxjsdprint_ys", layout);
+        CompanyInfo().dwmc = "德顺汽修";
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0061", kPartsOut, row);
+        QList<RenderedReport> printed;
+        ReportPrinter::setOutputHandler([&](const RenderedReport &r, ReportPrinter::Mode) {
+            printed << r;
+            return true;
+        });
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_jsd w;
+        w.show();
+        modal.script << [&](QWidget *d) {
+            d->show();
+            child<QCheckBox>(d, "C_jsd_print")->setChecked(true);
+            child<QPushButton>(d, "RzBitBtn1")->click(); // prints, writes nothing
+            return int(QDialog::Rejected);
+        };
+        messages.answers << true;
+        clickButton(&w, "Btn_0");
+        CompanyInfo().dwmc.clear();
+        QCOMPARE(headState(number), QString("4"));
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.first().fileName, main);
+        for (const QString &t : texts)
+            QVERIFY2(printed.first().pageOf(t) >= 0, qPrintable(t + " | " + printed.first().texts(0).join(" / ")));
+        QVERIFY(printed.first().pageOf("换刹车片") >= 0);
+        QVERIFY(printed.first().pageOf("刹车片") >= 0);
+        QVERIFY(printed.first().pageOf("拖车费") >= 0);
+        QCOMPARE(printed.first().pageOf("客户签字："), layout == "1" ? -1 : 0); // the first layout binds no third footer
+    }
+
+    // Each station shows its own head captions: the completion screen its
+    // longer panel, dispatch and requisition the workshop panel.
+    void stationCaptions_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("completion mileage") << "jsd" << "lc" << "行驶里程:";
+        QTest::newRow("completion VIN") << "jsd" << "vinh" << "V I N号:";
+        QTest::newRow("completion address") << "jsd" << "dz" << "客户地址:";
+        QTest::newRow("dispatch mileage") << "pgd" << "lc" << "里程:";
+        QTest::newRow("dispatch VIN") << "pgd" << "vinh" << "VIN  号:";
+        QTest::newRow("requisition VIN") << "lld" << "vinh" << "VIN  号:";
+    }
+    void stationCaptions()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        std::unique_ptr<QWidget> w;
+        if (screen == "jsd")
+            w = std::make_unique<TForm_wxgl_jsd>();
+        else if (screen == "pgd")
+            w = std::make_unique<TForm_wxgl_pgd>();
+        else
+            w = std::make_unique<TForm_wxgl_lld>();
+        QCOMPARE(captionOf(w.get(), box), caption);
+        QVERIFY(!w->findChild<QLineEdit *>("dz") == (screen != "jsd"));
+    }
+
     // The quick order's 派工 assigns its own labour lines through the same
     // mechanics dialog.
     void quickOrderDispatch()
@@ -448,14 +544,22 @@ private slots:
         w.repairLinesChanged(RepairLineTable::Labour, "1");
         ModalSpy modal;
         QString opener;
+        QPoint at, expected;
         modal.script << [&](QWidget *d) {
+            // Placed 178 below and 482 right of the plate box, kept on screen.
+            at = d->pos();
+            const QWidget *plate = child<QLineEdit>(&w, "cphm");
+            expected = KeptOnScreen(plate->mapToGlobal(QPoint(0, 0)) + QPoint(482, 178), d->size(),
+                                    plate->screen()->availableGeometry());
             d->show();
             opener = qobject_cast<TForm_wxgl_pgd_pg *>(d)->openMode();
             child<QPushButton>(d, "Btn_1")->click();
             return 0;
         };
+        w.move(10, 10);
         clickButton(&w, "LB_10");
         QCOMPARE(opener, QString("KXKD"));
+        QCOMPARE(at, expected);
         QCOMPARE(count("WXGL002", "ywdh = ? AND zxr = '王师傅' AND xmjd = '己派工'", {number}), 1);
         QCOMPARE(child<ListGrid>(&w, "GridEh_wxxm")->text("zxr"), QString("王师傅"));
         w.close();
@@ -521,6 +625,13 @@ private slots:
         clickButton(&w, "Btn_cx");
         QCOMPARE(w.list()->rowCount(), 2);
         QCOMPARE(w.list()->text("ywdh"), QString("WX0081")); // newest first
+        // 制单员 offers every user who made orders: one out of service too,
+        // the built-in administrator not.
+        QStringList makers;
+        for (int i = 0; i < child<QComboBox>(&w, "zdy")->count(); ++i)
+            makers << child<QComboBox>(&w, "zdy")->itemText(i);
+        QVERIFY2(makers.contains("店长") && makers.contains("停用员"), qPrintable(makers.join(",")));
+        QVERIFY(!makers.contains("内置管理员"));
     }
 
     // The requisition sheet: the search finds only orders in work; deleting
@@ -534,7 +645,7 @@ private slots:
         const QString number = addStagedOrder("WX0020", kInWork, row);
         addStagedOrder("WX0021", kReceived, row);
         setParameter("rzsz_kg", "1"); // the system log on
-        RepairLineOps::issueParts(OrderKey{kShop, number}, "2024-03-14"); // 材料出库 earlier: 10 -> 8
+        RepairLineOps::issueParts(OrderKey{kShop, number}, kInWork, "2024-03-14"); // 材料出库 earlier: 10 -> 8
         Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjbm, pjmc, sl, xsdj, splb, khjs, SOFT_ZFDMC)"
                   " VALUES (?, '0', ?, 'P1', '刹车片', 1, 50, '客付', 50, ?)",
                   {number, row, kShop});

@@ -142,6 +142,15 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL001 WHERE ywdh = ?", {w->number()}).toString(), QString("0"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {w->number()}).toInt(), 1);
         QCOMPARE(child<QLabel>(w.get(), "L_scdj")->toolTip(), hint);
+        // The quotation's line grid starts with 选择 bound to check_bs; the transfer's has none.
+        const QList<GridColumn> &cols = child<ListGrid>(w.get(), "GridEh_xsd_mx")->columns();
+        QCOMPARE(cols.first().field == QLatin1String("check_bs"), kind == "BJ");
+        if (kind == "BJ") {
+            QCOMPARE(cols.first().title, QString("选择"));
+            QVERIFY(cols.first().isTick());
+        }
+        for (int i = 1; i < cols.size(); ++i)
+            QVERIFY(cols.at(i).field != QLatin1String("check_bs"));
     }
 
     // Each kind's buttons follow its own rights: the quotation qx118..qx123,

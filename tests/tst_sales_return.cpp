@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 using namespace TestSupport;
@@ -168,6 +169,64 @@ private slots:
         f.from = QDate(2026, 11, 2); // only the first date: that day alone
         f.to.reset();
         QCOMPARE(listed(f), QList<qint64>{});
+    }
+
+    // The search's 配件名称 box offers the stock's distinct part names that
+    // begin with the typed text (name or initials), in name order; Down and
+    // Enter in the list take one, letters typed there go on into the box,
+    // Esc hides a shown list and closes the dialog after that.
+    void soldLineSearchNameList()
+    {
+        addStock("10");
+        addStock("4"); // the same name twice is offered once
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, sl, SOFT_ZFDMC) VALUES ('P2', '刹车油', 'SCY', 1, ?)", {kShop});
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, sl, SOFT_ZFDMC) VALUES ('P3', '水箱', 'SX', 1, ?)", {kShop});
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, sl, SOFT_ZFDMC) VALUES ('P4', '刹车盘', 'SCP', 1, 'OTHER')");
+        auto w = openScreen();
+        // The return's line grid starts with 选择 bound to check_bs.
+        auto *lines = child<ListGrid>(w.get(), "GridEh_xsd_mx");
+        QCOMPARE(lines->columns().first().field, QString("check_bs"));
+        QCOMPARE(lines->columns().first().title, QString("选择"));
+        QVERIFY(lines->columns().first().isTick());
+        typeInput(w.get(), "khmc", "王五");
+        ModalSpy modal;
+        QStringList offered, afterTyping;
+        QString chosen;
+        bool hiddenByEsc = false, stillOpen = false, closedByEsc = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            auto *box = child<QLineEdit>(d, "pjmc");
+            auto *names = child<ListGrid>(d, "Grid_pjmc");
+            typeInput(d, "pjmc", "sc");
+            for (int r = 0; r < names->rowCount(); ++r)
+                offered << names->listModel()->text(r, "pjmc");
+            // letters typed in the list go into the box and narrow it
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+            for (int r = 0; r < names->rowCount(); ++r)
+                afterTyping << names->listModel()->text(r, "pjmc");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            hiddenByEsc = names->isHidden() && QApplication::focusWidget() == box;
+            stillOpen = d->isVisible();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            chosen = box->text();
+            box->setText(QString());
+            QTest::keyClick(box, Qt::Key_Escape);
+            closedByEsc = !d->isVisible();
+            return static_cast<QDialog *>(d)->result();
+        };
+        click(w.get(), "Btn_1");
+        QCOMPARE(modal.shown, QStringList{"TForm_xsgl_thd_pjcx"});
+        QCOMPARE(QSet<QString>(offered.begin(), offered.end()), QSet<QString>({"刹车片", "刹车油"}));
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(afterTyping, QStringList{"刹车油"});
+        QVERIFY(hiddenByEsc);
+        QVERIFY(stillOpen);
+        QVERIFY(QStringList({"刹车片", "刹车油"}).contains(chosen));
+        QVERIFY(closedByEsc);
     }
 
     // Equal to what may still be returned is accepted; above, 0 and -1 are

@@ -594,7 +594,7 @@ private:
             v.sl = dec("4");
             v.xsdj = dec("60");
             v.splb = kClaimCustomer;
-            RepairLineOps::addPartLine(key, pick(m_oil), v);
+            RepairLineOps::addPartLine(key, state, pick(m_oil), v);
         });
         posting(QStringLiteral("quick order fee"), {{"WXGL004", "INSERT"}}, [&] {
             FeeLineValues v{QStringLiteral("拖车费"), dec("30"), kClaimCustomer};
@@ -645,7 +645,7 @@ private:
             v.sl = dec("2");
             v.xsdj = dec("200");
             v.splb = kClaimCustomer;
-            RepairLineOps::addPartLine(key, pick(m_pads), v);
+            RepairLineOps::addPartLine(key, kInWork, pick(m_pads), v);
         });
         posting(QStringLiteral("requisition"), {{"KCGL001", "UPDATE"}, {"WXGL003", "UPDATE"}, {"WXGL001", "UPDATE"}}, [&] {
             const RepairIssueResult r = StagedOrderOps::issueAndPass(key, kDay);
@@ -894,7 +894,7 @@ private:
             v.splb = kClaimCustomer;
             v.gysmc = QStringLiteral("远方配件");
             v.nhrq = kDay;
-            RepairLineOps::addUrgentPart(key, v);
+            RepairLineOps::addUrgentPart(key, RepairOrderOps::headState(key), v);
         });
         const OrderTotals t = RepairOrderOps::loadTotals(key);
         QCOMPARE(t.LT, dec("200"));

@@ -16,16 +16,21 @@
 #include "accounts/TForm_tjbb_wxxmtjbb.h"
 #include "accounts/TForm_tjbb_xstjbb.h"
 #include "core/common/LoginContext.h"
+#include "purchasing/TForm_jhgl_pjmx.h"
+#include "sales/TForm_xsgl_pjmx.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportRenderer.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/TForm_search_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -135,6 +140,27 @@ Decimal sumOf(const ListSource &s, const QString &field)
     ListGrid grid;
     grid.open(s);
     return grid.listModel()->sum(field);
+}
+
+// Clicks 明细 of a trade statistics screen: the lines window that opens must
+// be the side's own window class, its list kept in its statement's order (a
+// title click sorts nothing); returns the rows it lists, -1 when another
+// window, none, or a sortable list opened.
+template <class Window>
+int linesWindowRows(QWidget *screen)
+{
+    ModalSpy modal;
+    int rows = -1;
+    modal.script << [&](QWidget *win) {
+        win->show();
+        auto *list = child<ListGrid>(win, "GridEh_pjmx");
+        if (qobject_cast<Window *>(win) && win->objectName() == QLatin1String(Window::staticMetaObject.className())
+            && !list->isSortingEnabled())
+            rows = list->rowCount();
+        return 0;
+    };
+    click(screen, "Btn_1");
+    return modal.shown.size() == 1 ? rows : -1;
 }
 
 } // namespace
@@ -283,15 +309,87 @@ private slots:
         click(&w, "Btn_search");
         QCOMPARE(w.grid()->rowCount(), 1);
         QCOMPARE(w.grid()->footerText("zjje"), QStringLiteral("￥200.00"));
-        ModalSpy modal;
-        int lineRows = -1;
-        modal.script << [&](QWidget *win) {
-            lineRows = child<ListGrid>(win, "GridEh_pjmx")->rowCount();
-            return 0;
-        };
-        click(&w, "Btn_1");
-        QCOMPARE(modal.shown, QStringList{"TForm_jhgl_pjmx"});
-        QCOMPARE(lineRows, 1);
+        QCOMPARE(linesWindowRows<TForm_jhgl_pjmx>(&w), 1); // the purchase side's own lines window
+    }
+
+    // The sales screen's 明细 opens the sales lines window itself.
+    void salesLinesWindow()
+    {
+        sale("XSGL001", "XS-1", "100");
+        saleLine("XSGL002", "XS-1", "P1", "2", "50");
+        TForm_tjbb_xstjbb w;
+        w.show();
+        click(&w, "Btn_search");
+        QCOMPARE(w.grid()->rowCount(), 1);
+        QCOMPARE(linesWindowRows<TForm_xsgl_pjmx>(&w), 1);
+    }
+
+    // Typing in the party, part-name and plate boxes offers the stored names
+    // through the pick list, as the other screens do.
+    void pickLists_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("sales, customer") << "xstjbb" << "khmc" << "ht" << "华通汽配";
+        QTest::newRow("sales, line customer") << "xstjbb" << "khmc_mx" << "华通" << "华通汽配";
+        QTest::newRow("sales, part name") << "xstjbb" << "pjmc" << "scp" << "刹车片";
+        QTest::newRow("purchase, supplier") << "rktjbb" << "gysmc" << "hd" << "宏达配件";
+        QTest::newRow("purchase, line supplier") << "rktjbb" << "gysmc_mx" << "宏达" << "宏达配件";
+        QTest::newRow("purchase, part name") << "rktjbb" << "pjmc" << "刹车" << "刹车片";
+        QTest::newRow("statement, party") << "crkdzd" << "mc" << "华通" << "华通汽配";
+        QTest::newRow("repair, plate") << "wxtjbb" << "cphm" << "京A" << "京A12345";
+        QTest::newRow("repair, owner") << "wxtjbb" << "khmc" << "zs" << "张三";
+        QTest::newRow("labour, item") << "wxxmtjbb" << "xmmc" << "hjy" << "换机油";
+        QTest::newRow("labour, plate") << "wxxmtjbb" << "cphm" << "京A" << "京A12345";
+        QTest::newRow("materials, part name") << "wxcltjbb" << "pjmc" << "刹车" << "刹车片";
+        QTest::newRow("materials, plate") << "wxcltjbb" << "cphm" << "京A" << "京A12345";
+    }
+    void pickLists()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        for (const char *t : {"KHGL001", "KHGL002", "KHGL003", "WXGL011"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Sql::exec("INSERT INTO KHGL001 (bm, mc, mc_jm, SOFT_ZFDMC) VALUES ('K1', '华通汽配', 'HTQP', ?)", {kShop});
+        Sql::exec("INSERT INTO KHGL002 (bm, mc, mc_jm, SOFT_ZFDMC) VALUES ('G1', '宏达配件', 'HDPJ', ?)", {kShop});
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, SOFT_ZFDMC) VALUES ('P1', '刹车片', 'SCP', ?)", {kShop});
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khmc, khmc_jm, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', '张三', 'ZS', ?)", {kShop});
+        Sql::exec("INSERT INTO WXGL011 (xmbh, xmmc, xmmc_jm, SOFT_ZFDMC) VALUES ('X1', '换机油', 'HJY', ?)", {kShop});
+        std::unique_ptr<QWidget> w;
+        if (screen == "xstjbb")
+            w = std::make_unique<TForm_tjbb_xstjbb>();
+        else if (screen == "rktjbb")
+            w = std::make_unique<TForm_tjbb_rktjbb>();
+        else if (screen == "crkdzd")
+            w = std::make_unique<TForm_tjbb_crkdzd>();
+        else if (screen == "wxtjbb")
+            w = std::make_unique<TForm_tjbb_wxtjbb>();
+        else if (screen == "wxxmtjbb")
+            w = std::make_unique<TForm_tjbb_wxxmtjbb>();
+        else
+            w = std::make_unique<TForm_tjbb_wxcltjbb>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (box.endsWith("_mx") || (box == "pjmc" && (screen == "xstjbb" || screen == "rktjbb")))
+            child<QTabWidget>(w.get(), "RzPageControl1")->setCurrentIndex(1);
+        auto *edit = child<QLineEdit>(w.get(), box);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed.at(0).unicode() < 128 ? typed : QString());
+        if (typed.at(0).unicode() >= 128) {
+            edit->setText(typed);
+            emit edit->textEdited(typed);
+        }
+        auto *pick = w->findChild<TForm_search_grid *>();
+        QVERIFY(pick);
+        QVERIFY(pick->isVisible());
+        QCOMPARE(pick->target(), edit);
+        QCOMPARE(pick->values(), QStringList{offered});
+        pick->choose();
+        QCOMPARE(edit->text(), offered);
     }
 
     // Orders of 100, 250 and 50 on one plate rank at 400.00; an order not

@@ -17,9 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -276,7 +280,10 @@ private slots:
 
     void rightsAndMenuGateTheSameCodes()
     {
-        // Every reachable menu item's code has a box captioned after what the item opens.
+        // Every reachable menu item's code has a box; the boxes of the moved
+        // repair definition rights are captioned after what their item opens,
+        // the others carry their own captions.
+        const QStringList ownCaption{"qx1", "qx814", "qx821", "qx830", "qx1008", "qx211", "qx216", "qx224"};
         QHash<QString, RightBox> boxes;
         for (const RightBox &b : RightsCatalogue())
             boxes.insert(b.code, b);
@@ -286,7 +293,7 @@ private slots:
             if (!e.isGated() || e.has(MenuEntry::Hidden))
                 continue;
             QVERIFY2(boxes.contains(e.codeText()), qPrintable(e.codeText()));
-            if (boxes.value(e.codeText()).parent.isEmpty())
+            if (boxes.value(e.codeText()).parent.isEmpty() && !ownCaption.contains(e.codeText()))
                 QVERIFY2(e.captionText().contains(boxes.value(e.codeText()).caption), qPrintable(e.codeText()));
             ++checked;
         }
@@ -295,6 +302,53 @@ private slots:
         QCOMPARE(boxes.value("qx842").caption, QString("维修项目定义"));
         QCOMPARE(boxes.value("qx843").caption, QString("维修数据定义"));
         QCOMPARE(boxes.value("qx894").caption, QString("员工资料定义"));
+    }
+
+    // The boxes whose menu items are named otherwise keep the rights' own names.
+    void rightCaptions_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("qx1") << "qx1" << "总/分店设置";
+        QTest::newRow("qx814") << "qx814" << "完工结算";
+        QTest::newRow("qx821") << "qx821" << "维修收款";
+        QTest::newRow("qx830") << "qx830" << "维修查询";
+        QTest::newRow("qx1008") << "qx1008" << "充值历史查询";
+        QTest::newRow("qx211") << "qx211" << "应收款结算";
+        QTest::newRow("qx216") << "qx216" << "应付款结算";
+        QTest::newRow("qx224") << "qx224" << "应付款历史查询";
+        QTest::newRow("qx869") << "qx869" << "维修客户结算";
+        QTest::newRow("action box") << "qx815" << "维修历史";
+    }
+    void rightCaptions()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, caption);
+        loginAs("店长", "boss");
+        TForm_sjwh_xtyh screen;
+        QCOMPARE(child<QCheckBox>(&screen, code)->text(), caption);
+    }
+
+    // 维修客户结算 is granted through 维修收款: its row says so, on its tab.
+    void repairReceivablesNote()
+    {
+        loginAs("店长", "boss");
+        TForm_sjwh_xtyh screen;
+        auto *note = child<QLabel>(&screen, "note_qx869");
+        QCOMPARE(note->text(), QString("** 在[维修管理]维修收款中设置权限 **"));
+        auto *tabs = child<QTabWidget>(&screen, "RzPageControl2");
+        const int tab = RightsTabs().indexOf("帐务管理");
+        QVERIFY(tabs->widget(tab)->isAncestorOf(note));
+        QVERIFY(tabs->widget(tab)->isAncestorOf(child<QCheckBox>(&screen, "qx869")));
+        // Beside its row: the same grid row as the right's box.
+        auto *grid = qobject_cast<QGridLayout *>(child<QCheckBox>(&screen, "qx869")->parentWidget()->layout());
+        QVERIFY(grid);
+        int boxRow = -1, noteRow = -2, c, rs, cs;
+        grid->getItemPosition(grid->indexOf(child<QCheckBox>(&screen, "qx869")), &boxRow, &c, &rs, &cs);
+        grid->getItemPosition(grid->indexOf(note), &noteRow, &c, &rs, &cs);
+        QCOMPARE(noteRow, boxRow);
+        QCOMPARE(c, 5); // after its four action boxes
+        QCOMPARE(screen.findChildren<QLabel *>(QRegularExpression("^note_")).size(), 1);
     }
 
     void builtinAdministratorHoldsEveryRight()

@@ -34,16 +34,11 @@ bool DocumentSession::openFirst(const QString &partyLabel)
     return true;
 }
 
-bool DocumentSession::startNew()
+bool DocumentSession::startNew(const QString &partyLabel)
 {
     release();
-    QString n;
-    if (!ReserveDocumentNumber(m_table, m_prefix, m_headFlag, n)) {
-        m_number.clear();
-        return false;
-    }
-    m_number = n;
-    return true;
+    m_number.clear();
+    return openFirst(partyLabel);
 }
 
 bool DocumentSession::takeOver(const QString &number, const QString &partyLabel, const QString &party,
@@ -71,7 +66,9 @@ bool DocumentSession::takeOver(const QString &number, const QString &partyLabel,
 
 void DocumentSession::release()
 {
-    if (!m_number.isEmpty())
+    // A number another workstation held when this screen reserved it keeps
+    // that workstation's lock.
+    if (!m_number.isEmpty() && m_locked)
         PR_TempTable_Del(m_number + m_lockSuffix, LoginContext().ShopCode);
     m_locked = false;
 }

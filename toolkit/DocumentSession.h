@@ -6,7 +6,7 @@
 //   DocumentSession s(HeadTable::JHGL001, "RK");
 //   s.openFirst();                 // reserve the first number and lock it
 //   ... s.number() ...
-//   s.startNew();                  // next number after settling, voiding, 新建 (not locked)
+//   s.startNew();                  // next number after settling, voiding, 新建: reserve and lock it
 //   s.takeOver(old, label, party); // reopen an old document: lock first, refuse when held
 //   s.release();                   // on closing: after the document is saved, last
 //
@@ -37,9 +37,12 @@ public:
     // happens after a lock was left behind). False when no number could be
     // reserved (the user was told); the screen must not store lines then.
     bool openFirst(const QString &partyLabel = QStringLiteral("供应商名称:"));
-    // A new document after settling, voiding or 新建: release the shown
-    // number's lock and reserve the next number without locking it.
-    bool startNew();
+    // A new document after settling, voiding, 新建 or leaving a recall:
+    // release the shown number's lock, reserve the next number and take its
+    // lock, as openFirst does (every number a screen holds is locked). When
+    // another workstation holds it the user is told (naming `partyLabel`)
+    // and the screen works on. False when no number could be reserved.
+    bool startNew(const QString &partyLabel = QStringLiteral("供应商名称:"));
     // Reopens an existing document: the old number's lock is taken first;
     // refused (false, the user told with the holder message naming
     // `partyLabel` and `party`, the shown document untouched) when another

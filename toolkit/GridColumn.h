@@ -4,7 +4,7 @@
 //   grid->setColumns({
 //       GridColumn::rowNumber().footer(GridFooter::words("合计")),
 //       GridColumn::text("bm", "客户编码", 90).footer(GridFooter::count()),
-//       GridColumn::number("yszk", "应收帐款").footer(GridFooter::sum("￥,0.00;-￥,0.00")),
+//       GridColumn::number("yszk", "应收帐款").footer(GridFooter::sum("￥,0.00;-￥,0.00").colored(Qt::red)),
 //   });
 
 #include <QColor>
@@ -21,6 +21,7 @@ struct GridFooter {
     QString format; // Sum: number format (NumberFormat.h)
     QString field;  // Sum: the field summed; the column's own when empty
     std::function<QString(const ListModel &)> custom;
+    QColor color; // text colour of the cell; invalid = the grid's own
 
     static GridFooter none() { return {}; }
     static GridFooter words(const QString &w) { GridFooter f; f.kind = Kind::Text; f.text = w; return f; }
@@ -41,6 +42,7 @@ struct GridFooter {
         f.custom = std::move(fn);
         return f;
     }
+    GridFooter colored(const QColor &c) const { GridFooter f = *this; f.color = c; return f; }
 };
 
 struct GridColumn {

@@ -108,6 +108,11 @@ ComboSource ComboSource::allUsers()
     return ComboSource{QStringLiteral("SJWH004"), QStringLiteral("yhmc"), {}};
 }
 
+ComboSource ComboSource::listedUsers()
+{
+    return allUsers().where(QStringLiteral("nzgly"), QStringLiteral("N"));
+}
+
 SqlCondition ComboSource::condition() const
 {
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode);

@@ -76,6 +76,9 @@ struct ComboSource {
     static ComboSource activeUsers();
     // yhmc of every SJWH004 row of the shop.
     static ComboSource allUsers();
+    // yhmc of the users who are not the built-in administrator (nzgly "N"),
+    // those out of service included: the makers a query can look for.
+    static ComboSource listedUsers();
 
     SqlCondition condition() const;
 };

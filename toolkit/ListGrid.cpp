@@ -34,7 +34,7 @@ protected:
             if (t.isEmpty())
                 continue;
             const bool right = m->column(c).foot.kind == GridFooter::Kind::Sum;
-            p.setPen(palette().buttonText().color());
+            p.setPen(m_grid->footerColor(c));
             p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), t);
         }
     }
@@ -180,9 +180,16 @@ void ListGrid::setCurrentRow(int row)
     scrollTo(i);
 }
 
+QColor ListGrid::footerColor(int column) const
+{
+    if (column >= 0 && column < m_model->columnCount() && m_model->column(column).foot.color.isValid())
+        return m_model->column(column).foot.color;
+    return palette().buttonText().color();
+}
+
 void ListGrid::clickTitle(int column)
 {
-    if (column < 0 || column >= m_model->columnCount())
+    if (!m_sortingEnabled || column < 0 || column >= m_model->columnCount())
         return;
     const GridColumn &col = m_model->column(column);
     if (!col.sortable || col.isRowNumber)

@@ -51,11 +51,20 @@ public:
     // The footer cell under a column.
     QString footerText(int column) const { return m_model->footerText(column); }
     QString footerText(const QString &field) const { return m_model->footerText(columnOf(field)); }
+    // The colour the footer cell is written in (GridFooter::color, else the
+    // palette's button text).
+    QColor footerColor(int column) const;
+    QColor footerColor(const QString &field) const { return footerColor(columnOf(field)); }
 
     // What a click on the title of `column` does: the first click sorts
     // ascending, each further click on the same title turns the order.
     void clickTitle(int column);
     void clickTitle(const QString &field) { clickTitle(columnOf(field)); }
+    // Title clicks sort unless turned off here (a list that keeps the order
+    // of its statement). Stands in for QTableView's switch of the same
+    // name, which would sort through the header by itself.
+    void setSortingEnabled(bool on) { m_sortingEnabled = on; }
+    bool isSortingEnabled() const { return m_sortingEnabled; }
 
 signals:
     void currentRowChanged(int row);
@@ -75,4 +84,5 @@ private:
     ListModel *m_model;
     QWidget *m_footer;
     bool m_inGeometry = false;
+    bool m_sortingEnabled = true;
 };

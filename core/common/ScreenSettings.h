@@ -53,6 +53,7 @@ struct ScreenSettings {
     bool readOnly = false; // for looking only: writing buttons off (setReadOnly)
     int page = 0;          // the page (tab) shown first, 1 for the first; 0 keeps the screen's own (setPage)
     std::optional<PartQuery> part; // the part a history screen shows (setPart)
+    QString documentNumber;        // the document a lines window shows (setDocumentNumber)
 
     bool operator==(const ScreenSettings &o) const = default;
 };

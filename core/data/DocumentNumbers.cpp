@@ -35,7 +35,9 @@ const TableInfo &info(DocumentNumbers::HeadTable table)
     return kTables[0];
 }
 
-// The highest number of the series in one table, in byte order.
+// The highest number of the series in one table, in byte order (served by
+// the index from its end; the series' mark knows the serials that outgrew
+// their width).
 QString highestNumber(const QString &connection, const QString &table, const QString &shop, const QString &start, bool noDatePart)
 {
     const DocumentNumbers::Statement st = DocumentNumbers::lastNumberStatement(
@@ -119,18 +121,18 @@ QString DocumentNumbers::format(const QString &prefix, const Layout &layout, qin
     return seriesStart(prefix, layout) + QStringLiteral("%1").arg(serial, layout.serialWidth, 10, QLatin1Char('0'));
 }
 
-std::optional<qint64> DocumentNumbers::nextSerial(const QString &lastNumber, int width)
+std::optional<qint64> DocumentNumbers::serialOf(const QString &number, const QString &start)
 {
-    if (lastNumber.isEmpty())
-        return 1;
-    const QString tail = lastNumber.right(width);
-    if (tail.size() != width)
+    if (number.isEmpty())
+        return 0;
+    if (!number.startsWith(start) || number.size() == start.size() || number.size() - start.size() > 18)
         return std::nullopt;
+    const QString tail = number.mid(start.size());
     for (const QChar ch : tail) {
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return std::nullopt;
     }
-    return tail.toLongLong() + 1;
+    return tail.toLongLong();
 }
 
 DocumentNumbers::Request DocumentNumbers::requestFromLogin(HeadTable table, const QString &prefix, const QString &headFlag)
@@ -168,19 +170,24 @@ std::optional<QString> DocumentNumbers::reserve(const Request &r, const QString 
     if (!lock.isEmpty())
         SqlQuery(connection).run(lock);
 
-    // 1. The last number of the series, in the current heads and in those
-    // moved to the archive, so a number is never handed out twice.
-    QString last = highestNumber(connection, table, r.shop, start, noDatePart);
-    if (!archive.isEmpty()) {
-        const QString archived = highestNumber(connection, archive, r.shop, start, noDatePart);
-        if (archived > last)
-            last = archived;
+    // 1. The highest serial reserved so far: the series' mark (numbers of
+    // voided documents count), the current heads and those moved to the
+    // archive, so a number is never handed out twice.
+    qint64 highest = Sql::scalar(QStringLiteral("SELECT serial FROM tarn_number_mark WHERE SOFT_ZFDMC = ? AND series = ?"),
+                                 {r.shop, start}, connection)
+                         .toLongLong();
+    QStringList tables{table};
+    if (!archive.isEmpty())
+        tables << archive;
+    for (const QString &t : tables) {
+        const QString last = highestNumber(connection, t, r.shop, start, noDatePart);
+        const std::optional<qint64> serial = serialOf(last, start);
+        if (!serial)
+            throw DbError(QStringLiteral("无法从单据号[%1]推算下一个流水号").arg(last));
+        highest = std::max(highest, *serial);
     }
     // 2. The next serial.
-    const std::optional<qint64> serial = nextSerial(last, layout.serialWidth);
-    if (!serial)
-        throw DbError(QStringLiteral("无法从单据号[%1]推算下一个流水号").arg(last));
-    const QString number = format(r.prefix, layout, *serial);
+    const QString number = format(r.prefix, layout, highest + 1);
     // 3. Taken already (the serial outgrew its width, or an archived head).
     // 4. Reserve: the unique index on (SOFT_ZFDMC, ywdh) turns a number that
     // another workstation took meanwhile into "no row inserted".
@@ -191,8 +198,13 @@ std::optional<QString> DocumentNumbers::reserve(const Request &r, const QString 
                     + QStringLiteral(" (ywdh, wx_bs, rk_bs, ywrq, SOFT_ZFDMC, sys_Code, sys_Name) VALUES (?, ?, '0', ?, ?, ?, ?) "
                                      "ON CONFLICT DO NOTHING"),
                 {number, r.headFlag, r.businessDate, r.shop, r.operatorCode, r.operatorName});
-        if (ins.rowsAffected() == 1)
+        if (ins.rowsAffected() == 1) {
             reserved = number;
+            Sql::exec(QStringLiteral("INSERT INTO tarn_number_mark (SOFT_ZFDMC, series, serial) VALUES (?, ?, ?)"
+                                     " ON CONFLICT (SOFT_ZFDMC, series) DO UPDATE SET serial = excluded.serial"
+                                     " WHERE tarn_number_mark.serial < excluded.serial"),
+                      {r.shop, start, highest + 1}, connection);
+        }
     }
     // A taken number writes nothing; committing keeps an enclosing action's
     // transaction usable.

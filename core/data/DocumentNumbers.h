@@ -11,10 +11,17 @@
 //   "2"          P-yyyyMM-serial       width 4, the login month
 //   anything     P-yyyyMMdd-serial     width 3, the login day
 // The date part is the day the user logged in, not the day of the call. The
-// serial counts per prefix, shop and date part; the last number is the
-// highest in text order, so once a serial outgrows its width (…-999 followed
-// by …-1000) the next reservation computes the wider number again and finds
-// it taken.
+// serial counts per prefix, shop and date part (a series); a serial that
+// outgrows its width keeps all its digits (…-999, …-1000, …-1001).
+//
+// A number once reserved is never reserved again: a void deletes the head,
+// but receipts and register rows stay under its number. Each series keeps
+// the highest serial ever reserved as a number (tarn_number_mark), written
+// in the reservation's transaction; the next serial is above that mark and
+// above the last number of the series in the heads and their archives
+// (the highest in byte order, which an index serves without a sort: a
+// wider serial that only the heads know, written before the marks were
+// kept, is found taken).
 
 #include "core/data/Dialect.h"
 #include "core/data/Sql.h"
@@ -48,10 +55,10 @@ QString seriesStart(const QString &prefix, const Layout &layout);
 // The number with `serial` zero-padded to the width (a serial that needs more
 // digits keeps all of them).
 QString format(const QString &prefix, const Layout &layout, qint64 serial);
-// The serial after `lastNumber`: its last `width` characters read as a whole
-// number, plus one; 1 when there is no last number. Nothing when those
-// characters are not digits.
-std::optional<qint64> nextSerial(const QString &lastNumber, int width);
+// The serial of `number` of the series that begins with `start`: every
+// character after `start` read as a whole number; 0 when there is no number.
+// Nothing when the number is not of the series or its serial is not digits.
+std::optional<qint64> serialOf(const QString &number, const QString &start);
 
 // The look-up of the last number of a series: the highest ywdh of `shop` in
 // `table` that begins with `start` (what seriesStart gives), in byte order;
@@ -81,10 +88,11 @@ struct Request {
 // A request filled from LoginContext, SystemParameters and today's date.
 Request requestFromLogin(HeadTable table, const QString &prefix, const QString &headFlag);
 
-// Makes the next number and reserves it on `connection`: finds the last
-// number of the series in the head table and its archive, checks that the
-// next one is free in both and inserts the head row (ywdh, wx_bs, rk_bs "0",
-// ywrq, shop and operator stamp). Runs in one transaction that holds the
+// Makes the next number and reserves it on `connection`: the serial after
+// the highest of the series' mark, its last number in the head table and its
+// last number in the archive; checks that the number is free in both tables,
+// inserts the head row (ywdh, wx_bs, rk_bs "0", ywrq, shop and operator
+// stamp) and raises the mark to it. Runs in one transaction that holds the
 // numbering lock; the unique index on (SOFT_ZFDMC, ywdh) decides as well, so
 // two workstations never get the same number. Returns the number, or nothing
 // when it is taken (then no row was written). Raises DbError on a database

@@ -165,6 +165,8 @@ const QStringList &keptTables()
         QStringLiteral("WXGL009"), QStringLiteral("WXGL011"), QStringLiteral("xzindex"), QStringLiteral("cxindex"),
         // The running programs' document locks and sessions.
         QStringLiteral("TempTable"), QStringLiteral("tarn_session"),
+        // The numbers reserved so far: a cleared set never hands them out again.
+        QStringLiteral("tarn_number_mark"),
     };
     return tables;
 }

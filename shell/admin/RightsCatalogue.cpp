@@ -7,10 +7,9 @@
 namespace {
 struct Row {
     const char *tab, *code, *caption, *parent;
+    const char *note = nullptr;
 };
-// The rights of the screens. A function right whose code gates a menu item
-// takes its caption from the menu table below, so a box always names what
-// its code really opens.
+// The rights of the screens, with the captions their boxes carry.
 const Row kRows[] = {
     {"数据维护", "qx1", "总/分店设置", ""},
     {"数据维护", "qx2", "系统参数", ""},
@@ -334,7 +333,7 @@ const Row kRows[] = {
     {"工具管理", "qx866", "删除", "qx863"},
     {"工具管理", "qx867", "打印", "qx863"},
     {"工具管理", "qx868", "导出", "qx863"},
-    {"帐务管理", "qx869", "维修客户结算", ""},
+    {"帐务管理", "qx869", "维修客户结算", "", "** 在[维修管理]维修收款中设置权限 **"},
     {"帐务管理", "qx870", "结算", "qx869"},
     {"帐务管理", "qx871", "追款", "qx869"},
     {"帐务管理", "qx872", "打印", "qx869"},
@@ -435,11 +434,16 @@ const Row kRows[] = {
 const QList<RightBox> &RightsCatalogue()
 {
     static const QList<RightBox> list = [] {
-        // Menu captions without their "9." numbering and "&" marks.
+        // The four repair definition rights gate menu items whose codes were
+        // moved between them; their boxes take the caption of the item they
+        // now open (without its "9." numbering and "&" marks), so a box
+        // always names what its code opens.
+        static const QStringList followMenu{QStringLiteral("qx838"), QStringLiteral("qx842"), QStringLiteral("qx843"),
+                                            QStringLiteral("qx894")};
         QHash<QString, QString> menuCaption;
         static const QRegularExpression numbering(QStringLiteral("^\\d+\\."));
         for (const MenuEntry &e : MainMenu::entries()) {
-            if (!e.isGated() || e.has(MenuEntry::Hidden))
+            if (!e.isGated() || e.has(MenuEntry::Hidden) || !followMenu.contains(e.codeText()))
                 continue;
             QString c = e.captionText();
             c.remove(numbering);
@@ -448,7 +452,8 @@ const QList<RightBox> &RightsCatalogue()
         }
         QList<RightBox> l;
         for (const Row &r : kRows) {
-            RightBox b{QString::fromUtf8(r.tab), QString::fromLatin1(r.code), QString::fromUtf8(r.caption), QString::fromLatin1(r.parent)};
+            RightBox b{QString::fromUtf8(r.tab), QString::fromLatin1(r.code), QString::fromUtf8(r.caption), QString::fromLatin1(r.parent),
+                       r.note ? QString::fromUtf8(r.note) : QString()};
             if (b.parent.isEmpty() && menuCaption.contains(b.code))
                 b.caption = menuCaption.value(b.code);
             l.append(b);

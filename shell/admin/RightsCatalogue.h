@@ -12,6 +12,7 @@ struct RightBox {
     QString code;
     QString caption;
     QString parent; // empty for a function right
+    QString note;   // words shown beside the right's row, if any
 };
 
 const QList<RightBox> &RightsCatalogue();

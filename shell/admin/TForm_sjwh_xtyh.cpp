@@ -122,19 +122,34 @@ QWidget *TForm_sjwh_xtyh::buildRightsTab()
         rowOf.insert(tab, -1);
     }
     QHash<QString, int> columnOf;
+    // A right's note goes after the last box of its row.
+    QLabel *note = nullptr;
+    QString noteTab;
+    auto placeNote = [&] {
+        if (note)
+            grids.value(noteTab)->addWidget(note, rowOf[noteTab], columnOf[noteTab]);
+        note = nullptr;
+    };
     for (const RightBox &r : RightsCatalogue()) {
         auto *box = new QCheckBox(r.caption);
         box->setObjectName(r.code);
         QGridLayout *grid = grids.value(r.tab);
         if (r.parent.isEmpty()) {
+            placeNote();
             const int row = ++rowOf[r.tab];
             grid->addWidget(box, row, 0);
             columnOf[r.tab] = 1;
+            if (!r.note.isEmpty()) {
+                note = new QLabel(r.note);
+                note->setObjectName(QStringLiteral("note_") + r.code);
+                noteTab = r.tab;
+            }
         } else {
             grid->addWidget(box, rowOf[r.tab], columnOf[r.tab]++);
         }
         m_boxes.append({r.code, box});
     }
+    placeNote();
     auto *l = new QVBoxLayout(page);
     l->addLayout(top);
     l->addWidget(RzPageControl2);

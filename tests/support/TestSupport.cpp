@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QSqlDatabase>
@@ -289,4 +291,22 @@ void TestSupport::typeInput(QWidget *form, const QString &name, const QString &t
 void TestSupport::clickButton(QWidget *form, const QString &name)
 {
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
+}
+
+QString TestSupport::captionOf(QWidget *form, const QString &name)
+{
+    auto *box = child<QWidget>(form, name);
+    for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+        for (QGridLayout *g : w->findChildren<QGridLayout *>()) {
+            const int i = g->indexOf(box);
+            if (i < 0)
+                continue;
+            int row, col, rows, cols;
+            g->getItemPosition(i, &row, &col, &rows, &cols);
+            QLayoutItem *left = col > 0 ? g->itemAtPosition(row, col - 1) : nullptr;
+            auto *label = left ? qobject_cast<QLabel *>(left->widget()) : nullptr;
+            return label ? label->text() : QString();
+        }
+    }
+    return QString();
 }

@@ -137,6 +137,9 @@ void setInput(QWidget *form, const QString &name, const QString &text);
 void typeInput(QWidget *form, const QString &name, const QString &text);
 // Clicks the button named `name` with the mouse.
 void clickButton(QWidget *form, const QString &name);
+// The caption of the box named `name`: the label left of it in the grid that
+// holds it; empty when there is none.
+QString captionOf(QWidget *form, const QString &name);
 
 // Finds a child by object name or fails the test.
 template <typename T>
