@@ -16,7 +16,9 @@
 // StockPosting::postRepairIssue, each in a transaction of its own.
 //
 // Dates run from 2016-01-01 over 3,650 days; documents are numbered in date
-// order. Every row belongs to the shop `kShop`.
+// order. Every row belongs to the shop `kShop`. Ids are the program's: the
+// archived orders were made in the current tables and moved as the history
+// transfer moves them, so the shop can go on being transferred.
 
 #include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace ShopData {
 
@@ -223,58 +226,57 @@ inline Report generate(double factor, quint32 seed)
     auto vehicleJoin = [&](const QString &o) {
         return QStringLiteral(" JOIN KHGL003 v ON v.id = %1 + 1").arg(mix(o, seed, z.customers));
     };
+    // Every order is made in the current tables, so heads and lines get
+    // their ids as the program gives them; the older half then moves to the
+    // archive twins as the history transfer moves it (whole rows, ids kept).
     step([&] {
-        // The archive twins keep their own ids, below the current ones;
-        // the computed columns of the current heads are stored values there.
-        fill(QStringLiteral("WXGL021"), QStringLiteral("id, ") + headColumns + QStringLiteral(", wx_jsje_true, wx_sqje, khjs_je_true"),
-             QStringLiteral("s.i, ") + headValues(QStringLiteral("s.i"), true)
-                 + QStringLiteral(", 200 + %1, CASE WHEN s.i % 10 = 0 THEN 200 + %1 ELSE 0 END, 200 + %1").arg(mix(QStringLiteral("s.i"), seed, 3000)),
-             A, dayOf(QStringLiteral("s.i"), R) + vehicleJoin(QStringLiteral("s.i")));
-        const QString o = QStringLiteral("(s.i + %1)").arg(A);
-        fill(QStringLiteral("WXGL001"), headColumns, headValues(o, false), R - A, dayOf(o, R) + vehicleJoin(o));
+        const QString o = QStringLiteral("s.i");
+        fill(QStringLiteral("WXGL001"), headColumns, headValues(o, false), R, dayOf(o, R) + vehicleJoin(o));
     });
 
     // Order lines: line i of a kind belongs to order (i - 1) / k + 1.
-    auto lines = [&](const QString &table, const QString &columns, const QString &values, int perOrder, bool archive,
+    auto lines = [&](const QString &table, const QString &columns, const QString &values, int perOrder,
                      const QString &extraJoin = {}) {
-        const QString o = QStringLiteral("((s.i - 1) / %1 + 1 + %2)").arg(perOrder).arg(archive ? 0 : A);
-        const qint64 count = (archive ? A : R - A) * perOrder;
-        fill(table, (archive ? QStringLiteral("id, ") : QString()) + columns,
-             (archive ? QStringLiteral("s.i, ") : QString()) + QString(values).replace(QLatin1String("{o}"), o)
-                                                              .replace(QLatin1String("{state}"), archive ? QStringLiteral("'5'") : stateOf(o)),
-             count, dayOf(o, R) + extraJoin);
+        const QString o = QStringLiteral("((s.i - 1) / %1 + 1)").arg(perOrder);
+        fill(table, columns, QString(values).replace(QLatin1String("{o}"), o).replace(QLatin1String("{state}"), stateOf(o)),
+             R * perOrder, dayOf(o, R) + extraJoin);
     };
-    for (bool archive : {true, false}) {
-        step([&] {
-            lines(archive ? QStringLiteral("WXGL022") : QStringLiteral("WXGL002"),
-                  QStringLiteral("ywdh, xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, wxbz, zxr, SOFT_ZFDMC")
-                      + (archive ? QStringLiteral(", bzje, nbje") : QString()),
-                  QStringLiteral("'WX' || CAST(1000000 + {o} AS TEXT), 'X' || CAST(s.i % 300 AS TEXT), '保养项目' || CAST(s.i % 300 AS TEXT), "
-                                 "'BYXM' || CAST(s.i % 300 AS TEXT), 1, 40 + s.i % 80, 1, 20, '一组', '张师傅', %1")
-                          .arg(shop)
-                      + (archive ? QStringLiteral(", 40 + s.i % 80, 20") : QString()),
-                  Size::kLabourPerOrder, archive);
-            // Parts: issued (rk_bs "1", sl_1 = sl, cksj the order's day) once
-            // the order has its parts (state "4" and "5"); state "4" orders
-            // are left unissued here and issued by the posting below.
-            const QString issued = QStringLiteral("({state} = '5')");
-            const QString partValues = QStringLiteral(
-                "'WX' || CAST(1000000 + {o} AS TEXT), '0', k.id, k.pjbm, k.pjmc, k.pjmc_jm, k.cx, k.cd, k.dw, k.ck, 1 + s.i % 3, k.jhdj, k.xsdj, "
-                "CASE WHEN %1 THEN '1' ELSE '0' END, CASE WHEN %1 THEN 1 + s.i % 3 ELSE 0 END, CASE WHEN %1 THEN d.d ELSE '' END, '张师傅', %2")
-                .arg(issued, shop);
-            const QString partColumns = QStringLiteral("ywdh, dd_bs, glkc_id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, sl, jhdj, xsdj, rk_bs, sl_1, cksj, lly, SOFT_ZFDMC");
-            lines(archive ? QStringLiteral("WXGL023") : QStringLiteral("WXGL003"),
-                  partColumns + (archive ? QStringLiteral(", jhje, xsje, pjlr") : QString()),
-                  partValues + (archive ? QStringLiteral(", (1 + s.i % 3) * k.jhdj, (1 + s.i % 3) * k.xsdj, (1 + s.i % 3) * (k.xsdj - k.jhdj)") : QString()),
-                  Size::kPartsPerOrder, archive,
-                  QStringLiteral(" JOIN KCGL001 k ON k.id = %1 + 1").arg(mix(QStringLiteral("s.i"), seed + 2, z.stock)));
-            lines(archive ? QStringLiteral("WXGL024") : QStringLiteral("WXGL004"), QStringLiteral("ywdh, fymc, fymc_jm, je, SOFT_ZFDMC"),
-                  QStringLiteral("'WX' || CAST(1000000 + {o} AS TEXT), CASE WHEN s.i % 2 = 0 THEN '拖车费' ELSE '材料费' END, "
-                                 "CASE WHEN s.i % 2 = 0 THEN 'TCF' ELSE 'CLF' END, 20 + s.i % 60, %1")
-                      .arg(shop),
-                  Size::kFeesPerOrder, archive);
-        });
-    }
+    step([&] {
+        lines(QStringLiteral("WXGL002"), QStringLiteral("ywdh, xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, wxbz, zxr, SOFT_ZFDMC"),
+              QStringLiteral("'WX' || CAST(1000000 + {o} AS TEXT), 'X' || CAST(s.i % 300 AS TEXT), '保养项目' || CAST(s.i % 300 AS TEXT), "
+                             "'BYXM' || CAST(s.i % 300 AS TEXT), 1, 40 + s.i % 80, 1, 20, '一组', '张师傅', %1")
+                  .arg(shop),
+              Size::kLabourPerOrder);
+        // Parts: issued (rk_bs "1", sl_1 = sl, cksj the order's day) once
+        // the order has its parts (state "4" and "5"); state "4" orders
+        // are left unissued here and issued by the posting below.
+        const QString issued = QStringLiteral("({state} = '5')");
+        lines(QStringLiteral("WXGL003"),
+              QStringLiteral("ywdh, dd_bs, glkc_id, pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, sl, jhdj, xsdj, rk_bs, sl_1, cksj, lly, SOFT_ZFDMC"),
+              QStringLiteral("'WX' || CAST(1000000 + {o} AS TEXT), '0', k.id, k.pjbm, k.pjmc, k.pjmc_jm, k.cx, k.cd, k.dw, k.ck, 1 + s.i % 3, "
+                             "k.jhdj, k.xsdj, CASE WHEN %1 THEN '1' ELSE '0' END, CASE WHEN %1 THEN 1 + s.i % 3 ELSE 0 END, "
+                             "CASE WHEN %1 THEN d.d ELSE '' END, '张师傅', %2")
+                  .arg(issued, shop),
+              Size::kPartsPerOrder, QStringLiteral(" JOIN KCGL001 k ON k.id = %1 + 1").arg(mix(QStringLiteral("s.i"), seed + 2, z.stock)));
+        lines(QStringLiteral("WXGL004"), QStringLiteral("ywdh, fymc, fymc_jm, je, SOFT_ZFDMC"),
+              QStringLiteral("'WX' || CAST(1000000 + {o} AS TEXT), CASE WHEN s.i % 2 = 0 THEN '拖车费' ELSE '材料费' END, "
+                             "CASE WHEN s.i % 2 = 0 THEN 'TCF' ELSE 'CLF' END, 20 + s.i % 60, %1")
+                  .arg(shop),
+              Size::kFeesPerOrder);
+    });
+    step([&] {
+        // Orders 1 .. A and their lines (the lines of order o are the
+        // k(o - 1) + 1 .. k o of their table, in the order they were made).
+        Sql::exec(QStringLiteral("INSERT INTO WXGL021 SELECT * FROM WXGL001 WHERE id <= ?"), {A});
+        const QList<std::tuple<QString, QString, int>> twins{{QStringLiteral("WXGL002"), QStringLiteral("WXGL022"), Size::kLabourPerOrder},
+                                                             {QStringLiteral("WXGL003"), QStringLiteral("WXGL023"), Size::kPartsPerOrder},
+                                                             {QStringLiteral("WXGL004"), QStringLiteral("WXGL024"), Size::kFeesPerOrder}};
+        for (const auto &[current, archive, perOrder] : twins) {
+            Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE id <= ?").arg(archive, current), {A * perOrder});
+            Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id <= ?").arg(current), {A * perOrder});
+        }
+        Sql::exec(QStringLiteral("DELETE FROM WXGL001 WHERE id <= ?"), {A});
+    });
 
     // Receipts of money on the settled current orders that are paid.
     step([&] {

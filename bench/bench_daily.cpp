@@ -8,9 +8,10 @@
 //   and the issued parts of a month: the screen's ListSource opened in a
 //   ListModel against the same statement read bare;
 // - recalling an order, adding a part line, issuing an order's parts,
-//   settling a quick order, posting a 50-line receipt and the month-end
-//   closing: the program's operation (each run rolled back) against the
-//   statements it needs, sent bare.
+//   settling a quick order, posting a 50-line receipt, the month-end
+//   closing and the history transfer of a year of repair orders: the
+//   program's operation (each run rolled back) against the statements it
+//   needs, sent bare.
 // The counter "ratio" is the program's time over the bare time.
 //
 // On PostgreSQL also eight workstations at once, each on its own connection
@@ -32,6 +33,7 @@
 #include "repair/RepairReceivablesOps.h"
 #include "repair/TForm_wxgl_ls_ccjs.h"
 #include "sales/SalesHistoryOps.h"
+#include "shell/admin/HistoryTransferOps.h"
 #include "stock/MonthEndOps.h"
 #include "stock/StockFilter.h"
 #include "toolkit/DateCheckEdit.h"
@@ -321,6 +323,40 @@ void BM_MonthEndClose(benchmark::State &state)
         [&] { rolledBack([&] { Bench::bareRun(copy, {kShop}); }); });
 }
 
+// The history transfer of the repair orders settled in one year
+// (HistoryTransfer::transferKind with both dates ticked: the choice with the
+// documents that must stay, a thousand orders at a time, the system log)
+// against the bare copy-and-delete of the same orders: heads and the four
+// line tables copied into their archive twins with "SELECT *" and deleted,
+// heads last. Each run rolled back.
+void BM_HistoryTransferYear(benchmark::State &state)
+{
+    const HistoryTransfer::DateFilter dates{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+    const QString chosen = QStringLiteral("SELECT ywdh FROM WXGL001 WHERE SOFT_ZFDMC = ? AND rk_bs IN ('5', '6') AND jsrq <> '' "
+                                          "AND jsrq >= '2021-01-01' AND jsrq <= '2021-12-31'");
+    const QString heads = QStringLiteral("SOFT_ZFDMC = ? AND rk_bs IN ('5', '6') AND jsrq <> '' AND jsrq >= '2021-01-01' "
+                                         "AND jsrq <= '2021-12-31'");
+    int moved = 0;
+    measure(
+        state, [&] { rolledBack([&] { moved = HistoryTransfer::transferKind(HistoryTransfer::Group::Repair, QString(), dates).moved; }); },
+        [&] {
+            rolledBack([&] {
+                Bench::bareRun(QStringLiteral("INSERT INTO WXGL021 SELECT * FROM WXGL001 WHERE ") + heads, {kShop});
+                for (const auto &[current, archive] : {std::pair{"WXGL002", "WXGL022"}, std::pair{"WXGL003", "WXGL023"},
+                                                       std::pair{"WXGL004", "WXGL024"}, std::pair{"WXGL005", "WXGL025"}}) {
+                    const QString lines = QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh IN (") + chosen + QStringLiteral(")");
+                    Bench::bareRun(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(QLatin1String(archive), QLatin1String(current)) + lines,
+                                   {kShop, kShop});
+                    Bench::bareRun(QStringLiteral("DELETE FROM %1").arg(QLatin1String(current)) + lines, {kShop, kShop});
+                }
+                Bench::bareRun(QStringLiteral("DELETE FROM WXGL001 WHERE ") + heads, {kShop});
+            });
+        });
+    state.counters["orders"] = moved;
+    if (moved == 0)
+        state.SkipWithError("no order moved");
+}
+
 // Eight workstations: each makes repair orders of 5 part lines and issues
 // them, and receipts of 10 lines and posts them, `rounds` times, every
 // document in a transaction of its own on its own connection.
@@ -418,6 +454,7 @@ int main(int argc, char **argv)
         step("step/settle_quick_order", BM_SettleQuickOrder);
         step("step/post_receipt_50_lines", BM_PostReceipt50);
         step("step/month_end_close", BM_MonthEndClose);
+        step("step/history_transfer_repair_year", BM_HistoryTransferYear);
         if (db.isPostgres())
             benchmark::RegisterBenchmark("concurrent/eight_workstations", BM_EightWorkstations)
                 ->Iterations(1)

@@ -186,6 +186,34 @@ private slots:
         QCOMPARE(rows(head), 0);
     }
 
+    // A large transfer moves a thousand documents at a time and tells each
+    // step: the choice, then the documents moved so far; every order and
+    // line arrives once.
+    void progressByStep()
+    {
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC, rk_bs, wx_bs, jsrq, khjs_je, khjs_je_yjk) "
+                  "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 2100) "
+                  "SELECT 'WX' || CAST(100000 + i AS TEXT), ?, '5', '1', '2026-01-10', 100, 100 FROM s",
+                  {kShop});
+        for (const char *t : {"WXGL002", "WXGL003", "WXGL004", "WXGL005"})
+            Sql::exec(QStringLiteral("INSERT INTO %1 (ywdh, SOFT_ZFDMC) SELECT ywdh, SOFT_ZFDMC FROM WXGL001 ORDER BY id").arg(QLatin1String(t)));
+        addRepair(kOther, "WX900001", "5", "2026-01-10");
+        QStringList told;
+        const auto r = HistoryTransfer::transferKind(Group::Repair, "", {}, [&](const HistoryTransfer::TransferStep &s) {
+            told << HistoryTransfer::progressText(Group::Repair, "", s);
+        });
+        QCOMPARE(r.moved, 2100);
+        QCOMPARE(told, QStringList({"转移维修历史记录: 选择单据", "转移维修历史记录: 转移单据 0/2100", "转移维修历史记录: 转移单据 1000/2100",
+                                    "转移维修历史记录: 转移单据 2000/2100", "转移维修历史记录: 转移单据 2100/2100"}));
+        QCOMPARE(rows("WXGL021"), 2100);
+        QCOMPARE(rows("WXGL001"), 1);
+        for (const char *t : {"WXGL022", "WXGL023", "WXGL024", "WXGL025"})
+            QCOMPARE(rows(QLatin1String(t)), 2100);
+        for (const char *t : {"WXGL002", "WXGL003", "WXGL004", "WXGL005"})
+            QCOMPARE(rows(QLatin1String(t)), 1);
+        QCOMPARE(rows("WXGL022", "ywdh = 'WX101000'"), 1);
+    }
+
     // The repair dates: a settled order moves when its settlement date
     // passes the filter; an unsettled one (no settlement date) only when no
     // date is ticked.

@@ -118,15 +118,29 @@ QString logText(Group group, const QString &kind)
     return texts.value(kind);
 }
 
-KindResult transferKind(Group group, const QString &kind, const DateFilter &dates)
+QString progressText(Group group, const QString &kind, const TransferStep &step)
+{
+    QString text = logText(group, kind) + QStringLiteral(": ") + step.step;
+    if (step.total > 0)
+        text += QStringLiteral(" %1/%2").arg(step.done).arg(step.total);
+    return text;
+}
+
+KindResult transferKind(Group group, const QString &kind, const DateFilter &dates, const TransferProgress &progress)
 {
     if (group != Group::Repair && !kinds(group).contains(kind))
         throw DbError(QStringLiteral("未知的单据类型[%1]").arg(kind));
     const GroupTables t = tablesOf(group);
     const QString shop = LoginContext().ShopCode;
     KindResult r;
+    auto tell = [&](const QString &step, int done, int total) {
+        if (progress)
+            progress(TransferStep{step, done, total});
+    };
+    const QString choosing = QStringLiteral("选择单据"), moving = QStringLiteral("转移单据");
 
     Transaction tx;
+    tell(choosing, 0, 0);
     // The documents are chosen once, into a list of this connection, so that
     // every copy and delete works on exactly the same documents even when a
     // lock is taken or a document settled meanwhile.
@@ -145,18 +159,44 @@ KindResult transferKind(Group group, const QString &kind, const DateFilter &date
                          chosenValues + heldValues)
                  .toInt();
 
-    const int heads = Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE id IN (SELECT id FROM tarn_moving)")
-                                    .arg(t.headArchive, t.head));
-    if (heads != r.moved)
-        throw DbError(QStringLiteral("转移记录时单据数目不符,未转移任何记录!"));
-    for (const auto &[current, archive] : t.lines) {
-        const QString lines = QStringLiteral("SOFT_ZFDMC = ? AND ywdh IN (SELECT ywdh FROM tarn_moving)");
-        const int copied = Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(archive, current, lines), {shop});
-        const int deleted = Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(current, lines), {shop});
-        if (copied != deleted)
-            throw DbError(QStringLiteral("转移记录时明细数目不符,未转移任何记录!"));
+    // A thousand documents at a time, by ranges of their ids: each range a
+    // few set-based statements, so the window is told between them.
+    constexpr int kPerStep = 1000;
+    QList<QPair<qint64, qint64>> ranges;
+    {
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT id FROM tarn_moving ORDER BY id"));
+        qint64 first = 0;
+        for (int n = 0; q.next(); ++n) {
+            const qint64 id = q.integer(0);
+            if (n % kPerStep == 0)
+                first = id;
+            if (n % kPerStep == kPerStep - 1 || n == r.moved - 1)
+                ranges << qMakePair(first, id);
+        }
     }
-    if (Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id IN (SELECT id FROM tarn_moving)").arg(t.head)) != r.moved)
+    tell(moving, 0, r.moved);
+    int done = 0;
+    const QString inRange = QStringLiteral("(SELECT %1 FROM tarn_moving WHERE id >= ? AND id <= ?)");
+    for (const auto &[from, to] : ranges) {
+        const QVariantList range{from, to};
+        const int heads = Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE id IN ").arg(t.headArchive, t.head)
+                                        + inRange.arg(QStringLiteral("id")),
+                                    range);
+        for (const auto &[current, archive] : t.lines) {
+            const QString lines = QStringLiteral("SOFT_ZFDMC = ? AND ywdh IN ") + inRange.arg(QStringLiteral("ywdh"));
+            const int copied = Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(archive, current, lines),
+                                         QVariantList{shop} + range);
+            const int deleted = Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(current, lines), QVariantList{shop} + range);
+            if (copied != deleted)
+                throw DbError(QStringLiteral("转移记录时明细数目不符,未转移任何记录!"));
+        }
+        if (Sql::exec(QStringLiteral("DELETE FROM %1 WHERE id IN ").arg(t.head) + inRange.arg(QStringLiteral("id")), range) != heads)
+            throw DbError(QStringLiteral("转移记录时单据数目不符,未转移任何记录!"));
+        done += heads;
+        tell(moving, done, r.moved);
+    }
+    if (done != r.moved)
         throw DbError(QStringLiteral("转移记录时单据数目不符,未转移任何记录!"));
     Sql::exec(QStringLiteral("DELETE FROM tarn_moving"));
     WriteSystemLog(logText(group, kind), QStringLiteral("转移记录"));

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace HistoryTransfer {
@@ -35,11 +36,27 @@ struct KindResult {
     int held = 0;  // heads that passed the dates but stay (lock, approval, money owed)
 };
 
+// How far a kind's transfer is: the step under way ("选择单据" while the
+// documents are chosen, "转移单据" while they move) and the documents moved
+// of those chosen.
+struct TransferStep {
+    QString step;
+    int done = 0;
+    int total = 0;
+};
+using TransferProgress = std::function<void(const TransferStep &)>;
+
 // Moves the documents of one kind ("XS", "DB", "BJ", "TH" for sales; "RK",
 // "RD", "DH", "RT" for purchase; ignored for repair, which moves every
 // order) of the login's shop in one transaction, writing the system log entry
-// in it. Raises DbError; then nothing of the kind moved.
-KindResult transferKind(Group group, const QString &kind, const DateFilter &dates);
+// in it. The documents move a thousand at a time (heads copied, lines copied
+// and deleted, heads deleted), and `progress` hears of each step and each
+// thousand. Raises DbError; then nothing of the kind moved.
+KindResult transferKind(Group group, const QString &kind, const DateFilter &dates, const TransferProgress &progress = {});
+
+// The progress window's text: the kind's log description, the step and the
+// documents moved ("转移销售历史记录: 转移单据 1000/2500").
+QString progressText(Group group, const QString &kind, const TransferStep &step);
 
 // The log description of a kind ("转移销售历史记录", ...).
 QString logText(Group group, const QString &kind);

@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "shell/admin/BackupProgress.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
@@ -118,10 +119,19 @@ void TForm_sjwh_zylsjl::transfer(HistoryTransfer::Group group, const QString &qu
     }
     setEnabled(false);
     int held = 0;
-    const bool ok = RunAction([&] {
-        for (const QString &kind : chosen)
-            held += HistoryTransfer::transferKind(group, kind, dates).held;
-    });
+    bool ok = false;
+    {
+        // The progress window names the kind and the step and counts the
+        // documents moved; it keeps the screen painted between the steps.
+        BackupProgress progress(this, QStringLiteral("正在转移历史记录,请稍候..."));
+        ok = RunAction([&] {
+            for (const QString &kind : chosen)
+                held += HistoryTransfer::transferKind(group, kind, dates, [&](const HistoryTransfer::TransferStep &s) {
+                            progress.setStep(HistoryTransfer::progressText(group, kind, s), s.total);
+                            progress.setDone(s.done);
+                        }).held;
+        });
+    }
     setEnabled(true);
     if (!ok)
         return;
