@@ -31,8 +31,8 @@
 #include <thread>
 #include <vector>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -260,7 +260,6 @@ public:
     {
         if (!m_ctx || EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) != 1)
             throw BackupError(QStringLiteral("无法计算校验和"));
-        m_buffer.reserve(kBufferBytes);
     }
     ~ContentHash() { EVP_MD_CTX_free(m_ctx); }
     ContentHash(const ContentHash &) = delete;
@@ -268,14 +267,23 @@ public:
 
     void add(const void *data, size_t n)
     {
-        if (m_buffer.size() + n > kBufferBytes)
+        if (m_used + n > kBufferBytes)
             flush();
         if (n >= kBufferBytes) {
             EVP_DigestUpdate(m_ctx, data, n);
             return;
         }
-        const auto *p = static_cast<const char *>(data);
-        m_buffer.insert(m_buffer.end(), p, p + n);
+        std::memcpy(m_buffer.get() + m_used, data, n);
+        m_used += n;
+    }
+    // A tag byte and a small value (at most 8 bytes), as one append.
+    void addTagged(char tag, const void *data, size_t n)
+    {
+        if (m_used + 1 + n > kBufferBytes)
+            flush();
+        m_buffer[m_used] = tag;
+        std::memcpy(m_buffer.get() + m_used + 1, data, n);
+        m_used += 1 + n;
     }
     void add(const QByteArray &b) { add(b.constData(), size_t(b.size())); }
 
@@ -293,40 +301,47 @@ private:
     static constexpr size_t kBufferBytes = 1 << 20;
     void flush()
     {
-        if (!m_buffer.empty())
-            EVP_DigestUpdate(m_ctx, m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
+        if (m_used > 0)
+            EVP_DigestUpdate(m_ctx, m_buffer.get(), m_used);
+        m_used = 0;
     }
     EVP_MD_CTX *m_ctx;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer = std::make_unique<char[]>(kBufferBytes);
+    size_t m_used = 0;
 };
 
+// Each cell is taken once as the engine's value and read from there: every
+// sqlite3_column_* call takes and releases the connection's mutex, three
+// times a cell otherwise. The value is unprotected, which is safe because
+// only this thread uses the statement while it hashes. The bytes hashed are
+// those of the column calls, so every checksum is the same as before.
 void hashValue(ContentHash &h, sqlite3_stmt *st, int c)
 {
-    const int type = sqlite3_column_type(st, c);
+    sqlite3_value *v = sqlite3_column_value(st, c);
+    const int type = sqlite3_value_type(v);
     const char tag = char('0' + type);
-    h.add(&tag, 1);
     switch (type) {
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, c);
-        h.add(&v, sizeof v);
+        const qint64 i = sqlite3_value_int64(v);
+        h.addTagged(tag, &i, sizeof i);
         break;
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, c);
-        h.add(&v, sizeof v);
+        const double d = sqlite3_value_double(v);
+        h.addTagged(tag, &d, sizeof d);
         break;
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-        const void *p = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
-        const qint64 n = sqlite3_column_bytes(st, c);
-        h.add(&n, sizeof n);
+        const void *p = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+        const qint64 n = sqlite3_value_bytes(v);
+        h.addTagged(tag, &n, sizeof n);
         if (n > 0)
             h.add(p, size_t(n));
         break;
     }
     default:
+        h.add(&tag, 1);
         break;
     }
 }

@@ -108,9 +108,14 @@ OrderKey orderIn(const QString &kind, const QString &state)
                               {kShop, kind, state})};
 }
 
-ListSource settledOrders(const std::optional<QPair<QDate, QDate>> &dates)
+ListSource settledOrders(const std::optional<QPair<QDate, QDate>> &dates, bool asOpened = false)
 {
     TForm_wxgl_ls_ccjs w;
+    if (asOpened) {
+        // As the menu opens it: shown, which ticks today's date and queries.
+        w.show();
+        return w.listSource();
+    }
     if (dates) {
         auto *first = w.findChild<DateCheckEdit *>(QStringLiteral("rq1"));
         auto *second = w.findChild<DateCheckEdit *>(QStringLiteral("rq2"));
@@ -129,6 +134,7 @@ void registerLists()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     };
+    add("list/settled_orders_as_opened", [] { return settledOrders(std::nullopt, true); });
     add("list/settled_orders_default", [] { return settledOrders(std::nullopt); });
     add("list/settled_orders_year", [] { return settledOrders(QPair{QDate(2025, 1, 1), QDate(2025, 12, 31)}); });
     add("list/repair_recall_default", [] { return QuickOrderOps::recallSource(RecallFilter{}); });
@@ -150,6 +156,8 @@ void registerLists()
     });
     add("list/issued_parts_no_dates", [] { return StatisticsOps::repairLines(RepairLineStat::materials(), RepairLineFilter{}); });
     add("pick/vehicle_plate_keystroke", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("京A10012")); });
+    add("pick/vehicle_plate_one_key", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("9")); });
+    add("pick/vehicle_plate_two_keys", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("a9")); });
     add("pick/stock_by_initials", [] {
         StockFilter f;
         f.pjmc = QStringLiteral("QSCP1");
@@ -157,6 +165,7 @@ void registerLists()
         s.from = QStringLiteral("KCGL001");
         s.where = f.condition(s.from);
         s.orderBy = QStringLiteral("pjmc, id ASC");
+        s.fewRows = f.narrowsToFew();
         return s;
     });
 }
@@ -275,16 +284,16 @@ void makeReceipt()
 
 void BM_PostReceipt50(benchmark::State &state)
 {
-    // The bare posting: matched lines summed into their rows (the lowest id
-    // of the same code, name and warehouse), unmatched lines inserted, all
-    // lines marked.
+    // The bare posting, the simplest fast way: each line matched once to its
+    // row (the lowest id of the same code, name and warehouse), the matched
+    // quantities and amounts summed per row and added in one UPDATE ... FROM,
+    // the unmatched lines inserted, all lines marked.
     const QString match = QStringLiteral("(SELECT MIN(k.id) FROM KCGL001 k WHERE k.SOFT_ZFDMC = l.SOFT_ZFDMC AND k.pjbm = l.pjbm "
                                          "AND k.pjmc = l.pjmc AND k.ck = l.ck AND k.ck_bs = '0')");
     const QString update = QStringLiteral(
-        "UPDATE KCGL001 SET jhdj = ROUND((jhje + (SELECT SUM(l.sl * l.jhdj) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
-        "l.rk_bs = '0' AND %1 = KCGL001.id)) / (sl + (SELECT SUM(l.sl) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
-        "l.rk_bs = '0' AND %1 = KCGL001.id)), 2), sl = sl + (SELECT SUM(l.sl) FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND "
-        "l.rk_bs = '0' AND %1 = KCGL001.id) WHERE id IN (SELECT %1 FROM JHGL002 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0')")
+        "UPDATE KCGL001 SET jhdj = ROUND((jhje + a.amount) / (sl + a.quantity), 2), sl = sl + a.quantity FROM (SELECT m.id, "
+        "SUM(m.sl) AS quantity, SUM(m.sl * m.jhdj) AS amount FROM (SELECT %1 AS id, l.sl, l.jhdj FROM JHGL002 l WHERE "
+        "l.SOFT_ZFDMC = ? AND l.ywdh = ? AND l.rk_bs = '0') m WHERE m.id IS NOT NULL GROUP BY m.id) a WHERE KCGL001.id = a.id")
                                .arg(match);
     const QString insert = QStringLiteral(
         "INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, cx, cd, dw, ck, hw, sl, jhdj, xsdj, SOFT_ZFDMC) SELECT pjbm, pjmc, pjmc_jm, cx, cd, "
@@ -292,7 +301,6 @@ void BM_PostReceipt50(benchmark::State &state)
         "ORDER BY id").arg(match);
     const QString mark = QStringLiteral("UPDATE JHGL002 SET rk_bs = '1', zzsl = 17 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'");
     const QVariantList two{kShop, kReceipt};
-    const QVariantList eight{kShop, kReceipt, kShop, kReceipt, kShop, kReceipt, kShop, kReceipt};
     int posted = 0;
     measure(
         state,
@@ -303,7 +311,7 @@ void BM_PostReceipt50(benchmark::State &state)
         },
         [&] {
             rolledBack([&] {
-                Bench::bareRun(update, eight);
+                Bench::bareRun(update, two);
                 Bench::bareRun(insert, two);
                 Bench::bareRun(mark, two);
             });
@@ -364,6 +372,11 @@ void BM_EightWorkstations(benchmark::State &state)
 {
     constexpr int kStations = 8, kRounds = 20;
     const qint64 stock = firstValue(QStringLiteral("SELECT COUNT(*) FROM KCGL001 WHERE SOFT_ZFDMC = ? AND ck = '主库'"), {kShop}).toLongLong();
+    // Each repetition (--benchmark_repetitions) checks its own documents
+    // against the stock as it found it.
+    static int repetition = 0;
+    const QString mine = QStringLiteral("%1-").arg(++repetition);
+    Sql::exec(QStringLiteral("DROP TABLE IF EXISTS bench_before"));
     Sql::exec(QStringLiteral("CREATE TABLE bench_before AS SELECT id, sl FROM KCGL001"));
     std::atomic<int> issued{0}, received{0}, failed{0};
     int run = 0;
@@ -371,7 +384,7 @@ void BM_EightWorkstations(benchmark::State &state)
         ++run;
         Bench::onWorkstations(kStations, g_loc, [&](int k, const QString &name) {
             for (int r = 0; r < kRounds; ++r) {
-                const QString tag = QStringLiteral("%1%2%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
+                const QString tag = mine + QStringLiteral("%1-%2-%3").arg(run).arg(k).arg(r, 3, 10, QLatin1Char('0'));
                 // Rows spread over the stock, overlapping between stations.
                 const qint64 first = (qint64(k) * 7919 + qint64(r) * 104729) % std::max<qint64>(1, stock - 12) + 1;
                 // One document in a transaction of its own: head, lines from
@@ -410,13 +423,16 @@ void BM_EightWorkstations(benchmark::State &state)
     }
     // Nothing lost: every row holds what it held, plus what was received
     // into it, less what was issued from it.
+    const QString receipts = QStringLiteral("CR") + mine + QLatin1Char('%'), orders = QStringLiteral("CW") + mine + QLatin1Char('%');
     const QString lost = firstValue(QStringLiteral(
         "SELECT COUNT(*) FROM KCGL001 k JOIN bench_before b ON b.id = k.id WHERE k.sl <> b.sl "
-        "+ COALESCE((SELECT SUM(l.sl) FROM JHGL002 l WHERE l.ywdh LIKE 'CR%' AND l.rk_bs = '1' AND l.SOFT_ZFDMC = k.SOFT_ZFDMC "
+        "+ COALESCE((SELECT SUM(l.sl) FROM JHGL002 l WHERE l.ywdh LIKE ? AND l.rk_bs = '1' AND l.SOFT_ZFDMC = k.SOFT_ZFDMC "
         "AND l.pjbm = k.pjbm AND l.pjmc = k.pjmc AND l.ck = k.ck), 0) "
-        "- COALESCE((SELECT SUM(w.sl_1) FROM WXGL003 w WHERE w.ywdh LIKE 'CW%' AND w.glkc_id = k.id), 0)"));
+        "- COALESCE((SELECT SUM(w.sl_1) FROM WXGL003 w WHERE w.ywdh LIKE ? AND w.glkc_id = k.id), 0)"),
+        {receipts, orders});
     const QString unposted = firstValue(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM JHGL002 WHERE ywdh LIKE 'CR%' AND rk_bs <> '1') + (SELECT COUNT(*) FROM WXGL003 WHERE ywdh LIKE 'CW%' AND rk_bs <> '1')"));
+        "SELECT (SELECT COUNT(*) FROM JHGL002 WHERE ywdh LIKE ? AND rk_bs <> '1') + (SELECT COUNT(*) FROM WXGL003 WHERE ywdh LIKE ? AND rk_bs <> '1')"),
+        {receipts, orders});
     state.counters["orders/s"] = benchmark::Counter(double(issued), benchmark::Counter::kIsRate);
     state.counters["receipts/s"] = benchmark::Counter(double(received), benchmark::Counter::kIsRate);
     state.counters["failed"] = double(failed);

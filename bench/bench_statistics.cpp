@@ -10,8 +10,10 @@
 //   TARN_TEST_DB=postgresql://user@127.0.0.1:5432/postgres bench_statistics
 //
 // Each case runs the screen's default query (no date ticked) and a query of
-// one month; the counter "ratio" is the screen query's time over the bare
-// statement's time (both read every row).
+// one month; the counter "ratio" is the screen query's time (its ListSource
+// opened in a ListModel) over the same statement's time read bare through
+// the engine's C interface (Bench::bareRun; both read every cell).
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "accounts/StatisticsOps.h"
@@ -127,17 +129,13 @@ Environment &env()
     return e;
 }
 
-// Reads every row of the statement, as the grid does.
+// The screen's own statement read bare through the engine's C interface
+// (Bench::bareRun), every cell touched, as the grid reads it.
 double timeBare(const QString &sql, const QVariantList &values)
 {
     QElapsedTimer t;
     t.start();
-    SqlQuery q;
-    q.run(sql, values);
-    qint64 rows = 0;
-    while (q.next())
-        ++rows;
-    benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(Bench::bareRun(sql, values).rows);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -154,54 +152,23 @@ double timeScreen(const ListSource &s)
 struct Case {
     const char *name;
     std::function<ListSource(const DateSpan &)> screen;
-    QString bare;       // %1: the date condition ("" or " AND col BETWEEN ? AND ?")
-    QString dateColumn;
 };
 
 QList<Case> &cases()
 {
     static QList<Case> c = {
-        {"sales_heads", [](const DateSpan &d) { TradeHeadFilter f; f.dates = d; return StatisticsOps::tradeHeads(TradeSide::sales(), f); },
-         "SELECT ywrq, ywdh, khmc, fkfs, fplx, zjje, ysje, jhje, yfyf, yhje, yisje, bhsje, zzs, zdy, ywy, bz, shy, shrq, shbz "
-         "FROM XSGL001 WHERE SOFT_ZFDMC = ? AND rk_bs IN ('2', '4') AND ywdh NOT LIKE '%BJ%'%1 ORDER BY id DESC", "ywrq"},
-        {"sales_lines", [](const DateSpan &d) { TradeLineFilter f; f.dates = d; return StatisticsOps::tradeLines(TradeSide::sales(), f); },
-         "SELECT h.ywrq, l.ywdh, h.khmc, l.pjbm, l.pjmc, l.cx, l.sl, l.xsdj, l.xsje, l.jhdj, l.jhje, l.cd, l.dw, l.ck, l.hw "
-         "FROM XSGL002 l JOIN XSGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh "
-         "WHERE l.SOFT_ZFDMC = ? AND h.rk_bs IN ('2', '4') AND l.ywdh NOT LIKE '%BJ%'%1 ORDER BY l.ywdh, l.id DESC", "h.ywrq"},
-        {"purchase_heads", [](const DateSpan &d) { TradeHeadFilter f; f.dates = d; return StatisticsOps::tradeHeads(TradeSide::purchase(), f); },
-         "SELECT ywrq, ywdh, gysmc, fkfs, fplx, zjje, yfyf, yfje, sfje, hxje, bhsje, zzs, zdy, ywy, bz, shy, shrq, shbz "
-         "FROM JHGL001 WHERE SOFT_ZFDMC = ? AND rk_bs IN ('2', '4') AND ywdh NOT LIKE '%DH%'%1 ORDER BY id DESC", "ywrq"},
-        {"purchase_lines", [](const DateSpan &d) { TradeLineFilter f; f.dates = d; return StatisticsOps::tradeLines(TradeSide::purchase(), f); },
-         "SELECT h.ywrq, l.ywdh, h.gysmc, l.pjbm, l.pjmc, l.cx, l.sl, l.jhdj, l.jhje, l.cd, l.dw, l.ck, l.hw "
-         "FROM JHGL002 l JOIN JHGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh "
-         "WHERE l.SOFT_ZFDMC = ? AND h.rk_bs IN ('2', '4') AND l.ywdh NOT LIKE '%DH%'%1 ORDER BY l.ywdh, l.id DESC", "h.ywrq"},
-        {"statement", [](const DateSpan &d) { return StatisticsOps::statementSales(QString(), d); },
-         "SELECT ywrq, ywdh, khmc, fkfs, fplx, ysje, yisje, sqje, bz FROM XSGL001 "
-         "WHERE SOFT_ZFDMC = ? AND rk_bs IN ('2', '4') AND ywdh NOT LIKE '%BJ%'%1 ORDER BY id DESC", "ywrq"},
-        {"repair_orders", [](const DateSpan &d) { RepairOrderFilter f; f.dates = d; return StatisticsOps::repairOrders(f); },
-         "SELECT ywdh, jsrq, cphm, khbh, khmc, wx_jsje_true, khjs_je_true, bxjs_je, sbjs_je, khjs_je_yh, wx_lr, fkfs, fplx, "
-         "skr, jcr, wxlb, wxfs, dh, lxr, cx, sgdh, bxgs, sbcs, khcs, gzzd FROM WXGL001 WHERE SOFT_ZFDMC = ? AND rk_bs = '5'%1 "
-         "ORDER BY id DESC", "jsrq"},
-        {"repair_labour", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::labour(), f); },
-         "SELECT h.ywdh, h.jsrq, h.cphm, h.sgdh, l.xmbh, l.xmmc, l.bzgs, l.bzdj, l.bzje, l.nbgs, l.nbdj, l.nbje, l.wxbz, l.zxr, l.splb "
-         "FROM WXGL002 l JOIN WXGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh "
-         "WHERE h.SOFT_ZFDMC = ? AND h.rk_bs = '5'%1 ORDER BY h.ywdh DESC", "h.jsrq"},
-        {"repair_materials", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::materials(), f); },
-         "SELECT l.cksj, l.pjbm, l.pjmc, h.cphm, h.sgdh, l.sl, l.xsdj, l.xsje, l.jhdj, l.jhje, l.pjlr, l.lly, l.cx, l.cd, l.ck, l.dw, l.splb "
-         "FROM WXGL003 l JOIN WXGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh "
-         "WHERE h.SOFT_ZFDMC = ? AND h.rk_bs = '5'%1 ORDER BY h.ywdh DESC", "l.cksj"},
-        {"repair_fees", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::fees(), f); },
-         "SELECT h.jsrq, l.fymc, l.je, l.splb FROM WXGL004 l JOIN WXGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh "
-         "WHERE h.SOFT_ZFDMC = ? AND h.rk_bs = '5'%1 ORDER BY h.jsrq DESC", "h.jsrq"},
-        {"customer_ranking_repair", [](const DateSpan &d) { return StatisticsOps::customerRanking(true, d); },
-         "SELECT cphm, SUM(wx_jsje_true) AS s FROM WXGL001 WHERE SOFT_ZFDMC = ? AND rk_bs = '5'%1 GROUP BY cphm ORDER BY s DESC", "jsrq"},
-        {"customer_ranking_sales", [](const DateSpan &d) { return StatisticsOps::customerRanking(false, d); },
-         "SELECT khmc, SUM(ysje - hxje) AS s FROM XSGL001 WHERE SOFT_ZFDMC = ? AND rk_bs IN ('2', '4') AND ywdh NOT LIKE '%BJ%'%1 "
-         "GROUP BY khmc ORDER BY s DESC", "ywrq"},
-        {"parts_ranking", [](const DateSpan &d) { PartsRankFilter f; f.dates = d; return StatisticsOps::partsRanking(f); },
-         "SELECT l.pjbm, l.pjmc, l.cx, l.cd, l.ck, SUM(l.sl) AS s, SUM(l.xsje), SUM(l.jhje) FROM WXGL003 l "
-         "JOIN WXGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh WHERE h.SOFT_ZFDMC = ? AND h.rk_bs = '5'%1 "
-         "GROUP BY l.pjbm, l.pjmc, l.cx, l.cd, l.ck ORDER BY s DESC", "h.jsrq"},
+        {"sales_heads", [](const DateSpan &d) { TradeHeadFilter f; f.dates = d; return StatisticsOps::tradeHeads(TradeSide::sales(), f); }},
+        {"sales_lines", [](const DateSpan &d) { TradeLineFilter f; f.dates = d; return StatisticsOps::tradeLines(TradeSide::sales(), f); }},
+        {"purchase_heads", [](const DateSpan &d) { TradeHeadFilter f; f.dates = d; return StatisticsOps::tradeHeads(TradeSide::purchase(), f); }},
+        {"purchase_lines", [](const DateSpan &d) { TradeLineFilter f; f.dates = d; return StatisticsOps::tradeLines(TradeSide::purchase(), f); }},
+        {"statement", [](const DateSpan &d) { return StatisticsOps::statementSales(QString(), d); }},
+        {"repair_orders", [](const DateSpan &d) { RepairOrderFilter f; f.dates = d; return StatisticsOps::repairOrders(f); }},
+        {"repair_labour", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::labour(), f); }},
+        {"repair_materials", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::materials(), f); }},
+        {"repair_fees", [](const DateSpan &d) { RepairLineFilter f; f.dates = d; return StatisticsOps::repairLines(RepairLineStat::fees(), f); }},
+        {"customer_ranking_repair", [](const DateSpan &d) { return StatisticsOps::customerRanking(true, d); }},
+        {"customer_ranking_sales", [](const DateSpan &d) { return StatisticsOps::customerRanking(false, d); }},
+        {"parts_ranking", [](const DateSpan &d) { PartsRankFilter f; f.dates = d; return StatisticsOps::partsRanking(f); }},
     };
     return c;
 }
@@ -212,15 +179,11 @@ void run(benchmark::State &state, bool month)
     const Case &c = cases().at(int(state.range(0)));
     state.SetLabel(c.name);
     DateSpan span;
-    QVariantList values{kShop};
-    QString where;
-    if (month) {
+    if (month)
         span = {kMonthFrom, kMonthTo};
-        where = QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(c.dateColumn);
-        values << kMonthFrom.toString(Qt::ISODate) << kMonthTo.toString(Qt::ISODate);
-    }
-    const QString bare = c.bare.arg(where);
     const ListSource screen = c.screen(span);
+    const QString bare = screen.sql();
+    const QVariantList values = screen.where.values();
     // TARN_BENCH_EXPLAIN=1 prints the plans of both statements.
     if (qEnvironmentVariableIsSet("TARN_BENCH_EXPLAIN")) {
         for (const auto &[sql, vals] : {std::pair{screen.sql(), screen.where.values()}, std::pair{bare, values}}) {

@@ -3,6 +3,8 @@
 //  - the part-name picker's query for a typed beginning over the part names;
 //  - the pick list: reading its values when a box is entered, a keystroke;
 //  - a "contains" filter of a list over the same names;
+//  - the plate box of the order screens over as many vehicles, one key to
+//    the whole plate (and what a keystroke read before);
 //  - a grid of as many rows opened (with its peak memory) and sorted by a
 //    title click.
 // 100,000 names and rows; TARN_BENCH_ROWS=1000000 for a million. Runs on
@@ -14,6 +16,7 @@
 #include "BenchSupport.h"
 #include "core/common/LoginContext.h"
 #include "masterdata/PartNameOps.h"
+#include "masterdata/VehicleOps.h"
 #include "toolkit/SearchClause.h"
 #include "core/data/Db.h"
 #include "core/data/Dialect.h"
@@ -106,6 +109,31 @@ void createData()
     // own table with its indexes.
     insertRows(QStringLiteral("JCDA003"), {"SOFT_ZFDMC", "pjmc", "pjmc_jm", "pjmc_wbjm"}, [&](int i) {
         return QVariantList{QStringLiteral("MORVIX"), names.at(i), initials(names.at(i), 0), initials(names.at(i), 11)};
+    });
+
+    // As many vehicles in the program's KHGL003 (its indexes and the plate
+    // pieces' triggers): plates of 31 provinces, a letter and five
+    // characters, digits mostly, with their pinyin initials.
+    const QString provinces = QStringLiteral("京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤川青藏琼宁");
+    const QString provinceInitials = QStringLiteral("JJHYJYYLHXWLXSZGEGGJMSJMGYCQZQN");
+    const QString plateChars = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
+    QSet<QString> plates;
+    QStringList plate, plateInitials;
+    while (plate.size() < kRows) {
+        const int p = int(rnd.bounded(int(provinces.size())));
+        QString rest = QString(QChar(char16_t(u'A' + rnd.bounded(13))));
+        for (int i = 0; i < 5; ++i)
+            rest += rnd.bounded(10) < 3 ? plateChars.at(rnd.bounded(int(plateChars.size()))) : QChar(char16_t(u'0' + rnd.bounded(10)));
+        const QString c = provinces.at(p) + rest;
+        if (plates.contains(c))
+            continue;
+        plates.insert(c);
+        plate << c;
+        plateInitials << provinceInitials.at(p) + rest;
+    }
+    insertRows(QStringLiteral("KHGL003"), {"SOFT_ZFDMC", "cphm", "cphm_jm", "khbm", "khmc", "khmc_jm", "cx", "dh"}, [&](int i) {
+        return QVariantList{QStringLiteral("MORVIX"), plate.at(i), plateInitials.at(i), QStringLiteral("K%1").arg(100000 + i),
+                            names.at(i), initials(names.at(i), 0), QStringLiteral("桑塔纳"), QStringLiteral("13800000000")};
     });
 
     Sql::exec(d.expandDdl(QStringLiteral(
@@ -219,6 +247,58 @@ void containsFilter(benchmark::State &state)
                        .arg(r.rows).toStdString());
 }
 
+// The plate box of the order screens once typing pauses: one key, two keys
+// (common and rare), three and the whole plate, into the drop-down's grid.
+const char *const kPlates[] = {"1", "J", "A8", "ZZ", "B3H", "ja1"};
+
+const QString kPlateColumns = QStringLiteral("cphm, cphm_jm, khbm, khmc, khmc_jm, cx, cp, syxz, yc, cxfl, fdjh, vinh, dph, dh, lxr, dz, "
+                                             "yb, bxgs, sbcs");
+
+void plateKeystroke(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
+    ListGrid grid;
+    grid.setColumns({GridColumn::text("cphm", "车牌号码", 90), GridColumn::text("khmc", "客户名称", 120),
+                     GridColumn::text("khbm", "客户编号", 80)});
+    grid.setFixedHeight(120);
+    grid.show();
+    for (auto _ : state) {
+        grid.open(VehicleOps::plateSource(typed, kPlateColumns));
+        grid.repaint();
+    }
+    state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(grid.rowCount()).toStdString());
+}
+
+void barePlateKeystroke(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
+    const ListSource s = VehicleOps::plateSource(typed, kPlateColumns);
+    Bench::BareResult r;
+    for (auto _ : state)
+        r = Bench::bareRun(s.sql(), s.where.values());
+    state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(r.rows).toStdString());
+}
+
+// What a keystroke read before: every vehicle whose plate or initials
+// contain the text, with no bound, on every key.
+void plateKeystrokeBefore(benchmark::State &state)
+{
+    const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
+    const QString vehicles = QStringLiteral("KHGL003");
+    ListSource s;
+    s.select = kPlateColumns;
+    s.from = vehicles;
+    s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), QStringLiteral("MORVIX"))
+              && (SqlCondition::contains(QStringLiteral("cphm"), typed, vehicles)
+                  || SqlCondition::contains(QStringLiteral("cphm_jm"), typed, vehicles));
+    s.orderBy = QStringLiteral("cphm, id");
+    ListGrid grid;
+    grid.setColumns({GridColumn::text("cphm", "车牌号码", 90)});
+    for (auto _ : state)
+        grid.open(s);
+    state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(grid.rowCount()).toStdString());
+}
+
 QList<GridColumn> stockColumns()
 {
     return {
@@ -307,6 +387,9 @@ void registerAll(const QString &engine)
     add("PickListRead", pickListRead);
     add("PickListFirstRead", pickListFirstRead);
     add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
+    add("PlateKeystrokeBefore", plateKeystrokeBefore)->DenseRange(0, 5)->Iterations(5);
+    add("BarePlateKeystroke", barePlateKeystroke)->DenseRange(0, 5);
+    add("PlateKeystroke", plateKeystroke)->DenseRange(0, 5);
     add("ContainsFilter", containsFilter)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(5);
 }
 

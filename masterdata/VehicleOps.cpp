@@ -247,3 +247,30 @@ VehicleRegistration PR_KHGL003_CP(const QString &cphm, const QString &cphm_JM, c
     tx.commit();
     return result;
 }
+
+ListSource VehicleOps::plateSource(const QString &text, const QString &columns)
+{
+    ListSource src;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return src;
+    const QString vehicles = QStringLiteral("KHGL003");
+    const QString shop = LoginContext().ShopCode;
+    src.select = columns;
+    src.from = vehicles;
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop);
+    if (t.size() <= 2) {
+        // The pieces' index holds the shop, the piece and the plate in
+        // order: the first rows of the list are its first entries.
+        src.where &= SqlCondition::raw(QStringLiteral("id IN (SELECT vehicle_id FROM KHGL003_PLATE_GRAM WHERE SOFT_ZFDMC = ? "
+                                                      "AND gram = UPPER(?) ORDER BY cphm, vehicle_id LIMIT %1)")
+                                           .arg(kPlateListRows),
+                                       {shop, t});
+    } else {
+        src.where &= SqlCondition::contains(QStringLiteral("cphm"), t, vehicles)
+                     || SqlCondition::contains(QStringLiteral("cphm_jm"), t, vehicles);
+    }
+    src.orderBy = QStringLiteral("cphm, id");
+    src.limit = kPlateListRows;
+    return src;
+}

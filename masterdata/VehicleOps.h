@@ -5,6 +5,7 @@
 // and card screens (PR_KHGL003_CP).
 
 #include "core/common/Decimal.h"
+#include "toolkit/ListSource.h"
 
 #include <QDate>
 #include <QString>
@@ -78,6 +79,15 @@ VehicleRow load(qint64 id);
 // with the operation "删除", in one transaction. Repair orders and cards
 // keep the plate. Hands back the deleted plate; false when the row was gone.
 bool remove(qint64 id, QString *plate = nullptr);
+
+// The plate drop-downs of the order and card screens: the vehicles of the
+// login's shop whose plate or plate initials contain `text` (letters in any
+// case), `columns` of them in plate order, at most kPlateListRows: typing
+// more narrows the list. One or two characters are found from the plate
+// pieces (KHGL003_PLATE_GRAM) in plate order, longer texts by the contains
+// search (trigram indexes or mirrors). An invalid source for a blank text.
+constexpr int kPlateListRows = 50;
+ListSource plateSource(const QString &text, const QString &columns);
 
 } // namespace VehicleOps
 

@@ -162,34 +162,30 @@ const char *const kVehicleColumns[] = {"cphm", "cphm_jm", "khbm", "khmc", "khmc_
 
 ListSource QuickOrderOps::vehicleSource(VehicleLookup by, const QString &text)
 {
+    QStringList cols;
+    for (const char *col : kVehicleColumns)
+        cols << QLatin1String(col);
+    if (by == VehicleLookup::Plate)
+        return VehicleOps::plateSource(text, cols.join(QStringLiteral(", ")));
     ListSource src;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return src;
     const QString vehicles = QStringLiteral("KHGL003");
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode);
-    switch (by) {
-    case VehicleLookup::Plate:
-        c &= SqlCondition::contains(QStringLiteral("cphm"), t, vehicles)
-             || SqlCondition::contains(QStringLiteral("cphm_jm"), t, vehicles);
-        src.orderBy = QStringLiteral("cphm, id");
-        break;
-    case VehicleLookup::CustomerCode:
+    if (by == VehicleLookup::CustomerCode) {
         c &= SqlCondition::contains(QStringLiteral("khbm"), t, vehicles);
         src.orderBy = QStringLiteral("khbm, id");
-        break;
-    case VehicleLookup::CustomerName:
+    } else {
         c &= SqlCondition::contains(QStringLiteral("khmc"), t, vehicles)
              || SqlCondition::contains(QStringLiteral("khmc_jm"), t, vehicles);
         src.orderBy = QStringLiteral("khmc, id");
-        break;
     }
-    QStringList cols;
-    for (const char *col : kVehicleColumns)
-        cols << QLatin1String(col);
     src.select = cols.join(QStringLiteral(", "));
     src.from = vehicles;
     src.where = c;
+    // As many as the plate list: typing more narrows it.
+    src.limit = VehicleOps::kPlateListRows;
     return src;
 }
 
@@ -300,6 +296,9 @@ ListSource QuickOrderOps::recallSource(const RecallFilter &f)
     src.from = QStringLiteral("WXGL001");
     src.where = c;
     src.orderBy = QStringLiteral("id DESC");
+    // The parked quick orders are the shop's work in hand, a short list;
+    // the settled ones are years of them.
+    src.fewRows = !f.settled;
     return src;
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/TypingPause.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -154,11 +155,25 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *p
                                            GridColumn::text("cphm", "车牌号码", 90)});
     GridEh_khmc = pickList("GridEh_khmc", {GridColumn::text("khmc", "客户名称", 120), GridColumn::text("khbm", "客户编号", 80),
                                            GridColumn::text("cphm", "车牌号码", 90)});
+    m_vehiclePause = new TypingPause(this, [this] {
+        if (m_pausedBox)
+            RunAction([this] { searchVehicles(m_pausedBox); });
+    });
     const std::pair<const char *, ListGrid *> lookups[] = {{"cphm", GridEh_cphm}, {"khbh", GridEh_khbh}, {"khmc", GridEh_khmc}};
     for (auto [name, pick] : lookups) {
         QLineEdit *e = m_edits.value(QLatin1String(name));
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, e] { searchVehicles(e); });
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString &t) {
+            if (m_pausedBox && m_pausedBox != e)
+                m_vehiclePause->flush();
+            m_pausedBox = e;
+            if (t.trimmed().isEmpty()) { // nothing to wait for: the list hides at once
+                m_vehiclePause->cancel();
+                searchVehicles(e);
+            } else {
+                m_vehiclePause->restart();
+            }
+        });
         (void)pick; // floats under its box (placePickList), outside the layout
     }
     if (quick)
@@ -331,8 +346,6 @@ ListGrid *RepairHeadBlock::listOf(const QObject *box) const
 
 void RepairHeadBlock::searchVehicles(QLineEdit *box)
 {
-    if (!box->hasFocus())
-        return;
     ListGrid *list = listOf(box);
     const VehicleLookup by = list == GridEh_cphm   ? VehicleLookup::Plate
                            : list == GridEh_khbh ? VehicleLookup::CustomerCode
@@ -416,6 +429,8 @@ bool RepairHeadBlock::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         ListGrid *list = listOf(e);
+        if (list && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_pausedBox == e)
+            m_vehiclePause->flush();
         if (list && type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && list->isVisible()) {
             list->setFocus();
             list->setCurrentRow(0);
@@ -423,6 +438,12 @@ bool RepairHeadBlock::eventFilter(QObject *watched, QEvent *event)
         }
         if (list && type == QEvent::FocusOut && !list->hasFocus())
             list->hide();
+        // Focus taken by another widget forgets the box's waiting search.
+        if (list && type == QEvent::FocusOut && m_pausedBox == e) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                m_vehiclePause->cancel();
+        }
     }
     if (auto *g = qobject_cast<ListGrid *>(watched); g && type == QEvent::KeyPress
                                                      && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QTimeEdit;
+class TypingPause;
 
 class RepairHeadBlock : public QWidget {
     Q_OBJECT
@@ -72,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lists the vehicles for the box's text. Typing asks for it only after
+    // a pause (TypingPause); Down runs a waiting search first.
     void searchVehicles(QLineEdit *box);
     void placePickList(ListGrid *list, const QLineEdit *box);
     void pickVehicle(ListGrid *list);
@@ -92,4 +95,6 @@ private:
     QPlainTextEdit *khcs, *gzzd;
     QLabel *L_sqzje, *L_lc;
     ListGrid *GridEh_cphm, *GridEh_khbh, *GridEh_khmc;
+    TypingPause *m_vehiclePause;
+    QLineEdit *m_pausedBox = nullptr; // the box whose search waits
 };

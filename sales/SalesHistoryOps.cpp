@@ -92,7 +92,11 @@ ListSource SalesHistoryOps::heads(const SalesHistoryFilter &f)
     w &= TextFilter(QStringLiteral("ywy"), f.salesman, x);
     w &= stateCondition(f.kind, f.state);
     w &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
-    return make(QStringLiteral("*"), headSource(f.mode), w, QStringLiteral("id DESC"));
+    // The columns the heads grid shows (and the key): a ten-year list reads
+    // no column nobody sees.
+    return make(QStringLiteral("id, bj_bs, ywrq, ywdh, khmc, fkfs, fplx, zjje, yfyf, yhje, ysje, yisje, bhsje, zzs, zdy, ywy, bz, "
+                               "shy, shrq, shbz"),
+                headSource(f.mode), w, QStringLiteral("id DESC"));
 }
 
 ListSource SalesHistoryOps::lines(const SalesHistoryLineFilter &f)

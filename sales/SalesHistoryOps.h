@@ -51,7 +51,8 @@ struct SalesChaseFilter {
 
 namespace SalesHistoryOps {
 
-// Done heads ("2", "4") of the kind and the shop, newest first.
+// Done heads ("2", "4") of the kind and the shop, newest first: the columns
+// the heads grid shows, with the id.
 ListSource heads(const SalesHistoryFilter &f);
 // Lines of the kind and the shop, in any head state, by number then newest.
 ListSource lines(const SalesHistoryLineFilter &f);

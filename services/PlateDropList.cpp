@@ -2,7 +2,9 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "toolkit/ListGrid.h"
+#include "masterdata/VehicleOps.h"
 #include "toolkit/ListSource.h"
+#include "toolkit/TypingPause.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,11 +17,18 @@ PlateDropList::PlateDropList(QLineEdit *plate, const QString &gridName, QWidget 
     m_grid->setFixedHeight(120);
     m_grid->setVisible(false);
     m_plate->installEventFilter(this);
+    // Leaving the box forgets a waiting search (eventFilter).
+    m_pause = new TypingPause(this, [this] { search(m_plate->text()); });
     connect(m_plate, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (m_plate->hasFocus())
-            search(t);
-        else
+        if (!m_plate->hasFocus()) {
+            m_pause->cancel();
             m_grid->setVisible(false); // set by the screen (a pick, a save clearing it): nothing to choose
+        } else if (t.trimmed().isEmpty()) { // nothing to wait for: the list hides at once
+            m_pause->cancel();
+            search(t);
+        } else {
+            m_pause->restart();
+        }
     });
     connect(m_grid, &ListGrid::rowActivated, this, [this] {
         emit picked();
@@ -42,13 +51,7 @@ void PlateDropList::search(const QString &text)
         m_grid->setVisible(false);
         return;
     }
-    RunAction([&] {
-        const QString vehicles = QStringLiteral("KHGL003");
-        m_grid->open(ListSource::shopTable(vehicles,
-                                           SqlCondition::contains(QStringLiteral("cphm"), t, vehicles)
-                                               || SqlCondition::contains(QStringLiteral("cphm_jm"), t, vehicles),
-                                           QStringLiteral("cphm ASC")));
-    });
+    RunAction([&] { m_grid->open(VehicleOps::plateSource(t, QStringLiteral("*"))); });
     if (m_grid->isOpen() && !m_grid->isEmpty()) {
         m_grid->move(m_plate->mapTo(m_grid->parentWidget(), QPoint(0, m_plate->height())));
         m_grid->raise();
@@ -60,10 +63,18 @@ void PlateDropList::search(const QString &text)
 
 bool PlateDropList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_plate && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
+        m_pause->flush();
     if (watched == m_plate && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && isShown()) {
         m_grid->setFocus();
         return true;
+    }
+    // Focus taken by another widget of the screen forgets a waiting search.
+    if (watched == m_plate && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            m_pause->cancel();
     }
     // Leaving the box for anything but the list closes the list.
     if (watched == m_plate && event->type() == QEvent::FocusOut && isShown()) {

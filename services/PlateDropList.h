@@ -1,7 +1,8 @@
 #pragma once
 // The plate drop list of the card screens: while the plate box has the
 // focus, typing lists the shop's vehicles (KHGL003) whose plate or plate
-// initials contain the text, in plate order, in a grid under the box
+// initials contain the text, in plate order (VehicleOps::plateSource, once
+// typing pauses), in a grid under the box
 // (hidden when nothing matches or the text is empty). Down enters the list;
 // a double click or Enter takes the row: `picked` is emitted with the grid
 // still on that row, then the list hides and the focus returns to the box.
@@ -10,6 +11,7 @@
 
 class ListGrid;
 class QLineEdit;
+class TypingPause;
 
 class PlateDropList : public QObject {
     Q_OBJECT
@@ -32,4 +34,5 @@ private:
 
     QLineEdit *m_plate;
     ListGrid *m_grid;
+    TypingPause *m_pause; // typing searches after a pause; Down runs a waiting search first
 };

@@ -18,6 +18,9 @@ struct StockFilter {
     // The condition (no shop condition) on `table`, the stock table the
     // statement names without an alias; call after badQuantityBox() is empty.
     SqlCondition condition(const QString &table) const;
+    // A code or name (or its initials) is typed: the rows found are a small
+    // part of the stock, read with one statement (ListSource::fewRows).
+    bool narrowsToFew() const { return !pjbm.trimmed().isEmpty() || !pjmc.trimmed().isEmpty(); }
 };
 
 // "您输入的库存数量不正确,请重新输入!"

@@ -134,19 +134,20 @@ void TForm_kcgl_kccx::toggleCost()
     m_costShown = ToggleStockCostColumns(m_grid, m_costShown);
 }
 
-void TForm_kcgl_kccx::openWhere(const SqlCondition &condition)
+void TForm_kcgl_kccx::openWhere(const SqlCondition &condition, bool fewRows)
 {
     ListSource s;
     s.from = QStringLiteral("KCGL001");
     s.where = condition;
     s.orderBy = QStringLiteral("pjmc, id ASC");
+    s.fewRows = fewRows;
     m_grid->open(s);
 }
 
 void TForm_kcgl_kccx::search()
 {
     if (const std::optional<StockFilter> f = m_filters->filter())
-        openWhere(f->condition(QStringLiteral("KCGL001")));
+        openWhere(f->condition(QStringLiteral("KCGL001")), f->narrowsToFew());
 }
 
 void TForm_kcgl_kccx::showLimits(bool shortage)

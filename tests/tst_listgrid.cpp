@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 #include <stdexcept>
 
 using namespace TestSupport;
@@ -546,15 +547,33 @@ private slots:
         }
     }
 
+    // Both ways of reading (a cursor in batches, one statement for a short
+    // result), on their own and inside the caller's transaction, whose
+    // uncommitted rows they see.
+    void rowSetReadsEveryType_data()
+    {
+        QTest::addColumn<bool>("oneStatement");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("cursor") << false << false;
+        QTest::newRow("cursor in a transaction") << false << true;
+        QTest::newRow("one statement") << true << false;
+        QTest::newRow("one statement in a transaction") << true << true;
+    }
     void rowSetReadsEveryType()
     {
+        QFETCH(bool, oneStatement);
+        QFETCH(bool, inTransaction);
         addItem("MORVIX", "A1", "螺丝", "12.3456");
+        std::optional<Transaction> tx;
+        if (inTransaction)
+            tx.emplace();
         addItem("MORVIX", "A2", "O'Ring", "-7");
         Sql::exec("UPDATE tst_items SET mc = NULL WHERE bm = 'A2'");
         const RowSet r = RowSet::read(Db::kConn,
                                       "SELECT id, bm, mc, je, CAST(? AS TEXT) AS tag FROM tst_items WHERE SOFT_ZFDMC = ? "
                                       "AND id > ? AND (CAST(? AS TEXT) IS NULL OR bm <> ?) ORDER BY id",
-                                      {QStringLiteral("标记"), QStringLiteral("MORVIX"), 0, QVariant(), QStringLiteral("x")});
+                                      {QStringLiteral("标记"), QStringLiteral("MORVIX"), 0, QVariant(), QStringLiteral("x")},
+                                      oneStatement ? RowSet::Reading::OneStatement : RowSet::Reading::Cursor);
         QCOMPARE(r.rowCount(), 2);
         QCOMPARE(r.fields().size(), 5);
         QCOMPARE(r.fieldIndex("JE"), 3);
@@ -567,17 +586,53 @@ private slots:
         QCOMPARE(Decimal::fromVariant(r.value(0, 3)), *Decimal::parse("12.3456"));
         QCOMPARE(Decimal::fromVariant(r.value(1, 3)), Decimal(-7));
         QCOMPARE(r.text(1, 4), QString("标记"));
+        if (tx)
+            tx.reset(); // rolled back
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM tst_items").toInt(), inTransaction ? 1 : 2);
     }
 
+    void rowSetFailsLoudly_data()
+    {
+        QTest::addColumn<bool>("oneStatement");
+        QTest::newRow("cursor") << false;
+        QTest::newRow("one statement") << true;
+    }
     void rowSetFailsLoudly()
     {
+        QFETCH(bool, oneStatement);
+        const RowSet::Reading reading = oneStatement ? RowSet::Reading::OneStatement : RowSet::Reading::Cursor;
         try {
-            RowSet::read(Db::kConn, "SELECT * FROM tst_nosuch_table", {});
+            RowSet::read(Db::kConn, "SELECT * FROM tst_nosuch_table", {}, reading);
             QFAIL("no error");
         } catch (const DbError &e) {
             QVERIFY2(e.text().contains("tst_nosuch_table"), qPrintable(e.text()));
         }
-        QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, "SELECT * FROM tst_items WHERE bm = ?", {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, RowSet::read(Db::kConn, "SELECT * FROM tst_items WHERE bm = ?", {}, reading));
+        // The connection is still usable.
+        QCOMPARE(RowSet::read(Db::kConn, "SELECT 1 AS one", {}, reading).integer(0, 0), qint64(1));
+    }
+
+    // A list opens a bounded or short source with one statement: the same
+    // rows as through the cursor.
+    void shortSourcesReadTheSameRows()
+    {
+        for (int i = 0; i < 30; ++i)
+            addItem("MORVIX", QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), "件", "1");
+        ListSource src = ListSource::shopTable("tst_items", {}, "bm DESC");
+        ListModel cursor;
+        cursor.open(src);
+        src.fewRows = true;
+        ListModel few;
+        few.open(src);
+        QCOMPARE(few.rowCount(), 30);
+        for (int r = 0; r < 30; ++r)
+            QCOMPARE(few.text(r, "bm"), cursor.text(r, "bm"));
+        src.fewRows = false;
+        src.limit = 7;
+        ListModel limited;
+        limited.open(src);
+        QCOMPARE(limited.rowCount(), 7);
+        QCOMPARE(limited.text(6, "bm"), QString("B23"));
     }
 
     // Rows come from PostgreSQL in batches: an error in a later batch

@@ -156,7 +156,7 @@ private slots:
         QApplication::setActiveWindow(&w);
         plate->setFocus();
         plate->setText("Q32");
-        QVERIFY(list->isVisible());
+        QTRY_VERIFY(list->isVisible()); // once typing pauses
         QTest::mouseClick(child<QPushButton>(&w, "Btn_ok"), Qt::LeftButton);
         QApplication::processEvents();
         QCOMPARE(msgs.lastText(), QString("发卡成功!"));
@@ -164,7 +164,7 @@ private slots:
 
         plate->setFocus();
         plate->setText("Q3");
-        QVERIFY(list->isVisible());
+        QTRY_VERIFY(list->isVisible());
         child<QLineEdit>(&w, "dw")->setFocus();
         QTRY_VERIFY(!list->isVisible());
     }

@@ -308,7 +308,8 @@ private slots:
             cphm->setFocus();
             QTest::keyClicks(cphm, "ja1");
             auto *list = child<ListGrid>(&w, "GridEh_cphm");
-            QVERIFY(list->isVisible());
+            QVERIFY(!list->isVisible()); // the search waits for a pause in typing
+            QTRY_VERIFY(list->isVisible());
             QCOMPARE(list->rowCount(), 1);
             QTest::keyClick(cphm, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Return);
@@ -628,7 +629,7 @@ private slots:
         auto *khbh = child<QLineEdit>(&w, "khbh");
         khbh->setFocus();
         QTest::keyClicks(khbh, "K0");
-        QVERIFY(child<ListGrid>(&w, "GridEh_khbh")->isVisible());
+        QTRY_VERIFY(child<ListGrid>(&w, "GridEh_khbh")->isVisible());
         QTest::keyClick(khbh, Qt::Key_Escape);
         QVERIFY(!child<ListGrid>(&w, "GridEh_khbh")->isVisible());
         QVERIFY(w.isVisible());

@@ -481,8 +481,10 @@ private slots:
         e->setFocus();
         QTest::keyClicks(e, typed);
         auto *g = child<ListGrid>(&w, list);
+        QVERIFY(!g->isVisible()); // the search waits for a pause in typing,
+        QTest::keyClick(e, Qt::Key_Down); // which Down cuts short
         QVERIFY(g->isVisible());
-        QTest::keyClick(e, Qt::Key_Down);
+        QVERIFY(g->hasFocus());
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(child<QLabel>(&w, "L_sqzje")->text(), label);
         QCOMPARE(child<QLineEdit>(&w, "cx")->text(), QString("桑塔纳"));

@@ -13,6 +13,7 @@
 #include "toolkit/WhereKept.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -134,8 +135,7 @@ private slots:
             auto *head = w->findChild<QWidget *>("RepairHeadBlock");
             auto *list = w->findChild<QWidget *>("GridEh_cphm");
             typeInput(w, "cphm", "A56");
-            QApplication::processEvents();
-            listShown = list && list->isVisible();
+            listShown = QTest::qWaitFor([&] { return list && list->isVisible(); }, 3000); // once typing pauses
             inside = list && head && head->rect().contains(QRect(list->mapTo(head, QPoint(0, 0)), list->size()));
             during = w->frameGeometry().size();
             w->hide();

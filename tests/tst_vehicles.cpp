@@ -13,6 +13,8 @@
 #include "shell/ScreenRegistry.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
+#include "core/data/PlateGrams.h"
+#include "toolkit/ListModel.h"
 #include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/TForm_search_grid.h"
@@ -332,6 +334,108 @@ private slots:
         child<QComboBox>(&list, "cx")->setEditText(model);
         click(&list, "Btn_cx");
         QTEST(ownersShown(list.grid()), "owners");
+    }
+
+    // The plate drop-downs' source: plate or plate initials contain the
+    // text in any letter case, the login's shop only, in plate order. One
+    // and two characters come from the plate pieces, which follow every
+    // insert, change and delete; longer texts from the contains search.
+    void plateSource_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("plates");
+        QTest::newRow("one character of the plate") << "Z" << QStringList{"京AZ123", "沪Z0001"};
+        QTest::newRow("one letter, lower case") << "z" << QStringList{"京AZ123", "沪Z0001"};
+        QTest::newRow("one character of the initials") << "h" << QStringList{"沪Z0001"};
+        QTest::newRow("one Chinese character") << "京" << QStringList{"京A%1", "京A12345", "京AZ123"};
+        QTest::newRow("two characters") << "12" << QStringList{"京A12345", "京AZ123"};
+        QTest::newRow("two of the initials") << "JA" << QStringList{"京A%1", "京A12345", "京AZ123"};
+        QTest::newRow("two, nowhere") << "ZZ" << QStringList{};
+        QTest::newRow("a wildcard matches itself") << "%" << QStringList{"京A%1"};
+        QTest::newRow("an underscore matches itself") << "_" << QStringList{};
+        QTest::newRow("three characters") << "a12" << QStringList{"京A12345"};
+        QTest::newRow("padded") << "  z  " << QStringList{"京AZ123", "沪Z0001"};
+        QTest::newRow("blank") << "  " << QStringList{};
+    }
+    void plateSource()
+    {
+        QFETCH(QString, typed);
+        const QString shop = LoginContext().ShopCode;
+        auto add = [&](const char *plate, const char *initials, const QString &inShop) {
+            Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khmc, SOFT_ZFDMC) VALUES (?, ?, '车主', ?)",
+                      {QString::fromUtf8(plate), QString::fromUtf8(initials), inShop});
+        };
+        add("京AZ123", "JAZ123", shop);
+        add("沪Z0001", "HZ0001", shop);
+        add("京A12345", "JA12345", shop);
+        add("京A%1", "JA%1", shop);
+        add("京AZZ99", "JAZZ99", QStringLiteral("OTHER")); // another shop's
+        add("京A00000", "JA00000", shop);
+        Sql::exec("UPDATE KHGL003 SET cphm = '京B00000', cphm_jm = 'JB00000' WHERE cphm = '京A00000'");
+        Sql::exec("DELETE FROM KHGL003 WHERE cphm = '京B00000'"); // no pieces of it stay
+        const ListSource src = VehicleOps::plateSource(typed, "cphm");
+        QStringList plates;
+        if (src.isValid()) {
+            ListModel m;
+            m.open(src);
+            for (int r = 0; r < m.rowCount(); ++r)
+                plates << m.text(r, "cphm");
+        }
+        QTEST(plates, "plates");
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM g WHERE NOT EXISTS (SELECT 1 FROM KHGL003 v WHERE v.id = g.vehicle_id)")
+                     .toInt(),
+                 0);
+    }
+
+    // A drop-down lists the first kPlateListRows in plate order, from one and
+    // from three typed characters alike; a plate changed is found by its new
+    // text only.
+    void plateSourceFirstRows()
+    {
+        const QString shop = LoginContext().ShopCode;
+        for (int i = 0; i < VehicleOps::kPlateListRows + 20; ++i)
+            Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES (?, ?, ?)",
+                      {QStringLiteral("京A%1").arg(9000 - i), QStringLiteral("JA%1").arg(9000 - i), shop});
+        for (const QString &typed : {QStringLiteral("a"), QStringLiteral("JA"), QStringLiteral("ja8")}) {
+            ListModel m;
+            m.open(VehicleOps::plateSource(typed, "cphm"));
+            QCOMPARE(m.rowCount(), VehicleOps::kPlateListRows);
+            QCOMPARE(m.text(0, "cphm"), QString("京A8931"));
+            QCOMPARE(m.text(VehicleOps::kPlateListRows - 1, "cphm"), QString("京A8980"));
+        }
+        Sql::exec("UPDATE KHGL003 SET cphm = '粤Q1' WHERE cphm = '京A8931'");
+        ListModel m;
+        m.open(VehicleOps::plateSource("q", "cphm"));
+        QCOMPARE(m.rowCount(), 1);
+        m.open(VehicleOps::plateSource("京A8931", "cphm"));
+        QCOMPARE(m.rowCount(), 0);
+        m.open(VehicleOps::plateSource("粤", "cphm"));
+        QCOMPARE(m.rowCount(), 1);
+    }
+
+    // A database whose vehicles came before the pieces (or restored from an
+    // older backup) gets them when it is opened; a filled one is left alone.
+    void plateGramsFilledWhenMissing()
+    {
+        const QString shop = LoginContext().ShopCode;
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', ?), ('沪C7', NULL, ?)", {shop, shop});
+        const QString pieces = "SELECT gram FROM KHGL003_PLATE_GRAM ORDER BY vehicle_id, gram";
+        auto all = [&] {
+            QStringList out;
+            SqlQuery q;
+            q.run(pieces);
+            while (q.next())
+                out << q.text(0);
+            return out;
+        };
+        const QStringList byTriggers = all();
+        QCOMPARE(byTriggers.size(), 15 + 5); // 京A12345 with JA12345: 8 single, 7 pairs; 沪C7: 3 + 2
+        QSqlDatabase db = Db::database();
+        QCOMPARE(PlateGrams::fillIfEmpty(db), 0);
+        Sql::exec("DELETE FROM KHGL003_PLATE_GRAM");
+        QCOMPARE(PlateGrams::fillIfEmpty(db), byTriggers.size());
+        QCOMPARE(all(), byTriggers);
+        QCOMPARE(PlateGrams::fillIfEmpty(db), 0);
     }
 
     // Typing in the plate box searches at once by "contains", whatever the

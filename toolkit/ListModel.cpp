@@ -127,7 +127,8 @@ void ListModel::load()
     m_set = RowSet();
     m_order.clear();
     m_rows = 0;
-    m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values());
+    m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values(),
+                         m_source.readsAtOnce() ? RowSet::Reading::OneStatement : RowSet::Reading::Cursor);
     const int rows = m_set.rowCount();
     m_rows = rows;
     m_order.resize(size_t(rows));

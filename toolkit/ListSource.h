@@ -15,6 +15,10 @@ struct ListSource {
     QString orderBy;                      // "id DESC", "pjmc, id ASC"; checked
     QString connection = Db::kConn;
     int limit = 0;                        // most rows read; 0 for all
+    // A result known to stay short (the parked orders, a search by a
+    // part's initials): read with one statement instead of a cursor on
+    // PostgreSQL, as is any source with a limit.
+    bool fewRows = false;
 
     // Every column of `table` for the rows of the login's shop
     // (SOFT_ZFDMC = ShopCode) that meet `condition`, in `orderBy`.
@@ -26,6 +30,9 @@ struct ListSource {
     QString sql() const;
     // The same select ordered by `orderText` instead (sorting by a column).
     QString sqlOrderedBy(const QString &orderText) const;
+
+    // One statement for a bounded or short result, else a cursor.
+    bool readsAtOnce() const { return limit > 0 || fewRows; }
 
     // True for "col [ASC|DESC][, col [ASC|DESC]]...".
     static bool isOrderList(const QString &orderText);

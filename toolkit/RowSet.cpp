@@ -162,7 +162,7 @@ struct RowSet::ViewSink {
 };
 
 template <class Sink>
-void RowSet::readInto(const QString &connection, const QString &sql, const QVariantList &givenValues, Sink &sink)
+void RowSet::readInto(const QString &connection, const QString &sql, const QVariantList &givenValues, Sink &sink, Reading reading)
 {
     const QVariantList values = Sql::boundValues(givenValues);
     QSqlDatabase db = Db::database(connection);
@@ -176,7 +176,7 @@ void RowSet::readInto(const QString &connection, const QString &sql, const QVari
             return;
         }
     }
-    if (db.driverName() == QLatin1String("QPSQL") && readPostgres(connection, sql, values, sink))
+    if (db.driverName() == QLatin1String("QPSQL") && readPostgres(connection, sql, values, sink, reading))
         return;
     // Any other driver: the rows are read value by value and passed on.
     const RowSet r = readGeneric(connection, sql, values);
@@ -194,10 +194,10 @@ void RowSet::readInto(const QString &connection, const QString &sql, const QVari
     }
 }
 
-RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &values)
+RowSet RowSet::read(const QString &connection, const QString &sql, const QVariantList &values, Reading reading)
 {
     RowSet r;
-    readInto(connection, sql, values, r);
+    readInto(connection, sql, values, r, reading);
     return r;
 }
 
@@ -516,13 +516,70 @@ private:
 } // namespace
 
 template <class Sink>
-bool RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink)
+void RowSet::takePostgresRows(const void *result, std::vector<int> &kind, Sink &sink)
 {
-    // The select runs as a cursor read in batches of rows; each batch
-    // is copied into the set and freed, so the rows are never held twice
-    // (the driver's own reading keeps the whole result until it is done).
-    // The cursor needs a transaction: the caller's, or one of its own that
-    // only reads.
+    const auto *res = static_cast<const PGresult *>(result);
+    const int n = PQnfields(res);
+    if (kind.empty() && n > 0) {
+        kind.assign(size_t(n), 0);
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            names << QString::fromUtf8(PQfname(res, i));
+            switch (PQftype(res, i)) {
+            case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
+            case 700: case 701: kind[size_t(i)] = 2; break;                // float4, float8
+            case 1700: kind[size_t(i)] = 4; break;                         // numeric
+            case 16: kind[size_t(i)] = 3; break;                             // bool
+            default: break;
+            }
+        }
+        sink.begin(names);
+    }
+    const int rows = PQntuples(res);
+    for (int row = 0; row < rows; ++row) {
+        Cell *cells = sink.newRow();
+        for (int i = 0; i < n; ++i) {
+            if (PQgetisnull(res, row, i))
+                continue;
+            const char *p = PQgetvalue(res, row, i);
+            const int len = PQgetlength(res, row, i);
+            switch (kind[size_t(i)]) {
+            case 1: {
+                qint64 v = 0;
+                std::from_chars(p, p + len, v);
+                setInt(cells[i], v);
+                break;
+            }
+            case 2: {
+                // "NaN" and "Infinity" of float columns are read by Qt.
+                double v = 0;
+                if (std::from_chars(p, p + len, v).ec != std::errc())
+                    v = QByteArrayView(p, len).toDouble();
+                setReal(cells[i], v);
+                break;
+            }
+            case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
+            case 4: {
+                // NUMERIC arrives as text and is read exactly. A value within
+                // the money limit is held as the double that gives it back
+                // exactly; anything larger stays text, so no digit is lost.
+                const Decimal d = Decimal::fromString(QString::fromLatin1(p, len));
+                if (d.withinLimit())
+                    setReal(cells[i], d.toDouble());
+                else
+                    sink.putText(cells[i], p, len);
+                break;
+            }
+            default: sink.putText(cells[i], p, len); break;
+            }
+        }
+        sink.endRow(cells);
+    }
+}
+
+template <class Sink>
+bool RowSet::readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink, Reading reading)
+{
     const QVariant h = Db::database(connection).driver()->handle();
     // The driver names the type by its struct tag.
     const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
@@ -530,12 +587,29 @@ bool RowSet::readPostgres(const QString &connection, const QString &sql, const Q
     // A connection still busy with another result is left to the driver.
     if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) == PQTRANS_ACTIVE)
         return false;
+    const PgValues params(values);
+    std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
+    if (reading == Reading::OneStatement) {
+        // The statement alone, its whole result at once: in the caller's
+        // transaction or, outside one, in a transaction of its own.
+        const QByteArray text = Sql::numberedMarks(sql).toUtf8();
+        PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                params.lengths.data(), params.formats.data(), 0));
+        if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+            throw pgError(conn, r.res);
+        takePostgresRows(r.res, kind, sink);
+        return true;
+    }
+    // The select runs as a cursor read in batches of rows; each batch
+    // is copied into the set and freed, so the rows are never held twice
+    // (the driver's own reading keeps the whole result until it is done).
+    // The cursor needs a transaction: the caller's, or one of its own that
+    // only reads.
     const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
     if (own)
         pgCommand(conn, "BEGIN READ ONLY");
     bool declared = false;
     try {
-        const PgValues params(values);
         const QByteArray declare = "DECLARE tarn_rowset NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
         {
             PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
@@ -544,69 +618,11 @@ bool RowSet::readPostgres(const QString &connection, const QString &sql, const Q
                 throw pgError(conn, d.res);
         }
         declared = true;
-        std::vector<int> kind; // 0 text, 1 integer, 2 real, 3 bool
         {
             BatchReceiver receiver(conn);
             while (PGresult *received = receiver.next()) {
                 const PgResult b(received);
-                const PGresult *res = b.res;
-                const int n = PQnfields(res);
-                if (kind.empty() && n > 0) {
-                    kind.assign(size_t(n), 0);
-                    QStringList names;
-                    for (int i = 0; i < n; ++i) {
-                        names << QString::fromUtf8(PQfname(res, i));
-                        switch (PQftype(res, i)) {
-                        case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
-                        case 700: case 701: kind[size_t(i)] = 2; break;                // float4, float8
-                        case 1700: kind[size_t(i)] = 4; break;                         // numeric
-                        case 16: kind[size_t(i)] = 3; break;                             // bool
-                        default: break;
-                        }
-                    }
-                    sink.begin(names);
-                }
-                const int rows = PQntuples(res);
-                for (int row = 0; row < rows; ++row) {
-                    Cell *cells = sink.newRow();
-                    for (int i = 0; i < n; ++i) {
-                        if (PQgetisnull(res, row, i))
-                            continue;
-                        const char *p = PQgetvalue(res, row, i);
-                        const int len = PQgetlength(res, row, i);
-                        switch (kind[size_t(i)]) {
-                        case 1: {
-                            qint64 v = 0;
-                            std::from_chars(p, p + len, v);
-                            setInt(cells[i], v);
-                            break;
-                        }
-                        case 2: {
-                            // "NaN" and "Infinity" of float columns are read by Qt.
-                            double v = 0;
-                            if (std::from_chars(p, p + len, v).ec != std::errc())
-                                v = QByteArrayView(p, len).toDouble();
-                            setReal(cells[i], v);
-                            break;
-                        }
-                        case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
-                        case 4: {
-                            // NUMERIC arrives as text and is read exactly. A
-                            // value within the money limit is held as the
-                            // double that gives it back exactly; anything
-                            // larger stays text, so no digit is lost.
-                            const Decimal d = Decimal::fromString(QString::fromLatin1(p, len));
-                            if (d.withinLimit())
-                                setReal(cells[i], d.toDouble());
-                            else
-                                sink.putText(cells[i], p, len);
-                            break;
-                        }
-                        default: sink.putText(cells[i], p, len); break;
-                        }
-                    }
-                    sink.endRow(cells);
-                }
+                takePostgresRows(b.res, kind, sink);
             }
         } // the receiver has stopped: the connection is this thread's again
         pgCommand(conn, "CLOSE tarn_rowset");

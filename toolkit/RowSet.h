@@ -26,9 +26,17 @@ public:
 
     enum class Type : quint8 { Null, Int, Real, Text };
 
+    // How a select is read on PostgreSQL: a cursor in batches (the rows
+    // held once however many there are), or one statement whose whole
+    // result comes at once, for a result known to be small (a bounded
+    // drop-down, a short list): the cursor's transaction, DECLARE, CLOSE
+    // and COMMIT are four round trips more than the statement. SQLite
+    // reads either the same way.
+    enum class Reading { Cursor, OneStatement };
     // Runs the select with its bound values on the named connection.
     // Raises DbError with the database's text.
-    static RowSet read(const QString &connection, const QString &sql, const QVariantList &values);
+    static RowSet read(const QString &connection, const QString &sql, const QVariantList &values,
+                       Reading reading = Reading::Cursor);
 
     class RowView;
     // Runs the select and hands each row to `each` as it is read, without
@@ -109,10 +117,16 @@ private:
     static void readSqlite(void *handle, const QString &sql, const QVariantList &values, Sink &sink);
     // False when the connection cannot be read through a cursor here.
     template <class Sink>
-    static bool readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink);
+    static bool readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink,
+                             Reading reading);
+    // Stores the rows of one PostgreSQL result; `kind` holds each column's
+    // kind once the first result has been seen.
+    template <class Sink>
+    static void takePostgresRows(const void *result, std::vector<int> &kind, Sink &sink);
     static RowSet readGeneric(const QString &connection, const QString &sql, const QVariantList &values);
     template <class Sink>
-    static void readInto(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink);
+    static void readInto(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink,
+                         Reading reading = Reading::Cursor);
     struct ViewSink;
 
     // The sink interface of the set itself.

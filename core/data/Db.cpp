@@ -1,6 +1,7 @@
 #include "core/data/Db.h"
 #include "core/data/ChinaWbM.h"
 #include "core/data/ContainsMirrors.h"
+#include "core/data/PlateGrams.h"
 #include "core/data/Dialect.h"
 #include "core/data/Migrations.h"
 #include "core/data/Settings.h"
@@ -118,6 +119,8 @@ void Db::open(const QString &connectionName, const QString &locatorText)
             // The search mirrors of the large tables (SQLite), made and
             // filled here so that their one definition is in code.
             ContainsMirrors::ensure(db);
+            // The plate pieces of a database whose vehicles came before them.
+            PlateGrams::fillIfEmpty(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();
