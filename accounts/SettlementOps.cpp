@@ -3,6 +3,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
+#include "core/data/SignedAmount.h"
 #include "core/data/Transaction.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/SettlementParts.h"
@@ -41,7 +42,7 @@ QList<DocRow> readDocs(const SettlementSide &side, const QList<qint64> &ids, con
         r.id = q.integer(0);
         r.ywdh = q.text(1);
         r.party = q.text(2);
-        r.sign = r.ywdh.startsWith(side.returnPrefix) ? -1 : 1;
+        r.sign = SignedAmount::sign(r.ywdh);
         r.open = r.sign < 0 ? -q.dec(3) : q.dec(3);
         rows << r;
     }
@@ -74,13 +75,6 @@ Decimal dueOf(const QList<DocRow> &rows)
     return due;
 }
 
-// The signed amount of a column: negative for the return kind.
-QString signedColumn(const SettlementSide &side, const QString &column)
-{
-    return QStringLiteral("CASE WHEN ywdh LIKE '%1%' THEN -COALESCE(%2, 0) ELSE COALESCE(%2, 0) END AS %2")
-        .arg(side.returnPrefix, column);
-}
-
 } // namespace
 
 const SettlementSide &SettlementSide::sales()
@@ -95,7 +89,6 @@ const SettlementSide &SettlementSide::sales()
                                   QStringLiteral("skrq"),
                                   QStringLiteral("jkbz"),
                                   {QStringLiteral("XS"), QStringLiteral("DB"), QStringLiteral("TH")},
-                                  QStringLiteral("TH"),
                                   QStringLiteral("不同客户不能在一起结款，请重新选择！")};
     return s;
 }
@@ -112,7 +105,6 @@ const SettlementSide &SettlementSide::purchase()
                                   QStringLiteral("fkrq"),
                                   QStringLiteral("fkbz"),
                                   {QStringLiteral("RK"), QStringLiteral("RD"), QStringLiteral("RT")},
-                                  QStringLiteral("RT"),
                                   QStringLiteral("不同供应商不能在一起付款，请重新选择！")};
     return s;
 }
@@ -160,8 +152,8 @@ ListSource SettlementOps::listSource(const SettlementFilter &f)
         kinds = SqlCondition::raw(QStringLiteral("1 = 0"));
     ListSource s;
     s.select = QStringLiteral("id, 0 AS js_bs, ywrq, ywdh, %1, %2, %3, %4, fkfs, fplx, ywy, bz")
-                   .arg(side.party, signedColumn(side, side.due), signedColumn(side, side.received),
-                        signedColumn(side, QStringLiteral("sqje")));
+                   .arg(side.party, SignedAmount::column(side.due), SignedAmount::column(side.received),
+                        SignedAmount::column(QStringLiteral("sqje")));
     // The columns the statistics templates print besides the list's own.
     if (f.side == SettlementSide::Kind::Sales)
         s.select += QStringLiteral(", hkrq, zdy, zjje, jhje,"

@@ -35,7 +35,6 @@ struct SettlementSide {
     QString receiptDate;    // skrq / fkrq
     QString receiptRemark;  // jkbz / fkbz
     QStringList prefixes;   // the three kinds the list shows, in the order of its boxes
-    QString returnPrefix;   // the kind that counts negative
     QString severalParties; // the message for a choice of several parties
 
     static const SettlementSide &sales();

@@ -1,6 +1,7 @@
 #include "accounts/StatisticsOps.h"
 
 #include "core/common/LoginContext.h"
+#include "core/data/SignedAmount.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/SearchClause.h"
@@ -18,13 +19,13 @@ SqlCondition tradeKind(const TradeSide &side, TradeKind kind)
 {
     switch (kind) {
     case TradeKind::Main:
-        return SqlCondition::contains(QStringLiteral("ywdh"), side.mainPrefix);
+        return SqlCondition::startsWith(QStringLiteral("ywdh"), side.mainPrefix);
     case TradeKind::Transfer:
-        return SqlCondition::contains(QStringLiteral("ywdh"), side.transferPrefix);
+        return SqlCondition::startsWith(QStringLiteral("ywdh"), side.transferPrefix);
     case TradeKind::All:
         break;
     }
-    return !SqlCondition::contains(QStringLiteral("ywdh"), side.excludedPrefix);
+    return !SqlCondition::startsWith(QStringLiteral("ywdh"), side.excludedPrefix);
 }
 
 SqlCondition done() { return SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")}); }
@@ -42,10 +43,10 @@ SqlCondition payState(const QStringList &states, const QString &chosen, const QS
 }
 
 ListSource source(const QStringList &columns, const QString &from, const SqlCondition &where, const QString &order,
-                  const QStringList &signedColumns = {}, const QString &returnPrefix = QString())
+                  const QStringList &signedColumns = {})
 {
     ListSource s;
-    s.select = StatisticsOps::selectList(columns, signedColumns, returnPrefix);
+    s.select = StatisticsOps::selectList(columns, signedColumns);
     s.from = from;
     s.where = where;
     s.orderBy = order;
@@ -69,7 +70,6 @@ const TradeSide &TradeSide::sales()
         t.mainPrefix = QStringLiteral("XS");
         t.transferPrefix = QStringLiteral("DB");
         t.excludedPrefix = QStringLiteral("BJ");
-        t.returnPrefix = QStringLiteral("TH");
         t.party = QStringLiteral("khmc");
         t.due = QStringLiteral("ysje");
         t.payStates = kPayWords;
@@ -96,7 +96,6 @@ const TradeSide &TradeSide::purchase()
         t.mainPrefix = QStringLiteral("RK");
         t.transferPrefix = QStringLiteral("RD");
         t.excludedPrefix = QStringLiteral("DH");
-        t.returnPrefix = QStringLiteral("RT");
         t.party = QStringLiteral("gysmc");
         t.due = QStringLiteral("yfje");
         t.payStates = {S("全部付清"), S("部分付款"), S("尚未付款")};
@@ -173,13 +172,13 @@ SqlCondition StatisticsOps::dateCondition(const QString &column, const DateSpan 
     return DateFilterCondition(column, dates.from, dates.to);
 }
 
-QString StatisticsOps::selectList(const QStringList &columns, const QStringList &signedColumns, const QString &returnPrefix)
+QString StatisticsOps::selectList(const QStringList &columns, const QStringList &signedColumns)
 {
     QStringList out;
     for (const QString &c : columns) {
         SqlCondition::checkedColumn(c);
         if (signedColumns.contains(c))
-            out << QStringLiteral("CASE WHEN ywdh LIKE '%1%' THEN -%2 ELSE %2 END AS %2").arg(returnPrefix, c);
+            out << SignedAmount::column(c);
         else
             out << c;
     }
@@ -198,8 +197,7 @@ ListSource StatisticsOps::tradeHeads(const TradeSide &side, const TradeHeadFilte
     w &= TextFilter(QStringLiteral("ywy"), f.ywy, x);
     w &= payState(side.payStates, f.payState, QStringLiteral("sqje"), side.due);
     w &= dateCondition(QStringLiteral("ywrq"), f.dates);
-    return source(side.headColumns, side.headViews[index(f.mode)], w, QStringLiteral("id DESC"), side.signedHeadColumns,
-                  side.returnPrefix);
+    return source(side.headColumns, side.headViews[index(f.mode)], w, QStringLiteral("id DESC"), side.signedHeadColumns);
 }
 
 ListSource StatisticsOps::tradeLines(const TradeSide &side, const TradeLineFilter &f)
@@ -213,7 +211,7 @@ ListSource StatisticsOps::tradeLines(const TradeSide &side, const TradeLineFilte
     w &= TextFilter(QStringLiteral("ck"), f.ck, x);
     w &= TextFilter(side.party, f.party, x, Initials::Pinyin);
     w &= dateCondition(QStringLiteral("ywrq"), f.dates);
-    return source(side.lineColumns, side.lineViews[index(f.mode)], w, QStringLiteral("ywdh ASC, id DESC"), side.signedLineColumns, side.returnPrefix);
+    return source(side.lineColumns, side.lineViews[index(f.mode)], w, QStringLiteral("ywdh ASC, id DESC"), side.signedLineColumns);
 }
 
 ListSource StatisticsOps::statementSales(const QString &party, const DateSpan &dates)
@@ -224,7 +222,7 @@ ListSource StatisticsOps::statementSales(const QString &party, const DateSpan &d
         w &= SqlCondition::contains(QStringLiteral("khmc"), party);
     w &= dateCondition(QStringLiteral("ywrq"), dates);
     return source(words("ywrq ywdh khmc fkfs fplx ysje yisje sqje bz"), side.headViews[0], w, QStringLiteral("id DESC"),
-                  words("ysje yisje sqje"), side.returnPrefix);
+                  words("ysje yisje sqje"));
 }
 
 ListSource StatisticsOps::statementPurchases(const QString &party, const DateSpan &dates)
@@ -235,7 +233,7 @@ ListSource StatisticsOps::statementPurchases(const QString &party, const DateSpa
         w &= SqlCondition::contains(QStringLiteral("gysmc"), party);
     w &= dateCondition(QStringLiteral("ywrq"), dates);
     return source(words("ywrq ywdh gysmc fkfs fplx yfje sfje sqje bz"), side.headViews[0], w, QStringLiteral("id DESC"),
-                  words("yfje sfje sqje"), side.returnPrefix);
+                  words("yfje sfje sqje"));
 }
 
 Decimal StatisticsOps::stockTotal()
@@ -321,8 +319,8 @@ ListSource StatisticsOps::customerRanking(bool repair, const DateSpan &dates)
         s.groupBy = QStringLiteral("cphm");
     } else {
         const TradeSide &side = TradeSide::sales();
-        s.select = QStringLiteral("khmc, SUM(CASE WHEN ywdh LIKE 'TH%' THEN -(ysje - COALESCE(hxje, 0)) "
-                                  "ELSE ysje - COALESCE(hxje, 0) END) AS xsje");
+        s.select = QStringLiteral("khmc, SUM(") + SignedAmount::sql(QStringLiteral("ysje - COALESCE(hxje, 0)"))
+                 + QStringLiteral(") AS xsje");
         s.from = side.headViews[0];
         s.where = shop() && dateCondition(QStringLiteral("ywrq"), dates) && tradeKind(side, TradeKind::All) && done();
         s.groupBy = QStringLiteral("khmc");

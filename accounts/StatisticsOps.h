@@ -30,7 +30,6 @@ struct TradeSide {
     QString mainPrefix;    // XS / RK
     QString transferPrefix; // DB / RD
     QString excludedPrefix; // BJ / DH: quotations and purchase orders
-    QString returnPrefix;  // TH / RT
     QString party;         // khmc / gysmc
     QString due;           // ysje / yfje
     QStringList payStates; // 全部结清, 部分结款, 尚未结款 (or 付清 ...)
@@ -102,8 +101,8 @@ namespace StatisticsOps {
 // The date condition of the lists: both dates from..to inclusive, only the
 // first that day, only the second up to it, none no condition.
 SqlCondition dateCondition(const QString &column, const DateSpan &dates);
-// "CASE WHEN ywdh LIKE 'TH%' THEN -col ELSE col END AS col" for each signed column.
-QString selectList(const QStringList &columns, const QStringList &signedColumns, const QString &returnPrefix);
+// The columns, each signed one as SignedAmount::column (negative on a return).
+QString selectList(const QStringList &columns, const QStringList &signedColumns);
 
 ListSource tradeHeads(const TradeSide &side, const TradeHeadFilter &f);
 ListSource tradeLines(const TradeSide &side, const TradeLineFilter &f);

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseDocumentOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Dialect.h"
@@ -116,6 +117,27 @@ void PurchaseDocumentOps::saveHead(const PurchaseDocumentRef &doc, const Purchas
     tx.commit();
 }
 
+void PurchaseDocumentOps::checkLine(const PurchaseLine &l)
+{
+    const std::pair<const char *, const QString &> texts[] = {
+        {"配件编码", l.pjbm}, {"配件名称", l.pjmc}, {"配件名称", l.pjmc_jm}, {"配件名称", l.pjmc_wbjm}, {"车型", l.cx},
+        {"车型", l.cx_jm},   {"通用车型", l.tycx}, {"产地", l.cd},         {"单位", l.dw},            {"配件分类", l.pjfl},
+        {"规格", l.gg},      {"原厂编码", l.ycbm}, {"互换码", l.hhm},      {"仓库", l.ck},            {"货位", l.hw},
+        {"备注", l.pjbz}};
+    for (const auto &[caption, value] : texts)
+        EntryChecks::text(QString::fromUtf8(caption), value);
+    EntryChecks::quantityAboveZero(QStringLiteral("数量"), l.sl);
+    const std::pair<const char *, const Decimal &> prices[] = {{"进货单价", l.jhdj}, {"销售单价", l.xsdj},
+                                                               {"原厂单价", l.ycdj}, {"批发单价", l.pfdj},
+                                                               {"调拨单价", l.dbdj}, {"外币单价", l.wbdj}};
+    for (const auto &[caption, value] : prices) {
+        EntryChecks::priceNotNegative(QString::fromUtf8(caption), value);
+        EntryChecks::withinLimit(QString::fromUtf8(caption).left(2) + QStringLiteral("金额"), value * l.sl);
+    }
+    EntryChecks::withinLimit(QStringLiteral("库存上限"), l.kcsx);
+    EntryChecks::withinLimit(QStringLiteral("库存下限"), l.kcxx);
+}
+
 namespace {
 
 // Every line, typed or imported, is written with these columns and the
@@ -127,6 +149,7 @@ constexpr int kLineColumnCount = 31;
 
 QVariantList lineValues(const PurchaseDocumentRef &doc, const PurchaseLine &l)
 {
+    PurchaseDocumentOps::checkLine(l);
     return {doc.number, t(l.pjbm), t(l.pjmc), t(l.pjmc_jm), t(l.pjmc_wbjm), t(l.cx), t(l.cx_jm), t(l.tycx), t(l.cd), t(l.dw),
             t(l.pjfl), t(l.gg), t(l.ycbm), t(l.hhm), t(l.ck), t(l.hw), l.kcsx.toVariant(), l.kcxx.toVariant(),
             l.sl.toVariant(), l.sl.toVariant(), l.sl.toVariant(), l.jhdj.toVariant(), l.xsdj.toVariant(), l.ycdj.toVariant(),

@@ -94,6 +94,11 @@ int lineCount(const PurchaseDocumentRef &doc);
 // ("3" stays "3"). `time`, when given, is written to ywsj (park, close).
 void saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time = QString());
 
+// Raises DbError with the refusal when the line holds what the entry screen
+// refuses: a quantity of 0 or less, a negative price, a text longer than
+// its box, an amount beyond the limit. Every line written is checked.
+void checkLine(const PurchaseLine &line);
+
 // Adds a line and saves the head in one transaction. With `completeCatalogue`
 // a part the catalogue JCDA001 lacks (compared by name and the code, model
 // and origin the rule names) is added to it. Returns the line's id.

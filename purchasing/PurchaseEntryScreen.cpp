@@ -561,6 +561,14 @@ void PurchaseEntryScreen::clearLineBoxes()
 
 void PurchaseEntryScreen::addLine()
 {
+    const QList<QPair<const char *, QString>> amounts = {
+        {"sl", QStringLiteral("数量")},         {"jhdj", QStringLiteral("进货单价")}, {"xsdj", QStringLiteral("销售单价")},
+        {"ycdj", QStringLiteral("原厂单价")}, {"pfdj", QStringLiteral("批发单价")}, {"dbdj", QStringLiteral("调拨单价")},
+        {"wbdj", QStringLiteral("外币单价")}};
+    Decimal typed;
+    for (const auto &[name, caption] : amounts)
+        if (!ReadAmountOrRefuse(static_cast<CurrencyEdit *>(m_boxes.value(QString::fromLatin1(name))), caption, typed))
+            return;
     const PurchaseLine l = line();
     if (l.pjmc.isEmpty()) {
         ShowMessageBox(QStringLiteral("[配件名称]不能为空!"));
@@ -570,6 +578,12 @@ void PurchaseEntryScreen::addLine()
     if (l.ck.isEmpty()) {
         ShowMessageBox(QStringLiteral("[仓库]不能为空!"));
         ck->setFocus();
+        return;
+    }
+    try {
+        PurchaseDocumentOps::checkLine(l);
+    } catch (const DbError &e) {
+        ShowMessageBox(e.text());
         return;
     }
     if (!m_session.hasNumber())

@@ -1,5 +1,6 @@
 #include "repair/RepairLineOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -196,10 +197,30 @@ QVariantList faceValues(const PartLineValues &v)
             money(s.khjs), money(s.bxjs), money(s.sbjs)};
 }
 
+// What the part dialogs refuse: a quantity of 0 or less, a negative price,
+// a text longer than its box, an amount beyond the limit.
+void checkPart(const PartLineValues &v)
+{
+    for (const auto &[caption, value] : {std::pair{"车型", &v.cx}, {"产地", &v.cd}, {"索赔类别", &v.splb}, {"领料员", &v.lly},
+                                          {"配件编码", &v.face.pjbm}, {"配件名称", &v.face.pjmc}, {"车型", &v.face.cx},
+                                          {"产地", &v.face.cd}, {"索赔类别", &v.face.splb}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::quantityAboveZero(QStringLiteral("数量"), v.sl);
+    EntryChecks::priceNotNegative(QStringLiteral("销售单价"), v.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("销售金额"), v.sl * v.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("数量"), v.face.sl);
+    EntryChecks::withinLimit(QStringLiteral("单价"), v.face.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("金额"), v.face.sl * v.face.xsdj);
+}
+
 } // namespace
 
 qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v)
 {
+    checkPart(v);
+    for (const auto &[caption, value] : {std::pair{"配件编码", &pick.pjbm}, {"配件名称", &pick.pjmc}, {"仓库", &pick.ck},
+                                          {"货位", &pick.hw}, {"单位", &pick.dw}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
     const QString kind = v.replacement ? kPartReplacement : v.faceOnly ? kPartFaceOnly : kPartNormal;
     const ClaimShares s = ClaimSplit(v.splb, v.sl * v.xsdj);
     const LoginContextData &c = LoginContext();
@@ -251,6 +272,7 @@ std::optional<StoredPartLine> RepairLineOps::loadPartLine(const OrderKey &key, q
 
 void RepairLineOps::updatePartLine(const OrderKey &key, const QString &shownState, qint64 id, const PartLineValues &v)
 {
+    checkPart(v);
     const ClaimShares s = ClaimSplit(v.splb, v.sl * v.xsdj);
     // Kinds "2" and "3" keep their kind; the others follow the replacement box.
     QVariantList values{v.replacement ? kPartReplacement : kPartNormal, v.cx, v.cd, money(v.sl), money(v.xsdj), v.splb,
@@ -269,8 +291,24 @@ void RepairLineOps::updatePartLine(const OrderKey &key, const QString &shownStat
     tx.commit();
 }
 
+void RepairLineOps::checkUrgentPart(const UrgentPartValues &v)
+{
+    for (const auto &[caption, value] : {std::pair{"配件编码", &v.pjbm}, {"配件名称", &v.pjmc}, {"车型", &v.cx}, {"产地", &v.cd},
+                                          {"单位", &v.dw}, {"索赔类别", &v.splb}, {"拿货人", &v.nhr}, {"付款方式", &v.fkfs},
+                                          {"供应商名称", &v.gysmc}, {"备注", &v.bz}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::quantityAboveZero(QStringLiteral("拿货数量"), v.sl_nh);
+    EntryChecks::quantityAboveZero(QStringLiteral("销售数量"), v.sl);
+    EntryChecks::soldWithinFetched(v.sl, v.sl_nh);
+    EntryChecks::priceNotNegative(QStringLiteral("拿货单价"), v.jhdj);
+    EntryChecks::priceNotNegative(QStringLiteral("销售单价"), v.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("拿货金额"), v.sl_nh * v.jhdj);
+    EntryChecks::withinLimit(QStringLiteral("销售金额"), v.sl * v.xsdj);
+}
+
 qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v)
 {
+    checkUrgentPart(v);
     const ClaimShares s = ClaimSplit(v.splb, v.xsdj * v.sl);
     const LoginContextData &c = LoginContext();
     const QString jm = PinyinInitials(v.pjmc);

@@ -117,6 +117,10 @@ std::optional<StoredPartLine> loadPartLine(const OrderKey &key, qint64 id);
 // Changes a line: kinds "2" and "3" keep their kind, the others become "1"
 // or "0" by `replacement`. Issue columns and stock are never touched here.
 void updatePartLine(const OrderKey &key, const QString &shownState, qint64 id, const PartLineValues &v);
+// Raises DbError with the refusal when the values hold what the urgent-part
+// dialog refuses (quantities of 0 or less, more used than fetched, negative
+// prices, texts longer than their boxes, amounts beyond the limit).
+void checkUrgentPart(const UrgentPartValues &v);
 // The order line of kind "3" and its register row, together. Returns the
 // line's id.
 qint64 addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v);

@@ -61,42 +61,46 @@ QString ChecklistLabel(const QString &key)
     return QString();
 }
 
+namespace {
+Decimal cents(const Decimal &amount) { return amount.rounded(2); }
+} // namespace
+
 OrderTotals SumOrderLines(const QList<LabourLine> &labour, const QList<PartLine> &parts, const QList<FeeLine> &fees)
 {
     OrderTotals t;
     for (const LabourLine &l : labour) {
         ++t.labourLines;
-        t.LF += l.kdje;
+        t.LF += cents(l.kdje);
         t.LFK += l.khjs;
         t.LFB += l.bxjs;
         t.LFS += l.sbjs;
         if (l.xz_bs != kLabourReal)
             continue;
-        t.LT += l.bzje;
-        t.LN += l.nbje;
+        t.LT += cents(l.bzje);
+        t.LN += cents(l.nbje);
         t.LK += l.khjs;
         t.LB += l.bxjs;
         t.LS += l.sbjs;
-        t.LC += l.tcje;
+        t.LC += cents(l.tcje);
     }
     for (const PartLine &p : parts) {
         ++t.partLines;
         const bool replacement = p.dd_bs == kPartReplacement;
-        t.PF += replacement ? p.xsje_dd : p.xsje;
+        t.PF += cents(replacement ? p.xsje_dd : p.xsje);
         t.PFK += replacement ? p.khjs_dd : p.khjs;
         t.PFB += replacement ? p.bxjs_dd : p.bxjs;
         t.PFS += replacement ? p.sbjs_dd : p.sbjs;
         if (p.dd_bs != kPartNormal && p.dd_bs != kPartReplacement && p.dd_bs != kPartUrgent)
             continue;
-        t.PC += p.jhje;
-        t.PT += p.xsje;
+        t.PC += cents(p.jhje);
+        t.PT += cents(p.xsje);
         t.PK += p.khjs;
         t.PB += p.bxjs;
         t.PS += p.sbjs;
     }
     for (const FeeLine &f : fees) {
         ++t.feeLines;
-        t.FT += f.je;
+        t.FT += cents(f.je);
         t.FK += f.khjs;
         t.FB += f.bxjs;
         t.FS += f.sbjs;

@@ -101,6 +101,10 @@ struct FeeLine {
 // The sums of an order's lines. Real labour lines have xz_bs "0"; real
 // part lines dd_bs "0", "1" or "3". The face sums (the document shown to
 // the customer) take every line, replacement parts with their face values.
+// The customer is billed in cents: every line amount (hours or quantity
+// times price, kept to four places) counts rounded to cents, halves away
+// from zero, the rounding ClaimSplit gives its shares, so the shares of the
+// lines always add up to the totals.
 struct OrderTotals {
     // Labour, real lines: standard, internal, the three shares, commission.
     Decimal LT, LN, LK, LB, LS, LC;

@@ -18,7 +18,7 @@ const QString kSettledStates = QStringLiteral("rk_bs IN ('5', '6')");
 struct OrderRow {
     qint64 id = 0;
     QString ywdh, sgdh, cphm, khmc, payer;
-    Decimal received, open, wholeOpen;
+    Decimal received, open;
 };
 
 // The chosen orders of the shop in state "5" or "6", ascending id; locked
@@ -33,7 +33,7 @@ QList<OrderRow> readOrders(ReceivableShare share, const QList<qint64> &ids, cons
     const SqlCondition cond = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
                            && SqlCondition::raw(kSettledStates)
                            && IdIn(QStringLiteral("id"), ids);
-    QString sql = QStringLiteral("SELECT id, ywdh, sgdh, cphm, khmc, %1, %2, %3, wx_sqje FROM WXGL001 WHERE %4 ORDER BY id")
+    QString sql = QStringLiteral("SELECT id, ywdh, sgdh, cphm, khmc, %1, %2, %3 FROM WXGL001 WHERE %4 ORDER BY id")
                       .arg(c.payer, c.received, c.open, cond.text());
     if (lock && Dialect::of(Db::database(conn)).isPostgres())
         sql += QStringLiteral(" FOR UPDATE");
@@ -49,18 +49,18 @@ QList<OrderRow> readOrders(ReceivableShare share, const QList<qint64> &ids, cons
         r.payer = q.text(5);
         r.received = q.dec(6);
         r.open = q.dec(7);
-        r.wholeOpen = q.dec(8);
         rows << r;
     }
     return rows;
 }
 
-// The distinct payers of the orders that still owe anything.
+// The distinct payers of the orders whose chosen share is still open (an
+// order whose other shares are open but this one settled pays nothing here).
 QSet<QString> payersOwing(const QList<OrderRow> &rows)
 {
     QSet<QString> payers;
     for (const OrderRow &r : rows)
-        if (!r.wholeOpen.isZero())
+        if (!r.open.isZero())
             payers.insert(r.payer);
     return payers;
 }
@@ -85,6 +85,19 @@ bool anyOpen(const QList<OrderRow> &rows)
         if (!r.open.isZero())
             return true;
     return false;
+}
+
+// The receipts whose order list (numbers joined by ",") holds `number` as
+// one whole item: "WX1" finds "WX1" and "WX0,WX1,WX2" but not "WX10".
+SqlCondition holdsOrder(const QString &number)
+{
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return SqlCondition::contains(QStringLiteral("ywdh"), number, QStringLiteral("WXGL010"))
+           && SqlCondition::raw(QStringLiteral("(ywdh = ? OR ywdh") + like + QStringLiteral(" OR ywdh") + like
+                                    + QStringLiteral(" OR ywdh") + like + QLatin1Char(')'),
+                                {number, SqlCondition::startsWithPattern(number + QLatin1Char(',')),
+                                 SqlCondition::endsWithPattern(QLatin1Char(',') + number),
+                                 SqlCondition::containsPattern(QLatin1Char(',') + number + QLatin1Char(','))});
 }
 
 QString joined(const QList<OrderRow> &rows, QString OrderRow::*field)
@@ -262,7 +275,7 @@ ListSource RepairReceivablesOps::receiptSource(const ReceiptHistoryFilter &f)
 {
     SqlCondition cond;
     if (!f.orderNumber.isEmpty())
-        cond = SqlCondition::contains(QStringLiteral("ywdh"), f.orderNumber);
+        cond = holdsOrder(f.orderNumber);
     cond &= TextFilter(QStringLiteral("cphm"), f.cphm, f.exact, Initials::Pinyin)
          && TextFilter(QStringLiteral("khmc"), f.khmc, f.exact, Initials::Pinyin)
          && TextFilter(QStringLiteral("sgdh"), f.sgdh, f.exact)

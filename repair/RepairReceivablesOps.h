@@ -70,7 +70,7 @@ struct ReceivablePaymentResult {
 // The filters of the receipt history.
 struct ReceiptHistoryFilter {
     bool exact = true;
-    QString orderNumber; // handed over by a receivables list: receipts whose ywdh contains it
+    QString orderNumber; // handed over by a receivables list: receipts whose order list holds it
     QString ywdh, cphm, khmc, sgdh, skr;
     std::optional<QDate> from, to; // skrq
 };

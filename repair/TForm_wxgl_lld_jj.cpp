@@ -2,6 +2,7 @@
 
 #include "repair/RepairLineForms.h"
 #include "repair/RepairLineOps.h"
+#include "core/common/EntryChecks.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -139,6 +140,11 @@ void TForm_wxgl_lld_jj::Btn_1Click()
     if (!readQuantity(m_sl_nh, QStringLiteral("拿货数量"), v.sl_nh) || !readQuantity(m_sl, QStringLiteral("销售数量"), v.sl)
         || !readAmount(m_jhdj, QStringLiteral("拿货单价"), v.jhdj) || !readAmount(m_xsdj, QStringLiteral("销售单价"), v.xsdj))
         return;
+    if (v.sl > v.sl_nh) {
+        ShowMessageBox(EntryChecks::soldAboveFetchedText());
+        m_sl->setFocus();
+        return;
+    }
     v.splb = m_splb->currentText().trimmed();
     if (v.splb.isEmpty()) {
         ShowMessageBox(QStringLiteral("[索赔类别]不能为空!"));

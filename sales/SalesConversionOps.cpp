@@ -88,6 +88,11 @@ QString SalesConversionOps::heldText(const QString &customer, const QString &quo
          + QStringLiteral("的单据己经被其它用户转入,你不能再转入!");
 }
 
+QString SalesConversionOps::allConvertedText(const QString &quotation)
+{
+    return QStringLiteral("报价单号为【") + quotation + QStringLiteral("】的单据己全部转入,不能再转入!");
+}
+
 QString SalesConversionOps::zeroText() { return QStringLiteral("本次销售数量全部为零，不能转入销售单！"); }
 QString SalesConversionOps::negativeText() { return QStringLiteral("本次转入数量必须大于零！"); }
 
@@ -99,6 +104,14 @@ QuotationHead SalesConversionOps::convertWhole(const SalesDocumentRef &doc, cons
     {
         Transaction tx(doc.conn);
         h = lockQuotation(doc, quotation);
+        if (!LineTransfer::anyOpen(lines(), doc.shop, quotation, doc.conn)) {
+            Sql::exec(QStringLiteral("UPDATE XSGL001 SET bj_bs = '2' WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                      {doc.shop, quotation}, doc.conn);
+            tx.commit();
+            h.conversionState = QStringLiteral("2");
+            h.nothingOpen = true;
+            return h;
+        }
         const QString from = SalesDocumentOps::lockForChange(doc, expected);
         LineTransfer::copyOpen(lines(), doc.shop, quotation, doc.number, doc.conn);
         finish(doc, h, from);

@@ -32,6 +32,10 @@ struct QuotationHead {
     Decimal taxRate;
     QString conversionState; // bj_bs after the conversion
     QString orderState;      // the sales order's rk_bs after the conversion
+    // A whole conversion of a quotation with nothing left open (converted
+    // in parts up to or beyond its quantities) copies nothing: it only
+    // marks the quotation converted ("2") and leaves the sales order alone.
+    bool nothingOpen = false;
 };
 
 namespace SalesConversionOps {
@@ -47,6 +51,8 @@ QString heldText(const QString &customer, const QString &quotation);
 QString zeroText();     // "本次销售数量全部为零，不能转入销售单！"
 QString negativeText(); // a quantity below 0
 
+// "报价单号为【" + quotation + "】的单据己全部转入,不能再转入!"
+QString allConvertedText(const QString &quotation);
 QuotationHead convertWhole(const SalesDocumentRef &order, const QString &quotation, const QString &expected);
 // `quantities` maps quotation line ids to the quantity converted now
 // (sl_bc); lines not named or 0 are not taken.

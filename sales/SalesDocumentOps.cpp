@@ -1,5 +1,6 @@
 #include "sales/SalesDocumentOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -147,9 +148,40 @@ QString SalesDocumentOps::saveHead(const SalesDocumentRef &doc, const SalesHead 
     return to;
 }
 
+void SalesDocumentOps::checkLine(const SalesLine &l)
+{
+    for (const auto &[caption, value] : {std::pair{"配件编码", &l.pjbm}, {"配件名称", &l.pjmc}, {"车型", &l.cx}, {"产地", &l.cd},
+                                          {"配件编码", &l.pjbm_dd}, {"配件名称", &l.pjmc_dd}, {"车型", &l.cx_dd},
+                                          {"产地", &l.cd_dd}, {"备注", &l.bz_dd}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::quantityAboveZero(QStringLiteral("数量"), l.sl);
+    EntryChecks::priceNotNegative(QStringLiteral("销售单价"), l.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("销售金额"), l.sl * l.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("数量"), l.sl_dd);
+    EntryChecks::withinLimit(QStringLiteral("单价"), l.xsdj_dd);
+    EntryChecks::withinLimit(QStringLiteral("金额"), l.sl_dd * l.xsdj_dd);
+}
+
+void SalesDocumentOps::checkUrgentLine(const SalesUrgentLine &l, bool adding)
+{
+    for (const auto &[caption, value] : {std::pair{"配件编码", &l.pjbm}, {"配件名称", &l.pjmc}, {"车型", &l.cx}, {"产地", &l.cd},
+                                          {"单位", &l.dw}, {"拿货人", &l.nhr}, {"付款方式", &l.fkfs}, {"备注", &l.bz},
+                                          {"供应商名称", &l.gysmc}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::quantityAboveZero(QStringLiteral("数量"), l.sl);
+    EntryChecks::priceNotNegative(QStringLiteral("销售单价"), l.xsdj);
+    EntryChecks::withinLimit(QStringLiteral("销售金额"), l.sl * l.xsdj);
+    if (adding) {
+        EntryChecks::quantityAboveZero(QStringLiteral("拿货数量"), l.sl_nh);
+        EntryChecks::priceNotNegative(QStringLiteral("拿货单价"), l.jhdj);
+        EntryChecks::withinLimit(QStringLiteral("拿货金额"), l.sl_nh * l.jhdj);
+    }
+}
+
 qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesLine &l,
                                  const QString &expected, QString *newState)
 {
+    checkLine(l);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
     const QString face = l.face ? QStringLiteral("1") : QStringLiteral("0");
@@ -187,6 +219,7 @@ qint64 SalesDocumentOps::addLine(const SalesDocumentRef &doc, const SalesHead &h
 QString SalesDocumentOps::editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
                                    const SalesLine &l, const QString &expected)
 {
+    checkLine(l);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
     lockLines(doc, lineId);
@@ -250,6 +283,7 @@ QString SalesDocumentOps::deleteLine(const SalesDocumentRef &doc, const SalesHea
 QString SalesDocumentOps::addUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, const SalesUrgentLine &l,
                                         const QString &expected)
 {
+    checkUrgentLine(l, true);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
     Sql::exec(QStringLiteral("INSERT INTO XSGL002 (glkc_id, ck_dd, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cx_jm, cd, dw, ck,"
@@ -273,6 +307,7 @@ QString SalesDocumentOps::addUrgentLine(const SalesDocumentRef &doc, const Sales
 QString SalesDocumentOps::editUrgentLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
                                          const SalesUrgentLine &l, const QString &expected)
 {
+    checkUrgentLine(l, false);
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
     lockLines(doc, lineId);

@@ -93,6 +93,13 @@ Decimal linesTotal(const SalesDocumentRef &doc); // sum of xsje
 QString saveHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action,
                  const QString &expected, const QString &time = QString());
 
+// Raise DbError with the refusal when a line holds what the line dialogs
+// refuse: a quantity of 0 or less, a negative price, a text longer than its
+// box, an amount beyond the limit (for an urgent part being added also the
+// fetched quantity and cost). Every line written is checked.
+void checkLine(const SalesLine &line);
+void checkUrgentLine(const SalesUrgentLine &line, bool adding);
+
 // Adds a line sold from stock row `line.stockRowId` (unit, warehouse, bin,
 // initials and cost copied from that row) and saves the head by the
 // line-change rule, in one transaction. `state` receives the new head state.

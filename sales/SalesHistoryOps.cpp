@@ -1,5 +1,6 @@
 #include "sales/SalesHistoryOps.h"
 
+#include "core/data/SignedAmount.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Sql.h"
@@ -147,8 +148,11 @@ ListSource SalesHistoryOps::chaseList(const SalesChaseFilter &f)
     w &= SqlCondition::raw(QStringLiteral("sqje <> 0"));
     w &= TextFilter(QStringLiteral("khmc"), f.customer, false, Initials::Pinyin);
     w &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
-    return make(QStringLiteral("id, ywrq, ywdh, khmc, ysje, yisje, sqje, hkrq"), QStringLiteral("XSGL001"), w,
-                QStringLiteral("id DESC"));
+    // A return owes the customer: its amounts, and so the footers, count negative.
+    return make(QStringLiteral("id, ywrq, ywdh, khmc, %1, %2, %3, hkrq")
+                    .arg(SignedAmount::column(QStringLiteral("ysje")), SignedAmount::column(QStringLiteral("yisje")),
+                         SignedAmount::column(QStringLiteral("sqje"))),
+                QStringLiteral("XSGL001"), w, QStringLiteral("id DESC"));
 }
 
 bool SalesHistoryOps::stopChase(qint64 id, const QString &customer)

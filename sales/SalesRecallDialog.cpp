@@ -168,6 +168,11 @@ void SalesRecallDialog::convertWhole()
         return;
     const QuotationHead h = SalesConversionOps::convertWhole(SalesDocumentRef::current(m_screen->number()), quotation,
                                                              m_screen->knownState());
+    if (h.nothingOpen) {
+        ShowMessageBox(SalesConversionOps::allConvertedText(quotation));
+        queryQuotations();
+        return;
+    }
     m_screen->takeConverted(h);
     accept();
 }

@@ -1,5 +1,6 @@
 #include "services/CardLedger.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/data/RelativeUpdate.h"
@@ -37,6 +38,7 @@ std::optional<MemberCard> findWhere(const QString &cond, const QVariant &value, 
 Decimal positiveCents(const Decimal &amount, const QString &what)
 {
     const Decimal a = amount.rounded(CardLedger::kMoneyPlaces);
+    EntryChecks::withinLimit(what, a);
     if (a <= Decimal())
         throw DbError(QStringLiteral("%1必须大于零!").arg(what));
     return a;
@@ -80,6 +82,8 @@ void CardLedger::topUpMoney(qint64 cardId, const Decimal &amount, const QString 
     const Decimal a = positiveCents(amount, QStringLiteral("充值金额"));
     Transaction tx(connection);
     const std::optional<MemberCard> card = load(cardId, connection);
+    if (card)
+        EntryChecks::withinLimit(QStringLiteral("卡余额"), card->je + a);
     RelativeChange change{QStringLiteral("XCMR007"), QStringLiteral("je"), cardId, a};
     change.places = kStoredPlaces;
     if (!card || !RelativeUpdate::apply(change, connection))

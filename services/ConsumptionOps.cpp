@@ -1,5 +1,6 @@
 #include "services/ConsumptionOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Transaction.h"
 #include "services/CardLedger.h"
@@ -55,6 +56,7 @@ Decimal ConsumptionOps::discounted(const Decimal &sum, const std::optional<Decim
 ConsumptionOps::SettleOutcome ConsumptionOps::settle(const Settlement &s, const QString &connection)
 {
     const Decimal ss = s.ss.rounded(CardLedger::kMoneyPlaces);
+    EntryChecks::withinLimit(QStringLiteral("折后金额"), ss);
     if (ss <= Decimal())
         throw DbError(QStringLiteral("折后金额必须大于零!"));
     const QString shop = LoginContext().ShopCode;
@@ -82,6 +84,17 @@ ConsumptionOps::SettleOutcome ConsumptionOps::settle(const Settlement &s, const 
         case CardLedger::ChargeOutcome::Gone: return SettleOutcome::NoCard;
         }
     }
+    // What the consumption took, with or without a card: the cash journal
+    // counts this, not the lines' own amounts.
+    const LoginContextData &ctx = LoginContext();
+    Sql::insertRow(QStringLiteral("XCMR012"),
+                   {QStringLiteral("ywdh"), QStringLiteral("ywrq"), QStringLiteral("kh"), QStringLiteral("cph"),
+                    QStringLiteral("wx_bs"), QStringLiteral("je"), QStringLiteral("SOFT_ZFDMC"), QStringLiteral("sys_Code"),
+                    QStringLiteral("sys_Name")},
+                   {s.ywdh, s.ywrq.toString(QStringLiteral("yyyy-MM-dd")), s.kh, s.cph,
+                    card ? QStringLiteral("1") : QStringLiteral("0"), ss.toVariant(), shop, ctx.OperatorCode,
+                    ctx.OperatorName},
+                   connection);
     releaseNumber(s.ywdh, connection);
     tx.commit();
     return SettleOutcome::Settled;

@@ -1,5 +1,6 @@
 #include "services/MemberCardOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -15,6 +16,7 @@ QVariant optionalDecimal(const std::optional<Decimal> &d) { return d ? d->toVari
 
 void MemberCardOps::requireNotNegative(const Decimal &value, const QString &caption)
 {
+    EntryChecks::withinLimit(caption, value);
     if (value < Decimal())
         throw DbError(QStringLiteral("%1不能为负数!").arg(caption));
 }

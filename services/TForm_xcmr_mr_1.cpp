@@ -106,7 +106,7 @@ std::optional<Decimal> TForm_xcmr_mr_1::multiplier() const
 void TForm_xcmr_mr_1::khChange()
 {
     std::optional<MemberCard> card;
-    RunAction([&] { card = CardLedger::find(kh->text().trimmed()); });
+    RunAction([&] { card = CardLedger::find(cardNumber()); });
     m_cardFound = card.has_value();
     L_k->setText(card ? QStringLiteral("卡消费") : QStringLiteral("无卡消费"));
     cph->setText(card ? card->cph : QString());
@@ -122,7 +122,7 @@ void TForm_xcmr_mr_1::khChange()
 void TForm_xcmr_mr_1::khExit()
 {
     std::optional<MemberCard> card;
-    RunAction([&] { card = CardLedger::find(kh->text().trimmed()); });
+    RunAction([&] { card = CardLedger::find(cardNumber()); });
     if (card && card->counted) {
         ShowMessageBox(QStringLiteral("此卡为次卡,请到套餐美容中消费!"));
         kh->clear();
@@ -164,12 +164,12 @@ void TForm_xcmr_mr_1::RzBitBtn2Click()
     if (!numberHeld())
         return;
     TForm_xcmr_mrxm_add picker(TForm_xcmr_mrxm_add::Mode::Consumption, this);
-    picker.setCardNumber(kh->text());
+    picker.setCardNumber(cardNumber());
     picker.setChooser([this, &picker](const BeautyItem &item) {
         TForm_xcmr_mr_1_add_add dlg(&picker);
         ConsumptionOps::Line line;
         line.ywdh = number();
-        line.kh = kh->text();
+        line.kh = cardNumber();
         line.glid = item.id;
         line.xmbm = item.xmbm;
         line.xmmc = item.xmmc;
@@ -189,7 +189,7 @@ void TForm_xcmr_mr_1::RzBitBtn1Click()
     ConsumptionOps::Line line;
     line.id = GridEh_xm->value(QStringLiteral("id")).toLongLong();
     line.ywdh = number();
-    line.kh = kh->text();
+    line.kh = cardNumber();
     line.xmbm = GridEh_xm->text(QStringLiteral("xmbm"));
     line.xmmc = GridEh_xm->text(QStringLiteral("xmmc"));
     line.je = GridEh_xm->dec(QStringLiteral("je"));
@@ -240,7 +240,7 @@ void TForm_xcmr_mr_1::RzBitBtn4Click()
     ConsumptionOps::Settlement s;
     s.ywdh = number();
     s.ywrq = ywrq->date();
-    s.kh = kh->text();
+    s.kh = cardNumber();
     s.cph = cph->text();
     s.zk = multiplier();
     s.ss = amount;
@@ -265,4 +265,9 @@ void TForm_xcmr_mr_1::RzBitBtn4Click()
     je->clear();
     ss->clear();
     GridEh_xm->close();
+}
+
+QString TForm_xcmr_mr_1::cardNumber() const
+{
+    return kh->text().trimmed();
 }

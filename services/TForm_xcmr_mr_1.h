@@ -33,6 +33,9 @@ public:
     void refreshLines();
 
 private:
+    // The card number as typed, without surrounding blanks: the one form
+    // every look-up, line and settlement of the screen uses.
+    QString cardNumber() const;
     bool hasLines() const;
     std::optional<Decimal> multiplier() const;
 

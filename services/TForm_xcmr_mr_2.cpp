@@ -83,7 +83,7 @@ void TForm_xcmr_mr_2::FormShow()
 void TForm_xcmr_mr_2::khChange()
 {
     std::optional<MemberCard> card;
-    RunAction([&] { card = CardLedger::find(kh->text().trimmed()); });
+    RunAction([&] { card = CardLedger::find(cardNumber()); });
     cph->setText(card ? card->cph : QString());
     klx->setEditText(card ? card->klx : QString());
     if (card && card->zk)
@@ -98,7 +98,7 @@ void TForm_xcmr_mr_2::khChange()
     ListSource s;
     s.select = QStringLiteral("id, kh, xmbm, xmmc, je, cs, '0' AS xz");
     s.from = QStringLiteral("XCMR008");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), kh->text());
+    s.where = SqlCondition::equals(QStringLiteral("kh"), cardNumber());
     s.orderBy = QStringLiteral("id ASC");
     RunAction([&] { GridEh_xm->open(s); });
 }
@@ -106,7 +106,7 @@ void TForm_xcmr_mr_2::khChange()
 void TForm_xcmr_mr_2::khExit()
 {
     std::optional<MemberCard> card;
-    RunAction([&] { card = CardLedger::find(kh->text().trimmed()); });
+    RunAction([&] { card = CardLedger::find(cardNumber()); });
     if (card && !card->counted)
         ShowMessageBox(QStringLiteral("此卡为非次卡,请到正常消费中消费!"));
 }
@@ -126,7 +126,7 @@ void TForm_xcmr_mr_2::tickChanged(int row)
 
 void TForm_xcmr_mr_2::RzBitBtn4Click()
 {
-    if (kh->text().trimmed().isEmpty()) {
+    if (cardNumber().isEmpty()) {
         ShowMessageBox(QStringLiteral("卡号不能为空!"));
         kh->setFocus();
         return;
@@ -141,7 +141,7 @@ void TForm_xcmr_mr_2::RzBitBtn4Click()
     ConsumptionOps::CountedSettlement s;
     s.ywdh = number();
     s.ywrq = ywrq->date();
-    s.kh = kh->text();
+    s.kh = cardNumber();
     s.cph = cph->text();
     s.zk = zk->value();
     ListModel *m = GridEh_xm->listModel();
@@ -173,4 +173,9 @@ void TForm_xcmr_mr_2::RzBitBtn4Click()
     cph->clear();
     ywrq->setDate(Clock::today());
     GridEh_xm->close();
+}
+
+QString TForm_xcmr_mr_2::cardNumber() const
+{
+    return kh->text().trimmed();
 }

@@ -25,6 +25,9 @@ public:
     void RzBitBtn4Click(); // 结款[F1]
 
 private:
+    // The card number as typed, without surrounding blanks: the one form
+    // every look-up, line and settlement of the screen uses.
+    QString cardNumber() const;
     void tickChanged(int row);
 
     QLineEdit *kh, *cph;

@@ -36,9 +36,16 @@ bool TopUpOps::removeCard(qint64 cardId)
     const std::optional<MemberCard> card = CardLedger::load(cardId);
     if (!card)
         return false;
-    Sql::exec(QStringLiteral("DELETE FROM XCMR009 WHERE kh = ?"), {card->kh});
     if (Sql::exec(QStringLiteral("DELETE FROM XCMR007 WHERE id = ?"), {cardId}) != 1)
         return false;
+    // The card's whole history goes with it, so a number issued again
+    // starts clean: no old uses to spend, a balance of issue + top-ups -
+    // charges, points of its own lines only. The money a consumption paid
+    // at the counter (XCMR012 rows without a card) stays in the journal.
+    for (const char *sql : {"DELETE FROM XCMR009 WHERE kh = ?", "DELETE FROM XCMR008 WHERE kh = ?",
+                            "DELETE FROM XCMR011 WHERE kh = ?", "DELETE FROM XCMR010 WHERE kh = ? AND xmmc <> ''",
+                            "DELETE FROM XCMR012 WHERE kh = ? AND wx_bs = '1'"})
+        Sql::exec(QString::fromLatin1(sql), {card->kh});
     WriteSystemLog(QStringLiteral("删除会员卡卡号为[%1]的记录").arg(card->kh), QStringLiteral("删除"));
     tx.commit();
     return true;

@@ -19,8 +19,11 @@ BatchOutcome topUpAll(const QList<qint64> &cardIds, const Decimal &amount);
 // Deletes one top-up record and logs it; the balance and uses stay.
 bool removeRecord(qint64 id);
 
-// Deletes the card and its top-up log, logged, in one transaction. Its
-// consumption lines and counted items stay for the history.
+// Deletes the card with its whole history, logged, in one transaction, as
+// its question says: the top-up log, the counted items, the charges and the
+// consumption lines of its number. Only what a consumption paid at the
+// counter (XCMR012 without a card) stays, for the cash journal. A number
+// issued again afterwards starts with no uses, charges or points.
 bool removeCard(qint64 cardId);
 
 } // namespace TopUpOps

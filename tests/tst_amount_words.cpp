@@ -60,9 +60,9 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, words);
-        const auto value = Decimal::parse(amount);
-        QVERIFY(value.has_value());
-        QCOMPARE(AmountInChineseWords(*value), words);
+        // Read as a stored amount: typed amounts stop at the limit, the
+        // words cover every value a Decimal holds.
+        QCOMPARE(AmountInChineseWords(Decimal::fromString(amount)), words);
     }
 
     void choice()

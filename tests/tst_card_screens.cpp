@@ -98,7 +98,7 @@ private slots:
     void init()
     {
         for (const char *t : {"XCMR001", "XCMR002", "XCMR003", "XCMR005", "XCMR006", "XCMR007", "XCMR008", "XCMR009", "XCMR010",
-                              "XCMR011"})
+                              "XCMR011", "XCMR012"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
     }
@@ -155,6 +155,41 @@ private slots:
             QCOMPARE(rows("XCMR010", "ywdh = ? AND xmmc = ''", {w.number()}), 1);
         }
         QCOMPARE(rows("XCMR010", "xmmc = ''"), 0); // closing released the new number
+    }
+
+    // A card number typed with blanks around it is the card: found, its
+    // lines carry the number without the blanks, and it is charged.
+    void cardNumberWithBlanks()
+    {
+        issue("V9", "100");
+        item(QStringLiteral("精洗"), "50");
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_xcmr_mr_1 w;
+        w.FormShow();
+        const QString number = w.number();
+        setText(&w, "kh", " V9 ");
+        QCOMPARE(child<QLabel>(&w, "L_k")->text(), QString("卡消费"));
+        modal.script << [&](QWidget *d) {
+            auto *picker = qobject_cast<TForm_xcmr_mrxm_add *>(d);
+            picker->FormShow();
+            setText(picker, "xmmc", "精洗");
+            child<ListGrid>(picker, "GridEh_wxxm")->setCurrentRow(0);
+            modal.script << [](QWidget *dlg) {
+                click(dlg, "Btn_ok");
+                return 1;
+            };
+            picker->chooseCurrent();
+            return 0;
+        };
+        click(&w, "RzBitBtn2");
+        setText(&w, "cph", "京A9");
+        setText(&w, "ss", "45");
+        click(&w, "RzBitBtn4");
+        QCOMPARE(msgs.lastText(), QString("消费成功!"));
+        QCOMPARE(balance("V9"), dec("55"));
+        QCOMPARE(rows("XCMR010", "ywdh = ? AND kh = 'V9' AND wx_bs = '1' AND rk_bs = '1'", {number}), 1);
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT SUM(je) FROM XCMR011 WHERE kh = 'V9'")), dec("45"));
     }
 
     // The item picker: Down in the name or code box moves into the list

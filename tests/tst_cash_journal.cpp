@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         for (const char *t : {"ZYGL005", "XSGL001", "XSGL006", "XSGL005", "JHGL001", "JHGL004", "JHGL003", "WXGL001",
-                              "WXGL021", "WXGL010", "XCMR007", "XCMR009", "XCMR010"})
+                              "WXGL021", "WXGL010", "XCMR007", "XCMR009", "XCMR010", "XCMR012"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(18, 0)));
     }
@@ -241,7 +241,10 @@ private slots:
         Sql::exec("INSERT INTO XCMR007 (kh, fkrq, ss) VALUES ('C001', '2024-07-10', 500)");
         Sql::exec("INSERT INTO XCMR009 (kh, je, rq) VALUES ('C001', 200, '2024-07-10 10:00:00')");
         Sql::exec("INSERT INTO XCMR010 (ywdh, rk_bs, wx_bs, ywrq, cph, xmmc, je, SOFT_ZFDMC) "
-                  "VALUES ('MR-1', '1', '0', '2024-07-10', '京B1', '洗车', 40, 'OTHER')");
+                  "VALUES ('MR-1', '1', '0', '2024-07-10', '京B1', '洗车', 45, 'OTHER')");
+        // what the settlement took at the counter (the line's price was 45)
+        Sql::exec("INSERT INTO XCMR012 (ywdh, wx_bs, ywrq, cph, je, SOFT_ZFDMC) "
+                  "VALUES ('MR-1', '0', '2024-07-10', '京B1', 40, 'OTHER')");
         Sql::exec("INSERT INTO XCMR010 (ywdh, rk_bs, wx_bs, ywrq, kh, xmmc, je, SOFT_ZFDMC) "
                   "VALUES ('MR-2', '1', '1', '2024-07-10', 'C001', '洗车', 40, ?)",
                   {kShop});

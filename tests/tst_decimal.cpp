@@ -26,6 +26,26 @@ private slots:
         QTest::newRow("exponent") << "1e5" << false << "";
         QTest::newRow("two dots") << "1.2.3" << false << "";
         QTest::newRow("sign only") << "-" << false << "";
+        // A comma separates whole groups of three digits, nothing else.
+        QTest::newRow("decimal comma") << "3,5" << false << "";
+        QTest::newRow("short group") << "1,2" << false << "";
+        QTest::newRow("two-digit group") << "1,23.5" << false << "";
+        QTest::newRow("four-digit group") << "1,2345" << false << "";
+        QTest::newRow("leading comma") << ",123" << false << "";
+        QTest::newRow("trailing comma") << "123," << false << "";
+        QTest::newRow("double comma") << "1,,234" << false << "";
+        QTest::newRow("four-digit head") << "1234,567" << false << "";
+        QTest::newRow("comma in fraction") << "1.234,5" << false << "";
+        QTest::newRow("millions") << "1,234,567" << true << "1234567";
+        QTest::newRow("negative grouped") << "-12,345.5" << true << "-12345.5";
+        QTest::newRow("grouped with dot") << "1,234." << true << "1234";
+        // The limit both engines store exactly.
+        QTest::newRow("at the limit") << "99999999999.9999" << true << "99999999999.9999";
+        QTest::newRow("grouped at the limit") << "-99,999,999,999.9999" << true << "-99999999999.9999";
+        QTest::newRow("beyond the limit") << "100000000000" << false << "";
+        QTest::newRow("rounded beyond") << "99999999999.99995" << false << "";
+        QTest::newRow("top-up garbage") << "922337203685477" << false << "";
+        QTest::newRow("twenty digits") << "12345678901234567890" << false << "";
     }
     void parse()
     {
@@ -36,6 +56,52 @@ private slots:
         QCOMPARE(d.has_value(), valid);
         if (valid)
             QCOMPARE(d->toString(), canonical);
+    }
+
+    void parseFailure_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("why");
+        QTest::addColumn<QString>("message");
+        const int nan = int(Decimal::ParseFailure::NotANumber), big = int(Decimal::ParseFailure::BeyondLimit);
+        QTest::newRow("comma") << "3,5" << nan << "[进货单价]只能输入数字!";
+        QTest::newRow("letters") << "abc" << nan << "[进货单价]只能输入数字!";
+        QTest::newRow("large") << "100000000000" << big << "[进货单价]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("huge") << "99999999999999999999999" << big << "[进货单价]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("huge negative") << "-922,337,203,685,477" << big << "[进货单价]超出允许范围(最大99,999,999,999.9999)!";
+    }
+    void parseFailure()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, why);
+        QFETCH(QString, message);
+        Decimal::ParseFailure got = Decimal::ParseFailure::NotANumber;
+        QVERIFY(!Decimal::parse(text, &got).has_value());
+        QCOMPARE(int(got), why);
+        QCOMPARE(Decimal::refusalMessage(QStringLiteral("进货单价"), got), message);
+    }
+
+    // Stored values are read whatever their size; arithmetic that leaves
+    // 64 bits saturates, so a limit check refuses it instead of seeing a
+    // wrapped, plausible amount.
+    void beyondTheLimit()
+    {
+        QCOMPARE(Decimal::fromString("99999999999999.9999").toString(), QString("99999999999999.9999"));
+        QVERIFY(!Decimal::fromString("99999999999999.9999").withinLimit());
+        QVERIFY(Decimal::limit().withinLimit());
+        QVERIFY(!(Decimal::limit() + Decimal::fromUnits(1)).withinLimit());
+        QVERIFY(!(-Decimal::limit() - Decimal::fromUnits(1)).withinLimit());
+        const Decimal big = Decimal::fromString("922337203685477");
+        QVERIFY(!(big * big).withinLimit());
+        QVERIFY((big * big) > Decimal());
+        QVERIFY((big * -big) < Decimal());
+        QVERIFY(!(big + big).withinLimit());
+        QVERIFY((big + big) > big);
+        QVERIFY(!(Decimal::limit() / Decimal::fromString("0.0001")).withinLimit());
+        // A double of any value within the limit reads back exactly.
+        for (const char *t : {"99999999999.9999", "-99999999999.9999", "12345678901.2345", "0.0001", "98765432109.8769"})
+            QCOMPARE(Decimal::fromDouble(Decimal::fromString(t).toDouble()).toString(), QString::fromLatin1(t));
+        QCOMPARE(Decimal::fromVariant(QVariant(1e300)), Decimal::fromUnits(INT64_MAX));
     }
 
     void rounding_data()

@@ -525,6 +525,97 @@ private slots:
         QCOMPARE(order.told, QStringList{"parts:1"});
     }
 
+    // More used than fetched is refused by the dialog, as the sales dialog
+    // refuses it, and by the operation: the later stock-in would put a
+    // negative quantity into stock.
+    void urgentPartUsedAboveFetched()
+    {
+        FakeOrder order;
+        TForm_wxgl_lld_jj dlg;
+        dlg.setOrder(&order);
+        dlg.show();
+        child<QLineEdit>(&dlg, "pjmc")->setText("刹车片");
+        child<CurrencyEdit>(&dlg, "sl_nh")->setText("2");
+        child<CurrencyEdit>(&dlg, "sl")->setText("5");
+        child<CurrencyEdit>(&dlg, "jhdj")->setText("10");
+        child<CurrencyEdit>(&dlg, "xsdj")->setText("13");
+        MessageSpy messages;
+        click(&dlg, "Btn_1");
+        QCOMPARE(messages.lastText(), QString("[销售数量]不能大于[拿货数量]!"));
+        QCOMPARE(count("WXGL003", "1 = 1"), 0);
+        QCOMPARE(count("XSGL003", "1 = 1"), 0);
+        QVERIFY(order.told.isEmpty());
+
+        UrgentPartValues v;
+        v.pjmc = QStringLiteral("刹车片");
+        v.splb = QStringLiteral("客付");
+        v.sl_nh = dec("2");
+        v.sl = dec("5");
+        QVERIFY_THROWS_EXCEPTION(DbError, RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", v));
+        QCOMPARE(count("WXGL003", "1 = 1"), 0);
+        QCOMPARE(count("XSGL003", "1 = 1"), 0);
+        // all that was fetched may be used
+        v.sl = dec("2");
+        RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", v);
+        QCOMPARE(count("XSGL003", "sl_nh = 2 AND sl = 2"), 1);
+    }
+
+    // The part-line operations refuse what the part dialogs refuse, when
+    // called directly: the line is never written.
+    void partLineOperationChecks_data()
+    {
+        QTest::addColumn<QString>("sl");
+        QTest::addColumn<QString>("xsdj");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("zero quantity") << "0" << "10" << 3 << "[数量]必须大于零!";
+        QTest::newRow("negative quantity") << "-2" << "10" << 3 << "[数量]必须大于零!";
+        QTest::newRow("negative price") << "1" << "-10" << 3 << "[销售单价]不能为负数!";
+        QTest::newRow("amount beyond the limit") << "100000" << "10000000" << 3
+                                                 << "[销售金额]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("quantity beyond the limit") << "100000000000" << "0" << 3
+                                                   << "[数量]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("name of 201 characters") << "1" << "10" << 201 << "[配件名称]不能超过200个字符!";
+        QTest::newRow("name of a megabyte") << "1" << "10" << (1 << 20) << "[配件名称]不能超过200个字符!";
+        QTest::newRow("name of 200 characters") << "1" << "10" << 200 << "";
+    }
+    void partLineOperationChecks()
+    {
+        QFETCH(QString, sl);
+        QFETCH(QString, xsdj);
+        QFETCH(int, nameLength);
+        QFETCH(QString, refusal);
+        StockPick pick;
+        pick.id = 1;
+        pick.pjmc = QString(nameLength, QChar(0x5239));
+        PartLineValues v;
+        v.splb = QStringLiteral("客付");
+        v.sl = Decimal::fromString(sl); // beyond the limit for parse
+        v.xsdj = Decimal::fromString(xsdj);
+        try {
+            RepairLineOps::addPartLine(OrderKey{kShop, kNumber}, "1", pick, v);
+            QVERIFY2(refusal.isEmpty(), "written");
+            QCOMPARE(count("WXGL003", "1 = 1"), 1);
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), refusal);
+            QCOMPARE(count("WXGL003", "1 = 1"), 0);
+        }
+        // the urgent part the same way
+        UrgentPartValues u;
+        u.pjmc = pick.pjmc;
+        u.splb = v.splb;
+        u.sl_nh = v.sl;
+        u.sl = v.sl;
+        u.xsdj = v.xsdj;
+        try {
+            RepairLineOps::addUrgentPart(OrderKey{kShop, kNumber}, "1", u);
+            QVERIFY2(refusal.isEmpty(), "written");
+        } catch (const DbError &e) {
+            QVERIFY(e.text().endsWith(refusal.mid(refusal.indexOf(QLatin1Char(']')))));
+            QCOMPARE(count("XSGL003", "1 = 1"), 0);
+        }
+    }
+
     // The labour picker shows the plate's last standard price and hands it
     // to the line entry; adding moves the head from the state the screen
     // read, and refuses when it was changed elsewhere.

@@ -265,7 +265,9 @@ private slots:
         QVERIFY(!w.grid()->isOpen()); // opened from the menu: empty until 查询
         clickButton(&w, "Btn_cx");
         QCOMPARE(column(w.grid(), "ywdh"), (QStringList{"TH-OWE", "DB-OWE", "XS-OWE"}));
-        QCOMPARE(w.grid()->footerText("sqje"), QString("￥190.00"));
+        // the return owes the customer: it counts negative in its row and the footer
+        QCOMPARE(w.grid()->footerText("sqje"), QString("￥130.00"));
+        QCOMPARE(w.grid()->listModel()->dec(0, QStringLiteral("sqje")), Decimal(-30));
     }
 
     // Opened from the guide (due up to today), moving a date to tomorrow

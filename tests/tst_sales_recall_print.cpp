@@ -199,6 +199,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, SalesConversionOps::convertWhole(ref("XS-A"), "BJ-1", "1"));
     }
 
+    // Converted in parts beyond its quantity (4 then 8 of 10): a whole
+    // conversion has nothing to take; it marks the quotation converted and
+    // leaves the sales order as it was, through the operation and the dialog.
+    void wholeConversionOfOverConvertedQuotation()
+    {
+        addHead("BJ-1", "2");
+        const qint64 quoted = addQuotedLine("BJ-1", "10");
+        addHead("XS-A", "0");
+        addHead("XS-B", "0");
+        SalesConversionOps::convertPart(ref("XS-A"), "BJ-1", {{quoted, Decimal(4)}}, "0");
+        SalesConversionOps::convertPart(ref("XS-A"), "BJ-1", {{quoted, Decimal(8)}}, "1");
+        QCOMPARE(headText("BJ-1", "bj_bs"), QString("1"));
+        const QuotationHead h = SalesConversionOps::convertWhole(ref("XS-B"), "BJ-1", "0");
+        QVERIFY(h.nothingOpen);
+        QCOMPARE(headText("BJ-1", "bj_bs"), QString("2"));
+        QCOMPARE(headText("XS-B", "rk_bs"), QString("0"));
+        QCOMPARE(headText("XS-B", "ywdh_bj"), QString());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = 'XS-B'").toInt(), 0);
+        // a further try is refused as for any converted quotation
+        QVERIFY_THROWS_EXCEPTION(DbError, SalesConversionOps::convertWhole(ref("XS-B"), "BJ-1", "0"));
+
+        // the same through the dialog: a message, no lines, the list no longer offers it
+        addHead("BJ-2", "2");
+        const qint64 second = addQuotedLine("BJ-2", "5");
+        SalesConversionOps::convertPart(ref("XS-A"), "BJ-2", {{second, Decimal(7)}}, "1");
+        MessageSpy msgs;
+        TForm_xsgl_xsd w;
+        w.show();
+        SalesRecallDialog d(&w);
+        d.queryQuotations();
+        QCOMPARE(d.GridEh_bj->rowCount(), 1);
+        msgs.answers << true;
+        d.convertWhole();
+        QCOMPARE(msgs.lastText(), SalesConversionOps::allConvertedText("BJ-2"));
+        QCOMPARE(headText("BJ-2", "bj_bs"), QString("2"));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {w.number()}).toInt(), 0);
+        QVERIFY(!w.hasLines());
+        QCOMPARE(d.GridEh_bj->rowCount(), 0);
+    }
+
     // quantity -> refusal text, or the conversion state
     void partialQuantities_data()
     {

@@ -561,7 +561,8 @@ private slots:
     }
 
     // The cash journal's car-wash section: money paid for cards, amount
-    // top-ups and settled consumption paid without a card.
+    // top-ups and what settled consumption without a card took (XCMR012,
+    // the amount charged, not the lines' prices).
     void cardMoneyView()
     {
         insertRow(QStringLiteral("XCMR007"), QStringLiteral("kh=C001;fkrq=2024-03-01;je=500;ss=500"));
@@ -571,6 +572,8 @@ private slots:
         insertRow(QStringLiteral("XCMR010"), QStringLiteral("ywdh=MR-0002;rk_bs=1;wx_bs=1;ywrq=2024-03-03;kh=C001;xmmc=洗车;je=40;zk=0.8"));
         insertRow(QStringLiteral("XCMR010"), QStringLiteral("ywdh=MR-0003;rk_bs=0;ywrq=2024-03-03;xmmc=洗车;je=40"));
         insertRow(QStringLiteral("XCMR010"), QStringLiteral("ywdh=MR-0004;rk_bs=1;ywrq=2024-03-03"));
+        insertRow(QStringLiteral("XCMR012"), QStringLiteral("ywdh=MR-0001;wx_bs=0;ywrq=2024-03-03;cph=京A123;je=32"));
+        insertRow(QStringLiteral("XCMR012"), QStringLiteral("ywdh=MR-0002;wx_bs=1;ywrq=2024-03-03;kh=C001;je=30"));
         SqlQuery q;
         q.run(QStringLiteral("SELECT ywrq, mc, fkfs, je FROM VIEW_XCMR007_010 WHERE ywrq >= ? AND ywrq <= ? ORDER BY ywrq"),
               {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-03")});

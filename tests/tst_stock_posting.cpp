@@ -507,7 +507,7 @@ private slots:
             else if (operation == "park")
                 PurchaseDocumentOps::saveHead(doc, head(), "10:00:00");
             else if (operation == "addLine")
-                PurchaseDocumentOps::addLine(doc, head(), PurchaseLine{.pjmc = "机油", .ck = "主库"}, true, {});
+                PurchaseDocumentOps::addLine(doc, head(), PurchaseLine{.pjmc = "机油", .ck = "主库", .sl = Decimal(1)}, true, {});
             else if (operation == "deleteLine")
                 PurchaseDocumentOps::deleteLine(doc, lineId, "机油");
             else if (operation == "void")

@@ -56,7 +56,9 @@ bool ReadAmountOrRefuse(CurrencyEdit *box, const QString &caption, Decimal &out)
     }
     const std::optional<Decimal> v = box->value();
     if (!v) {
-        ShowMessageBox(QStringLiteral("[") + caption + QStringLiteral("]只能输入数字!"));
+        Decimal::ParseFailure why = Decimal::ParseFailure::NotANumber;
+        Decimal::parse(box->text(), &why);
+        ShowMessageBox(Decimal::refusalMessage(caption, why));
         box->setFocus();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "toolkit/RowSet.h"
 #include "core/data/Sql.h"
+#include "core/common/Decimal.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -526,7 +527,8 @@ void RowSet::takePostgresRows(const void *result, std::vector<int> &kind, Sink &
             names << QString::fromUtf8(PQfname(res, i));
             switch (PQftype(res, i)) {
             case 20: case 21: case 23: case 26: kind[size_t(i)] = 1; break; // int8, int2, int4, oid
-            case 700: case 701: case 1700: kind[size_t(i)] = 2; break;     // float4, float8, numeric
+            case 700: case 701: kind[size_t(i)] = 2; break;                // float4, float8
+            case 1700: kind[size_t(i)] = 4; break;                         // numeric
             case 16: kind[size_t(i)] = 3; break;                             // bool
             default: break;
             }
@@ -557,6 +559,17 @@ void RowSet::takePostgresRows(const void *result, std::vector<int> &kind, Sink &
                 break;
             }
             case 3: setInt(cells[i], p[0] == 't' ? 1 : 0); break;
+            case 4: {
+                // NUMERIC arrives as text and is read exactly. A value within
+                // the money limit is held as the double that gives it back
+                // exactly; anything larger stays text, so no digit is lost.
+                const Decimal d = Decimal::fromString(QString::fromLatin1(p, len));
+                if (d.withinLimit())
+                    setReal(cells[i], d.toDouble());
+                else
+                    sink.putText(cells[i], p, len);
+                break;
+            }
             default: sink.putText(cells[i], p, len); break;
             }
         }

@@ -42,12 +42,20 @@ __int128 divRound(__int128 n, __int128 d, Decimal::Rounding mode)
 
 } // namespace
 
-std::optional<Decimal> Decimal::parse(const QString &input)
+namespace {
+
+// Reads a plain decimal number; commas only between whole groups of three
+// digits of the integer part. `limit` refuses magnitudes beyond the limit.
+std::optional<Decimal> readNumber(const QString &input, bool limit, Decimal::ParseFailure *why)
 {
-    QString t = input.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
+    const auto fail = [why](Decimal::ParseFailure f) -> std::optional<Decimal> {
+        if (why)
+            *why = f;
         return std::nullopt;
+    };
+    const QString t = input.trimmed();
+    if (t.isEmpty())
+        return fail(Decimal::ParseFailure::NotANumber);
     bool neg = false;
     int i = 0;
     if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
@@ -59,47 +67,98 @@ std::optional<Decimal> Decimal::parse(const QString &input)
     int fracDigits = 0;
     bool anyDigit = false;
     bool inFrac = false;
+    bool tooLarge = false;
+    bool grouped = false;  // a comma was seen
+    int groupDigits = 0;   // digits since the last comma (or the start)
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
+        if (c == QLatin1Char(',')) {
+            // A separator follows one to three leading digits, or exactly
+            // three after an earlier separator, and never the fraction.
+            if (inFrac || groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3))
+                return fail(Decimal::ParseFailure::NotANumber);
+            grouped = true;
+            groupDigits = 0;
+            continue;
+        }
         if (c == QLatin1Char('.')) {
-            if (inFrac)
-                return std::nullopt;
+            if (inFrac || (grouped && groupDigits != 3))
+                return fail(Decimal::ParseFailure::NotANumber);
             inFrac = true;
             continue;
         }
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
+            return fail(Decimal::ParseFailure::NotANumber);
         anyDigit = true;
         const int dgt = c.unicode() - '0';
         if (!inFrac) {
-            whole = whole * 10 + dgt;
-            if (whole > (__int128(INT64_MAX) / kOne))
-                return std::nullopt;
+            ++groupDigits;
+            if (!tooLarge) {
+                whole = whole * 10 + dgt;
+                if (whole > (__int128(INT64_MAX) / Decimal::kOne))
+                    tooLarge = true;
+            }
         } else if (fracDigits < 18) {
             frac = frac * 10 + dgt;
             ++fracDigits;
         }
     }
-    if (!anyDigit)
-        return std::nullopt;
-    __int128 units = whole * kOne;
-    if (fracDigits <= kScale)
-        units += frac * pow10(kScale - fracDigits);
+    if (!anyDigit || (grouped && !inFrac && groupDigits != 3))
+        return fail(Decimal::ParseFailure::NotANumber);
+    if (tooLarge)
+        return fail(Decimal::ParseFailure::BeyondLimit);
+    __int128 units = whole * Decimal::kOne;
+    if (fracDigits <= Decimal::kScale)
+        units += frac * pow10(Decimal::kScale - fracDigits);
     else
-        units += divRound(frac, __int128(pow10(fracDigits - kScale)), Rounding::HalfAwayFromZero);
-    return fromUnits(std::int64_t(neg ? -units : units));
+        units += divRound(frac, __int128(pow10(fracDigits - Decimal::kScale)), Decimal::Rounding::HalfAwayFromZero);
+    if (units > (neg ? -__int128(INT64_MIN) : __int128(INT64_MAX)))
+        return fail(Decimal::ParseFailure::BeyondLimit);
+    const Decimal d = Decimal::fromUnits(std::int64_t(neg ? -units : units));
+    if (limit && !d.withinLimit())
+        return fail(Decimal::ParseFailure::BeyondLimit);
+    return d;
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::parse(const QString &text)
+{
+    return readNumber(text, true, nullptr);
+}
+
+std::optional<Decimal> Decimal::parse(const QString &text, ParseFailure *why)
+{
+    return readNumber(text, true, why);
+}
+
+QString Decimal::limitMessage(const QString &caption)
+{
+    return QStringLiteral("[%1]超出允许范围(最大99,999,999,999.9999)!").arg(caption);
+}
+
+QString Decimal::refusalMessage(const QString &caption, ParseFailure why)
+{
+    if (why == ParseFailure::BeyondLimit)
+        return limitMessage(caption);
+    return QStringLiteral("[%1]只能输入数字!").arg(caption);
 }
 
 Decimal Decimal::fromString(const QString &text)
 {
-    return parse(text).value_or(Decimal());
+    return readNumber(text, false, nullptr).value_or(Decimal());
 }
 
 Decimal Decimal::fromDouble(double d)
 {
     if (!std::isfinite(d))
         return Decimal();
-    return fromUnits(std::int64_t(std::llround(d * double(kOne))));
+    const double scaled = std::round(d * double(kOne));
+    if (scaled >= 9.2e18)
+        return fromUnits(INT64_MAX);
+    if (scaled <= -9.2e18)
+        return fromUnits(INT64_MIN);
+    return fromUnits(std::int64_t(scaled));
 }
 
 Decimal Decimal::fromVariant(const QVariant &v)
@@ -111,7 +170,7 @@ Decimal Decimal::fromVariant(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return fromUnits(v.toLongLong() * kOne);
+        return fromUnits(saturate(__int128(v.toLongLong()) * kOne));
     case QMetaType::Double:
     case QMetaType::Float:
         return fromDouble(v.toDouble());
@@ -155,7 +214,7 @@ QString Decimal::toString(int places) const
 Decimal operator*(Decimal a, Decimal b)
 {
     const __int128 p = __int128(a.m_units) * b.m_units;
-    return Decimal::fromUnits(std::int64_t(divRound(p, Decimal::kOne, Decimal::Rounding::HalfAwayFromZero)));
+    return Decimal::fromUnits(Decimal::saturate(divRound(p, Decimal::kOne, Decimal::Rounding::HalfAwayFromZero)));
 }
 
 Decimal operator/(Decimal a, Decimal b)
@@ -168,5 +227,5 @@ Decimal operator/(Decimal a, Decimal b)
         n = -n;
         d = -d;
     }
-    return Decimal::fromUnits(std::int64_t(divRound(n, d, Decimal::Rounding::HalfAwayFromZero)));
+    return Decimal::fromUnits(Decimal::saturate(divRound(n, d, Decimal::Rounding::HalfAwayFromZero)));
 }

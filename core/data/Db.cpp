@@ -53,6 +53,9 @@ QSqlDatabase addConnection(const QString &name, const Locator &loc)
         db.setPassword(s.serverPassword());
     }
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // NUMERIC values arrive as their text, never through a double, so
+    // Decimal::fromVariant reads every stored amount exactly.
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return db;
 }
 

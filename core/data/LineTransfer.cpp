@@ -21,6 +21,16 @@ const QString kOpen = QStringLiteral("ROUND(COALESCE(q.sl, 0) - COALESCE(q.sl_yr
 
 } // namespace
 
+bool LineTransfer::anyOpen(const LineTransferSpec &spec, const QString &shop, const QString &source, const QString &conn)
+{
+    return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + spec.table
+                           + QStringLiteral(" q WHERE q.SOFT_ZFDMC = ? AND q.ywdh = ? AND ") + kOpen
+                           + QStringLiteral(" > 0"),
+                       {shop, source}, conn)
+               .toLongLong()
+           > 0;
+}
+
 int LineTransfer::copyOpen(const LineTransferSpec &spec, const QString &shop, const QString &source, const QString &target,
                            const QString &conn)
 {

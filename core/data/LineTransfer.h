@@ -26,6 +26,8 @@ struct LineTransferSpec {
 
 namespace LineTransfer {
 
+// Whether any line of the source still has something open (sl - sl_yr > 0).
+bool anyOpen(const LineTransferSpec &spec, const QString &shop, const QString &source, const QString &conn);
 // Copies what is still open (sl - sl_yr > 0) of every source line; each
 // copied line is then fully converted. Returns the lines copied.
 int copyOpen(const LineTransferSpec &spec, const QString &shop, const QString &source, const QString &target,

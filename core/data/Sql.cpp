@@ -1,6 +1,9 @@
 #include "core/data/Sql.h"
 
 #include <QSqlError>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
 
 QSqlDatabase Db::database(const QString &connectionName)
 {
@@ -27,8 +30,40 @@ SqlQuery::SqlQuery(const QSqlDatabase &db) : m_db(db), m_q(db)
         throw DbError(QStringLiteral("数据库连接未打开"));
 }
 
+QVariant SqlQuery::numeric(int i, const QVariant &v) const
+{
+    if (v.isNull() || v.typeId() != QMetaType::QString || i < 0)
+        return v;
+    if (m_numeric.empty()) {
+        // Only PostgreSQL's NUMERIC comes as text; SQLite's REAL is a double.
+        const QSqlRecord r = m_q.record();
+        const bool postgres = m_q.driver() && m_q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+        m_numeric.assign(size_t(r.count()), false);
+        for (int c = 0; postgres && c < r.count(); ++c)
+            m_numeric[size_t(c)] = r.field(c).metaType().id() == QMetaType::Double;
+    }
+    if (size_t(i) >= m_numeric.size() || !m_numeric[size_t(i)])
+        return v;
+    const Decimal d = Decimal::fromString(v.toString());
+    return d.withinLimit() ? QVariant(d.toDouble()) : v;
+}
+
+int SqlQuery::indexOf(const QString &name) const
+{
+    if (m_names.isEmpty()) {
+        const QSqlRecord r = m_q.record();
+        for (int c = 0; c < r.count(); ++c)
+            m_names << r.fieldName(c);
+    }
+    for (int c = 0; c < m_names.size(); ++c)
+        if (m_names.at(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 SqlQuery &SqlQuery::prepare(const QString &sql)
 {
+    forgetColumns();
     m_sql = sql;
     if (!m_q.prepare(sql))
         throw DbError(errorText(m_q.lastError()));
@@ -54,6 +89,7 @@ SqlQuery &SqlQuery::bindAll(const QVariantList &values)
 
 SqlQuery &SqlQuery::exec()
 {
+    forgetColumns();
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()));
     return *this;
@@ -64,6 +100,7 @@ SqlQuery &SqlQuery::run(const QString &sql, const QVariantList &values)
     if (values.isEmpty()) {
         // Statements without values run unprepared: PostgreSQL cannot
         // prepare DDL such as CREATE DATABASE.
+        forgetColumns();
         m_sql = sql;
         if (!m_q.exec(sql))
             throw DbError(errorText(m_q.lastError()));

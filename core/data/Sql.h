@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 namespace Db {
 inline const QString kConn = QStringLiteral("Conn");       // business connection
@@ -35,23 +36,33 @@ public:
 
     bool next() { return m_q.next(); }
     bool first() { return m_q.first(); }
-    QVariant value(int i) const { return m_q.value(i); }
-    QVariant value(const QString &name) const { return m_q.value(name); }
-    QString text(int i) const { return m_q.value(i).toString(); }
-    QString text(const QString &name) const { return m_q.value(name).toString(); }
+    // PostgreSQL hands NUMERIC over as text, which dec() reads exactly. For
+    // value(), text() and integer() a NUMERIC within the money limit is the
+    // double that gives it back exactly (so toInt() and plain display work
+    // as for SQLite's REAL); a larger one stays text.
+    QVariant value(int i) const { return numeric(i, m_q.value(i)); }
+    QVariant value(const QString &name) const { return numeric(indexOf(name), m_q.value(name)); }
+    QString text(int i) const { return value(i).toString(); }
+    QString text(const QString &name) const { return value(name).toString(); }
     Decimal dec(int i) const { return Decimal::fromVariant(m_q.value(i)); }
     Decimal dec(const QString &name) const { return Decimal::fromVariant(m_q.value(name)); }
-    qint64 integer(int i) const { return m_q.value(i).toLongLong(); }
-    qint64 integer(const QString &name) const { return m_q.value(name).toLongLong(); }
+    qint64 integer(int i) const { return value(i).toLongLong(); }
+    qint64 integer(const QString &name) const { return value(name).toLongLong(); }
     int rowsAffected() const { return m_q.numRowsAffected(); }
 
     QSqlQuery &raw() { return m_q; }
     QSqlDatabase db() const { return m_db; }
 
 private:
+    QVariant numeric(int i, const QVariant &v) const;
+    int indexOf(const QString &name) const;
+    void forgetColumns() { m_numeric.clear(); m_names.clear(); }
     QSqlDatabase m_db;
     QSqlQuery m_q;
     QString m_sql;
+    // Per column of the current result, read once: NUMERIC or not, and the names.
+    mutable std::vector<bool> m_numeric;
+    mutable QStringList m_names;
 };
 
 namespace Sql {

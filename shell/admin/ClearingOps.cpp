@@ -147,7 +147,7 @@ const QStringList &businessTables()
         QStringLiteral("WXGL026"),
         QStringLiteral("XCMR001"), QStringLiteral("XCMR002"), QStringLiteral("XCMR003"), QStringLiteral("XCMR004"),
         QStringLiteral("XCMR005"), QStringLiteral("XCMR006"), QStringLiteral("XCMR007"), QStringLiteral("XCMR008"),
-        QStringLiteral("XCMR009"), QStringLiteral("XCMR010"), QStringLiteral("XCMR011"),
+        QStringLiteral("XCMR009"), QStringLiteral("XCMR010"), QStringLiteral("XCMR011"), QStringLiteral("XCMR012"),
         QStringLiteral("ZYGL002"), QStringLiteral("ZYGL003"), QStringLiteral("ZYGL004"), QStringLiteral("ZYGL005"),
         QStringLiteral("GJGL003"), QStringLiteral("GJGL002"), QStringLiteral("GJGL001"),
         QStringLiteral("bxmain"), QStringLiteral("SJWH005"),

@@ -180,21 +180,8 @@ CREATE INDEX ix_xcmr010_kh ON XCMR010 (kh);
 CREATE INDEX ix_xcmr010_cph ON XCMR010 (cph);
 CREATE INDEX ix_xcmr010_ywrq ON XCMR010 (ywrq);
 
--- Money of member cards and beauty consumption for the cash journal: card
--- issues (the amount paid for the card), amount top-ups, and settled
--- consumption paid without a card. Consumption charged to a card is not
--- money coming in; it was paid when the card was issued or topped up.
-CREATE VIEW VIEW_XCMR007_010 AS
-SELECT fkrq AS ywrq, kh AS mc, '发卡' AS fkfs, ss AS je
-FROM XCMR007
-UNION ALL
-SELECT SUBSTR(rq, 1, 10), kh, '充值', je
-FROM XCMR009
-WHERE je IS NOT NULL
-UNION ALL
-SELECT ywrq, cph, '无卡消费', zhje
-FROM XCMR010
-WHERE rk_bs = '1' AND wx_bs = '0' AND xmmc <> '';
+-- The cash journal's view VIEW_XCMR007_010 of the card money is defined in 0349.
+
 
 -- Workshop tools.
 CREATE TABLE GJGL001 (

@@ -65,29 +65,4 @@ JOIN XSGL001 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh
 WHERE h.rk_bs IN ('2', '4')
   AND (h.ywdh LIKE 'XS%' OR h.ywdh LIKE 'DB%' OR h.ywdh LIKE 'TH%');
 
--- Money of the documents and books for the cash journal, one row per
--- document or entry: what was received or paid on it so far, dated by the
--- settlement date of a repair order and the business date of a sales or
--- purchase document. Sales returns and returns to suppliers count negative.
--- Other income and expenses carry their kind "SR" or "ZC" as ywdh.
-CREATE VIEW VIEW_XSGL_JHGL_ZYGL_TJ AS
-SELECT SOFT_ZFDMC, ywdh, jsrq AS ywrq, cphm AS mc, fkfs,
-       ROUND(COALESCE(khjs_je_yjk, 0) + COALESCE(bxjs_je_yjk, 0) + COALESCE(sbjs_je_yjk, 0), 4) AS je
-FROM WXGL001
-WHERE rk_bs IN ('5', '6')
-UNION ALL
-SELECT SOFT_ZFDMC, ywdh, ywrq, khmc, fkfs,
-       CASE WHEN ywdh LIKE 'TH%' THEN -COALESCE(yisje, 0) ELSE COALESCE(yisje, 0) END
-FROM XSGL001
-WHERE rk_bs IN ('2', '4')
-  AND (ywdh LIKE 'XS%' OR ywdh LIKE 'DB%' OR ywdh LIKE 'TH%')
-UNION ALL
-SELECT SOFT_ZFDMC, ywdh, ywrq, gysmc, fkfs,
-       CASE WHEN ywdh LIKE 'RT%' THEN -COALESCE(sfje, 0) ELSE COALESCE(sfje, 0) END
-FROM JHGL001
-WHERE rk_bs IN ('2', '4')
-  AND (ywdh LIKE 'RK%' OR ywdh LIKE 'RD%' OR ywdh LIKE 'RT%')
-UNION ALL
-SELECT SOFT_ZFDMC, bs, rq, fymc, zffs, COALESCE(je, 0)
-FROM ZYGL005
-WHERE bs IN ('SR', 'ZC');
+-- The cash journal's view VIEW_XSGL_JHGL_ZYGL_TJ is defined in 0349.

@@ -1,0 +1,55 @@
+#include "core/common/EntryChecks.h"
+
+#include "core/data/DbError.h"
+
+QString EntryChecks::aboveZeroText(const QString &caption)
+{
+    return QStringLiteral("[%1]必须大于零!").arg(caption);
+}
+
+QString EntryChecks::notNegativeText(const QString &caption)
+{
+    return QStringLiteral("[%1]不能为负数!").arg(caption);
+}
+
+QString EntryChecks::textLengthText(const QString &caption)
+{
+    return QStringLiteral("[%1]不能超过%2个字符!").arg(caption).arg(kTextLength);
+}
+
+QString EntryChecks::soldAboveFetchedText()
+{
+    return QStringLiteral("[销售数量]不能大于[拿货数量]!");
+}
+
+void EntryChecks::withinLimit(const QString &caption, const Decimal &value)
+{
+    if (!value.withinLimit())
+        throw DbError(Decimal::limitMessage(caption));
+}
+
+void EntryChecks::quantityAboveZero(const QString &caption, const Decimal &value)
+{
+    withinLimit(caption, value);
+    if (value <= Decimal())
+        throw DbError(aboveZeroText(caption));
+}
+
+void EntryChecks::priceNotNegative(const QString &caption, const Decimal &value)
+{
+    withinLimit(caption, value);
+    if (value.isNegative())
+        throw DbError(notNegativeText(caption));
+}
+
+void EntryChecks::text(const QString &caption, const QString &value)
+{
+    if (value.size() > kTextLength)
+        throw DbError(textLengthText(caption));
+}
+
+void EntryChecks::soldWithinFetched(const Decimal &sold, const Decimal &fetched)
+{
+    if (sold > fetched)
+        throw DbError(soldAboveFetchedText());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the entry dialogs refuse, checked once more by the operations that
+// write the entered values, so that no caller (another screen, an import, a
+// test, a future web page) can write what a dialog would refuse. Each check
+// raises DbError with the refusal the user sees; the dialogs show the same
+// texts before they call the operation.
+//
+//   EntryChecks::quantityAboveZero(QStringLiteral("数量"), line.sl);
+//   EntryChecks::priceNotNegative(QStringLiteral("进货单价"), line.jhdj);
+//   EntryChecks::text(QStringLiteral("配件名称"), line.pjmc);
+
+#include "core/common/Decimal.h"
+
+#include <QString>
+
+namespace EntryChecks {
+
+// The longest text a box takes (every line edit is limited to it, see
+// InputLimits); longer texts cannot even be indexed on PostgreSQL.
+inline constexpr int kTextLength = 200;
+
+QString aboveZeroText(const QString &caption);   // "[caption]必须大于零!"
+QString notNegativeText(const QString &caption); // "[caption]不能为负数!"
+QString textLengthText(const QString &caption);  // "[caption]不能超过200个字符!"
+QString soldAboveFetchedText();                  // "[销售数量]不能大于[拿货数量]!"
+
+// Within the money limit (Decimal::limitMessage).
+void withinLimit(const QString &caption, const Decimal &value);
+// Above zero and within the limit.
+void quantityAboveZero(const QString &caption, const Decimal &value);
+// Zero or more and within the limit.
+void priceNotNegative(const QString &caption, const Decimal &value);
+// At most kTextLength characters.
+void text(const QString &caption, const QString &value);
+// An urgent part: not more used or sold than was fetched.
+void soldWithinFetched(const Decimal &sold, const Decimal &fetched);
+
+} // namespace EntryChecks

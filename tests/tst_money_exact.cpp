@@ -1,0 +1,431 @@
+// Money and quantities exact at every entry and in every total, on both
+// engines: the largest amount both engines keep, the refusals of the line
+// operations, the cash journal of card and counter consumption driven
+// through the operations, labour settled in cents, signed amounts of
+// returns, card deletion, one payer per receipt and the receipt history by
+// order number. Amounts are checked against SQL over the stored rows.
+#include "TestSupport.h"
+
+#include "accounts/CashJournalOps.h"
+#include "accounts/SettlementOps.h"
+#include "core/common/LoginContext.h"
+#include "core/data/DocumentNumbers.h"
+#include "core/data/SignedAmount.h"
+#include "purchasing/PurchaseDocumentOps.h"
+#include "repair/RepairOrder.h"
+#include "repair/RepairOrderOps.h"
+#include "repair/RepairReceivablesOps.h"
+#include "sales/SalesDocumentOps.h"
+#include "sales/SalesHistoryOps.h"
+#include "services/CardLedger.h"
+#include "services/ConsumptionOps.h"
+#include "services/MemberCardOps.h"
+#include "services/TopUpOps.h"
+#include "toolkit/CurrencyEdit.h"
+#include "toolkit/RowSet.h"
+
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kShop = QStringLiteral("MORVIX");
+const QDate kToday(2024, 7, 10);
+
+Decimal dec(const QString &t) { return Decimal::fromString(t); }
+Decimal sqlDec(const QString &sql, const QVariantList &values = {}) { return Decimal::fromVariant(Sql::scalar(sql, values)); }
+int rows(const QString &sql, const QVariantList &values = {}) { return Sql::scalar(sql, values).toInt(); }
+
+QString reserveMr()
+{
+    QString number;
+    if (!ReserveDocumentNumber(DocumentNumbers::HeadTable::XCMR010, QStringLiteral("MR"), QStringLiteral("0"), number))
+        qFatal("no number");
+    return number;
+}
+
+qint64 issueCard(const QString &kh, const QString &amount, bool counted = false)
+{
+    CardIssue c;
+    c.kh = kh;
+    c.je = dec(amount);
+    c.fkrq = kToday;
+    c.counted = counted;
+    if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
+        qFatal("card not issued");
+    return CardLedger::find(kh)->id;
+}
+
+// A normal consumption: one line of `listPrice`, settled for `charged`.
+ConsumptionOps::SettleOutcome consume(const QString &kh, bool byCard, const QString &listPrice, const QString &charged)
+{
+    const QString ywdh = reserveMr();
+    ConsumptionOps::Line line;
+    line.ywdh = ywdh;
+    line.kh = kh;
+    line.glid = 1;
+    line.xmmc = QStringLiteral("精洗");
+    line.je = dec(listPrice);
+    ConsumptionOps::saveLine(line);
+    ConsumptionOps::Settlement s;
+    s.ywdh = ywdh;
+    s.ywrq = kToday;
+    s.kh = kh;
+    s.cph = QStringLiteral("京A8");
+    s.ss = dec(charged);
+    s.byCard = byCard;
+    return ConsumptionOps::settle(s);
+}
+
+SalesHead salesHead()
+{
+    SalesHead h;
+    h.ywrq = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    h.khmc = QStringLiteral("王五");
+    h.fkfs = QStringLiteral("现金");
+    h.fkfs_bs = QStringLiteral("1");
+    h.fplx = QStringLiteral("普通发票");
+    return h;
+}
+
+QList<QVariantList> listRows(const ListSource &s, int columns)
+{
+    SqlQuery q;
+    q.run(s.sql(), s.where.values());
+    QList<QVariantList> out;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < columns; ++i)
+            r << q.value(i);
+        out << r;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestMoneyExact : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        initEnvironment();
+        m_db = std::make_unique<FreshDatabase>();
+        addUser({"店长", "boss", "*qx990@"});
+        loginAs("店长", "boss");
+    }
+    void cleanupTestCase() { m_db.reset(); }
+    void init()
+    {
+        for (const char *t : {"XCMR007", "XCMR008", "XCMR009", "XCMR010", "XCMR011", "XCMR012", "XSGL001", "XSGL002",
+                              "XSGL005", "KCGL001", "JHGL001", "JHGL002", "WXGL001", "WXGL002", "WXGL010", "TempTable"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
+    }
+    void cleanup() { Clock::clearFixed(); }
+
+    // The limit goes in and comes back unchanged through a statement and
+    // through a list read; PostgreSQL hands NUMERIC over as text, so even a
+    // larger stored value comes back exactly there.
+    void largestAmountsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("bothEngines");
+        QTest::newRow("limit") << "99999999999.9999" << true;
+        QTest::newRow("negative limit") << "-99999999999.9999" << true;
+        QTest::newRow("cents") << "12345678901.23" << true;
+        QTest::newRow("fourteen digits") << "99999999999999" << false;
+        QTest::newRow("fourteen digits and a fraction") << "12345678901234.5678" << false;
+    }
+    void largestAmountsReadBackExactly()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, bothEngines);
+        if (!bothEngines && !onPostgres())
+            return; // SQLite keeps REAL: the limit is why such a value is never accepted
+        const qint64 id = Sql::insertRow(QStringLiteral("XCMR007"), {QStringLiteral("kh"), QStringLiteral("je")},
+                                         {QStringLiteral("L1"), dec(value).toVariant()});
+        QCOMPARE(sqlDec(QStringLiteral("SELECT je FROM XCMR007 WHERE id = ?"), {id}).toString(), value);
+        const RowSet set = RowSet::read(Db::kConn, QStringLiteral("SELECT je FROM XCMR007 WHERE id = ?"), {id});
+        QCOMPARE(Decimal::fromVariant(set.value(0, 0)).toString(), value);
+        QCOMPARE(sqlDec(QStringLiteral("SELECT SUM(je) FROM XCMR007")).toString(), value);
+    }
+
+    // Beyond the limit: refused at the operation, nothing written.
+    void topUpBeyondTheLimit_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("overflowing amount") << "922337203685477" << "[充值金额]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("balance beyond") << "99999999999.99" << "[卡余额]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("within") << "99999999899.99" << "";
+    }
+    void topUpBeyondTheLimit()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        const qint64 id = issueCard("T1", "100");
+        try {
+            CardLedger::topUpMoney(id, dec(amount));
+            QVERIFY(refusal.isEmpty());
+            QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'T1'"), dec("100") + dec(amount));
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), refusal);
+            QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'T1'"), dec("100"));
+            QCOMPARE(rows("SELECT COUNT(*) FROM XCMR009"), 0);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, TopUpOps::topUpAll({id}, dec("922337203685477")));
+        QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'T1'"), CardLedger::reconciledBalance("T1"));
+    }
+
+    // A box refuses a comma that is no thousands separator and a number
+    // beyond the limit with its own message.
+    void boxRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("decimal comma") << "3,5" << "[进货单价]只能输入数字!" << "";
+        QTest::newRow("short group") << "1,2" << "[进货单价]只能输入数字!" << "";
+        QTest::newRow("thousands") << "1,234.50" << "" << "1234.5";
+        QTest::newRow("beyond the limit") << "100000000000" << "[进货单价]超出允许范围(最大99,999,999,999.9999)!" << "";
+    }
+    void boxRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, value);
+        MessageSpy msgs;
+        CurrencyEdit box;
+        box.setText(typed);
+        Decimal out;
+        QCOMPARE(ReadAmountOrRefuse(&box, QStringLiteral("进货单价"), out), message.isEmpty());
+        QCOMPARE(msgs.lastText(), message);
+        if (message.isEmpty())
+            QCOMPARE(out, dec(value));
+    }
+
+    // The receipt and sales line operations refuse what their screens
+    // refuse, whoever calls them; nothing is written.
+    void lineOperationChecks_data()
+    {
+        QTest::addColumn<QString>("sl");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<QString>("receiptRefusal");
+        QTest::addColumn<QString>("saleRefusal");
+        QTest::newRow("zero") << "0" << "10" << 4 << "[数量]必须大于零!" << "[数量]必须大于零!";
+        QTest::newRow("negative") << "-1" << "10" << 4 << "[数量]必须大于零!" << "[数量]必须大于零!";
+        QTest::newRow("negative price") << "1" << "-0.01" << 4 << "[进货单价]不能为负数!" << "[销售单价]不能为负数!";
+        QTest::newRow("amount beyond") << "1000" << "100000000000" << 4
+                                       << "[进货单价]超出允许范围(最大99,999,999,999.9999)!"
+                                       << "[销售单价]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("product beyond") << "1000" << "1000000000" << 4
+                                        << "[进货金额]超出允许范围(最大99,999,999,999.9999)!"
+                                        << "[销售金额]超出允许范围(最大99,999,999,999.9999)!";
+        QTest::newRow("megabyte name") << "1" << "10" << (1 << 20) << "[配件名称]不能超过200个字符!"
+                                       << "[配件名称]不能超过200个字符!";
+        QTest::newRow("fine") << "2" << "10.5" << 200 << "" << "";
+    }
+    void lineOperationChecks()
+    {
+        QFETCH(QString, sl);
+        QFETCH(QString, price);
+        QFETCH(int, nameLength);
+        QFETCH(QString, receiptRefusal);
+        QFETCH(QString, saleRefusal);
+        const QString name(nameLength, QChar(0x5239));
+        Sql::exec("INSERT INTO JHGL001 (ywdh, rk_bs, SOFT_ZFDMC) VALUES ('RK-1', '1', ?)", {kShop});
+        PurchaseLine p;
+        p.pjmc = name;
+        p.ck = QStringLiteral("主库");
+        p.sl = dec(sl);
+        p.jhdj = dec(price);
+        try {
+            PurchaseDocumentOps::addLine(PurchaseDocumentRef::current("RK-1"), PurchaseHead{}, p, false, StockMatchRule{});
+            QVERIFY(receiptRefusal.isEmpty());
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), receiptRefusal);
+        }
+        QCOMPARE(rows("SELECT COUNT(*) FROM JHGL002"), receiptRefusal.isEmpty() ? 1 : 0);
+
+        Sql::exec("INSERT INTO XSGL001 (ywdh, rk_bs, khmc, SOFT_ZFDMC) VALUES ('XS-1', '1', '王五', ?)", {kShop});
+        const qint64 stock = Sql::insertReturningId("INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC)"
+                                                    " VALUES ('P1', '刹车片', '主库', 5, 5, 9, ?) RETURNING id",
+                                                    {kShop});
+        SalesLine l;
+        l.stockRowId = stock;
+        l.pjmc = name;
+        l.sl = dec(sl);
+        l.xsdj = dec(price);
+        try {
+            SalesDocumentOps::addLine(SalesDocumentRef::current("XS-1"), salesHead(), l, "1");
+            QVERIFY(saleRefusal.isEmpty());
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), saleRefusal);
+        }
+        QCOMPARE(rows("SELECT COUNT(*) FROM XSGL002"), saleRefusal.isEmpty() ? 1 : 0);
+    }
+
+    // The journal's car wash section counts what each consumption took:
+    // the card issue, the top-up and what the counter charged (80 for a
+    // line of 100), not the lines' list prices and not what a card paid.
+    void cashJournalCountsWhatWasCharged()
+    {
+        const qint64 card = issueCard("J1", "500");
+        CardLedger::topUpMoney(card, dec("200"));
+        QCOMPARE(int(consume("J1", true, "100", "90")), int(ConsumptionOps::SettleOutcome::Settled));
+        QCOMPARE(int(consume("", false, "100", "80")), int(ConsumptionOps::SettleOutcome::Settled));
+        QCOMPARE(int(consume("NOCARD", false, "60.5", "60.25")), int(ConsumptionOps::SettleOutcome::Settled));
+        // a sale settled through its operation, half paid now, the rest by a receipt
+        Sql::exec("INSERT INTO XSGL001 (ywdh, rk_bs, khmc, SOFT_ZFDMC) VALUES ('XS-9', '1', '王五', ?)", {kShop});
+        const qint64 stock = Sql::insertReturningId("INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC)"
+                                                    " VALUES ('P1', '刹车片', '主库', 5, 5, 9, ?) RETURNING id",
+                                                    {kShop});
+        SalesLine l;
+        l.stockRowId = stock;
+        l.pjmc = QStringLiteral("刹车片");
+        l.sl = dec("3");
+        l.xsdj = dec("10");
+        QString state;
+        SalesDocumentOps::addLine(SalesDocumentRef::current("XS-9"), salesHead(), l, "1", &state);
+        SalesSettlement s;
+        s.total = dec("30");
+        s.received = dec("12.5");
+        s.time = QStringLiteral("10:00:00");
+        SalesDocumentOps::settle(SalesDocumentRef::current("XS-9"), SalesFamily::order(), salesHead(), s, state);
+
+        const CashJournal j = CashJournalOps::build(kToday, kToday);
+        const Decimal expectedCards = sqlDec("SELECT SUM(ss) FROM XCMR007") + sqlDec("SELECT SUM(je) FROM XCMR009")
+                                    + sqlDec("SELECT SUM(je) FROM XCMR012 WHERE wx_bs = '0'");
+        QCOMPARE(j.section("mr").sum, dec("840.25"));
+        QCOMPARE(j.section("mr").sum, expectedCards);
+        QCOMPARE(j.section("mr").rows.rows.size(), 4);
+        // the typed charges are stored, with or without a card
+        QCOMPARE(sqlDec("SELECT SUM(je) FROM XCMR012"), dec("230.25"));
+        QCOMPARE(sqlDec("SELECT SUM(je) FROM XCMR012 WHERE wx_bs = '1'"), sqlDec("SELECT SUM(je) FROM XCMR011"));
+        QCOMPARE(j.section("xs").sum, dec("12.5"));
+        QCOMPARE(j.section("xs").sum, sqlDec("SELECT SUM(dsjke) FROM XSGL001 WHERE ywdh = 'XS-9'"));
+        QCOMPARE(j.profit(), dec("852.75"));
+        QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'J1'"), CardLedger::reconciledBalance("J1"));
+    }
+
+    // 1.5 hours at 10.01 split half and half: the line counts 15.02 (cents,
+    // half away from zero) and the shares add up to it.
+    void labourInCents_data()
+    {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("half cent up") << "1.5" << "10.01" << "15.02";
+        QTest::newRow("below half") << "1.5" << "10.0032" << "15.00";
+        QTest::newRow("two lines") << "0.5" << "0.03" << "0.02";
+    }
+    void labourInCents()
+    {
+        QFETCH(QString, hours);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        const RepairOrder::ClaimShares s = RepairOrder::ClaimSplit(RepairOrder::kClaimHalf, dec(hours) * dec(price));
+        for (int i = 0; i < 2; ++i)
+            Sql::exec("INSERT INTO WXGL002 (ywdh, xz_bs, bzgs, bzdj, nbgs, nbdj, splb, khjs, bxjs, sbjs, SOFT_ZFDMC)"
+                      " VALUES ('WX-5', '0', ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+                      {dec(hours).toVariant(), dec(price).toVariant(), dec(hours).toVariant(), dec(price).toVariant(),
+                       RepairOrder::kClaimHalf, s.khjs.toVariant(), s.bxjs.toVariant(), kShop});
+        const RepairOrder::OrderTotals t = RepairOrderOps::loadTotals(OrderKey{kShop, QStringLiteral("WX-5")});
+        QCOMPARE(t.LT, dec(amount) + dec(amount));
+        QCOMPARE(t.LK + t.LB, t.LT);
+        QCOMPARE(t.LT, sqlDec("SELECT SUM(ROUND(bzje, 2)) FROM WXGL002 WHERE ywdh = 'WX-5'"));
+        QCOMPARE(t.LN, t.LT);
+        QCOMPARE(t.total(), t.LK + t.LB + t.LS);
+    }
+
+    // A return counts negative by its number's prefix everywhere: the
+    // chase list and its footers, the settlement list, the journal.
+    void returnsCountNegative()
+    {
+        Sql::exec("INSERT INTO XSGL001 (ywdh, rk_bs, khmc, zjje, yisje, hkbs, ywrq, SOFT_ZFDMC) VALUES"
+                  " ('XS-1', '2', '王五', 200, 40.5, '1', ?, ?), ('TH-1', '2', '王五', 30, 0, '1', ?, ?)",
+                  {kToday.toString("yyyy-MM-dd"), kShop, kToday.toString("yyyy-MM-dd"), kShop});
+        SalesChaseFilter f;
+        const QList<QVariantList> chase = listRows(SalesHistoryOps::chaseList(f), 7);
+        QCOMPARE(chase.size(), 2);
+        Decimal owed;
+        for (const QVariantList &r : chase)
+            owed += Decimal::fromVariant(r.at(6));
+        QCOMPARE(owed, dec("129.5"));
+        QCOMPARE(owed, sqlDec("SELECT SUM(CASE WHEN ywdh = 'TH-1' THEN -sqje ELSE sqje END) FROM XSGL001"));
+        for (const char *n : {"TH-1", "RT00001", "THX"})
+            QVERIFY(SignedAmount::isReturn(QString::fromLatin1(n)));
+        for (const char *n : {"XS-TH", "RK-RT", "", "DB1", "WXTH"})
+            QVERIFY(!SignedAmount::isReturn(QString::fromLatin1(n)));
+        QCOMPARE(SignedAmount::of("TH-1", dec("30")), dec("-30"));
+        QCOMPARE(sqlDec(QStringLiteral("SELECT SUM(%1) FROM XSGL001").arg(SignedAmount::sql("ysje"))), dec("170"));
+    }
+
+    // Deleting a card takes its history along: a number issued again starts
+    // with no uses to spend, a balance of what was paid, and no points.
+    void cardDeletionTakesItsHistory()
+    {
+        const qint64 id = issueCard("D1", "100");
+        QCOMPARE(int(consume("D1", true, "50", "40")), int(ConsumptionOps::SettleOutcome::Settled));
+        QCOMPARE(int(consume("", false, "20", "20")), int(ConsumptionOps::SettleOutcome::Settled));
+        QVERIFY(TopUpOps::removeCard(id));
+        for (const char *t : {"XCMR007", "XCMR008", "XCMR009", "XCMR011"})
+            QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE kh = 'D1'").arg(QLatin1String(t))), 0);
+        QCOMPARE(rows("SELECT COUNT(*) FROM XCMR010 WHERE kh = 'D1' AND xmmc <> ''"), 0);
+        // the counter's money stays in the journal
+        QCOMPARE(CashJournalOps::build(kToday, kToday).section("mr").sum, dec("20"));
+
+        issueCard("D1", "10");
+        QCOMPARE(CardLedger::reconciledBalance("D1"), dec("10"));
+        QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'D1'"), dec("10"));
+        Sql::exec("INSERT INTO XCMR006 (je, jf) VALUES (10, 1)");
+        ConsumptionOps::computePoints({QStringLiteral("D1")});
+        QCOMPARE(sqlDec("SELECT jf FROM XCMR007 WHERE kh = 'D1'"), Decimal());
+        Sql::exec("DELETE FROM XCMR006");
+    }
+
+    // One payer per receipt among the orders whose chosen share is open: an
+    // insurer share of 100 beside a customer share of -100 still names its
+    // insurer.
+    void onePayerPerReceipt()
+    {
+        const QString insert = QStringLiteral("INSERT INTO WXGL001 (ywdh, rk_bs, khmc, bxgs, khjs_je, bxjs_je, SOFT_ZFDMC)"
+                                              " VALUES (?, '5', '李四', ?, ?, ?, ?) RETURNING id");
+        const qint64 a = Sql::insertReturningId(insert, {"WX-A", "保险甲", -100, 100, kShop});
+        const qint64 b = Sql::insertReturningId(insert, {"WX-B", "保险乙", 0, 50, kShop});
+        const qint64 c = Sql::insertReturningId(insert, {"WX-C", "保险丙", 20, 0, kShop});
+        QCOMPARE(sqlDec("SELECT wx_sqje FROM WXGL001 WHERE id = ?", {a}), Decimal());
+        QCOMPARE(int(RepairReceivablesOps::select(ReceivableShare::Insurer, {a, b}).outcome),
+                 int(ReceivableSelection::Outcome::SeveralPayers));
+        // an order whose insurer share is settled names no payer here
+        const ReceivableSelection one = RepairReceivablesOps::select(ReceivableShare::Insurer, {b, c});
+        QCOMPARE(int(one.outcome), int(ReceivableSelection::Outcome::Ready));
+        QCOMPARE(one.payer, QString("保险乙"));
+        QCOMPARE(one.due, sqlDec("SELECT SUM(bxjs_je_sq) FROM WXGL001 WHERE id IN (?, ?)", {b, c}));
+    }
+
+    // The receipt history of an order lists the receipts whose order list
+    // holds the number as a whole item.
+    void receiptHistoryByOrderNumber()
+    {
+        const QStringList lists = {"WX1", "WX1,WX2", "WX0,WX1", "WX0,WX1,WX2", "WX10", "WX10,WX11", "AWX1", "WX1A,WX2"};
+        for (const QString &l : lists)
+            Sql::exec("INSERT INTO WXGL010 (ywdh, bcjk, SOFT_ZFDMC) VALUES (?, 1, ?)", {l, kShop});
+        ReceiptHistoryFilter f;
+        f.orderNumber = QStringLiteral("WX1");
+        QStringList found;
+        for (const QVariantList &r : listRows(RepairReceivablesOps::receiptSource(f), 30))
+            found << Sql::scalar("SELECT ywdh FROM WXGL010 WHERE id = ?", {r.at(0)}).toString();
+        found.sort();
+        QCOMPARE(found, (QStringList{"WX0,WX1", "WX0,WX1,WX2", "WX1", "WX1,WX2"}));
+    }
+
+private:
+    std::unique_ptr<FreshDatabase> m_db;
+};
+
+QTEST_MAIN(TestMoneyExact)
+#include "tst_money_exact.moc"
