@@ -34,14 +34,7 @@ Decimal usesLeft(qint64 itemId) { return Decimal::fromVariant(Sql::scalar(QStrin
 
 qint64 issue(const QString &kh, const QString &amount, bool counted = false)
 {
-    CardIssue c;
-    c.kh = kh;
-    c.je = dec(amount);
-    c.fkrq = kToday;
-    c.counted = counted;
-    if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
-        qFatal("card not issued");
-    return CardLedger::find(kh)->id;
+    return TestSupport::issueCard(kh, amount, kToday, counted);
 }
 
 qint64 cardItem(const QString &kh, const QString &name, const QString &uses)

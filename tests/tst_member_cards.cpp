@@ -55,13 +55,7 @@ qint64 addItem(const QString &name, const char *price)
 
 qint64 valueCard(const QString &kh, const char *amount)
 {
-    CardIssue c;
-    c.kh = kh;
-    c.je = dec(amount);
-    c.fkrq = QDate(2024, 6, 3);
-    if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
-        qFatal("card not issued");
-    return CardLedger::find(kh)->id;
+    return TestSupport::issueCard(kh, QString::fromLatin1(amount), QDate(2024, 6, 3));
 }
 
 // Fills the beauty-item dialog with 01 洗车 25 and saves.

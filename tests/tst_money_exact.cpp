@@ -47,14 +47,7 @@ QString reserveMr()
 
 qint64 issueCard(const QString &kh, const QString &amount, bool counted = false)
 {
-    CardIssue c;
-    c.kh = kh;
-    c.je = dec(amount);
-    c.fkrq = kToday;
-    c.counted = counted;
-    if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
-        qFatal("card not issued");
-    return CardLedger::find(kh)->id;
+    return TestSupport::issueCard(kh, amount, kToday, counted);
 }
 
 // A normal consumption: one line of `listPrice`, settled for `charged`.

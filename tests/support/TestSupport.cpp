@@ -10,6 +10,8 @@
 #include "core/data/Db.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
+#include "services/CardLedger.h"
+#include "services/MemberCardOps.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -309,4 +311,16 @@ QString TestSupport::captionOf(QWidget *form, const QString &name)
         }
     }
     return QString();
+}
+
+qint64 TestSupport::issueCard(const QString &kh, const QString &amount, const QDate &day, bool counted)
+{
+    CardIssue c;
+    c.kh = kh;
+    c.je = Decimal::fromString(amount);
+    c.fkrq = day;
+    c.counted = counted;
+    if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
+        qFatal("card not issued");
+    return CardLedger::find(kh)->id;
 }

@@ -5,6 +5,7 @@
 #include "core/common/Seams.h"
 #include "core/data/Sql.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,11 @@ void useWubiCodes(const QList<QPair<QString, QString>> &codes);
 // thread, empty where it had none.
 std::vector<QString> RunOnWorkstations(const QString &locator, int count,
                                        const std::function<void(int index, const QString &conn)> &work);
+
+// Issues member card `kh` with `amount` on `day` (a counted-use card when
+// `counted`) through the card operation, and returns its row id; stops the
+// test program when the card is not issued.
+qint64 issueCard(const QString &kh, const QString &amount, const QDate &day, bool counted = false);
 
 // The bytes of one member of a zip file (a workbook's XML parts); empty when
 // the file or the member is missing.
