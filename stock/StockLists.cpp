@@ -1,0 +1,79 @@
+#include "stock/StockLists.h"
+
+#include "core/common/MonthEndCalendar.h"
+#include "toolkit/DateRangeFilter.h"
+#include "toolkit/SearchClause.h"
+
+namespace {
+
+ListSource make(const QString &table, const SqlCondition &where, const QString &order)
+{
+    ListSource s;
+    s.from = table;
+    s.where = where;
+    s.orderBy = order;
+    return s;
+}
+
+const QString kStock = QStringLiteral("KCGL001");
+const QString kByName = QStringLiteral("pjmc, id ASC");
+
+} // namespace
+
+namespace StockLists {
+
+ListSource catalogue() { return make(QStringLiteral("JCDA001"), {}, kByName); }
+
+ListSource limits(bool shortage)
+{
+    return ListSource::shopTable(kStock, SqlCondition::raw(shortage ? QStringLiteral("sl < kcxx") : QStringLiteral("sl > kcsx")),
+                                 kByName);
+}
+
+ListSource records(const StockRecordFilter &f)
+{
+    const SqlCondition c = TextFilter(QStringLiteral("pjmc"), f.pjmc, f.exact) && TextFilter(QStringLiteral("pjbm"), f.pjbm, f.exact)
+                        && TextFilter(QStringLiteral("czy"), f.czy, f.exact) && DateFilterCondition(QStringLiteral("bsrq"), f.from, f.to);
+    return make(f.move ? QStringLiteral("KCGL003") : QStringLiteral("KCGL002"), c, QStringLiteral("id DESC"));
+}
+
+ListSource monthEnd(const MonthEndStockFilter &f)
+{
+    const QString table = QStringLiteral("KCJC001");
+    SqlCondition c = f.stock.condition(table);
+    if (f.year)
+        c = c && SqlCondition::equals(QStringLiteral("nf"), QString::number(*f.year));
+    if (f.month)
+        c = c && SqlCondition::equals(QStringLiteral("yf"), MonthEndCalendar::twoDigits(*f.month));
+    return make(table, c, kByName);
+}
+
+ListSource maintenance(const StockFilter &f) { return make(kStock, f.condition(kStock), kByName); }
+
+ListSource stocktakeLines(const QString &number)
+{
+    return ListSource::shopTable(QStringLiteral("KCGL005"), SqlCondition::equals(QStringLiteral("ywdh"), number),
+                                 QStringLiteral("id ASC"));
+}
+
+ListSource stocktakeStock(const StocktakeSearch &search)
+{
+    return ListSource::shopTable(kStock, search.condition(), QStringLiteral("pjmc ASC"));
+}
+
+ListSource openStocktakes(const StocktakeSheetFilter &f)
+{
+    const SqlCondition c = SqlCondition::raw(QStringLiteral("rk_bs = '1'")) && TextFilter(QStringLiteral("pdy"), f.pdy, false)
+                        && TextFilter(QStringLiteral("ywdh"), f.ywdh, false) && DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
+    return ListSource::shopTable(QStringLiteral("KCGL004"), c, QStringLiteral("id DESC"));
+}
+
+ListSource doneStocktakes(const StocktakeSheetFilter &f)
+{
+    const SqlCondition c = SqlCondition::raw(QStringLiteral("rk_bs = '2'")) && TextFilter(QStringLiteral("ywdh"), f.ywdh, f.exact)
+                        && TextFilter(QStringLiteral("pdy"), f.pdy, f.exact) && TextFilter(QStringLiteral("zdy"), f.zdy, f.exact)
+                        && DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
+    return ListSource::shopTable(QStringLiteral("KCGL004"), c, QStringLiteral("id DESC"));
+}
+
+} // namespace StockLists
