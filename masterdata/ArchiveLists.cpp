@@ -6,15 +6,6 @@
 
 namespace {
 
-ListSource make(const QString &table, const SqlCondition &where, const QString &order)
-{
-    ListSource s;
-    s.from = table;
-    s.where = where;
-    s.orderBy = order;
-    return s;
-}
-
 SqlCondition shop() { return SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode); }
 
 const QString kParts = QStringLiteral("JCDA001");
@@ -31,7 +22,7 @@ ListSource parts(const PartCatalogueFilter &f)
     const SqlCondition c = TextFilter(QStringLiteral("pjbm"), f.pjbm, f.exact, Initials::None, kParts)
                         && TextFilter(QStringLiteral("pjmc"), f.pjmc, f.exact, Initials::Pinyin, kParts)
                         && TextFilter(QStringLiteral("cx"), f.cx, f.exact);
-    return make(kParts, c, QStringLiteral("pjmc ASC, id ASC"));
+    return ListSource{.from = kParts, .where = c, .orderBy = QStringLiteral("pjmc ASC, id ASC")};
 }
 
 ListSource shopParts() { return ListSource::shopTable(kParts, {}, QStringLiteral("id ASC")); }
@@ -41,7 +32,7 @@ ListSource employees(const EmployeeFilter &f)
     const SqlCondition c = TextFilter(QStringLiteral("ygbh"), f.ygbh, f.exact)
                         && TextFilter(QStringLiteral("ygxm"), f.ygxm, f.exact, Initials::Pinyin)
                         && TextFilter(QStringLiteral("yglb"), f.yglb, f.exact);
-    return make(kEmployees, c, QStringLiteral("id ASC"));
+    return ListSource{.from = kEmployees, .where = c, .orderBy = QStringLiteral("id ASC")};
 }
 
 ListSource shopEmployees() { return ListSource::shopTable(kEmployees, {}, QStringLiteral("id ASC")); }
@@ -52,17 +43,19 @@ ListSource parties(PartyKind kind, const PartyFilter &f)
                         && TextFilter(QStringLiteral("bm"), f.bm, f.exact) && TextFilter(QStringLiteral("dh"), f.dh, f.exact)
                         && TextFilter(QStringLiteral("xm"), f.xm, f.exact) && TextFilter(QStringLiteral("lb"), f.lb, f.exact)
                         && TextFilter(QStringLiteral("qy"), f.qy, f.exact);
-    return make(PartyOps::tableOf(kind), c, QStringLiteral("id DESC"));
+    return ListSource{.from = PartyOps::tableOf(kind), .where = c, .orderBy = QStringLiteral("id DESC")};
 }
 
-ListSource allParties(PartyKind kind) { return make(PartyOps::tableOf(kind), {}, QStringLiteral("id ASC")); }
+ListSource allParties(PartyKind kind)
+{
+    return ListSource{.from = PartyOps::tableOf(kind), .orderBy = QStringLiteral("id ASC")};
+}
 
 ListSource partyPicks(const QString &table, const QString &text, const QString &extraColumns)
 {
-    ListSource s = make(table,
-                        shop() && (SqlCondition::contains(QStringLiteral("mc"), text) || SqlCondition::contains(QStringLiteral("mc_jm"), text)
-                                   || SqlCondition::contains(QStringLiteral("bm"), text)),
-                        QStringLiteral("mc"));
+    const SqlCondition found = SqlCondition::contains(QStringLiteral("mc"), text) || SqlCondition::contains(QStringLiteral("mc_jm"), text)
+                            || SqlCondition::contains(QStringLiteral("bm"), text);
+    ListSource s{.from = table, .where = shop() && found, .orderBy = QStringLiteral("mc")};
     s.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh");
     if (!extraColumns.isEmpty())
         s.select += QStringLiteral(", ") + extraColumns;
@@ -76,16 +69,17 @@ ListSource vehicles(const VehicleFilter &f)
                         && TextFilter(QStringLiteral("khmc"), f.khmc, f.exact, Initials::Pinyin, kVehicles)
                         && TextFilter(QStringLiteral("jsy"), f.jsy, f.exact) && TextFilter(QStringLiteral("dh"), f.dh, f.exact)
                         && TextFilter(QStringLiteral("cx"), f.cx, f.exact);
-    return make(kVehicles, c, QStringLiteral("id DESC"));
+    return ListSource{.from = kVehicles, .where = c, .orderBy = QStringLiteral("id DESC")};
 }
 
 ListSource shopVehicles() { return ListSource::shopTable(kVehicles, {}, QStringLiteral("id DESC")); }
 
 ListSource cardsOfPlate(const QString &plate)
 {
-    ListSource s = make(QStringLiteral("XCMR007"), SqlCondition::equals(QStringLiteral("cph"), plate), QStringLiteral("id DESC"));
-    s.select = QStringLiteral("id, kh, kbs, klx, cph, je, dw, lxr, lxdh, dz, sj, cz, czah, bz, jf, fkrq");
-    return s;
+    return ListSource{.select = QStringLiteral("id, kh, kbs, klx, cph, je, dw, lxr, lxdh, dz, sj, cz, czah, bz, jf, fkrq"),
+                      .from = QStringLiteral("XCMR007"),
+                      .where = SqlCondition::equals(QStringLiteral("cph"), plate),
+                      .orderBy = QStringLiteral("id DESC")};
 }
 
 ListSource valueList(const QString &kind)
@@ -114,11 +108,10 @@ ListSource openingStock(const StockFilter &f)
     StockFilter names = f;
     names.slFrom.clear();
     names.slTo.clear();
-    ListSource s = make(kStock,
-                        shop() && SqlCondition::equals(QStringLiteral("qckc_bs"), QStringLiteral("1")) && names.condition(kStock),
-                        QStringLiteral("id ASC"));
-    s.select = QStringLiteral("*, ROUND(jhdj * qcsl, 4) AS qcjhje");
-    return s;
+    return ListSource{.select = QStringLiteral("*, ROUND(jhdj * qcsl, 4) AS qcjhje"),
+                      .from = kStock,
+                      .where = shop() && SqlCondition::equals(QStringLiteral("qckc_bs"), QStringLiteral("1")) && names.condition(kStock),
+                      .orderBy = QStringLiteral("id ASC")};
 }
 
 } // namespace ArchiveLists

@@ -6,15 +6,6 @@
 
 namespace {
 
-ListSource make(const QString &table, const SqlCondition &where, const QString &order)
-{
-    ListSource s;
-    s.from = table;
-    s.where = where;
-    s.orderBy = order;
-    return s;
-}
-
 const QString kStock = QStringLiteral("KCGL001");
 const QString kByName = QStringLiteral("pjmc, id ASC");
 
@@ -22,7 +13,7 @@ const QString kByName = QStringLiteral("pjmc, id ASC");
 
 namespace StockLists {
 
-ListSource catalogue() { return make(QStringLiteral("JCDA001"), {}, kByName); }
+ListSource catalogue() { return ListSource{.from = QStringLiteral("JCDA001"), .orderBy = kByName}; }
 
 ListSource limits(bool shortage)
 {
@@ -34,7 +25,8 @@ ListSource records(const StockRecordFilter &f)
 {
     const SqlCondition c = TextFilter(QStringLiteral("pjmc"), f.pjmc, f.exact) && TextFilter(QStringLiteral("pjbm"), f.pjbm, f.exact)
                         && TextFilter(QStringLiteral("czy"), f.czy, f.exact) && DateFilterCondition(QStringLiteral("bsrq"), f.from, f.to);
-    return make(f.move ? QStringLiteral("KCGL003") : QStringLiteral("KCGL002"), c, QStringLiteral("id DESC"));
+    return ListSource{.from = f.move ? QStringLiteral("KCGL003") : QStringLiteral("KCGL002"), .where = c,
+                      .orderBy = QStringLiteral("id DESC")};
 }
 
 ListSource monthEnd(const MonthEndStockFilter &f)
@@ -45,10 +37,10 @@ ListSource monthEnd(const MonthEndStockFilter &f)
         c = c && SqlCondition::equals(QStringLiteral("nf"), QString::number(*f.year));
     if (f.month)
         c = c && SqlCondition::equals(QStringLiteral("yf"), MonthEndCalendar::twoDigits(*f.month));
-    return make(table, c, kByName);
+    return ListSource{.from = table, .where = c, .orderBy = kByName};
 }
 
-ListSource maintenance(const StockFilter &f) { return make(kStock, f.condition(kStock), kByName); }
+ListSource maintenance(const StockFilter &f) { return ListSource{.from = kStock, .where = f.condition(kStock), .orderBy = kByName}; }
 
 ListSource stocktakeLines(const QString &number)
 {
