@@ -85,3 +85,7 @@ void FixedAssetOps::removeDisposal(qint64 id)
 {
     removeLogged(QStringLiteral("ZYGL004"), id, QStringLiteral("删除资产减少中资产名称为[%1]记录"));
 }
+
+ListSource FixedAssetOps::assets() { return ListSource::shopTable(QStringLiteral("ZYGL003"), {}, QStringLiteral("id DESC")); }
+
+ListSource FixedAssetOps::disposals() { return ListSource::shopTable(QStringLiteral("ZYGL004"), {}, QStringLiteral("id DESC")); }

@@ -4,6 +4,7 @@
 // register row deleted in one transaction.
 
 #include "core/common/Decimal.h"
+#include "toolkit/ListSource.h"
 
 #include <QDate>
 #include <QString>
@@ -38,5 +39,10 @@ void remove(qint64 id);
 void dispose(qint64 assetId, const AssetDisposal &disposal);
 // Deletes a disposal and logs its name; the asset does not come back.
 void removeDisposal(qint64 id);
+
+// The shop's assets, newest first.
+ListSource assets();
+// The shop's disposals, newest first.
+ListSource disposals();
 
 } // namespace FixedAssetOps

@@ -69,3 +69,13 @@ SqlCondition MoneyBookOps::condition(const MoneyBook &book, const MoneyBookQuery
         c &= SqlCondition::contains(QStringLiteral("zffs"), q.method);
     return c && DateFilterCondition(QStringLiteral("rq"), q.dateFrom, q.dateTo);
 }
+
+ListSource MoneyBookOps::list(const MoneyBook &book, const MoneyBookQuery &q)
+{
+    return ListSource::shopTable(QStringLiteral("ZYGL005"), condition(book, q), QStringLiteral("id DESC"));
+}
+
+ListSource MoneyBookOps::list(const MoneyBook &book)
+{
+    return ListSource::shopTable(QStringLiteral("ZYGL005"), kindCondition(book), QStringLiteral("id DESC"));
+}

@@ -3,7 +3,7 @@
 
 #include "accounts/MoneyBook.h"
 #include "core/common/Decimal.h"
-#include "toolkit/SqlCondition.h"
+#include "toolkit/ListSource.h"
 
 #include <QDate>
 #include <optional>
@@ -35,5 +35,9 @@ void remove(const MoneyBook &book, qint64 id);
 // The kind's rows (the caller adds the shop) narrowed by the query.
 SqlCondition condition(const MoneyBook &book, const MoneyBookQuery &query);
 SqlCondition kindCondition(const MoneyBook &book);
+// The shop's entries of the book narrowed by the query, newest first.
+ListSource list(const MoneyBook &book, const MoneyBookQuery &query);
+// Every entry of the shop's book, newest first (the list after a save).
+ListSource list(const MoneyBook &book);
 
 } // namespace MoneyBookOps

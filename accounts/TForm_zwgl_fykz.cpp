@@ -27,11 +27,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-const QString kTable = QStringLiteral("ZYGL005");
-const QString kOrder = QStringLiteral("id DESC");
-} // namespace
-
 TForm_zwgl_fykz::TForm_zwgl_fykz(const MoneyBook &book, QWidget *parent) : QDialog(parent), m_book(book)
 {
     setObjectName(book.listClass);
@@ -126,7 +121,7 @@ void TForm_zwgl_fykz::Btn_cxClick()
     q.method = zffs->currentText();
     q.dateFrom = m_dates->first()->limit();
     q.dateTo = m_dates->second()->limit();
-    RunAction([&] { m_grid->open(ListSource::shopTable(kTable, MoneyBookOps::condition(m_book, q), kOrder)); });
+    RunAction([&] { m_grid->open(MoneyBookOps::list(m_book, q)); });
 }
 
 void TForm_zwgl_fykz::RzBitBtn1Click()
@@ -149,7 +144,7 @@ void TForm_zwgl_fykz::openDialog(qint64 id)
 
 void TForm_zwgl_fykz::refreshAfterSave()
 {
-    RunAction([this] { RefreshQuery(m_grid, kTable, MoneyBookOps::kindCondition(m_book), kOrder); });
+    RunAction([this] { RefreshQuery(m_grid, MoneyBookOps::list(m_book)); });
 }
 
 void TForm_zwgl_fykz::BtnNewClick() { openDialog(0); }

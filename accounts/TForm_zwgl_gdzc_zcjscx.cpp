@@ -57,7 +57,7 @@ void TForm_zwgl_gdzc_zcjscx::FormShow()
 {
     GateToolButton(BtnDelete, QStringLiteral("qx243"));
     GateToolButton(BtnXls, QStringLiteral("qx244"));
-    RunAction([this] { RefreshQuery(GridEh_zcjs, QStringLiteral("ZYGL004"), {}, QStringLiteral("id DESC")); });
+    RunAction([this] { RefreshQuery(GridEh_zcjs, FixedAssetOps::disposals()); });
 }
 
 void TForm_zwgl_gdzc_zcjscx::BtnDeleteClick()

@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTable = QStringLiteral("ZYGL003");
-const QString kOrder = QStringLiteral("id DESC");
 const QString kSum = QStringLiteral("￥,0.00;-￥,0.00");
 } // namespace
 
@@ -93,7 +91,7 @@ bool TForm_zwgl_gdzc_zclb::hasRows() const { return GridEh_zclb->isOpen() && !Gr
 
 void TForm_zwgl_gdzc_zclb::refresh()
 {
-    RunAction([this] { RefreshQuery(GridEh_zclb, kTable, {}, kOrder); });
+    RunAction([this] { RefreshQuery(GridEh_zclb, FixedAssetOps::assets()); });
 }
 
 void TForm_zwgl_gdzc_zclb::BtnNewClick()

@@ -180,11 +180,8 @@ WageQuery TForm_zwgl_gzhs_gzzfcx::query() const
 
 void TForm_zwgl_gzhs_gzzfcx::Btn_cxClick()
 {
-    ListSource s;
-    s.from = QStringLiteral("ZYGL002");
-    s.where = WageOps::queryCondition(query());
-    s.orderBy = QStringLiteral("ygxm, id ASC");
-    RunAction([&] { GridEh_gz->open(s); });
+    const WageQuery q = query();
+    RunAction([&] { GridEh_gz->open(WageOps::payments(q)); });
 }
 
 void TForm_zwgl_gzhs_gzzfcx::Btn_1Click()

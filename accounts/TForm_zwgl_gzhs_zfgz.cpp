@@ -2,6 +2,7 @@
 
 #include "accounts/TForm_zwgl_gzhs_zfgz_one.h"
 #include "accounts/WageOps.h"
+#include "masterdata/ArchiveLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -24,7 +25,6 @@
 
 namespace {
 const QString kAmount = QStringLiteral("0.00");
-const QString kPayments = QStringLiteral("ZYGL002");
 } // namespace
 
 TForm_zwgl_gzhs_zfgz::TForm_zwgl_gzhs_zfgz(QWidget *parent) : QDialog(parent)
@@ -125,7 +125,7 @@ void TForm_zwgl_gzhs_zfgz::FormShow()
     RunAction([this] {
         FillComboFromTable(zffs, ComboSource::valueList(QStringLiteral("付款方式")));
         FillComboFromTable(jbr, ComboSource::activeUsers());
-        GridEh_ygzl->open(ListSource::shopTable(QStringLiteral("JCDA004"), {}, QStringLiteral("ygxm, id ASC")));
+        GridEh_ygzl->open(ArchiveLists::shopEmployeesByName());
     });
 }
 
@@ -137,7 +137,7 @@ WagePayMonth TForm_zwgl_gzhs_zfgz::payMonth() const
 void TForm_zwgl_gzhs_zfgz::showPaymentsOfMonth()
 {
     RunAction([this] {
-        RefreshQuery(GridEh_zfgz, kPayments, WageOps::monthCondition(nf->value(), yf->value()), QStringLiteral("id ASC"));
+        RefreshQuery(GridEh_zfgz, WageOps::monthPayments(nf->value(), yf->value()));
     });
 }
 

@@ -117,3 +117,13 @@ SqlCondition WageOps::queryCondition(const WageQuery &q)
     c &= SqlCondition::in(QStringLiteral("SOFT_ZFDMC_BS"), framed);
     return c;
 }
+
+ListSource WageOps::payments(const WageQuery &query)
+{
+    return ListSource{.from = QStringLiteral("ZYGL002"), .where = queryCondition(query), .orderBy = QStringLiteral("ygxm, id ASC")};
+}
+
+ListSource WageOps::monthPayments(int year, int month)
+{
+    return ListSource::shopTable(QStringLiteral("ZYGL002"), monthCondition(year, month), QStringLiteral("id ASC"));
+}

@@ -5,7 +5,7 @@
 // from the employee record (JCDA004.yfje) when the row is written.
 
 #include "core/common/Decimal.h"
-#include "toolkit/SqlCondition.h"
+#include "toolkit/ListSource.h"
 
 #include <QDate>
 #include <QString>
@@ -59,5 +59,9 @@ SqlCondition monthCondition(int year, int month);
 SqlCondition yearCondition(const QString &typed, bool exact);
 // Every filter of the query screen.
 SqlCondition queryCondition(const WageQuery &query);
+// The payments the query screen lists, by employee name then id.
+ListSource payments(const WageQuery &query);
+// The shop's payments of one pay month, in id order.
+ListSource monthPayments(int year, int month);
 
 } // namespace WageOps

@@ -56,6 +56,8 @@ ListSource shopParts();
 ListSource employees(const EmployeeFilter &f);
 // The shop's employees in id order (the list after a save).
 ListSource shopEmployees();
+// The shop's employees by name then id (the wage payment screen).
+ListSource shopEmployeesByName();
 
 // Customers or suppliers of every shop that match, newest first.
 ListSource parties(PartyKind kind, const PartyFilter &f);

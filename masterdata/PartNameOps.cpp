@@ -32,6 +32,8 @@ bool remove(qint64 id)
     return Sql::exec(QStringLiteral("DELETE FROM JCDA003 WHERE id = ?"), {id}) > 0;
 }
 
+ListSource shopNames() { return ListSource::shopTable(QStringLiteral("JCDA003"), {}, QStringLiteral("id DESC")); }
+
 ListSource pickerSource(const QString &typed)
 {
     ListSource s;

@@ -28,4 +28,7 @@ bool remove(qint64 id);
 ListSource pickerSource(const QString &typed);
 constexpr int kPickerMaxNames = 500;
 
+// The shop's part names, newest first (the definition screen's list).
+ListSource shopNames();
+
 } // namespace PartNameOps

@@ -17,12 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString kTable = QStringLiteral("JCDA003");
-const QString kOrder = QStringLiteral("id DESC");
-
-} // namespace
-
 TForm_jcda_pjmcdy::TForm_jcda_pjmcdy(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm_jcda_pjmcdy"));
@@ -91,7 +85,7 @@ void TForm_jcda_pjmcdy::FormShow()
 
 void TForm_jcda_pjmcdy::reload()
 {
-    m_chosen->load([this] { RefreshQuery(GridEh_pjmc, kTable, {}, kOrder); });
+    m_chosen->load([this] { RefreshQuery(GridEh_pjmc, PartNameOps::shopNames()); });
 }
 
 void TForm_jcda_pjmcdy::fillFromRow(int row)

@@ -153,6 +153,17 @@ RemoveResult remove(qint64 id, const QString &conn)
 
 } // namespace ValueListOps
 
+QList<ValueListOps::Warehouse> ValueListOps::warehouses(const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT mc, ck_bs FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
+          {LoginContext().ShopCode, kWarehouse});
+    QList<Warehouse> out;
+    while (q.next())
+        out << Warehouse{q.text(0), q.text(1)};
+    return out;
+}
+
 QList<ValueListOps::Entry> ValueListOps::entries(const QString &kind, bool ordinaryOnly, const QString &conn)
 {
     SqlQuery q(conn);

@@ -58,6 +58,15 @@ bool update(qint64 id, const Entry &entry, const QString &conn = Db::kConn);
 // ordinary warehouses, without the built-in stores). Raises DbError.
 QList<Entry> entries(const QString &kind, bool ordinaryOnly = false, const QString &conn = Db::kConn);
 
+// A warehouse of the login's shop with its class ck_bs ("0" ordinary, "CCK",
+// "SBK" the built-in stores).
+struct Warehouse {
+    QString name;  // mc
+    QString store; // ck_bs
+};
+// Every warehouse of the login's shop in id order. Raises DbError.
+QList<Warehouse> warehouses(const QString &conn = Db::kConn);
+
 enum class RemoveResult { Removed, Missing, BuiltInWarehouse };
 // Deletes row `id`; a built-in warehouse is refused. Raises DbError.
 RemoveResult remove(qint64 id, const QString &conn = Db::kConn);

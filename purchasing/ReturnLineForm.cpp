@@ -1,7 +1,7 @@
 #include "purchasing/ReturnLineForm.h"
 
+#include "masterdata/ValueListOps.h"
 #include "core/common/ErrorBoundary.h"
-#include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
@@ -91,11 +91,8 @@ void ReturnLineForm::showEvent(QShowEvent *event)
         const QString keep = ck->currentText();
         QSignalBlocker block(ck);
         ck->clear();
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT mc, ck_bs FROM JCDA002 WHERE SOFT_ZFDMC = ? AND lx = ? ORDER BY id"),
-              {LoginContext().ShopCode, QStringLiteral("仓库")});
-        while (q.next())
-            ck->addItem(q.text(0), q.text(1));
+        for (const ValueListOps::Warehouse &w : ValueListOps::warehouses())
+            ck->addItem(w.name, w.store);
         ck->setCurrentIndex(-1);
         ck->setEditText(keep);
     });

@@ -49,3 +49,11 @@ void SystemLogOps::saveSettings(bool logOn, bool deleteAllowed)
     SystemParameterOps::saveParameterColumns(id, {{QStringLiteral("rzsz_kg"), logOn ? QStringLiteral("1") : QStringLiteral("0")},
                                                   {QStringLiteral("rzsz_sc"), deleteAllowed ? QStringLiteral("1") : QStringLiteral("0")}});
 }
+
+ListSource SystemLogOps::entries(const SystemLogFilter &f)
+{
+    return ListSource{.select = QStringLiteral("id, sj, yh, jssm, ms, cz"),
+                      .from = QStringLiteral("SJWH005"),
+                      .where = condition(f),
+                      .orderBy = QStringLiteral("id DESC")};
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Reading, deleting and clearing the system log, and its two switches.
 
-#include "toolkit/SqlCondition.h"
+#include "toolkit/ListSource.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +20,9 @@ namespace SystemLogOps {
 // name (case ignored); both bounds give the range with both ends, only the
 // first that very second, only the second everything up to it, none all.
 SqlCondition condition(const SystemLogFilter &f);
+// The entries the filter selects (the columns the log screen shows),
+// newest first.
+ListSource entries(const SystemLogFilter &f);
 // Deletes one entry and logs the deletion.
 void deleteEntry(qint64 id);
 // Deletes every entry of the shop and logs the clearing.

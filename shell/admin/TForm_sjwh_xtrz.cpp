@@ -145,12 +145,7 @@ bool TForm_sjwh_xtrz::Btn_cxClick()
         return false;
     }
     return RunAction([&] {
-        ListSource src;
-        src.select = QStringLiteral("id, sj, yh, jssm, ms, cz");
-        src.from = QStringLiteral("SJWH005");
-        src.where = SystemLogOps::condition(f);
-        src.orderBy = QStringLiteral("id DESC");
-        GridEh_xtrz->open(src);
+        GridEh_xtrz->open(SystemLogOps::entries(f));
         L_num->setText(QStringLiteral("共计 %1 个事件").arg(GridEh_xtrz->rowCount()));
     });
 }
