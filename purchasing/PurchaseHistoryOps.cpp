@@ -159,6 +159,22 @@ ListSource PurchaseHistoryOps::pendingDocuments(const QString &shop, const Pendi
     return src;
 }
 
+ListSource PurchaseHistoryOps::recallDocuments(const QString &prefix, bool awaiting, const RecallPageFilter &filter)
+{
+    return RecallHeadsSource({QStringLiteral("JHGL001"), QStringLiteral("gysmc"), QStringLiteral("dh_bs"), prefix + QStringLiteral("-"),
+                              SqlCondition::equals(QStringLiteral("rk_bs"), awaiting ? QStringLiteral("3") : QStringLiteral("1")),
+                              true},
+                             filter);
+}
+
+ListSource PurchaseHistoryOps::recallOrders(const RecallPageFilter &filter)
+{
+    return RecallHeadsSource({QStringLiteral("JHGL001"), QStringLiteral("gysmc"), QStringLiteral("dh_bs"), QStringLiteral("DH-"),
+                              SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")})
+                                  && !SqlCondition::equals(QStringLiteral("dh_bs"), QStringLiteral("2"))},
+                             filter);
+}
+
 ListSource PurchaseHistoryOps::documentLines(const QString &shop, const QString &number)
 {
     ListSource src;

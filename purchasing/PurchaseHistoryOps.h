@@ -6,6 +6,7 @@
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
 #include "toolkit/ListSource.h"
+#include "toolkit/RecallPage.h"
 #include "toolkit/SqlCondition.h"
 
 #include <QDate>
@@ -76,6 +77,13 @@ ListSource lines(const QString &shop, const PurchaseLinesFilter &filter);
 // lines of one of them in line order.
 ListSource pendingDocuments(const QString &shop, const PendingDocumentsFilter &filter);
 ListSource documentLines(const QString &shop, const QString &number);
+
+// The recall dialog's pages: the parked ("1") or, for `awaiting`, the
+// awaiting ("3") heads of the kind `prefix` (the operator's own when the
+// login keeps to them), and the purchase orders open to a transfer (done,
+// not wholly received), both of the login's shop, newest first.
+ListSource recallDocuments(const QString &prefix, bool awaiting, const RecallPageFilter &filter);
+ListSource recallOrders(const RecallPageFilter &filter);
 
 // The listed document `number` of the shop from the source, for a reprint.
 // Raises DbError when it is not there.

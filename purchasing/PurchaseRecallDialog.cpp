@@ -3,48 +3,27 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
-#include "core/common/Permissions.h"
 #include "core/common/Seams.h"
 #include "purchasing/OrderTransferOps.h"
 #include "purchasing/PurchaseEntryScreen.h"
+#include "purchasing/PurchaseHistoryOps.h"
 #include "purchasing/PurchaseLineImport.h"
 #include "purchasing/TForm_jhgl_rkd_jd_dh.h"
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
-#include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/RecallPage.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-ListSource heads(const QString &prefix, const SqlCondition &cond)
-{
-    ListSource src;
-    src.select = QStringLiteral("id, gysmc, ywdh, ywrq, zdy, dh_bs");
-    src.from = QStringLiteral("JHGL001");
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && SqlCondition::startsWith(QStringLiteral("ywdh"), prefix + QStringLiteral("-")) && cond;
-    src.orderBy = QStringLiteral("id DESC");
-    return src;
-}
-
-} // namespace
 
 PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders,
                                            QWidget *parent)
@@ -54,76 +33,44 @@ PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QS
 
 PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages,
                                            QWidget *parent)
-    : QDialog(parent ? parent : screen), m_screen(screen), m_withOrders(pages.orders)
+    : RecallDialog(objectName, parent ? parent : screen), m_screen(screen)
 {
-    setObjectName(objectName);
-    setWindowTitle(QStringLiteral("旧单转入"));
-    auto *root = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    m_tabs->addTab(buildParkedTab(), QStringLiteral("暂存转入"));
-    if (pages.orders)
-        m_tabs->addTab(buildOrderTab(), QStringLiteral("订单转入"));
+    const QString party = QStringLiteral("供应商名称:"), partyField = QStringLiteral("gysmc");
+    RecallPageSpec parked = RecallPageSpec::named(party, partyField, QString(), QStringLiteral("GridEh_zc"));
+    parked.choices = {{QStringLiteral("R_zc"), QStringLiteral("暂存")}, {QStringLiteral("R_wsh"), QStringLiteral("未审核")}};
+    parked.buttons = {{QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"), [this] { queryParked(); }}};
+    parked.chosen = [this] { reopenChosen(); };
+    parked.hint = QStringLiteral("双击选择转入的业务单据");
+    m_parked = addPage(QStringLiteral("暂存转入"), parked);
+    GridEh_zc = m_parked.grid;
+    R_wsh = m_parked.choices.at(1);
+    if (pages.orders) {
+        RecallPageSpec orders = RecallPageSpec::named(party, partyField, QStringLiteral("_dd"), QStringLiteral("GridEh_dd"),
+                                                      QStringLiteral("dh_bs"));
+        orders.buttons = {{QStringLiteral("Btn_cx_dd"), QStringLiteral("查询[F1]"), [this] { queryOrders(); }},
+                          {QStringLiteral("Btn_zdzr"), QStringLiteral("整单转入"), [this] { transferWhole(); }},
+                          {QStringLiteral("Btn_bfzr"), QStringLiteral("部分转入"), [this] { transferPart(); }},
+                          {QStringLiteral("Btn_ddmx"), QStringLiteral("订单明细"), [this] { orderDetail(); }}};
+        orders.legend = QStringLiteral("○ - 整单未入    ◐ - 部分转入");
+        m_orders = addPage(QStringLiteral("订单转入"), orders);
+        GridEh_dd = m_orders.grid;
+        Btn_zdzr = m_orders.buttons.at(1);
+        // A partly transferred order goes through the partial transfer only.
+        connect(GridEh_dd, &ListGrid::currentRowChanged, this,
+                [this] { Btn_zdzr->setEnabled(!GridEh_dd->isOpen() || GridEh_dd->text(QStringLiteral("dh_bs")) != QLatin1String("1")); });
+    } else {
+        // The import page's F1 runs the parked documents' query, except on
+        // the receipt's dialog, where it does nothing.
+        setQueryElsewhere(m_parked.query());
+    }
     if (pages.import)
-        m_tabs->addTab(buildExcelTab(), QStringLiteral("Excel转入"));
-    root->addWidget(m_tabs);
-    resize(760, 480);
+        addOtherPage(buildExcelTab(), QStringLiteral("Excel转入"));
 
     // Awaiting documents are offered to approvers only.
     if (!LoginContext().PermissionString.contains(QStringLiteral("*qx960@"))) {
         R_wsh->setChecked(false);
         R_wsh->setEnabled(false);
     }
-    qApp->installEventFilter(this);
-}
-
-PurchaseRecallDialog::~PurchaseRecallDialog() { qApp->removeEventFilter(this); }
-
-QWidget *PurchaseRecallDialog::buildParkedTab()
-{
-    const RecallPage p = RecallPage::make(this, {QStringLiteral("供应商名称:"), QStringLiteral("gysmc"), QStringLiteral("gysmc"),
-                                                 QStringLiteral("ywdh"), QStringLiteral("rq1"), QStringLiteral("rq2"),
-                                                 QStringLiteral("GridEh_zc"), QString()});
-    gysmc = p.party;
-    ywdh = p.number;
-    m_dates = p.dates;
-    GridEh_zc = p.grid;
-    R_zc = new QRadioButton(QStringLiteral("暂存"), p.page);
-    R_zc->setObjectName(QStringLiteral("R_zc"));
-    R_zc->setChecked(true);
-    R_wsh = new QRadioButton(QStringLiteral("未审核"), p.page);
-    R_wsh->setObjectName(QStringLiteral("R_wsh"));
-    Btn_cx = MakeButton(p.page, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
-    p.addToFilters({R_zc, R_wsh, Btn_cx});
-    GridEh_zc->setToolTip(QStringLiteral("双击选择转入的业务单据"));
-    connect(Btn_cx, &QPushButton::clicked, this, [this] { RunAction([this] { queryParked(); }); });
-    connect(GridEh_zc, &ListGrid::rowActivated, this, [this] { RunAction([this] { reopenChosen(); }); });
-    return p.page;
-}
-
-QWidget *PurchaseRecallDialog::buildOrderTab()
-{
-    const RecallPage p = RecallPage::make(this, {QStringLiteral("供应商名称:"), QStringLiteral("gysmc"), QStringLiteral("gysmc_dd"),
-                                                 QStringLiteral("ywdh_dd"), QStringLiteral("rq1_dd"), QStringLiteral("rq2_dd"),
-                                                 QStringLiteral("GridEh_dd"), QStringLiteral("dh_bs")});
-    gysmc_dd = p.party;
-    ywdh_dd = p.number;
-    m_datesDd = p.dates;
-    GridEh_dd = p.grid;
-    Btn_cx_dd = MakeButton(p.page, QStringLiteral("Btn_cx_dd"), QStringLiteral("查询[F1]"));
-    Btn_zdzr = MakeButton(p.page, QStringLiteral("Btn_zdzr"), QStringLiteral("整单转入"));
-    Btn_bfzr = MakeButton(p.page, QStringLiteral("Btn_bfzr"), QStringLiteral("部分转入"));
-    Btn_ddmx = MakeButton(p.page, QStringLiteral("Btn_ddmx"), QStringLiteral("订单明细"));
-    p.addToFilters({Btn_cx_dd, Btn_zdzr, Btn_bfzr, Btn_ddmx});
-    p.layout->addWidget(new QLabel(QStringLiteral("○ - 整单未入    ◐ - 部分转入"), p.page));
-    connect(Btn_cx_dd, &QPushButton::clicked, this, [this] { RunAction([this] { queryOrders(); }); });
-    connect(Btn_zdzr, &QPushButton::clicked, this, [this] { RunAction([this] { transferWhole(); }); });
-    connect(Btn_bfzr, &QPushButton::clicked, this, [this] { RunAction([this] { transferPart(); }); });
-    connect(Btn_ddmx, &QPushButton::clicked, this, [this] { RunAction([this] { orderDetail(); }); });
-    // A partly transferred order goes through the partial transfer only.
-    connect(GridEh_dd, &ListGrid::currentRowChanged, this,
-            [this] { Btn_zdzr->setEnabled(!GridEh_dd->isOpen() || GridEh_dd->text(QStringLiteral("dh_bs")) != QLatin1String("1")); });
-    return p.page;
 }
 
 QWidget *PurchaseRecallDialog::buildExcelTab()
@@ -166,36 +113,21 @@ QWidget *PurchaseRecallDialog::buildExcelTab()
 
 void PurchaseRecallDialog::queryParked()
 {
-    const LoginContextData &c = LoginContext();
-    SqlCondition cond = SqlCondition::equals(QStringLiteral("rk_bs"), R_wsh->isChecked() ? QStringLiteral("3") : QStringLiteral("1"));
-    if (c.OwnDocumentsFilter == LoginContextData::DocumentsFilter::OwnOnly)
-        cond = cond && SqlCondition::equals(QStringLiteral("sys_Code"), c.OperatorCode);
-    if (!gysmc->text().trimmed().isEmpty())
-        cond = cond && SqlCondition::contains(QStringLiteral("gysmc"), gysmc->text().trimmed());
-    if (!ywdh->text().trimmed().isEmpty())
-        cond = cond && SqlCondition::contains(QStringLiteral("ywdh"), ywdh->text().trimmed());
-    GridEh_zc->open(heads(m_screen->family().prefix, cond && m_dates->condition(QStringLiteral("ywrq"))));
+    GridEh_zc->open(PurchaseHistoryOps::recallDocuments(m_screen->family().prefix, R_wsh->isChecked(), m_parked.filter()));
 }
 
 void PurchaseRecallDialog::queryOrders()
 {
-    SqlCondition cond = SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")})
-                     && !SqlCondition::equals(QStringLiteral("dh_bs"), QStringLiteral("2"));
-    if (!gysmc_dd->text().trimmed().isEmpty())
-        cond = cond && SqlCondition::contains(QStringLiteral("gysmc"), gysmc_dd->text().trimmed());
-    if (!ywdh_dd->text().trimmed().isEmpty())
-        cond = cond && SqlCondition::contains(QStringLiteral("ywdh"), ywdh_dd->text().trimmed());
-    GridEh_dd->open(heads(QStringLiteral("DH"), cond && m_datesDd->condition(QStringLiteral("ywrq"))));
+    if (!GridEh_dd)
+        return;
+    GridEh_dd->open(PurchaseHistoryOps::recallOrders(m_orders.filter()));
     Btn_zdzr->setEnabled(GridEh_dd->isEmpty() || GridEh_dd->text(QStringLiteral("dh_bs")) != QLatin1String("1"));
 }
 
 void PurchaseRecallDialog::reopenChosen()
 {
-    if (!GridEh_zc->isOpen() || GridEh_zc->isEmpty())
-        return;
-    const QString number = GridEh_zc->text(QStringLiteral("ywdh"));
-    if (!ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    const QString number = confirmedRecall(GridEh_zc);
+    if (number.isEmpty())
         return;
     if (m_screen->loadDocument(number)) {
         m_screen->clearLineBoxes();
@@ -205,7 +137,7 @@ void PurchaseRecallDialog::reopenChosen()
 
 void PurchaseRecallDialog::transferWhole()
 {
-    if (!GridEh_dd || !GridEh_dd->isOpen() || GridEh_dd->isEmpty() || !Btn_zdzr->isEnabled())
+    if (!hasRow(GridEh_dd) || !Btn_zdzr->isEnabled())
         return;
     const QString order = GridEh_dd->text(QStringLiteral("ywdh"));
     if (!ShowMessageBox(QStringLiteral("您确定要将订货单号为【") + order + QStringLiteral("】单据中的配件全部转成入库单吗?"),
@@ -218,7 +150,7 @@ void PurchaseRecallDialog::transferWhole()
 
 void PurchaseRecallDialog::transferPart()
 {
-    if (!GridEh_dd || !GridEh_dd->isOpen() || GridEh_dd->isEmpty())
+    if (!hasRow(GridEh_dd))
         return;
     TForm_jhgl_rkd_jd_dh part(m_screen, this);
     part.setOrder(GridEh_dd->text(QStringLiteral("ywdh")));
@@ -228,7 +160,7 @@ void PurchaseRecallDialog::transferPart()
 
 void PurchaseRecallDialog::orderDetail()
 {
-    if (!GridEh_dd || !GridEh_dd->isOpen() || GridEh_dd->isEmpty())
+    if (!hasRow(GridEh_dd))
         return;
     TForm_jhgl_rkd_jd_mx detail(this);
     detail.DocumentNumber = GridEh_dd->text(QStringLiteral("ywdh"));
@@ -318,29 +250,4 @@ void PurchaseRecallDialog::import()
     m_screen->linesImported();
     ShowMessageBox(QStringLiteral("Excel表数据导入成功！"));
     accept();
-}
-
-bool PurchaseRecallDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    QKeyEvent *key = OwnKeyPress(this, watched, event);
-    if (!key)
-        return QDialog::eventFilter(watched, event);
-    QWidget *focus = QApplication::focusWidget();
-    if (key->key() == Qt::Key_F1) {
-        // The query of the shown tab; the Excel tab runs the first tab's
-        // query except on the receipt's dialog, where it does nothing.
-        QWidget *tab = m_tabs->currentWidget();
-        if (GridEh_dd && tab == GridEh_dd->parentWidget())
-            Btn_cx_dd->click();
-        else if (tab == GridEh_zc->parentWidget() || !m_withOrders)
-            Btn_cx->click();
-        return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && qobject_cast<ListGrid *>(focus))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

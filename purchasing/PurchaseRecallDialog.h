@@ -7,23 +7,19 @@
 // TForm_jhgl_dbd_jd and TForm_jhgl_thd_jd (the parked page only) are this
 // dialog for their screen.
 
+#include "toolkit/RecallDialog.h"
 #include "toolkit/SpreadsheetReader.h"
 
-#include <QDialog>
 #include <QHash>
 
-class DateRangeFilter;
-class ListGrid;
 class PurchaseEntryScreen;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTabWidget;
 
-class PurchaseRecallDialog : public QDialog {
+class PurchaseRecallDialog : public RecallDialog {
     Q_OBJECT
 public:
     PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, bool withOrders, QWidget *parent = nullptr);
@@ -33,7 +29,6 @@ public:
         bool import = true;
     };
     PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages, QWidget *parent = nullptr);
-    ~PurchaseRecallDialog() override;
 
     PurchaseEntryScreen *screen() const { return m_screen; }
     void queryParked();  // 查询[F1] of "暂存转入"
@@ -45,24 +40,17 @@ public:
     void chooseFile();     // the file button
     void uploadOrImport(); // Btn_sc_dr: 上传, then 导入
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *buildParkedTab();
-    QWidget *buildOrderTab();
     QWidget *buildExcelTab();
     void upload();
     void import();
 
     PurchaseEntryScreen *m_screen;
-    bool m_withOrders;
-    QTabWidget *m_tabs;
-    QLineEdit *gysmc, *ywdh, *gysmc_dd = nullptr, *ywdh_dd = nullptr, *excel_path = nullptr;
-    DateRangeFilter *m_dates, *m_datesDd;
-    QRadioButton *R_zc, *R_wsh;
+    RecallPage m_parked, m_orders;
+    QLineEdit *excel_path = nullptr;
+    QRadioButton *R_wsh;
     ListGrid *GridEh_zc, *GridEh_dd = nullptr;
-    QPushButton *Btn_cx, *Btn_cx_dd = nullptr, *Btn_zdzr = nullptr, *Btn_bfzr = nullptr, *Btn_ddmx = nullptr, *Btn_sc_dr = nullptr;
+    QPushButton *Btn_zdzr = nullptr, *Btn_sc_dr = nullptr;
     QSpinBox *e_page = nullptr;
     QHash<QString, QComboBox *> m_map;
     SheetData m_sheet;

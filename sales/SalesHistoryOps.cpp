@@ -5,6 +5,7 @@
 #include "core/common/Messages.h"
 #include "core/data/Sql.h"
 #include "core/data/Transaction.h"
+#include "sales/SalesFamily.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/SearchClause.h"
 
@@ -135,6 +136,24 @@ ListSource SalesHistoryOps::openLines(const QString &number)
 {
     return ListSource::shopTable(QStringLiteral("XSGL002"), SqlCondition::equals(QStringLiteral("ywdh"), number),
                                  QStringLiteral("id ASC"));
+}
+
+ListSource SalesHistoryOps::recallDocuments(const QString &prefix, RecallChoice choice, const RecallPageFilter &filter)
+{
+    const SqlCondition state = choice == RecallChoice::Done
+                                   ? SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")})
+                                   : SqlCondition::equals(QStringLiteral("rk_bs"), choice == RecallChoice::Awaiting
+                                                                                       ? QStringLiteral("3")
+                                                                                       : QStringLiteral("1"));
+    return RecallHeadsSource({QStringLiteral("XSGL001"), QStringLiteral("khmc"), QStringLiteral("bj_bs"), prefix, state, true}, filter);
+}
+
+ListSource SalesHistoryOps::recallQuotations(const RecallPageFilter &filter)
+{
+    return RecallHeadsSource({QStringLiteral("XSGL001"), QStringLiteral("khmc"), QStringLiteral("bj_bs"), SalesFamily::quotation().prefix,
+                              SqlCondition::in(QStringLiteral("rk_bs"), {QStringLiteral("2"), QStringLiteral("4")})
+                                  && !SqlCondition::equals(QStringLiteral("bj_bs"), QStringLiteral("2"))},
+                             filter);
 }
 
 ListSource SalesHistoryOps::chaseList(const SalesChaseFilter &f)

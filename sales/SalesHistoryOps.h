@@ -6,6 +6,7 @@
 
 #include "core/common/ScreenSettings.h"
 #include "toolkit/ListSource.h"
+#include "toolkit/RecallPage.h"
 #include "toolkit/RecordModeBox.h"
 
 #include <QDate>
@@ -63,6 +64,14 @@ ListSource documentLines(const QString &number);
 ListSource openHeads(const OpenSalesFilter &f);
 // The lines of one current document of the shop, in id order.
 ListSource openLines(const QString &number);
+
+// The recall dialog's pages: the heads of the kind `prefix` in the chosen
+// state (the operator's own when the login keeps to them), and the
+// quotations open to a conversion (done, not wholly converted), both of the
+// login's shop, newest first.
+enum class RecallChoice { Parked, Done, Awaiting }; // "己暂存" "1", done "2"/"4", "未审核" "3"
+ListSource recallDocuments(const QString &prefix, RecallChoice choice, const RecallPageFilter &filter);
+ListSource recallQuotations(const RecallPageFilter &filter);
 
 // Heads of the shop still chased: settled or approved, not quotations,
 // hkbs "1", something owed; newest first.

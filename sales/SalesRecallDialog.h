@@ -8,22 +8,17 @@
 // made from it (TForm_xsgl_xsd_jd_mx).
 
 #include "sales/SalesDialogKind.h"
+#include "toolkit/RecallDialog.h"
 
-#include <QDialog>
-
-class DateRangeFilter;
-class ListGrid;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class SalesEntryScreen;
 
-class SalesRecallDialog : public QDialog {
+class SalesRecallDialog : public RecallDialog {
     Q_OBJECT
 public:
     explicit SalesRecallDialog(SalesEntryScreen *screen, QWidget *parent = nullptr);
-    ~SalesRecallDialog() override;
 
     SalesEntryScreen *screen() const { return m_screen; }
     void queryRecall();      // 查询[F1] of "暂存转入"
@@ -33,17 +28,10 @@ public:
     void convertPart();      // 部分转入
     void quotationDetail();  // 报价明细
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *buildRecallPage();
-    QWidget *buildQuotationPage();
-
     SalesEntryScreen *m_screen;
     const SalesDialogKind &m_kind;
-    QTabWidget *m_tabs;
-    DateRangeFilter *m_dates, *m_datesBj = nullptr;
+    RecallPage m_recall, m_quotations;
 
 public:
     QLineEdit *khmc, *ywdh, *khmc_bj = nullptr, *ywdh_bj = nullptr;

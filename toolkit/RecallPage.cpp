@@ -1,14 +1,32 @@
 #include "toolkit/RecallPage.h"
 
+#include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+RecallPageSpec RecallPageSpec::named(const QString &partyLabel, const QString &partyField, const QString &suffix,
+                                     const QString &gridName, const QString &stateField)
+{
+    return {partyLabel,
+            partyField,
+            partyField + suffix,
+            QStringLiteral("ywdh") + suffix,
+            QStringLiteral("rq1") + suffix,
+            QStringLiteral("rq2") + suffix,
+            gridName,
+            stateField};
+}
 
 RecallPage RecallPage::make(QWidget *parent, const RecallPageSpec &spec)
 {
@@ -41,6 +59,27 @@ RecallPage RecallPage::make(QWidget *parent, const RecallPageSpec &spec)
         }));
     p.grid->setColumns(cols);
     p.layout->addWidget(p.grid, 1);
+
+    for (const RecallControl &c : spec.choices) {
+        auto *r = new QRadioButton(c.caption, p.page);
+        r->setObjectName(c.name);
+        r->setChecked(p.choices.isEmpty());
+        p.choices << r;
+        p.filters->addWidget(r);
+    }
+    for (const RecallControl &c : spec.buttons) {
+        QPushButton *b = MakeButton(p.page, c.name, c.caption);
+        p.buttons << b;
+        p.filters->addWidget(b);
+        if (c.action)
+            QObject::connect(b, &QPushButton::clicked, p.page, [action = c.action] { RunAction(action); });
+    }
+    if (!spec.hint.isEmpty())
+        p.grid->setToolTip(spec.hint);
+    if (spec.chosen)
+        QObject::connect(p.grid, &ListGrid::rowActivated, p.page, [chosen = spec.chosen] { RunAction(chosen); });
+    if (!spec.legend.isEmpty())
+        p.layout->addWidget(new QLabel(spec.legend, p.page));
     return p;
 }
 
@@ -48,4 +87,29 @@ void RecallPage::addToFilters(const QList<QWidget *> &widgets) const
 {
     for (QWidget *w : widgets)
         filters->addWidget(w);
+}
+
+RecallPageFilter RecallPage::filter() const
+{
+    return {party->text().trimmed(), number->text().trimmed(), dates->first()->limit(), dates->second()->limit()};
+}
+
+ListSource RecallHeadsSource(const RecallHeads &heads, const RecallPageFilter &filter)
+{
+    const LoginContextData &c = LoginContext();
+    SqlCondition cond = heads.state;
+    if (heads.ownOnly && c.OwnDocumentsFilter == LoginContextData::DocumentsFilter::OwnOnly)
+        cond = cond && SqlCondition::equals(QStringLiteral("sys_Code"), c.OperatorCode);
+    if (!filter.party.isEmpty())
+        cond = cond && SqlCondition::contains(heads.partyColumn, filter.party);
+    if (!filter.number.isEmpty())
+        cond = cond && SqlCondition::contains(QStringLiteral("ywdh"), filter.number);
+    ListSource src;
+    src.select = QStringLiteral("id, ") + heads.partyColumn + QStringLiteral(", ywdh, ywrq, zdy, ") + heads.markColumn;
+    src.from = heads.table;
+    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), c.ShopCode)
+             && SqlCondition::startsWith(QStringLiteral("ywdh"), heads.prefix)
+             && (cond && DateFilterCondition(QStringLiteral("ywrq"), filter.from, filter.to));
+    src.orderBy = QStringLiteral("id DESC");
+    return src;
 }
