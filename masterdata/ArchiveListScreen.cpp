@@ -98,22 +98,13 @@ void ArchiveListScreen::FormShow()
     m_mode->reset();
 }
 
-ListSource ArchiveListScreen::sourceFor(const SqlCondition &where, const QString &order) const
-{
-    ListSource s;
-    s.from = m_setup.table;
-    s.where = where;
-    s.orderBy = order;
-    return s;
-}
-
 bool ArchiveListScreen::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
 
 void ArchiveListScreen::Btn_cxClick()
 {
-    const SqlCondition where = searchCondition(m_mode->isExact());
+    const ListSource list = searchList(m_mode->isExact());
     RunAction([&] {
-        m_chosen->load([&] { m_grid->open(sourceFor(where, m_setup.searchOrder)); });
+        m_chosen->load([&] { m_grid->open(list); });
         m_chosen->chooseFirstIfNone();
     });
 }
@@ -128,10 +119,8 @@ void ArchiveListScreen::refreshList()
         m_chosen->load([this] {
             if (hasRows())
                 m_grid->reload();
-            else if (m_setup.refreshShopOnly)
-                m_grid->open(ListSource::shopTable(m_setup.table, {}, QStringLiteral("id ASC")));
             else
-                m_grid->open(sourceFor({}, QStringLiteral("id ASC")));
+                m_grid->open(fullList());
         });
         m_chosen->chooseFirstIfNone();
     });

@@ -7,7 +7,7 @@
 // virtual functions.
 
 #include "toolkit/GridColumn.h"
-#include "toolkit/SqlCondition.h"
+#include "toolkit/ListSource.h"
 
 #include <QDialog>
 
@@ -18,7 +18,6 @@ class MatchModeFilter;
 class QLineEdit;
 class QPushButton;
 class TForm_search_grid;
-struct ListSource;
 
 struct ArchiveListSetup {
     struct Button {
@@ -27,9 +26,7 @@ struct ArchiveListSetup {
         QString right; // permission code; empty: always enabled
     };
     QString objectName, title;
-    QString table;
-    QString searchOrder;           // "id DESC", "pjmc ASC, id ASC"
-    bool refreshShopOnly = false;  // the list opened after a save: only the shop's rows
+    QString table;                 // the table the pick lists offer values of
     QString gridName;
     QList<GridColumn> columns;
     Button add, edit, remove, xls, print, exit;
@@ -70,11 +67,11 @@ protected:
     // A pick list under the box offering the stored values of `field`.
     void attachPickList(QLineEdit *box, const QString &field, bool wubi);
     bool exactSearch() const;
-    // The table the list shows (for the filters' SqlCondition::contains).
-    const QString &table() const { return m_setup.table; }
 
-    // The search condition of the filter boxes.
-    virtual SqlCondition searchCondition(bool exact) const = 0;
+    // The list of the filter boxes (查询).
+    virtual ListSource searchList(bool exact) const = 0;
+    // The list opened after a save when none is shown.
+    virtual ListSource fullList() const = 0;
     // Fills the drop-down filters from their value lists. Raises DbError.
     virtual void fillFilterCombos() = 0;
     // Opens the dialog for a new record (id 0) or the record of `id`.
@@ -83,7 +80,6 @@ protected:
     virtual bool removeRecord(qint64 id) = 0;
 
 private:
-    ListSource sourceFor(const SqlCondition &where, const QString &order) const;
     bool hasRows() const;
 
     ArchiveListSetup m_setup;

@@ -1,5 +1,6 @@
 #include "masterdata/OpeningBalanceScreen.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/BalanceEntryFields.h"
 #include "masterdata/ChosenRow.h"
 #include "toolkit/ListPrint.h"
@@ -150,15 +151,13 @@ void OpeningBalanceScreen::FormShow()
 
 void OpeningBalanceScreen::showOpenItems()
 {
-    ListSource s = ListSource::shopTable(BalanceColumns::of(m_side).table, SqlCondition::raw(QStringLiteral("sqje <> 0")),
-                                         QStringLiteral("id DESC"));
-    m_grid->open(s);
+    m_grid->open(ArchiveLists::openBalances(m_side));
 }
 
-void OpeningBalanceScreen::showItems(const SqlCondition &condition)
+void OpeningBalanceScreen::showItems(const OpeningBalanceFilter &filter)
 {
     RunAction([&] {
-        m_chosen->load([&] { m_grid->open(ListSource::shopTable(BalanceColumns::of(m_side).table, condition, QStringLiteral("id ASC"))); });
+        m_chosen->load([&] { m_grid->open(ArchiveLists::balances(m_side, filter)); });
         m_chosen->chooseFirstIfNone();
     });
 }
@@ -172,7 +171,7 @@ void OpeningBalanceScreen::refresh(bool openItemsWhenEmpty)
             else if (openItemsWhenEmpty)
                 showOpenItems();
             else
-                m_grid->open(ListSource::shopTable(BalanceColumns::of(m_side).table, {}, QStringLiteral("id ASC")));
+                m_grid->open(ArchiveLists::balances(m_side, {}));
         });
         m_chosen->chooseFirstIfNone();
     });
@@ -222,7 +221,7 @@ void OpeningBalanceScreen::BtnSearchClick()
         return;
     std::unique_ptr<QDialog> dlg(makeSearch());
     if (Seams::execModal(dlg.get()) == QDialog::Accepted)
-        showItems(static_cast<OpeningBalanceSearch *>(dlg.get())->condition());
+        showItems(static_cast<OpeningBalanceSearch *>(dlg.get())->filter());
 }
 
 void OpeningBalanceScreen::BtnOKClick()

@@ -5,7 +5,6 @@
 // delete, export and print.
 
 #include "masterdata/OpeningBalanceOps.h"
-#include "toolkit/SqlCondition.h"
 
 #include <QDialog>
 #include <memory>
@@ -16,6 +15,7 @@ class FormFields;
 class ListGrid;
 class QPushButton;
 class TForm_search_grid;
+struct OpeningBalanceFilter;
 
 class OpeningBalanceScreen : public QDialog {
     Q_OBJECT
@@ -34,8 +34,8 @@ public:
     void BtnXlsClick();
     void BtnPrintClick();
 
-    // The shop's items that meet `condition` (settled ones too), in id order.
-    void showItems(const SqlCondition &condition);
+    // The shop's items that meet `filter` (settled ones too), in id order.
+    void showItems(const OpeningBalanceFilter &filter);
     ListGrid *grid() const { return m_grid; }
 
 protected:

@@ -6,7 +6,6 @@
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/FormFields.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/SearchClause.h"
 #include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
@@ -50,11 +49,16 @@ void OpeningBalanceSearch::FormShow()
     m_dates->reset(Clock::today(), Clock::today());
 }
 
-SqlCondition OpeningBalanceSearch::condition() const
+OpeningBalanceFilter OpeningBalanceSearch::filter() const
 {
     const BalanceColumns &c = BalanceColumns::of(m_side);
     const FormFields &f = *m_fields;
-    return TextFilter(c.code, f.text(c.code), false) && TextFilter(c.name, f.text(c.name), false, Initials::Pinyin)
-        && TextFilter(QStringLiteral("ywy"), f.text(QStringLiteral("ywy")), false)
-        && TextFilter(QStringLiteral("bz"), f.text(QStringLiteral("bz")), false) && m_dates->condition(QStringLiteral("fsrq"));
+    OpeningBalanceFilter r;
+    r.code = f.text(c.code);
+    r.name = f.text(c.name);
+    r.ywy = f.text(QStringLiteral("ywy"));
+    r.bz = f.text(QStringLiteral("bz"));
+    r.from = m_dates->first()->limit();
+    r.to = m_dates->second()->limit();
+    return r;
 }

@@ -3,8 +3,7 @@
 // name (text or pinyin initials, with the pick list), salesman, the
 // date pair and remarks; settled items are found too.
 
-#include "masterdata/OpeningBalanceOps.h"
-#include "toolkit/SqlCondition.h"
+#include "masterdata/ArchiveLists.h"
 
 #include <QDialog>
 
@@ -18,8 +17,8 @@ public:
     ~OpeningBalanceSearch() override;
 
     void FormShow();
-    // The condition of the filled boxes and ticked dates (accepted by 查询[F1]).
-    SqlCondition condition() const;
+    // The filled boxes and ticked dates (accepted by 查询[F1]).
+    OpeningBalanceFilter filter() const;
 
 protected:
     OpeningBalanceSearch(BalanceSide side, QWidget *parent);

@@ -1,11 +1,11 @@
 #include "masterdata/PartyListScreen.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/PartyDialog.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 #include "toolkit/FormFields.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,14 +44,13 @@ QList<GridColumn> PartyListScreen::columnsWith(const QString &kindWord, const QL
     return c;
 }
 
-SqlCondition PartyListScreen::searchCondition(bool exact) const
+ListSource PartyListScreen::searchList(bool exact) const
 {
-    return TextFilter(QStringLiteral("mc"), m_mc->text(), exact, Initials::PinyinAndWubi)
-        && TextFilter(QStringLiteral("bm"), m_bm->text(), exact) && TextFilter(QStringLiteral("dh"), m_dh->text(), exact)
-        && TextFilter(QStringLiteral("xm"), m_xm->text(), exact)
-        && TextFilter(QStringLiteral("lb"), m_lb->currentText(), exact)
-        && TextFilter(QStringLiteral("qy"), m_qy->currentText(), exact);
+    return ArchiveLists::parties(m_kind, {m_mc->text(), m_bm->text(), m_dh->text(), m_xm->text(), m_lb->currentText(),
+                                          m_qy->currentText(), exact});
 }
+
+ListSource PartyListScreen::fullList() const { return ArchiveLists::allParties(m_kind); }
 
 void PartyListScreen::fillFilterCombos()
 {

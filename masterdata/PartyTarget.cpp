@@ -1,10 +1,8 @@
 #include "masterdata/PartyTarget.h"
 
-#include "core/common/LoginContext.h"
+#include "masterdata/ArchiveLists.h"
 #include "core/common/ShortCodes.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
-#include "toolkit/SqlCondition.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,16 +26,7 @@ void SearchParties(ListGrid *grid, const QString &table, const QString &typed, c
         grid->hide();
         return;
     }
-    ListSource src;
-    src.select = QStringLiteral("bm, mc, mc_jm, mc_wbjm, xm, dh");
-    if (!extraColumns.isEmpty())
-        src.select += QStringLiteral(", ") + extraColumns;
-    src.from = table;
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && (SqlCondition::contains(QStringLiteral("mc"), text) || SqlCondition::contains(QStringLiteral("mc_jm"), text)
-                 || SqlCondition::contains(QStringLiteral("bm"), text));
-    src.orderBy = QStringLiteral("mc");
-    grid->open(src);
+    grid->open(ArchiveLists::partyPicks(table, text, extraColumns));
     grid->setVisible(!grid->isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/TForm_jcda_jbxxsz.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/ChosenRow.h"
 #include "masterdata/ValueListConsumer.h"
 #include "masterdata/ValueListOps.h"
@@ -254,9 +255,7 @@ void TForm_jcda_jbxxsz::reload(KindTab &t)
 {
     const QString kind = t.kind;
     ListGrid *grid = t.grid;
-    t.chosen->load([grid, kind] {
-        RefreshQuery(grid, QStringLiteral("JCDA002"), SqlCondition::equals(QStringLiteral("lx"), kind), QStringLiteral("id ASC"));
-    });
+    t.chosen->load([grid, kind] { RefreshQuery(grid, ArchiveLists::valueList(kind)); });
 }
 
 void TForm_jcda_jbxxsz::fillFromRow(KindTab &t, int row)

@@ -1,12 +1,12 @@
 #include "masterdata/TForm_jcda_pjzldy.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/PartCatalogueOps.h"
 #include "masterdata/TForm_jcda_pjzldy_add.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 #include "toolkit/FormFields.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,8 +18,6 @@ ArchiveListSetup catalogueList()
     s.objectName = QStringLiteral("TForm_jcda_pjzldy");
     s.title = QStringLiteral("配件属性定义");
     s.table = QStringLiteral("JCDA001");
-    s.searchOrder = QStringLiteral("pjmc ASC, id ASC");
-    s.refreshShopOnly = true;
     s.gridName = QStringLiteral("GridEh_pjzl");
     const QString money = QStringLiteral("0.00");
     s.columns = {
@@ -59,12 +57,12 @@ TForm_jcda_pjzldy::TForm_jcda_pjzldy(QWidget *parent) : ArchiveListScreen(catalo
     finish();
 }
 
-SqlCondition TForm_jcda_pjzldy::searchCondition(bool exact) const
+ListSource TForm_jcda_pjzldy::searchList(bool exact) const
 {
-    return TextFilter(QStringLiteral("pjbm"), m_pjbm->text(), exact, Initials::None, table())
-        && TextFilter(QStringLiteral("pjmc"), m_pjmc->text(), exact, Initials::Pinyin, table())
-        && TextFilter(QStringLiteral("cx"), m_cx->currentText(), exact);
+    return ArchiveLists::parts({m_pjbm->text(), m_pjmc->text(), m_cx->currentText(), exact});
 }
+
+ListSource TForm_jcda_pjzldy::fullList() const { return ArchiveLists::shopParts(); }
 
 void TForm_jcda_pjzldy::fillFilterCombos() { FillComboFromTable(m_cx, ComboSource::valueList(QStringLiteral("车型"))); }
 

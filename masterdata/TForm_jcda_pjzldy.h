@@ -15,7 +15,8 @@ public:
     void pjzl_fresh() { refreshList(); }
 
 protected:
-    SqlCondition searchCondition(bool exact) const override;
+    ListSource searchList(bool exact) const override;
+    ListSource fullList() const override;
     void fillFilterCombos() override;
     void openDialog(qint64 id) override;
     bool removeRecord(qint64 id) override;

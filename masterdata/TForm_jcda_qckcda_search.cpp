@@ -2,7 +2,6 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "toolkit/FormFields.h"
-#include "toolkit/SearchClause.h"
 #include "toolkit/TForm_search_grid.h"
 
 #include <QLineEdit>
@@ -40,15 +39,15 @@ void TForm_jcda_qckcda_search::FormShow()
     m_fields->fillFromValueLists({{"cx", "车型"}, {"cd", "产地"}, {"ck", "仓库"}, {"pjfl", "配件分类"}});
 }
 
-SqlCondition TForm_jcda_qckcda_search::condition() const
+StockFilter TForm_jcda_qckcda_search::filter() const
 {
     const FormFields &f = *m_fields;
-    // The opening rows are stock rows, read from KCGL001 without an alias.
-    const QString stock = QStringLiteral("KCGL001");
-    return TextFilter(QStringLiteral("pjbm"), f.text(QStringLiteral("pjbm")), false, Initials::None, stock)
-        && TextFilter(QStringLiteral("pjmc"), f.text(QStringLiteral("pjmc")), false, Initials::Pinyin, stock)
-        && TextFilter(QStringLiteral("cx"), f.text(QStringLiteral("cx")), false)
-        && TextFilter(QStringLiteral("cd"), f.text(QStringLiteral("cd")), false)
-        && TextFilter(QStringLiteral("ck"), f.text(QStringLiteral("ck")), false)
-        && TextFilter(QStringLiteral("pjfl"), f.text(QStringLiteral("pjfl")), false);
+    StockFilter r;
+    r.pjbm = f.text(QStringLiteral("pjbm"));
+    r.pjmc = f.text(QStringLiteral("pjmc"));
+    r.cx = f.text(QStringLiteral("cx"));
+    r.cd = f.text(QStringLiteral("cd"));
+    r.ck = f.text(QStringLiteral("ck"));
+    r.pjfl = f.text(QStringLiteral("pjfl"));
+    return r;
 }

@@ -3,7 +3,7 @@
 // (text or pinyin initials, with the pick list), model, origin, warehouse
 // and category, each met when the column contains the typed text.
 
-#include "toolkit/SqlCondition.h"
+#include "stock/StockFilter.h"
 
 #include <QDialog>
 
@@ -17,8 +17,8 @@ public:
     ~TForm_jcda_qckcda_search() override;
 
     void FormShow();
-    // The condition of the filled boxes (accepted by 查询[F1]).
-    SqlCondition condition() const;
+    // The filled boxes, each contained (accepted by 查询[F1]).
+    StockFilter filter() const;
 
 protected:
     void showEvent(QShowEvent *e) override;

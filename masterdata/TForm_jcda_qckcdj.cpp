@@ -1,5 +1,6 @@
 #include "masterdata/TForm_jcda_qckcdj.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/ChosenRow.h"
 #include "masterdata/OpeningFlags.h"
 #include "masterdata/StockLineFields.h"
@@ -25,20 +26,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-// The shop's opening rows with their opening value at cost.
-ListSource openingRows(const SqlCondition &condition)
-{
-    ListSource s;
-    s.select = QStringLiteral("*, ROUND(jhdj * qcsl, 4) AS qcjhje");
-    s.from = QStringLiteral("KCGL001");
-    s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-           && SqlCondition::equals(QStringLiteral("qckc_bs"), QStringLiteral("1")) && condition;
-    s.orderBy = QStringLiteral("id ASC");
-    return s;
-}
-} // namespace
 
 TForm_jcda_qckcdj::TForm_jcda_qckcdj(QWidget *parent) : QDialog(parent), m_fields(std::make_unique<StockLineFields>(this))
 {
@@ -163,10 +150,10 @@ void TForm_jcda_qckcdj::FormShow()
 
 bool TForm_jcda_qckcdj::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
 
-void TForm_jcda_qckcdj::showOpeningRows(const SqlCondition &condition)
+void TForm_jcda_qckcdj::showOpeningRows(const StockFilter &filter)
 {
     RunAction([&] {
-        m_chosen->load([&] { m_grid->open(openingRows(condition)); });
+        m_chosen->load([&] { m_grid->open(ArchiveLists::openingStock(filter)); });
         m_chosen->chooseFirstIfNone();
     });
 }
@@ -213,7 +200,7 @@ void TForm_jcda_qckcdj::BtnSearchClick()
         return;
     TForm_jcda_qckcda_search dlg(this);
     if (Seams::execModal(&dlg) == QDialog::Accepted)
-        showOpeningRows(dlg.condition());
+        showOpeningRows(dlg.filter());
 }
 
 void TForm_jcda_qckcdj::BtnEditClick()

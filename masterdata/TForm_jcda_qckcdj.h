@@ -6,7 +6,6 @@
 
 #include "masterdata/PartNameTarget.h"
 #include "masterdata/StockLineOpener.h"
-#include "toolkit/SqlCondition.h"
 
 #include <QDialog>
 #include <memory>
@@ -15,6 +14,7 @@ class ChosenRow;
 class ListGrid;
 class QPushButton;
 class StockLineFields;
+struct StockFilter;
 
 class TForm_jcda_qckcdj : public QDialog, public StockLineOpener, public PartNameTarget {
     Q_OBJECT
@@ -36,8 +36,8 @@ public:
     // The list again: the same search at the same row, or (closed or empty)
     // all opening rows of the shop.
     void qckc_fresh();
-    // The shop's opening rows that meet `condition`, in id order.
-    void showOpeningRows(const SqlCondition &condition);
+    // The shop's opening rows that meet `filter`, in id order.
+    void showOpeningRows(const StockFilter &filter);
 
     ListGrid *grid() const { return m_grid; }
 

@@ -1,12 +1,12 @@
 #include "masterdata/TForm_jcda_ygzldy.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/EmployeeOps.h"
 #include "masterdata/TForm_jcda_ygzldy_add.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Seams.h"
 #include "toolkit/FormFields.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,9 +17,6 @@ ArchiveListSetup employeeList()
     ArchiveListSetup s;
     s.objectName = QStringLiteral("TForm_jcda_ygzldy");
     s.title = QStringLiteral("员工资料定义");
-    s.table = QStringLiteral("JCDA004");
-    s.searchOrder = QStringLiteral("id ASC");
-    s.refreshShopOnly = true;
     s.gridName = QStringLiteral("GridEh_ygzl");
     s.columns = {
         GridColumn::rowNumber(),
@@ -51,12 +48,12 @@ TForm_jcda_ygzldy::TForm_jcda_ygzldy(QWidget *parent) : ArchiveListScreen(employ
     finish();
 }
 
-SqlCondition TForm_jcda_ygzldy::searchCondition(bool exact) const
+ListSource TForm_jcda_ygzldy::searchList(bool exact) const
 {
-    return TextFilter(QStringLiteral("ygbh"), m_ygbh->text(), exact)
-        && TextFilter(QStringLiteral("ygxm"), m_ygxm->text(), exact, Initials::Pinyin)
-        && TextFilter(QStringLiteral("yglb"), m_yglb->currentText(), exact);
+    return ArchiveLists::employees({m_ygbh->text(), m_ygxm->text(), m_yglb->currentText(), exact});
 }
+
+ListSource TForm_jcda_ygzldy::fullList() const { return ArchiveLists::shopEmployees(); }
 
 void TForm_jcda_ygzldy::fillFilterCombos()
 {

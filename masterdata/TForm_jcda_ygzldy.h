@@ -12,7 +12,8 @@ public:
     explicit TForm_jcda_ygzldy(QWidget *parent = nullptr);
 
 protected:
-    SqlCondition searchCondition(bool exact) const override;
+    ListSource searchList(bool exact) const override;
+    ListSource fullList() const override;
     void fillFilterCombos() override;
     void openDialog(qint64 id) override;
     bool removeRecord(qint64 id) override;

@@ -1,6 +1,7 @@
 #include "masterdata/TForm_khgl_clda.h"
 #include "toolkit/ButtonRoute.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "masterdata/TForm_khgl_clda_add.h"
 #include "toolkit/ListPrint.h"
 #include "masterdata/TForm_khgl_clda_k.h"
@@ -28,17 +29,6 @@
 
 namespace {
 const QString kTable = QStringLiteral("KHGL003");
-const QString kOrder = QStringLiteral("id DESC");
-
-// The whole archive, as the search reads it: no shop condition.
-ListSource vehicles(const SqlCondition &where)
-{
-    ListSource s;
-    s.from = kTable;
-    s.where = where;
-    s.orderBy = kOrder;
-    return s;
-}
 } // namespace
 
 TForm_khgl_clda::TForm_khgl_clda(QWidget *parent) : QDialog(parent)
@@ -134,11 +124,11 @@ TForm_khgl_clda::TForm_khgl_clda(QWidget *parent) : QDialog(parent)
     m_pick->attach(khmc, PickSource{kTable, QStringLiteral("khmc")});
 
     connect(cphm, &QLineEdit::textChanged, this,
-            [this](const QString &t) { searchWhileTyping(QStringLiteral("cphm"), t, true); });
+            [this](const QString &t) { searchWhileTyping(&VehicleFilter::cphm, t); });
     connect(khmc, &QLineEdit::textChanged, this,
-            [this](const QString &t) { searchWhileTyping(QStringLiteral("khmc"), t, true); });
+            [this](const QString &t) { searchWhileTyping(&VehicleFilter::khmc, t); });
     connect(cx, &QComboBox::editTextChanged, this,
-            [this](const QString &t) { searchWhileTyping(QStringLiteral("cx"), t, false); });
+            [this](const QString &t) { searchWhileTyping(&VehicleFilter::cx, t); });
 
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
@@ -176,20 +166,16 @@ bool TForm_khgl_clda::hasRows() const { return GridEh_clda->isOpen() && !GridEh_
 
 void TForm_khgl_clda::Btn_cxClick()
 {
-    const bool exact = m_mode->isExact();
-    const SqlCondition where = TextFilter(QStringLiteral("khbm"), khbm->text(), exact)
-                            && TextFilter(QStringLiteral("cphm"), cphm->text(), exact, Initials::Pinyin, kTable)
-                            && TextFilter(QStringLiteral("khmc"), khmc->text(), exact, Initials::Pinyin, kTable)
-                            && TextFilter(QStringLiteral("jsy"), jsy->text(), exact)
-                            && TextFilter(QStringLiteral("dh"), dh->text(), exact)
-                            && TextFilter(QStringLiteral("cx"), cx->currentText(), exact);
-    RunAction([&] { GridEh_clda->open(vehicles(where)); });
+    const VehicleFilter f{khbm->text(), cphm->text(), khmc->text(), jsy->text(), dh->text(), cx->currentText(),
+                          m_mode->isExact()};
+    RunAction([&] { GridEh_clda->open(ArchiveLists::vehicles(f)); });
 }
 
-void TForm_khgl_clda::searchWhileTyping(const QString &column, const QString &text, bool initials)
+void TForm_khgl_clda::searchWhileTyping(QString VehicleFilter::*box, const QString &text)
 {
-    const SqlCondition where = TextFilter(column, text, false, initials ? Initials::Pinyin : Initials::None, kTable);
-    RunAction([&] { GridEh_clda->open(vehicles(where)); });
+    VehicleFilter f;
+    f.*box = text;
+    RunAction([&] { GridEh_clda->open(ArchiveLists::vehicles(f)); });
 }
 
 void TForm_khgl_clda::Btn_qcClick()
@@ -211,7 +197,7 @@ void TForm_khgl_clda::openVehicleDialog(qint64 id)
 
 void TForm_khgl_clda::refreshAfterSave()
 {
-    RunAction([this] { RefreshQuery(GridEh_clda, kTable, {}, kOrder); });
+    RunAction([this] { RefreshQuery(GridEh_clda, ArchiveLists::shopVehicles()); });
 }
 
 void TForm_khgl_clda::BtnNewClick() { openVehicleDialog(0); }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+struct VehicleFilter;
+
 class ListGrid;
 class MatchModeFilter;
 class QComboBox;
@@ -36,9 +38,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    // Reloads the list with vehicles whose column (or its initials) contains
-    // the text, whatever the search mode; an empty text lists every vehicle.
-    void searchWhileTyping(const QString &column, const QString &text, bool initials);
+    // Reloads the list with vehicles whose column of the filter box `box`
+    // (or its initials) contains the text, whatever the search mode; an
+    // empty text lists every vehicle.
+    void searchWhileTyping(QString VehicleFilter::*box, const QString &text);
     void openVehicleDialog(qint64 id);
     void refreshAfterSave();
     bool hasRows() const;

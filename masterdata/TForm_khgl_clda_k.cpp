@@ -1,5 +1,6 @@
 #include "masterdata/TForm_khgl_clda_k.h"
 
+#include "masterdata/ArchiveLists.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
@@ -36,10 +37,5 @@ TForm_khgl_clda_k::TForm_khgl_clda_k(QWidget *parent) : QDialog(parent)
 
 void TForm_khgl_clda_k::showCardsOf(const QString &plate)
 {
-    ListSource s;
-    s.select = QStringLiteral("id, kh, kbs, klx, cph, je, dw, lxr, lxdh, dz, sj, cz, czah, bz, jf, fkrq");
-    s.from = QStringLiteral("XCMR007");
-    s.where = SqlCondition::equals(QStringLiteral("cph"), plate);
-    s.orderBy = QStringLiteral("id DESC");
-    m_grid->open(s);
+    m_grid->open(ArchiveLists::cardsOfPlate(plate));
 }

@@ -9,7 +9,6 @@ ArchiveListSetup supplierList()
     s.objectName = QStringLiteral("TForm_khgl_gysda");
     s.title = QStringLiteral("供应商档案");
     s.table = QStringLiteral("KHGL002");
-    s.searchOrder = QStringLiteral("id DESC");
     s.gridName = QStringLiteral("GridEh_gysda");
     s.add = {QStringLiteral("BtnNew"), QStringLiteral("新增"), QStringLiteral("qx271")};
     s.edit = {QStringLiteral("BtnEdit"), QStringLiteral("修改"), QStringLiteral("qx272")};

@@ -9,7 +9,6 @@ ArchiveListSetup customerList()
     s.objectName = QStringLiteral("TForm_khgl_khda");
     s.title = QStringLiteral("客户档案");
     s.table = QStringLiteral("KHGL001");
-    s.searchOrder = QStringLiteral("id DESC");
     s.gridName = QStringLiteral("GridEh_khda");
     s.add = {QStringLiteral("BtnNew"), QStringLiteral("新增"), QStringLiteral("qx265")};
     s.edit = {QStringLiteral("BtnEdit"), QStringLiteral("修改"), QStringLiteral("qx266")};

@@ -1,7 +1,6 @@
 #include "purchasing/PartHistoryWindow.h"
 
 #include "core/common/ErrorBoundary.h"
-#include "core/common/LoginContext.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -13,17 +12,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PartHistoryWindow::PartHistoryWindow(const QString &objectName, const QString &caption, const QString &view,
-                                     const QString &partyColumn, const QString &partyCaption,
-                                     const QList<GridColumn> &columns, QWidget *parent)
-    : QDialog(parent), m_view(view), m_partyColumn(partyColumn)
+PartHistoryWindow::PartHistoryWindow(const QString &objectName, const QString &caption, const QString &partyBox,
+                                     const QString &partyCaption, const QList<GridColumn> &columns, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
     auto *root = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     m_party = new QLineEdit(this);
-    m_party->setObjectName(partyColumn);
+    m_party->setObjectName(partyBox);
     m_dates = new DateRangeFilter(this, QStringLiteral("业务日期:"), QStringLiteral("日期至:"));
     Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
     top->addWidget(new QLabel(partyCaption, this));
@@ -51,21 +49,12 @@ void PartHistoryWindow::setPart(const PartQuery &part)
 void PartHistoryWindow::query()
 {
     m_party->setText(party());
-    SqlCondition cond = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode);
-    const QList<QPair<QString, QString>> fields = {{m_partyColumn, m_party->text()},
-                                                   {QStringLiteral("pjbm"), PartCode},
-                                                   {QStringLiteral("pjmc"), PartName},
-                                                   {QStringLiteral("cx"), PartModel},
-                                                   {QStringLiteral("cd"), PartOrigin},
-                                                   {QStringLiteral("ck"), PartWarehouse}};
-    for (const auto &f : fields)
-        if (!f.second.isEmpty())
-            cond = cond && SqlCondition::equals(f.first, f.second);
-    ListSource src;
-    src.from = m_view;
-    src.where = cond && m_dates->condition(QStringLiteral("ywrq"));
-    src.orderBy = QStringLiteral("id ASC");
-    m_grid->open(src);
+    PartLinesFilter f;
+    f.party = m_party->text();
+    f.part = {PartCode, PartName, PartModel, PartOrigin, PartWarehouse};
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
+    m_grid->open(lines(f));
 }
 
 void PartHistoryWindow::showEvent(QShowEvent *event)

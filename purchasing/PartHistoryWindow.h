@@ -9,7 +9,7 @@
 // screens of other subsystems open them by key with the part in the
 // ScreenSettings and runQuery.
 
-#include "core/common/ScreenSettings.h"
+#include "purchasing/PurchaseLists.h"
 
 #include <QDialog>
 
@@ -31,15 +31,16 @@ public:
     void runQuery() { query(); }
 
 protected:
-    // `view` and `partyColumn` are fixed names from code.
-    PartHistoryWindow(const QString &objectName, const QString &caption, const QString &view, const QString &partyColumn,
+    // `partyBox` names the party box (its column's name).
+    PartHistoryWindow(const QString &objectName, const QString &caption, const QString &partyBox,
                       const QString &partyCaption, const QList<GridColumn> &columns, QWidget *parent);
     virtual QString party() const = 0;
+    // The lines of the window's documents that meet `f`.
+    virtual ListSource lines(const PartLinesFilter &f) const = 0;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QString m_view, m_partyColumn;
     QLineEdit *m_party;
     DateRangeFilter *m_dates;
     ListGrid *m_grid;

@@ -1,4 +1,5 @@
 #include "purchasing/TForm_jhgl_pjmx.h"
+#include "purchasing/PurchaseLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -32,8 +33,7 @@ TForm_jhgl_pjmx::TForm_jhgl_pjmx(QWidget *parent) : QDialog(parent)
 
 void TForm_jhgl_pjmx::load()
 {
-    GridEh_pjmx->open(ListSource::shopTable(QStringLiteral("VIEW_JHGL002_ALL_JHGL005"),
-                                            SqlCondition::equals(QStringLiteral("ywdh"), DocumentNumber)));
+    GridEh_pjmx->open(PurchaseLists::documentLines(DocumentNumber));
 }
 
 void TForm_jhgl_pjmx::showEvent(QShowEvent *event)

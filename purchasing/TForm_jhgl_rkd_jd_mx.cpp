@@ -1,4 +1,5 @@
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
+#include "purchasing/PurchaseLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -53,9 +54,8 @@ TForm_jhgl_rkd_jd_mx::TForm_jhgl_rkd_jd_mx(QWidget *parent) : QDialog(parent)
 
 void TForm_jhgl_rkd_jd_mx::load()
 {
-    GridEh_dhmx->open(ListSource::shopTable(QStringLiteral("JHGL002"), SqlCondition::equals(QStringLiteral("ywdh"), DocumentNumber)));
-    GridEh_rkmx->open(ListSource::shopTable(QStringLiteral("JHGL002"), SqlCondition::equals(QStringLiteral("ywdh_dh"), DocumentNumber)
-                                                                           && !SqlCondition::equals(QStringLiteral("ywdh"), DocumentNumber)));
+    GridEh_dhmx->open(PurchaseLists::orderLines(DocumentNumber));
+    GridEh_rkmx->open(PurchaseLists::receiptLinesOfOrder(DocumentNumber));
 }
 
 void TForm_jhgl_rkd_jd_mx::showEvent(QShowEvent *event)

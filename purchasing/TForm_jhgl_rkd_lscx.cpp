@@ -11,8 +11,8 @@ QString returnState(const QVariant &v)
 } // namespace
 
 TForm_jhgl_rkd_lscx::TForm_jhgl_rkd_lscx(QWidget *parent)
-    : PartHistoryWindow(QStringLiteral("TForm_jhgl_rkd_lscx"), QStringLiteral("入库历史"),
-                        QStringLiteral("VIEW_JHGL001_2_ALL_JHGL004_5"), QStringLiteral("gysmc"), QStringLiteral("供应商名称:"),
+    : PartHistoryWindow(QStringLiteral("TForm_jhgl_rkd_lscx"), QStringLiteral("入库历史"), QStringLiteral("gysmc"),
+                        QStringLiteral("供应商名称:"),
                         {GridColumn::rowNumber(),
                          GridColumn::text(QStringLiteral("ck_dd"), QString(), 24).shownAs(returnState),
                          GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("业务日期"), 90),

@@ -12,4 +12,5 @@ public:
 
 protected:
     QString party() const override { return SupplierName; }
+    ListSource lines(const PartLinesFilter &f) const override { return PurchaseLists::receivedPartLines(f); }
 };

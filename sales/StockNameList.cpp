@@ -1,6 +1,6 @@
 #include "sales/StockNameList.h"
 
-#include "core/common/LoginContext.h"
+#include "sales/SalesLists.h"
 #include "core/data/DbError.h"
 #include "toolkit/ListGrid.h"
 
@@ -40,15 +40,7 @@ void StockNameList::list()
         return;
     }
     try {
-        ListSource src;
-        src.select = QStringLiteral("DISTINCT pjmc");
-        src.from = QStringLiteral("KCGL001");
-        src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                 && (SqlCondition::startsWith(QStringLiteral("pjmc_jm"), typed)
-                     || SqlCondition::startsWith(QStringLiteral("pjmc_wbjm"), typed)
-                     || SqlCondition::startsWith(QStringLiteral("pjmc"), typed));
-        src.orderBy = QStringLiteral("pjmc");
-        m_grid->open(src);
+        m_grid->open(SalesLists::stockNames(typed));
         if (!m_grid->isEmpty()) {
             m_grid->show();
             m_grid->setFocus();

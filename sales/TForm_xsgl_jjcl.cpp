@@ -28,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTable = QStringLiteral("XSGL003");
-const QString kOrder = QStringLiteral("id ASC");
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 } // namespace
 
@@ -173,10 +171,10 @@ bool TForm_xsgl_jjcl::hasRows() const { return GridEh_jjcl->isOpen() && !GridEh_
 
 void TForm_xsgl_jjcl::Btn_cxClick()
 {
-    RunAction([this] { GridEh_jjcl->open(ListSource::shopTable(kTable, UrgentRegister::condition(filter()), kOrder)); });
+    RunAction([this] { GridEh_jjcl->open(UrgentRegister::list(filter())); });
 }
 
-void TForm_xsgl_jjcl::refreshList() { RefreshQuery(GridEh_jjcl, kTable, UrgentRegister::condition(filter()), kOrder); }
+void TForm_xsgl_jjcl::refreshList() { RefreshQuery(GridEh_jjcl, UrgentRegister::list(filter())); }
 
 void TForm_xsgl_jjcl::Btn_0Click()
 {

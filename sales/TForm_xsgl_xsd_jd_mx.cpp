@@ -1,4 +1,5 @@
 #include "sales/TForm_xsgl_xsd_jd_mx.h"
+#include "sales/SalesLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "toolkit/ListGrid.h"
@@ -50,11 +51,8 @@ TForm_xsgl_xsd_jd_mx::TForm_xsgl_xsd_jd_mx(QWidget *parent) : QDialog(parent)
 
 void TForm_xsgl_xsd_jd_mx::load()
 {
-    GridEh_bjmx->open(ListSource::shopTable(QStringLiteral("XSGL002"), SqlCondition::equals(QStringLiteral("ywdh"), DocumentNumber),
-                                            QStringLiteral("id ASC")));
-    GridEh_xsmx->open(ListSource::shopTable(QStringLiteral("XSGL002"), SqlCondition::equals(QStringLiteral("ywdh_bj"), DocumentNumber)
-                                                                            && !SqlCondition::equals(QStringLiteral("ywdh"), DocumentNumber),
-                                            QStringLiteral("id ASC")));
+    GridEh_bjmx->open(SalesLists::quotationLines(DocumentNumber));
+    GridEh_xsmx->open(SalesLists::salesLinesOfQuotation(DocumentNumber));
 }
 
 void TForm_xsgl_xsd_jd_mx::showEvent(QShowEvent *event)

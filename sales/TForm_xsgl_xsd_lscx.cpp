@@ -11,8 +11,8 @@ QString returnState(const QVariant &v)
 } // namespace
 
 TForm_xsgl_xsd_lscx::TForm_xsgl_xsd_lscx(QWidget *parent)
-    : PartHistoryWindow(QStringLiteral("TForm_xsgl_xsd_lscx"), QStringLiteral("出库历史"),
-                        QStringLiteral("VIEW_XSGL001_2_ALL_XSGL006_7"), QStringLiteral("khmc"), QStringLiteral("客户名称:"),
+    : PartHistoryWindow(QStringLiteral("TForm_xsgl_xsd_lscx"), QStringLiteral("出库历史"), QStringLiteral("khmc"),
+                        QStringLiteral("客户名称:"),
                         {GridColumn::rowNumber(),
                          GridColumn::text(QStringLiteral("ck_dd"), QString(), 24).shownAs(returnState),
                          GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("业务日期"), 90),

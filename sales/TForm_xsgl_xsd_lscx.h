@@ -4,6 +4,7 @@
 // over the sales lines.
 
 #include "purchasing/PartHistoryWindow.h"
+#include "sales/SalesLists.h"
 
 class TForm_xsgl_xsd_lscx : public PartHistoryWindow {
     Q_OBJECT
@@ -13,4 +14,5 @@ public:
 
 protected:
     QString party() const override { return CustomerName; }
+    ListSource lines(const PartLinesFilter &f) const override { return SalesLists::soldPartLines(f); }
 };

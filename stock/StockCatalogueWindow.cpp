@@ -1,11 +1,11 @@
 #include "stock/StockCatalogueWindow.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,8 +68,5 @@ StockCatalogueWindow::StockCatalogueWindow(const QString &objectName, const QStr
 
 void StockCatalogueWindow::search()
 {
-    ListSource s;
-    s.from = QStringLiteral("JCDA001");
-    s.orderBy = QStringLiteral("pjmc, id ASC");
-    m_grid->open(s);
+    m_grid->open(StockLists::catalogue());
 }

@@ -1,4 +1,5 @@
 #include "stock/StockLimitList.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -6,7 +7,6 @@
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -79,7 +79,5 @@ void StockLimitList::toggleCost()
 
 void StockLimitList::load()
 {
-    m_grid->open(ListSource::shopTable(QStringLiteral("KCGL001"),
-                                       SqlCondition::raw(m_shortage ? QStringLiteral("sl < kcxx") : QStringLiteral("sl > kcsx")),
-                                       QStringLiteral("pjmc, id ASC")));
+    m_grid->open(StockLists::limits(m_shortage));
 }

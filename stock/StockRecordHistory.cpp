@@ -1,4 +1,5 @@
 #include "stock/StockRecordHistory.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -10,7 +11,6 @@
 #include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 #include "toolkit/MatchModeFilter.h"
 
 #include <QComboBox>
@@ -91,15 +91,15 @@ void StockRecordHistory::showEvent(QShowEvent *event)
 
 void StockRecordHistory::search()
 {
-    const SqlCondition cond = m_mode->condition(QStringLiteral("pjmc"), m_pjmc->text())
-                           && m_mode->condition(QStringLiteral("pjbm"), m_pjbm->text())
-                           && m_mode->condition(QStringLiteral("czy"), m_czy->currentText())
-                           && m_dates->condition(QStringLiteral("bsrq"));
-    ListSource s;
-    s.from = m_kind.table;
-    s.where = cond;
-    s.orderBy = QStringLiteral("id DESC");
-    m_grid->open(s);
+    StockRecordFilter f;
+    f.move = m_kind.move;
+    f.exact = m_mode->isExact();
+    f.pjmc = m_pjmc->text();
+    f.pjbm = m_pjbm->text();
+    f.czy = m_czy->currentText();
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
+    m_grid->open(StockLists::records(f));
 }
 
 void StockRecordHistory::restoreCurrent()

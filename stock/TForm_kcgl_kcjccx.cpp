@@ -1,4 +1,5 @@
 #include "stock/TForm_kcgl_kcjccx.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/MonthEndCalendar.h"
@@ -9,7 +10,6 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -147,14 +147,6 @@ void TForm_kcgl_kcjccx::search()
     const std::optional<StockFilter> f = m_filters->filter();
     if (!f)
         return;
-    SqlCondition c = f->condition(QStringLiteral("KCJC001"));
-    if (const std::optional<int> y = static_cast<OptionalSpin *>(m_year)->chosen())
-        c = c && SqlCondition::equals(QStringLiteral("nf"), QString::number(*y));
-    if (const std::optional<int> m = static_cast<OptionalSpin *>(m_month)->chosen())
-        c = c && SqlCondition::equals(QStringLiteral("yf"), MonthEndCalendar::twoDigits(*m));
-    ListSource s;
-    s.from = QStringLiteral("KCJC001");
-    s.where = c;
-    s.orderBy = QStringLiteral("pjmc, id ASC");
-    m_grid->open(s);
+    m_grid->open(StockLists::monthEnd(
+        {*f, static_cast<OptionalSpin *>(m_year)->chosen(), static_cast<OptionalSpin *>(m_month)->chosen()}));
 }

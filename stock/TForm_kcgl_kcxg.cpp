@@ -1,4 +1,5 @@
 #include "stock/TForm_kcgl_kcxg.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -15,7 +16,6 @@
 #include "toolkit/GridPrinter.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 #include "toolkit/MatchModeFilter.h"
 #include "toolkit/TForm_search_grid.h"
 
@@ -142,11 +142,7 @@ void TForm_kcgl_kcxg::search()
     const std::optional<StockFilter> f = m_filters->filter();
     if (!f)
         return;
-    ListSource s;
-    s.from = QStringLiteral("KCGL001");
-    s.where = f->condition(s.from);
-    s.orderBy = QStringLiteral("pjmc, id ASC");
-    m_grid->open(s);
+    m_grid->open(StockLists::maintenance(*f));
 }
 
 void TForm_kcgl_kcxg::reloadAtRow()

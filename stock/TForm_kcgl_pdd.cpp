@@ -1,4 +1,5 @@
 #include "stock/TForm_kcgl_pdd.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -17,7 +18,6 @@
 #include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -260,8 +260,7 @@ bool TForm_kcgl_pdd::hasLines() const { return m_lines->isOpen() && !m_lines->is
 void TForm_kcgl_pdd::loadLines()
 {
     m_edited.clear();
-    m_lines->open(ListSource::shopTable(QStringLiteral("KCGL005"), SqlCondition::equals(QStringLiteral("ywdh"), m_number->text()),
-                                        QStringLiteral("id ASC")));
+    m_lines->open(StockLists::stocktakeLines(m_number->text()));
 }
 
 void TForm_kcgl_pdd::openSearch()
@@ -272,7 +271,7 @@ void TForm_kcgl_pdd::openSearch()
 
 void TForm_kcgl_pdd::showStock(const StocktakeSearch &search)
 {
-    m_stock->open(ListSource::shopTable(QStringLiteral("KCGL001"), search.condition(), QStringLiteral("pjmc ASC")));
+    m_stock->open(StockLists::stocktakeStock(search));
     m_stock->setFocus();
 }
 

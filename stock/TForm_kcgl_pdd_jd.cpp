@@ -1,4 +1,5 @@
 #include "stock/TForm_kcgl_pdd_jd.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -9,8 +10,6 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
-#include "toolkit/SearchClause.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -66,9 +65,12 @@ TForm_kcgl_pdd_jd::TForm_kcgl_pdd_jd(TForm_kcgl_pdd *sheet) : QDialog(sheet), m_
 
 void TForm_kcgl_pdd_jd::search()
 {
-    const SqlCondition c = SqlCondition::raw(QStringLiteral("rk_bs = '1'")) && TextFilter(QStringLiteral("pdy"), m_pdy->text(), false)
-                        && TextFilter(QStringLiteral("ywdh"), m_ywdh->text(), false) && m_dates->condition(QStringLiteral("ywrq"));
-    m_grid->open(ListSource::shopTable(QStringLiteral("KCGL004"), c, QStringLiteral("id DESC")));
+    StocktakeSheetFilter f;
+    f.pdy = m_pdy->text();
+    f.ywdh = m_ywdh->text();
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
+    m_grid->open(StockLists::openStocktakes(f));
 }
 
 void TForm_kcgl_pdd_jd::chooseCurrent()

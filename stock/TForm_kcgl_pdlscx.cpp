@@ -1,4 +1,5 @@
 #include "stock/TForm_kcgl_pdlscx.h"
+#include "stock/StockLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -6,9 +7,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/ListSource.h"
 #include "toolkit/MatchModeFilter.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -96,14 +95,15 @@ TForm_kcgl_pdlscx::TForm_kcgl_pdlscx(QWidget *parent) : QDialog(parent)
 
 void TForm_kcgl_pdlscx::search()
 {
-    const bool exact = m_mode->isExact();
-    const SqlCondition c = SqlCondition::raw(QStringLiteral("rk_bs = '2'"))
-                        && TextFilter(QStringLiteral("ywdh"), m_ywdh->text(), exact)
-                        && TextFilter(QStringLiteral("pdy"), m_pdy->currentText(), exact)
-                        && TextFilter(QStringLiteral("zdy"), m_zdy->currentText(), exact)
-                        && m_dates->condition(QStringLiteral("ywrq"));
+    StocktakeSheetFilter f;
+    f.exact = m_mode->isExact();
+    f.ywdh = m_ywdh->text();
+    f.pdy = m_pdy->currentText();
+    f.zdy = m_zdy->currentText();
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
     m_linesOf = -1;
-    m_heads->open(ListSource::shopTable(QStringLiteral("KCGL004"), c, QStringLiteral("id DESC")));
+    m_heads->open(StockLists::doneStocktakes(f));
     showLines();
 }
 
@@ -118,7 +118,5 @@ void TForm_kcgl_pdlscx::showLines()
     if (head == m_linesOf)
         return;
     m_linesOf = head;
-    m_lines->open(ListSource::shopTable(QStringLiteral("KCGL005"),
-                                        SqlCondition::equals(QStringLiteral("ywdh"), m_heads->text(QStringLiteral("ywdh"))),
-                                        QStringLiteral("id ASC")));
+    m_lines->open(StockLists::stocktakeLines(m_heads->text(QStringLiteral("ywdh"))));
 }

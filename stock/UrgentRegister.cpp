@@ -80,3 +80,8 @@ SqlCondition UrgentRegister::condition(const UrgentRegisterFilter &f)
         c &= SqlCondition::equals(QStringLiteral("rk_bs"), QStringLiteral("1"));
     return c && DateFilterCondition(QStringLiteral("nhrq"), f.from, f.to);
 }
+
+ListSource UrgentRegister::list(const UrgentRegisterFilter &f)
+{
+    return ListSource::shopTable(QStringLiteral("XSGL003"), condition(f), QStringLiteral("id ASC"));
+}

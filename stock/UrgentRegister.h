@@ -13,7 +13,7 @@
 
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
-#include "toolkit/SqlCondition.h"
+#include "toolkit/ListSource.h"
 
 #include <QDate>
 #include <QString>
@@ -64,5 +64,7 @@ bool remove(qint64 id);
 // The condition of the register list for `filter` (the shop is added by
 // the list source).
 SqlCondition condition(const UrgentRegisterFilter &filter);
+// The shop's register rows that meet `filter`, in id order.
+ListSource list(const UrgentRegisterFilter &filter);
 
 } // namespace UrgentRegister

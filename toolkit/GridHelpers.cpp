@@ -32,8 +32,13 @@ QColor RowStripeColorForRow(int row)
 
 void RefreshQuery(ListGrid *grid, const QString &table, const SqlCondition &condition, const QString &orderBy)
 {
+    RefreshQuery(grid, ListSource::shopTable(table, condition, orderBy));
+}
+
+void RefreshQuery(ListGrid *grid, const ListSource &source)
+{
     if (!grid->isOpen() || grid->rowCount() == 0)
-        grid->open(ListSource::shopTable(table, condition, orderBy));
+        grid->open(source);
     else
         grid->reload();
 }

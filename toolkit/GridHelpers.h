@@ -27,6 +27,9 @@ QColor RowStripeColorForRow(int row);
 // used) and returns to the same row number, or the last row.
 void RefreshQuery(ListGrid *grid, const QString &table, const SqlCondition &condition = {},
                   const QString &orderBy = QStringLiteral("id ASC"));
+// The same for a list of a module's list sources: a closed or empty grid
+// opens `source`, an open grid with rows runs its own source again.
+void RefreshQuery(ListGrid *grid, const ListSource &source);
 // Sorts the grid by the clicked column: ascending on the first click,
 // turning at each further click. The grid does this itself on a title
 // click; screens call it for a sort they start themselves.
