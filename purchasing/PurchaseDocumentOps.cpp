@@ -7,8 +7,6 @@
 #include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "masterdata/PartyOps.h"
-#include "toolkit/ListSource.h"
-#include "toolkit/SearchClause.h"
 
 namespace {
 
@@ -398,25 +396,4 @@ std::optional<PurchaseHead> PurchaseDocumentOps::openHead(const QString &shop, c
     h.ywy = q.text(8), h.bz = q.text(9), h.ywrq = q.text(10);
     h.thyy = q.text(11), h.ysfs = q.text(12), h.bzfs = q.text(13);
     return h;
-}
-
-ListSource PurchaseDocumentOps::partMatches(const QString &typed, bool byCode, bool fromCatalogue)
-{
-    ListSource src;
-    const SqlCondition cond = BuildSearchClause(byCode ? SearchKind::PartCode : SearchKind::PartName, typed,
-                                                SearchSettings::current(), {},
-                                                fromCatalogue ? QStringLiteral("JCDA001") : QStringLiteral("KCGL001"));
-    if (fromCatalogue) {
-        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, ckjj AS jhdj,"
-                                    " cksj AS xsdj, ycdj, pfdj, dbdj, wbdj, kcsx, kcxx, bz");
-        src.from = QStringLiteral("JCDA001");
-        src.where = cond;
-    } else {
-        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, jhdj, xsdj, ycdj,"
-                                    " pfdj, dbdj, wbdj, kcsx, kcxx, bz");
-        src.from = QStringLiteral("KCGL001");
-        src.where = cond && SqlCondition::equals(QStringLiteral("ck_bs"), QStringLiteral("0"));
-    }
-    src.orderBy = byCode ? QStringLiteral("pjbm ASC") : QStringLiteral("pjmc ASC");
-    return src;
 }

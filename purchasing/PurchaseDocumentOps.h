@@ -20,8 +20,6 @@
 #include <optional>
 #include <functional>
 
-struct ListSource;
-
 // Which document, for whom, on which connection.
 struct PurchaseDocumentRef {
     QString shop;
@@ -85,13 +83,6 @@ QString missingText(const QString &number);
 // ("1", "3") that the entry screen takes up; nothing when there is none.
 // Only the columns the screen shows are read. Raises DbError.
 std::optional<PurchaseHead> openHead(const QString &shop, const QString &number);
-
-// The part popup under the entry screen's code and name boxes: the parts
-// whose code (`byCode`) or name matches `typed` by the search settings, by
-// that column, from the part catalogue (JCDA001, its purchase and sales
-// prices as jhdj and xsdj) or from the stock of the ordinary warehouses
-// (KCGL001, ck_bs "0").
-ListSource partMatches(const QString &typed, bool byCode, bool fromCatalogue);
 
 // Head state rk_bs, empty when the head does not exist.
 QString state(const PurchaseDocumentRef &doc);

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseEntryScreen.h"
 
 #include "purchasing/PurchaseHistoryOps.h"
+#include "purchasing/PurchaseLists.h"
 #include "purchasing/TForm_jhgl_rklscx.h"
 
 #include "core/common/ErrorBoundary.h"
@@ -781,7 +782,7 @@ void PurchaseEntryScreen::searchParts(QLineEdit *from)
         return;
     }
     m_partsFromCatalogue = SystemParameters().rk_kcsxsz == QLatin1String("SX");
-    GridEh_cxkc->open(PurchaseDocumentOps::partMatches(typed, from == pjbm, m_partsFromCatalogue));
+    GridEh_cxkc->open(PurchaseLists::partMatches(typed, from == pjbm, m_partsFromCatalogue));
     GridEh_cxkc->setVisible(!GridEh_cxkc->isEmpty());
 }
 
