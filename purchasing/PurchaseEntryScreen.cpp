@@ -1,5 +1,7 @@
 #include "purchasing/PurchaseEntryScreen.h"
 
+#include "purchasing/PurchaseHistoryOps.h"
+#include "purchasing/PurchaseLists.h"
 #include "purchasing/TForm_jhgl_rklscx.h"
 
 #include "core/common/ErrorBoundary.h"
@@ -19,7 +21,6 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
-#include "toolkit/SearchClause.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,79 +47,43 @@ const char *const kTextBoxes[] = {"tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_
 const char *const kListBoxes[] = {"cx", "cd", "dw", "pjfl", "hw"};
 const char *const kAmounts[] = {"sl", "jhdj", "xsdj", "ycdj", "pfdj", "dbdj", "wbdj"};
 
-// Invoice types and payment methods carry their flag (bs) as item data. A
-// new document takes the default entry (mc_mr "1", the last one read), else
-// the first; a reload keeps the choice while it is still there. Warehouses
-// are those of kind "0"; without a default none is chosen.
-void fillFlaggedList(QComboBox *box, const QString &kind, bool warehouses, bool selectDefaults)
+} // namespace
+
+namespace {
+
+DocumentEntryFrame::Party supplierOf(const PurchaseFamily &family)
 {
-    const QString keep = box->currentText();
-    QSignalBlocker block(box);
-    box->clear();
-    int def = -1;
-    for (const ValueListOps::Entry &e : ValueListOps::entries(kind, warehouses)) {
-        box->addItem(e.name, e.flag);
-        if (e.mark == QLatin1String("1"))
-            def = box->count() - 1;
-    }
-    const int kept = box->findText(keep);
-    if (!selectDefaults && kept >= 0)
-        box->setCurrentIndex(kept);
-    else if (def >= 0)
-        box->setCurrentIndex(def);
-    else
-        box->setCurrentIndex(warehouses || box->count() == 0 ? -1 : 0);
-    if (warehouses && !selectDefaults && kept < 0)
-        box->setEditText(keep);
+    // The return's pick list names the code as the customer archive does.
+    return {"gysmc", "GridEh_gys", QStringLiteral("供应商名称"),
+            family.fromReceived() ? QStringLiteral("客户编码") : QStringLiteral("供应商编码"), QStringLiteral("KHGL002"),
+            QString()};
 }
 
 } // namespace
 
 PurchaseEntryScreen::PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent)
-    : QDialog(parent), m_family(family), m_session(DocumentNumbers::HeadTable::JHGL001, family.prefix)
+    : DocumentEntryFrame(family.screen, family.caption, DocumentNumbers::HeadTable::JHGL001, family.prefix,
+                         supplierOf(family), parent),
+      m_family(family)
 {
-    setObjectName(family.screen);
-    setWindowTitle(family.caption);
     build();
-    // Opening: the first number is reserved and locked.
-    RunAction([this] {
-        if (m_session.openFirst())
-            ywdh->setText(m_session.number());
-    });
-    qApp->installEventFilter(this);
+    open();
 }
 
-PurchaseEntryScreen::~PurchaseEntryScreen()
-{
-    qApp->removeEventFilter(this);
-    // Freed without being closed: the closing steps still run.
-    if (!m_closed)
-        closeDocumentAndRelease();
-}
+PurchaseEntryScreen::~PurchaseEntryScreen() { leave(); }
 
-void PurchaseEntryScreen::closeDocumentAndRelease()
-{
-    m_closed = true;
-    // Save first, release the lock last: no other workstation can open the
-    // document while it is still being written.
-    if (m_session.hasNumber())
-        RunAction([this] { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); });
-    RunAction([this] { m_session.release(); });
-}
+void PurchaseEntryScreen::saveShown() { PurchaseDocumentOps::closeDocument(ref(), head(), nowTime()); }
 
-QLineEdit *PurchaseEntryScreen::edit(const char *name)
+QLineEdit *PurchaseEntryScreen::lineEdit(const char *name)
 {
-    auto *e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = edit(name);
     m_boxes.insert(e->objectName(), e);
     return e;
 }
 
-QComboBox *PurchaseEntryScreen::combo(const char *name, bool editable)
+QComboBox *PurchaseEntryScreen::lineCombo(const char *name, bool editable)
 {
-    auto *c = new QComboBox(this);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(editable);
+    QComboBox *c = combo(name, editable);
     m_boxes.insert(c->objectName(), c);
     return c;
 }
@@ -136,7 +101,7 @@ void PurchaseEntryScreen::build()
 
     // Head.
     auto *headBox = new QGridLayout;
-    gysmc = edit("gysmc");
+    gysmc = makePartyBox();
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");
@@ -144,10 +109,7 @@ void PurchaseEntryScreen::build()
     ywy = combo("ywy", true);
     ywdh = edit("ywdh");
     ywdh->setReadOnly(true);
-    ywrq = new QDateEdit(this);
-    ywrq->setObjectName(QStringLiteral("ywrq"));
-    ywrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    ywrq->setCalendarPopup(true);
+    ywrq = date("ywrq");
     bz = edit("bz");
     auto label = [this](const QString &t) { return new QLabel(t, this); };
     struct Cell {
@@ -163,9 +125,9 @@ void PurchaseEntryScreen::build()
         {typed() ? QStringLiteral("备注:") : QStringLiteral("退货摘要:"), bz, 1, 7},
     };
     if (!typed()) {
-        ysfs = combo("ysfs", true);
-        bzfs = combo("bzfs", true);
-        thyy = combo("thyy", true);
+        ysfs = lineCombo("ysfs", true);
+        bzfs = lineCombo("bzfs", true);
+        thyy = lineCombo("thyy", true);
         cells += {{QStringLiteral("运输方式:"), ysfs, 2, 0}, {QStringLiteral("包装方式:"), bzfs, 2, 3}, {QStringLiteral("退货原因:"), thyy, 2, 5}};
         ywdh->setStyleSheet(QStringLiteral("color: red;"));
     }
@@ -175,11 +137,7 @@ void PurchaseEntryScreen::build()
     }
     root->addLayout(headBox);
 
-    GridEh_gys = new ListGrid(QStringLiteral("GridEh_gys"), this);
-    GridEh_gys->setColumns({GridColumn::text(QStringLiteral("mc"), QStringLiteral("供应商名称"), 220),
-                            GridColumn::text(QStringLiteral("bm"), typed() ? QStringLiteral("供应商编码") : QStringLiteral("客户编码"), 100)});
-    GridEh_gys->setFixedHeight(120);
-    GridEh_gys->hide();
+    GridEh_gys = makePartyList();
     root->addWidget(GridEh_gys);
 
     if (typed())
@@ -214,34 +172,27 @@ void PurchaseEntryScreen::build()
         cols << GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注"));
     m_lines->setColumns(cols);
     root->addWidget(m_lines, 1);
+    setLines(m_lines);
+    buildKeys();
 
     connect(m_lines, &ListGrid::rowActivated, this, [this] {
         QPushButton *edit = button(PurchaseFamily::Action::EditLine);
         if (edit && edit->isEnabled())
             edit->click();
     });
-    connect(gysmc, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // A typed name that is not the picked supplier drops the pick.
-        if (text != m_pick.mc)
-            m_pick = PartyPick{};
-        RunAction([this] { searchSuppliers(); });
-    });
-    connect(GridEh_gys, &ListGrid::rowActivated, this, [this] { pickSupplier(); });
-    connect(fplx, &QComboBox::currentIndexChanged, this, [this] { invoiceTypeChanged(); });
-    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { paymentMethodChanged(); });
 }
 
 void PurchaseEntryScreen::buildTypedLineBoxes(QVBoxLayout *root)
 {
     auto label = [this](const QString &t) { return new QLabel(t, this); };
     auto *lineBox = new QGridLayout;
-    pjbm = edit("pjbm");
-    pjmc = edit("pjmc");
-    ck = combo("ck", true);
+    pjbm = lineEdit("pjbm");
+    pjmc = lineEdit("pjmc");
+    ck = lineCombo("ck", true);
     for (const char *n : kListBoxes)
-        combo(n, true);
+        lineCombo(n, true);
     for (const char *n : kTextBoxes)
-        edit(n);
+        lineEdit(n);
     for (const char *n : kAmounts)
         amount(n);
     auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -283,6 +234,7 @@ void PurchaseEntryScreen::buildTypedLineBoxes(QVBoxLayout *root)
     GridEh_cxkc->setFixedHeight(200);
     GridEh_cxkc->hide();
     root->addWidget(GridEh_cxkc);
+    addPopup(GridEh_cxkc, {pjbm, pjmc}, [this] { pickPart(false); }, true);
 
     connect(pjbm, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjbm); }); });
     connect(pjmc, &QLineEdit::textEdited, this, [this] { RunAction([this] { searchParts(pjmc); }); });
@@ -315,6 +267,7 @@ void PurchaseEntryScreen::buildReceivedList(QVBoxLayout *root)
         GridColumn::text(QStringLiteral("pjbz"), QStringLiteral("备注")),
     });
     root->addWidget(m_received, 1);
+    addList(m_received);
     // Its context menu: refresh reopens the list at the same row; a list
     // not yet queried stays as it is.
     auto *refresh = new QAction(QStringLiteral("- 刷新           Ctrl+F"), m_received);
@@ -341,7 +294,7 @@ void PurchaseEntryScreen::buildButtons(QGridLayout *head, QVBoxLayout *root)
         m_buttons.insert(int(b.action), w);
         // Keys: each runs its button, and only while the button is enabled.
         if (!b.key.isEmpty())
-            m_keys.append({b.key, w});
+            addKey(b.key, w);
         if (b.action == PurchaseFamily::Action::AddSupplier)
             head->addWidget(w, 0, 2);
         else if (b.shown)
@@ -353,6 +306,29 @@ void PurchaseEntryScreen::buildButtons(QGridLayout *head, QVBoxLayout *root)
             connect(w, &QPushButton::clicked, this, [this, a] { RunAction([this, a] { run(a); }); });
     }
     root->addLayout(row);
+    m_recall = button(PurchaseFamily::Action::Recall);
+}
+
+void PurchaseEntryScreen::buildKeys()
+{
+    // The family's keys tell the keypad's keys apart.
+    setKeypadKeysApart(true);
+    setPageUp([this]() -> QWidget * { return typed() ? static_cast<QWidget *>(pjbm) : m_received; });
+    if (m_received) {
+        // The numeric-pad 0 in the source list queries it; Enter chooses a row.
+        setKeypadZero(m_received, button(PurchaseFamily::Action::QueryReceived));
+        addListKey({m_received}, Qt::Key_Return, [this] {
+            RunAction([this] { chooseReceived(); });
+            return true;
+        });
+    }
+    if (typed())
+        addListKey({pjmc}, Qt::Key_Return, [this] {
+            if (!pjmc->text().isEmpty() || m_family.pickerMode.isEmpty())
+                return false;
+            TForm_jhgl_rkd_pjcx::openFor(m_family.pickerMode, this, this);
+            return true;
+        });
 }
 
 void PurchaseEntryScreen::run(PurchaseFamily::Action action)
@@ -379,7 +355,7 @@ void PurchaseEntryScreen::run(PurchaseFamily::Action action)
     }
 }
 
-void PurchaseEntryScreen::gateButtons()
+void PurchaseEntryScreen::gate()
 {
     using A = PurchaseFamily::Action;
     const PurchaseCompanions &c = PurchaseCompanions::installed();
@@ -395,34 +371,7 @@ void PurchaseEntryScreen::gateButtons()
         b->setEnabled(false);
 }
 
-void PurchaseEntryScreen::setRecallCaption(const QString &caption) { button(PurchaseFamily::Action::Recall)->setText(caption); }
-
-void PurchaseEntryScreen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_firstShow)
-        return;
-    m_firstShow = false;
-    gateButtons();
-    zdy->setText(LoginContext().OperatorName);
-    ywrq->setDate(Clock::today());
-    RunAction([this] {
-        loadLists(true);
-        FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
-    });
-    focusFirstBox();
-}
-
-void PurchaseEntryScreen::focusFirstBox()
-{
-    const QString m = typed() ? SystemParameters().rkmrjdsz : QString();
-    if (m == QLatin1String("B"))
-        pjbm->setFocus();
-    else if (m == QLatin1String("M"))
-        pjmc->setFocus();
-    else
-        gysmc->setFocus();
-}
+QString PurchaseEntryScreen::firstBoxMode() const { return typed() ? SystemParameters().rkmrjdsz : QString(); }
 
 void PurchaseEntryScreen::refreshValueLists() { loadLists(false); }
 
@@ -434,17 +383,10 @@ void PurchaseEntryScreen::loadLists(bool selectDefaults)
     for (const auto &l : lists)
         FillComboFromTable(static_cast<QComboBox *>(m_boxes.value(QString::fromLatin1(l.first))),
                            ComboSource::valueList(QString::fromUtf8(l.second)));
-    fillFlaggedList(fplx, QStringLiteral("发票类型"), false, selectDefaults);
-    fillFlaggedList(fkfs, QStringLiteral("付款方式"), false, selectDefaults);
+    fillPaymentLists(selectDefaults);
     if (ck)
         fillFlaggedList(ck, QStringLiteral("仓库"), true, selectDefaults);
-    invoiceTypeChanged();
-    paymentMethodChanged();
 }
-
-void PurchaseEntryScreen::invoiceTypeChanged() { m_taxRate = Decimal::fromString(fplx->currentData().toString()); }
-
-void PurchaseEntryScreen::paymentMethodChanged() { m_paymentFlag = fkfs->currentData().toString(); }
 
 void PurchaseEntryScreen::priceChanged()
 {
@@ -461,21 +403,7 @@ PurchaseDocumentRef PurchaseEntryScreen::ref() const { return PurchaseDocumentRe
 PurchaseHead PurchaseEntryScreen::head() const
 {
     PurchaseHead h;
-    h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const PartyPick party = PartyForTypedName(m_pick, gysmc->text());
-    h.gysmc = party.mc;
-    h.gysmc_jm = party.mc_jm;
-    h.gysmc_wbjm = party.mc_wbjm;
-    h.gysdm = party.bm;
-    h.lxr = party.xm;
-    h.lxdh = party.dh;
-    h.fkfs = fkfs->currentText();
-    h.fkfs_bs = m_paymentFlag;
-    h.fplx = fplx->currentText();
-    h.taxRate = m_taxRate;
-    h.zdy = zdy->text();
-    h.ywy = ywy->currentText();
-    h.bz = bz->text();
+    writeHead(h, &PurchaseHead::gysmc, &PurchaseHead::gysmc_jm, &PurchaseHead::gysmc_wbjm, &PurchaseHead::gysdm);
     if (!typed()) {
         h.withReturnFields = true;
         h.thyy = thyy->currentText();
@@ -523,19 +451,12 @@ PurchaseLine PurchaseEntryScreen::line() const
     return l;
 }
 
-bool PurchaseEntryScreen::hasLines() const { return m_lines->isOpen() && !m_lines->isEmpty(); }
-
 void PurchaseEntryScreen::reloadLines()
 {
-    ListSource src;
-    src.from = QStringLiteral("JHGL002");
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
-    src.orderBy = QStringLiteral("id ASC");
-    if (m_lines->isOpen() && !m_lines->isEmpty())
+    if (hasLines())
         m_lines->reload();
     else
-        m_lines->open(src);
+        m_lines->open(PurchaseHistoryOps::documentLines(LoginContext().ShopCode, m_session.number()));
     Decimal sum;
     for (int r = 0; r < m_lines->rowCount(); ++r)
         sum += m_lines->listModel()->dec(r, QStringLiteral("jhje"));
@@ -603,24 +524,8 @@ void PurchaseEntryScreen::addLine()
 
 void PurchaseEntryScreen::settle()
 {
-    if (!hasLines())
-        return;
-    if (gysmc->text().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[供应商名称]不能为空!"));
-        gysmc->setFocus();
-        return;
-    }
-    if (fkfs->currentText().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[付款方式]不能为空!"));
-        fkfs->setFocus();
-        return;
-    }
-    if (fplx->currentText().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[发票类型]不能为空!"));
-        fplx->setFocus();
-        return;
-    }
-    openSettlement();
+    if (hasLines() && headComplete())
+        openSettlement();
 }
 
 void PurchaseEntryScreen::park()
@@ -633,11 +538,7 @@ void PurchaseEntryScreen::park()
 
 void PurchaseEntryScreen::newDocument()
 {
-    if (!hasLines())
-        return;
-    if (!ShowMessageBox(QStringLiteral("业务单号为【") + m_session.number()
-                            + QStringLiteral("】将被暂存,您可以在[旧单转入]中调出继续编辑,确认您的操作吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasLines() || !confirmPark())
         return;
     PurchaseDocumentOps::saveHead(ref(), head(), nowTime());
     startNewDocument();
@@ -648,16 +549,7 @@ void PurchaseEntryScreen::releaseLock() { m_session.release(); }
 
 void PurchaseEntryScreen::startNewDocument()
 {
-    m_session.startNew();
-    ywdh->setText(m_session.number());
-    ywrq->setDate(Clock::today());
-    gysmc->clear();
-    ywy->setEditText(QString());
-    bz->clear();
-    m_pick = PartyPick{};
-    setRecallCaption(QStringLiteral("旧单转入"));
-    loadLists(true);
-    m_lines->close();
+    startNewHead();
     m_sumJe = Decimal();
     if (typed())
         pjbm->setFocus();
@@ -674,14 +566,12 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
     const PurchaseHead &h = *stored;
     const PurchaseDocumentRef shown = ref();
     const PurchaseHead shownHead = head();
-    if (!m_session.takeOver(number, QStringLiteral("供应商名称:"), h.gysmc, [&] {
+    if (!takeOverNumber(number, h.gysmc, [&] {
             if (!shown.number.isEmpty())
                 PurchaseDocumentOps::closeDocument(shown, shownHead, nowTime());
         }))
         return false;
-    ywdh->setText(number);
-    m_pick = PartyPick{h.gysdm, h.gysmc, h.gysmc_jm, h.gysmc_wbjm, h.lxr, h.lxdh};
-    gysmc->setText(h.gysmc);
+    showParty(h, &PurchaseHead::gysmc, &PurchaseHead::gysmc_jm, &PurchaseHead::gysmc_wbjm, &PurchaseHead::gysdm);
     fkfs->setCurrentIndex(fkfs->findText(h.fkfs));
     fplx->setCurrentIndex(fplx->findText(h.fplx));
     invoiceTypeChanged();
@@ -704,20 +594,11 @@ bool PurchaseEntryScreen::loadDocument(const QString &number)
 
 void PurchaseEntryScreen::takeOrder(const OrderHeadValues &o)
 {
-    m_pick = PartyPick{o.gysdm, o.gysmc, o.gysmc_jm, o.gysmc_wbjm, o.lxr, o.lxdh};
-    gysmc->setText(o.gysmc);
+    showParty(o, &OrderHeadValues::gysmc, &OrderHeadValues::gysmc_jm, &OrderHeadValues::gysmc_wbjm, &OrderHeadValues::gysdm);
     // An invoice type or payment method no longer in the lists is shown as
     // stored, with the order's flags.
-    for (QComboBox *box : {fkfs, fplx}) {
-        const QString want = box == fkfs ? o.fkfs : o.fplx;
-        const int i = box->findText(want);
-        if (i >= 0) {
-            box->setCurrentIndex(i);
-        } else {
-            box->addItem(want, box == fkfs ? o.fkfs_bs : o.taxRate.toString());
-            box->setCurrentIndex(box->count() - 1);
-        }
-    }
+    selectFlagged(fkfs, o.fkfs, o.fkfs_bs);
+    selectFlagged(fplx, o.fplx, o.taxRate.toString());
     invoiceTypeChanged();
     paymentMethodChanged();
     ywy->setEditText(o.ywy);
@@ -788,10 +669,7 @@ void PurchaseEntryScreen::receiptHistory()
 
 void PurchaseEntryScreen::voidDocument()
 {
-    if (!hasLines())
-        return;
-    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + m_session.number() + QStringLiteral("】的单据?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasLines() || !confirmVoid())
         return;
     PurchaseDocumentOps::voidDocument(ref(), m_family);
     startNewDocument();
@@ -844,12 +722,6 @@ void PurchaseEntryScreen::recall()
         clearLineBoxes();
 }
 
-void PurchaseEntryScreen::exportLines()
-{
-    if (m_lines->isOpen())
-        ExportGridToFile(m_lines);
-}
-
 void PurchaseEntryScreen::supplierArchive()
 {
     TForm_khgl_gysda archive(this);
@@ -858,9 +730,7 @@ void PurchaseEntryScreen::supplierArchive()
 
 void PurchaseEntryScreen::valueLists()
 {
-    TForm_jcda_jbxxsz lists(this);
-    lists.setOpenMode(m_family.valueListKind, this);
-    Seams::execModal(&lists);
+    openValueLists(m_family.valueListKind);
 }
 
 void PurchaseEntryScreen::history()
@@ -897,12 +767,7 @@ void PurchaseEntryScreen::takeSupplier(const PartyPick &s)
     gysmc->setFocus();
 }
 
-void PurchaseEntryScreen::searchSuppliers()
-{
-    SearchParties(GridEh_gys, QStringLiteral("KHGL002"), gysmc->text());
-}
-
-void PurchaseEntryScreen::pickSupplier()
+void PurchaseEntryScreen::pickParty()
 {
     if (!GridEh_gys->isOpen() || GridEh_gys->isEmpty())
         return;
@@ -916,24 +781,8 @@ void PurchaseEntryScreen::searchParts(QLineEdit *from)
         GridEh_cxkc->hide();
         return;
     }
-    ListSource src;
     m_partsFromCatalogue = SystemParameters().rk_kcsxsz == QLatin1String("SX");
-    const SqlCondition cond = BuildSearchClause(from == pjbm ? SearchKind::PartCode : SearchKind::PartName, typed,
-                                                SearchSettings::current(), {},
-                                                m_partsFromCatalogue ? QStringLiteral("JCDA001") : QStringLiteral("KCGL001"));
-    if (m_partsFromCatalogue) {
-        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, ckjj AS jhdj,"
-                                    " cksj AS xsdj, ycdj, pfdj, dbdj, wbdj, kcsx, kcxx, bz");
-        src.from = QStringLiteral("JCDA001");
-        src.where = cond;
-    } else {
-        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, jhdj, xsdj, ycdj,"
-                                    " pfdj, dbdj, wbdj, kcsx, kcxx, bz");
-        src.from = QStringLiteral("KCGL001");
-        src.where = cond && SqlCondition::equals(QStringLiteral("ck_bs"), QStringLiteral("0"));
-    }
-    src.orderBy = from == pjbm ? QStringLiteral("pjbm ASC") : QStringLiteral("pjmc ASC");
-    GridEh_cxkc->open(src);
+    GridEh_cxkc->open(PurchaseLists::partMatches(typed, from == pjbm, m_partsFromCatalogue));
     GridEh_cxkc->setVisible(!GridEh_cxkc->isEmpty());
 }
 
@@ -989,116 +838,4 @@ PurchasePrintRequest PurchaseEntryScreen::printRequest(const Decimal &freight, c
     r.writeOff = writeOff;
     r.vat = vat;
     return r;
-}
-
-bool PurchaseEntryScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // The pick-only lists swallow typed characters and Delete.
-    if ((watched == fkfs || watched == fplx) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (!k->text().isEmpty() && k->text().at(0).isPrint())
-            return true;
-        if (k->key() == Qt::Key_Delete)
-            return true;
-    }
-    // Leaving the supplier box, or the part code and name boxes, hides their
-    // popup unless the popup took the focus.
-    if (event->type() == QEvent::FocusOut && watched
-        && (watched == gysmc || watched == GridEh_gys || (typed() && (watched == pjbm || watched == pjmc || watched == GridEh_cxkc)))) {
-        const bool supplier = watched == gysmc || watched == GridEh_gys;
-        ListGrid *popup = supplier ? GridEh_gys : GridEh_cxkc;
-        QTimer::singleShot(0, this, [this, popup, supplier, watched] {
-            QWidget *now = QApplication::focusWidget();
-            const bool stays = now == popup || (watched == popup && (supplier ? now == gysmc : now == pjbm || now == pjmc));
-            if (now && !stays)
-                popup->hide();
-        });
-    }
-    QKeyEvent *key = OwnKeyPress(this, watched, event);
-    if (!key || !isActiveWindow())
-        return QDialog::eventFilter(watched, event);
-    QWidget *focus = QApplication::focusWidget();
-    const QKeySequence pressed(key->keyCombination());
-    for (const auto &k : m_keys) {
-        if (k.first == pressed) {
-            if (k.second->isEnabled())
-                k.second->click();
-            return true;
-        }
-    }
-    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool inGrid = focus && (focus == m_lines || focus == GridEh_cxkc || focus == GridEh_gys || focus == m_received);
-    if (inGrid && key->key() == Qt::Key_Delete && mods == Qt::ControlModifier)
-        return true;
-    // The numeric-pad 0 in the source list queries it.
-    if (m_received && focus == m_received && key->key() == Qt::Key_0 && (key->modifiers() & Qt::KeypadModifier)) {
-        if (QPushButton *query = button(PurchaseFamily::Action::QueryReceived); query->isEnabled())
-            query->click();
-        return true;
-    }
-    if (mods != Qt::NoModifier)
-        return QDialog::eventFilter(watched, event);
-    switch (key->key()) {
-    case Qt::Key_Escape:
-        if (GridEh_gys->isVisible())
-            GridEh_gys->hide();
-        else if (GridEh_cxkc && GridEh_cxkc->isVisible())
-            GridEh_cxkc->hide();
-        else
-            close();
-        return true;
-    case Qt::Key_Home:
-        gysmc->setFocus();
-        return true;
-    case Qt::Key_PageUp:
-        if (typed())
-            pjbm->setFocus();
-        else
-            m_received->setFocus();
-        return true;
-    case Qt::Key_PageDown:
-        m_lines->setFocus();
-        return true;
-    case Qt::Key_Down:
-        if (focus == gysmc && GridEh_gys->isVisible()) {
-            GridEh_gys->setFocus();
-            return true;
-        }
-        if (typed() && (focus == pjbm || focus == pjmc) && GridEh_cxkc->isVisible() && !GridEh_cxkc->isEmpty()) {
-            GridEh_cxkc->setFocus();
-            return true;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focus == GridEh_gys) {
-            pickSupplier();
-            return true;
-        }
-        if (m_received && focus == m_received) {
-            RunAction([this] { chooseReceived(); });
-            return true;
-        }
-        if (typed() && focus == GridEh_cxkc) {
-            pickPart(false);
-            return true;
-        }
-        if (typed() && focus == pjmc && pjmc->text().isEmpty() && !m_family.pickerMode.isEmpty()) {
-            TForm_jhgl_rkd_pjcx::openFor(m_family.pickerMode, this, this);
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    if (HandleNavigationKey(this, key))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void PurchaseEntryScreen::closeEvent(QCloseEvent *event)
-{
-    if (!m_closed)
-        closeDocumentAndRelease();
-    QDialog::closeEvent(event);
 }

@@ -8,44 +8,37 @@
 // received lines and the return-line dialogs.
 //
 // The document pattern (docs/screens/documents.md, "how to add a document
-// screen"): the DocumentSession reserves the number and holds the lock; each
-// action calls one PurchaseDocumentOps operation; closing saves first and
-// releases the lock last.
+// screen"): the head, the number and its lock, the closing steps and the
+// keys are the DocumentEntryFrame's, which the sales screens share; each
+// action calls one PurchaseDocumentOps operation.
 
 #include "core/common/Decimal.h"
+#include "masterdata/DocumentEntryFrame.h"
 #include "masterdata/PartNameTarget.h"
 #include "masterdata/PartyTarget.h"
 #include "masterdata/StockLineOpener.h"
-#include "masterdata/ValueListConsumer.h"
 #include "purchasing/OrderTransferOps.h"
 #include "purchasing/PurchaseCompanions.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "purchasing/PurchaseFamily.h"
 #include "purchasing/PurchasePrint.h"
-#include "toolkit/DocumentSession.h"
 
-#include <QDialog>
 #include <QHash>
 
 class CurrencyEdit;
 class ListGrid;
 struct ListSource;
-class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QVBoxLayout;
-class QLineEdit;
 class QPushButton;
 
-class PurchaseEntryScreen : public QDialog, public ValueListConsumer, public PartNameTarget, public SupplierTarget,
-                            public StockLineOpener {
+class PurchaseEntryScreen : public DocumentEntryFrame, public PartNameTarget, public SupplierTarget, public StockLineOpener {
     Q_OBJECT
 public:
     PurchaseEntryScreen(const PurchaseFamily &family, QWidget *parent = nullptr);
     ~PurchaseEntryScreen() override;
 
     const PurchaseFamily &family() const { return m_family; }
-    QString number() const { return m_session.number(); }
     // The head as the boxes and the held supplier values show it.
     PurchaseHead head() const;
     // The document's lines (GridEh_rkd; the return's GridEh_rkd_mx) and the
@@ -59,9 +52,7 @@ public:
     void returnLineSaved();
     // The lines' total (SumJe).
     Decimal linesTotal() const { return m_sumJe; }
-    bool hasLines() const;
-    QString paymentFlag() const { return m_paymentFlag; }
-    Decimal taxRate() const { return m_taxRate; }
+    using DocumentEntryFrame::hasLines;
     QString supplierPhone() const { return m_pick.dh; }
     // The print request of the shown document with the settlement's values.
     PurchasePrintRequest printRequest(const Decimal &freight, const Decimal &writeOff, bool vat) const;
@@ -112,29 +103,26 @@ protected:
     virtual void openReturnLine() {}
     virtual void openLineEditor();
     QPushButton *button(PurchaseFamily::Action action) const { return m_buttons.value(int(action)); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void gate() override;
+    void loadLists(bool selectDefaults) override;
+    QString firstBoxMode() const override;
+    void saveShown() override;
+    void pickParty() override;
 
 private:
     void build();
     void buildTypedLineBoxes(QVBoxLayout *root);
     void buildReceivedList(QVBoxLayout *root);
     void buildButtons(QGridLayout *head, QVBoxLayout *root);
-    // Fills the drop-down lists; `selectDefaults` chooses the default
-    // invoice type, payment method and warehouse (a new document).
-    void loadLists(bool selectDefaults);
-    void gateButtons();
+    void buildKeys();
     void run(PurchaseFamily::Action action);
-    QLineEdit *edit(const char *name);
-    QComboBox *combo(const char *name, bool editable);
+    // Named boxes the line is read from.
+    QLineEdit *lineEdit(const char *name);
+    QComboBox *lineCombo(const char *name, bool editable);
     CurrencyEdit *amount(const char *name);
     PurchaseLine line() const;
     PurchaseDocumentRef ref() const;
-    void focusFirstBox();
-    void closeDocumentAndRelease();
     bool typed() const { return !m_family.fromReceived(); }
-    void setRecallCaption(const QString &caption);
 
     void addLine();
     void settle();
@@ -144,7 +132,6 @@ private:
     void editLine();
     void deleteLine();
     void recall();
-    void exportLines();
     void supplierArchive();
     void valueLists();
     void history();
@@ -153,32 +140,18 @@ private:
     void chooseReceived();
     void addSupplier();
 
-    void searchSuppliers();
-    void pickSupplier();
     void searchParts(QLineEdit *from);
     void pickPart(bool byDoubleClick);
     void priceChanged();
-    void invoiceTypeChanged();
-    void paymentMethodChanged();
 
     const PurchaseFamily &m_family;
-    DocumentSession m_session;
-    PartyPick m_pick;
-    QString m_paymentFlag;
-    Decimal m_taxRate;
     Decimal m_sumJe;
-    bool m_firstShow = true;
-    bool m_closed = false;
     QHash<QString, QWidget *> m_boxes;
     QHash<int, QPushButton *> m_buttons;
-    QList<QPair<QKeySequence, QPushButton *>> m_keys;
 
-    QLineEdit *gysmc, *zdy, *ywdh, *bz;
-    QComboBox *fkfs, *fplx, *ywy;
+    QLineEdit *gysmc;
     QComboBox *ysfs = nullptr, *bzfs = nullptr, *thyy = nullptr; // the return's head
-    QDateEdit *ywrq;
-    // Typed members: the line boxes and the part popup.
-    QLineEdit *pjbm = nullptr, *pjmc = nullptr;
+    // Typed members: the line boxes (pjbm, pjmc in the frame) and the part popup.
     QComboBox *ck = nullptr;
     ListGrid *GridEh_cxkc = nullptr;
     bool m_partsFromCatalogue = false;

@@ -2,6 +2,7 @@
 
 #include "core/common/LoginContext.h"
 #include "toolkit/DateRangeFilter.h"
+#include "toolkit/SearchClause.h"
 
 ListSource PartLinesOf(const QString &view, const QString &partyColumn, const PartLinesFilter &f)
 {
@@ -46,3 +47,24 @@ ListSource receiptLinesOfOrder(const QString &number)
 }
 
 } // namespace PurchaseLists
+
+ListSource PurchaseLists::partMatches(const QString &typed, bool byCode, bool fromCatalogue)
+{
+    ListSource src;
+    const SqlCondition cond = BuildSearchClause(byCode ? SearchKind::PartCode : SearchKind::PartName, typed,
+                                                SearchSettings::current(), {},
+                                                fromCatalogue ? QStringLiteral("JCDA001") : QStringLiteral("KCGL001"));
+    if (fromCatalogue) {
+        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, ckjj AS jhdj,"
+                                    " cksj AS xsdj, ycdj, pfdj, dbdj, wbdj, kcsx, kcxx, bz");
+        src.from = QStringLiteral("JCDA001");
+        src.where = cond;
+    } else {
+        src.select = QStringLiteral("pjbm, pjmc, cx, tycx, cd, dw, pjfl, gg, ycbm, hhm, ck, hw, sl, jhdj, xsdj, ycdj,"
+                                    " pfdj, dbdj, wbdj, kcsx, kcxx, bz");
+        src.from = QStringLiteral("KCGL001");
+        src.where = cond && SqlCondition::equals(QStringLiteral("ck_bs"), QStringLiteral("0"));
+    }
+    src.orderBy = byCode ? QStringLiteral("pjbm ASC") : QStringLiteral("pjmc ASC");
+    return src;
+}

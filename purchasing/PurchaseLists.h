@@ -36,4 +36,11 @@ ListSource orderLines(const QString &number);
 // the order's own lines left out, in id order.
 ListSource receiptLinesOfOrder(const QString &number);
 
+// The part popup under the entry screen's code and name boxes: the parts
+// whose code (`byCode`) or name matches `typed` by the search settings, by
+// that column, from the part catalogue (JCDA001, its purchase and sales
+// prices as jhdj and xsdj) or from the stock of the ordinary warehouses
+// (KCGL001, ck_bs "0").
+ListSource partMatches(const QString &typed, bool byCode, bool fromCatalogue);
+
 } // namespace PurchaseLists

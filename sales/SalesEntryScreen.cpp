@@ -47,70 +47,24 @@ const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
 
 QString nowTime() { return Clock::now().toString(QStringLiteral("hh:mm:ss")); }
 
-// Invoice types and payment methods carry their flag (bs) as item data; the
-// default is the last row read whose mc_mr is "1", else the first.
-void fillFlaggedList(QComboBox *box, const QString &kind, bool selectDefaults)
-{
-    const QString keep = box->currentText();
-    QSignalBlocker block(box);
-    box->clear();
-    int def = -1;
-    for (const ValueListOps::Entry &e : ValueListOps::entries(kind)) {
-        box->addItem(e.name, e.flag);
-        if (e.mark == QLatin1String("1"))
-            def = box->count() - 1;
-    }
-    const int kept = box->findText(keep);
-    if (!selectDefaults && kept >= 0)
-        box->setCurrentIndex(kept);
-    else
-        box->setCurrentIndex(def >= 0 ? def : (box->count() ? 0 : -1));
-}
-
 } // namespace
 
 SalesEntryScreen::SalesEntryScreen(const SalesFamily &family, QWidget *parent)
-    : QDialog(parent), m_family(family), m_kind(SalesScreenKind::of(family)),
-      m_session(DocumentNumbers::HeadTable::XSGL001, family.prefix)
+    : DocumentEntryFrame(family.screen, family.caption, DocumentNumbers::HeadTable::XSGL001, family.prefix,
+                         {"khmc", "GridEh_kh", QStringLiteral("客户名称"), QStringLiteral("客户编码"), QStringLiteral("KHGL001"),
+                          QStringLiteral("tzwl_bs, xyed_bs, xyed")},
+                         parent),
+      m_family(family), m_kind(SalesScreenKind::of(family))
 {
-    setObjectName(family.screen);
-    setWindowTitle(family.caption);
     build();
-    RunAction([this] {
-        if (m_session.openFirst(QStringLiteral("客户名称:")))
-            ywdh->setText(m_session.number());
-    });
-    qApp->installEventFilter(this);
+    open();
 }
 
-SalesEntryScreen::~SalesEntryScreen()
-{
-    qApp->removeEventFilter(this);
-    if (!m_closed)
-        closeDocumentAndRelease();
-}
+SalesEntryScreen::~SalesEntryScreen() { leave(); }
 
 void SalesEntryScreen::build()
 {
     auto *root = new QVBoxLayout(this);
-    auto edit = [this](const char *n) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(n));
-        return e;
-    };
-    auto combo = [this](const char *n, bool editable) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(n));
-        c->setEditable(editable);
-        return c;
-    };
-    auto date = [this](const char *n) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(n));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
     auto label = [this](const QString &t) { return new QLabel(t, this); };
 
     ywdh = edit("ywdh");
@@ -119,7 +73,7 @@ void SalesEntryScreen::build()
     bold.setBold(true);
     ywdh->setFont(bold);
     ywrq = date("ywrq");
-    khmc = edit("khmc");
+    khmc = makePartyBox();
     But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
     But_add->setToolTip(QStringLiteral("新增客户档案[Ctrl+A]"));
     fkfs = combo("fkfs", false);
@@ -151,11 +105,7 @@ void SalesEntryScreen::build()
     }
     root->addLayout(headBox);
 
-    GridEh_kh = new ListGrid(QStringLiteral("GridEh_kh"), this);
-    GridEh_kh->setColumns({GridColumn::text(QStringLiteral("mc"), QStringLiteral("客户名称"), 220),
-                           GridColumn::text(QStringLiteral("bm"), QStringLiteral("客户编码"), 100)});
-    GridEh_kh->setFixedHeight(120);
-    GridEh_kh->hide();
+    GridEh_kh = makePartyList();
     root->addWidget(GridEh_kh);
 
     pjbm = edit("pjbm");
@@ -239,6 +189,7 @@ void SalesEntryScreen::build()
     connect(GridEh_kc, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu_kc->popup(GridEh_kc->mapToGlobal(p)); });
     root->addWidget(GridEh_kc, 1);
+    addList(GridEh_kc);
 
     L_qkze = label(QString());
     L_qkze->setObjectName(QStringLiteral("L_qkze"));
@@ -310,6 +261,8 @@ void SalesEntryScreen::build()
         GridColumn::text(QStringLiteral("hw"), QStringLiteral("货位")),
     });
     root->addWidget(GridEh_xsd_mx, 1);
+    setLines(GridEh_xsd_mx);
+    m_recall = Btn_2;
 
     auto act = [this](QPushButton *b, void (SalesEntryScreen::*fn)()) {
         connect(b, &QPushButton::clicked, this, [this, fn] { RunAction([this, fn] { (this->*fn)(); }); });
@@ -324,7 +277,7 @@ void SalesEntryScreen::build()
     connect(Btn_10, &QPushButton::clicked, this, [this] { RunAction([this] { history(false); }); });
     act(Btn_7, &SalesEntryScreen::exportLines);
     act(Btn_8, &SalesEntryScreen::customerArchive);
-    act(Btn_9, &SalesEntryScreen::valueLists);
+    connect(Btn_9, &QPushButton::clicked, this, [this] { RunAction([this] { openValueLists(m_kind.valueListCode); }); });
     act(But_add, &SalesEntryScreen::newCustomer);
     act(LbB_qc, &SalesEntryScreen::quickSearch);
     auto popup = [this](QAction *a, std::function<void(QWidget *)> SalesCompanions::*slot) {
@@ -338,34 +291,7 @@ void SalesEntryScreen::build()
     popup(NP_3, &SalesCompanions::otherShopPrices);
     connect(NP_4, &QAction::triggered, this, [this] { RunAction([this] { refreshStock(); }); });
 
-    // Keys that run a button run it only while it is enabled.
-    auto press = [](QPushButton *b) { return [b] { if (b->isEnabled()) b->click(); }; };
-    const std::function<void()> quick = m_kind.quickSearchKey ? std::function<void()>(press(LbB_qc)) : [] {};
-    m_keys = {
-        {QKeySequence(Qt::Key_F1), press(Btn_kd)},
-        {QKeySequence(Qt::Key_Insert), press(Btn_1)},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), press(Btn_2)},
-        {QKeySequence(Qt::CTRL | Qt::Key_J), press(Btn_3)},
-        {QKeySequence(Qt::CTRL | Qt::Key_E), press(Btn_4)},
-        {QKeySequence(Qt::CTRL | Qt::Key_D), press(Btn_5)},
-        {QKeySequence(Qt::Key_F5), press(Btn_6)},
-        {QKeySequence(Qt::Key_F6), press(Btn_10)},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), press(Btn_7)},
-        {QKeySequence(Qt::CTRL | Qt::Key_1), press(Btn_8)},
-        {QKeySequence(Qt::CTRL | Qt::Key_2), press(Btn_9)},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), press(But_add)},
-        // Ctrl+Enter runs 速查 where the kind allows it, else nothing.
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), quick},
-        {QKeySequence(Qt::CTRL | Qt::Key_Enter), quick},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RunAction([this] { park(); }); }},
-        {QKeySequence(Qt::SHIFT | Qt::Key_D), [this] { RunAction([this] { voidDocument(); }); }},
-        {QKeySequence(Qt::ALT | Qt::Key_X), [this] { pjbm->setFocus(); }},
-        {QKeySequence(Qt::ALT | Qt::Key_C), [this] { pjmc->setFocus(); }},
-        {QKeySequence(Qt::ALT | Qt::Key_H), [this] { cx->setFocus(); }},
-        {QKeySequence(Qt::Key_Home), [this] { khmc->setFocus(); }},
-        {QKeySequence(Qt::Key_PageUp), [this] { GridEh_kc->setFocus(); }},
-        {QKeySequence(Qt::Key_PageDown), [this] { GridEh_xsd_mx->setFocus(); }},
-    };
+    buildKeys();
 
     connect(GridEh_xsd_mx, &ListGrid::rowActivated, this, [this] {
         if (Btn_4->isEnabled())
@@ -373,23 +299,61 @@ void SalesEntryScreen::build()
     });
     connect(GridEh_kc, &ListGrid::rowActivated, this, [this] { RunAction([this] { addLine(); }); });
     connect(GridEh_kc, &ListGrid::currentRowChanged, this, [this] { RunAction([this] { stockRowChanged(); }); });
-    connect(khmc, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // A typed name that is not the chosen customer drops what the pick
-        // remembered (code, contact, telephone, initials).
-        if (text != m_pick.mc)
-            m_pick = PartyPick{};
-        RunAction([this] { searchCustomers(); });
-    });
-    connect(GridEh_kh, &ListGrid::rowActivated, this, [this] { RunAction([this] { pickCustomer(); }); });
     connect(pjbm, &QLineEdit::textEdited, this, [this] { RunAction([this] { typingFilter(pjbm); }); });
     connect(pjmc, &QLineEdit::textEdited, this, [this] { RunAction([this] { typingFilter(pjmc); }); });
     connect(cx, &QComboBox::editTextChanged, this, [this] {
         if (cx->hasFocus())
             RunAction([this] { modelFilter(); });
     });
-    connect(fplx, &QComboBox::currentIndexChanged, this,
-            [this] { m_taxRate = Decimal::fromString(fplx->currentData().toString()); });
-    connect(fkfs, &QComboBox::currentIndexChanged, this, [this] { m_paymentFlag = fkfs->currentData().toString(); });
+}
+
+void SalesEntryScreen::buildKeys()
+{
+    // Keys that run a button run it only while it is enabled.
+    const QList<QPair<QKeySequence, QPushButton *>> buttonKeys = {
+        {QKeySequence(Qt::Key_F1), Btn_kd},
+        {QKeySequence(Qt::Key_Insert), Btn_1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), Btn_2},
+        {QKeySequence(Qt::CTRL | Qt::Key_J), Btn_3},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), Btn_4},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), Btn_5},
+        {QKeySequence(Qt::Key_F5), Btn_6},
+        {QKeySequence(Qt::Key_F6), Btn_10},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), Btn_7},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), Btn_8},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), Btn_9},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), But_add},
+    };
+    for (const auto &[key, b] : buttonKeys)
+        addKey(key, b);
+    // Ctrl+Enter runs 速查 where the kind allows it, else nothing.
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        if (m_kind.quickSearchKey)
+            addKey(key, LbB_qc);
+        else
+            addKey(key, [] {});
+    }
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { RunAction([this] { park(); }); });
+    addKey(QKeySequence(Qt::SHIFT | Qt::Key_D), [this] { RunAction([this] { voidDocument(); }); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_X), [this] { pjbm->setFocus(); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { pjmc->setFocus(); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_H), [this] { cx->setFocus(); });
+    setPageUp([this] { return GridEh_kc; });
+    // Ins or keypad 0 in the stock list: the part search.
+    setKeypadZero(GridEh_kc, Btn_1);
+    addListKey({GridEh_kc}, Qt::Key_Space, [this] {
+        RunAction([this] { toggleCost(); });
+        return true;
+    });
+    addListKey({pjbm, pjmc}, Qt::Key_Down, [this] {
+        if (!(GridEh_kc->isOpen() && GridEh_kc->isEmpty()))
+            GridEh_kc->setFocus();
+        return true;
+    });
+    addListKey({GridEh_kc}, Qt::Key_Return, [this] {
+        RunAction([this] { addLine(); });
+        return true;
+    });
 }
 
 void SalesEntryScreen::gate()
@@ -437,31 +401,15 @@ void SalesEntryScreen::gate()
             b->setEnabled(false);
 }
 
-void SalesEntryScreen::showEvent(QShowEvent *event)
+void SalesEntryScreen::prepareFirstShow()
 {
-    QDialog::showEvent(event);
-    if (!m_firstShow)
-        return;
-    m_firstShow = false;
-    gate();
-    zdy->setText(LoginContext().OperatorName);
-    ywrq->setDate(Clock::today());
     hkrq->setDate(Clock::today().addDays(3));
     hkrq_bs->setChecked(false);
     hkrq_bs->setEnabled(m_kind.chaseDate);
     hkrq->setEnabled(m_kind.chaseDate);
-    RunAction([this] {
-        loadLists(true);
-        FillComboFromTable(ywy, ComboSource::staffWithRole(QStringLiteral("业务员")));
-    });
-    const QString m = m_kind.fromSoldLines ? QString() : SystemParameters().ckmrjdsz;
-    if (m == QLatin1String("B"))
-        pjbm->setFocus();
-    else if (m == QLatin1String("M"))
-        pjmc->setFocus();
-    else
-        khmc->setFocus();
 }
+
+QString SalesEntryScreen::firstBoxMode() const { return m_kind.fromSoldLines ? QString() : SystemParameters().ckmrjdsz; }
 
 void SalesEntryScreen::refreshValueLists() { RunAction([this] { loadLists(false); }); }
 
@@ -478,10 +426,7 @@ void SalesEntryScreen::loadLists(bool selectDefaults)
         FillComboFromTable(thyy, ComboSource::valueList(QStringLiteral("退货原因")));
         thyy->setEditText(keep);
     }
-    fillFlaggedList(fplx, QStringLiteral("发票类型"), selectDefaults);
-    fillFlaggedList(fkfs, QStringLiteral("付款方式"), selectDefaults);
-    m_taxRate = Decimal::fromString(fplx->currentData().toString());
-    m_paymentFlag = fkfs->currentData().toString();
+    fillPaymentLists(selectDefaults);
 }
 
 SalesDocumentRef SalesEntryScreen::ref() const { return SalesDocumentRef::current(m_session.number()); }
@@ -491,21 +436,7 @@ bool SalesEntryScreen::ready() const { return m_session.hasNumber(); }
 SalesHead SalesEntryScreen::head() const
 {
     SalesHead h;
-    h.ywrq = ywrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const PartyPick party = PartyForTypedName(m_pick, khmc->text());
-    h.khmc = party.mc;
-    h.khmc_jm = party.mc_jm;
-    h.khmc_wbjm = party.mc_wbjm;
-    h.khdm = party.bm;
-    h.lxr = party.xm;
-    h.lxdh = party.dh;
-    h.fkfs = fkfs->currentText();
-    h.fkfs_bs = m_paymentFlag;
-    h.fplx = fplx->currentText();
-    h.taxRate = m_taxRate;
-    h.zdy = zdy->text();
-    h.ywy = ywy->currentText();
-    h.bz = bz->text();
+    writeHead(h, &SalesHead::khmc, &SalesHead::khmc_jm, &SalesHead::khmc_wbjm, &SalesHead::khdm);
     h.ysfs = ysfs->currentText();
     h.bzfs = bzfs->currentText();
     h.chase = hkrq_bs->isChecked();
@@ -523,8 +454,6 @@ Decimal SalesEntryScreen::linesTotal() const
     return sum;
 }
 
-bool SalesEntryScreen::hasLines() const { return GridEh_xsd_mx->isOpen() && !GridEh_xsd_mx->isEmpty(); }
-
 bool SalesEntryScreen::stockRowsShown() const { return GridEh_kc->isOpen() && !GridEh_kc->isEmpty(); }
 
 void SalesEntryScreen::reloadLines()
@@ -533,43 +462,33 @@ void SalesEntryScreen::reloadLines()
         GridEh_xsd_mx->reload();
         return;
     }
-    ListSource src;
-    src.from = QStringLiteral("XSGL002");
-    src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-             && SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
-    src.orderBy = QStringLiteral("id ASC");
-    GridEh_xsd_mx->open(src);
+    GridEh_xsd_mx->open(SalesHistoryOps::openLines(m_session.number()));
 }
 
-void SalesEntryScreen::closeDocumentAndRelease()
+void SalesEntryScreen::saveShown()
 {
-    m_closed = true;
-    // Save first, release the lock last. An open list whose lines were all
-    // deleted leaves the head as it is.
-    if (m_session.hasNumber() && !(GridEh_xsd_mx->isOpen() && GridEh_xsd_mx->isEmpty()))
-        RunAction([this] { SalesDocumentOps::closeDocument(ref(), head(), nowTime(), m_state); });
-    RunAction([this] { m_session.release(); });
+    // An open list whose lines were all deleted leaves the head as it is.
+    if (!(GridEh_xsd_mx->isOpen() && GridEh_xsd_mx->isEmpty()))
+        SalesDocumentOps::closeDocument(ref(), head(), nowTime(), m_state);
 }
 
 void SalesEntryScreen::releaseLock() { m_session.release(); }
 
 void SalesEntryScreen::startNewDocument()
 {
-    m_session.startNew(QStringLiteral("客户名称:"));
-    ywdh->setText(m_session.number());
+    startNewHead();
+    pjbm->setFocus();
+}
+
+void SalesEntryScreen::clearForNewDocument()
+{
     m_state = QStringLiteral("0");
-    ywrq->setDate(Clock::today());
-    for (QLineEdit *e : {khmc, bz, pjbm, pjmc})
+    for (QLineEdit *e : {pjbm, pjmc})
         e->clear();
-    for (QComboBox *c : {ywy, ysfs, bzfs, cx})
+    for (QComboBox *c : {ysfs, bzfs, cx})
         c->setEditText(QString());
-    m_pick = PartyPick{};
-    Btn_2->setText(QStringLiteral("旧单转入"));
     for (QLabel *l : {L_qkze, L_scdj, L_cbjs})
         l->clear();
-    loadLists(true);
-    GridEh_xsd_mx->close();
-    pjbm->setFocus();
 }
 
 void SalesEntryScreen::afterSettlement()
@@ -590,18 +509,16 @@ bool SalesEntryScreen::takeOverDocument(const QString &number)
     const SalesDocumentRef shown = ref();
     const SalesHead shownHead = head();
     const QString shownState = m_state;
-    if (!m_session.takeOver(number, QStringLiteral("客户名称:"), h.khmc, [&] {
+    if (!takeOverNumber(number, h.khmc, [&] {
             // The shown document is saved when it has lines, else its
             // empty head goes.
             if (hadNumber)
                 SalesDocumentOps::closeDocument(shown, shownHead, nowTime(), shownState);
         }))
         return false;
-    ywdh->setText(number);
     m_state = state;
     ywrq->setDate(QDate::fromString(h.ywrq, QStringLiteral("yyyy-MM-dd")));
-    m_pick = PartyPick{h.khdm, h.khmc, h.khmc_jm, h.khmc_wbjm, h.lxr, h.lxdh};
-    khmc->setText(h.khmc);
+    showParty(h, &SalesHead::khmc, &SalesHead::khmc_jm, &SalesHead::khmc_wbjm, &SalesHead::khdm);
     selectFlagged(fkfs, h.fkfs, h.fkfs_bs);
     selectFlagged(fplx, h.fplx, h.taxRate.toString());
     // The stored rate and pay-now flag hold, whatever the lists say now.
@@ -625,8 +542,7 @@ bool SalesEntryScreen::takeOverDocument(const QString &number)
 void SalesEntryScreen::takeConverted(const QuotationHead &q)
 {
     m_state = q.orderState;
-    m_pick = PartyPick{q.khdm, q.khmc, q.khmc_jm, q.khmc_wbjm, q.lxr, q.lxdh};
-    khmc->setText(q.khmc);
+    showParty(q, &QuotationHead::khmc, &QuotationHead::khmc_jm, &QuotationHead::khmc_wbjm, &QuotationHead::khdm);
     selectFlagged(fkfs, q.fkfs, q.fkfs_bs);
     selectFlagged(fplx, q.fplx, q.taxRate.toString());
     m_paymentFlag = fkfs->currentData().toString();
@@ -638,36 +554,18 @@ void SalesEntryScreen::takeConverted(const QuotationHead &q)
     showTakenOver();
 }
 
-// Selects `name` in an invoice-type or payment list; a name no longer in
-// the list is added with the stored flag.
-void SalesEntryScreen::selectFlagged(QComboBox *box, const QString &name, const QString &flag)
-{
-    QSignalBlocker block(box);
-    int i = box->findText(name);
-    if (i < 0) {
-        box->addItem(name, flag);
-        i = box->count() - 1;
-    }
-    box->setCurrentIndex(i);
-}
-
 void SalesEntryScreen::showTakenOver()
 {
     GridEh_kc->close();
     GridEh_xsd_mx->close();
     reloadLines();
     GridEh_kh->hide();
-    Btn_2->setText(QStringLiteral("取消转入"));
+    setRecallCaption(QStringLiteral("取消转入"));
 }
 
 // Customers ---------------------------------------------------------------
 
-void SalesEntryScreen::searchCustomers()
-{
-    SearchParties(GridEh_kh, QStringLiteral("KHGL001"), khmc->text(), QStringLiteral("tzwl_bs, xyed_bs, xyed"));
-}
-
-void SalesEntryScreen::pickCustomer()
+void SalesEntryScreen::pickParty()
 {
     if (!GridEh_kh->isOpen() || GridEh_kh->isEmpty())
         return;
@@ -729,22 +627,12 @@ void SalesEntryScreen::customerArchive()
     Seams::execModal(&archive);
 }
 
-void SalesEntryScreen::valueLists()
-{
-    TForm_jcda_jbxxsz lists(this);
-    lists.setOpenMode(m_kind.valueListCode, this);
-    Seams::execModal(&lists);
-}
 
 // Stock list --------------------------------------------------------------
 
 void SalesEntryScreen::showStockRows(const SqlCondition &where, const QString &orderBy)
 {
-    ListSource src;
-    src.from = QStringLiteral("KCGL001");
-    src.where = where;
-    src.orderBy = orderBy;
-    GridEh_kc->open(src);
+    GridEh_kc->open(SalesPartSearch::stockRows(where, orderBy));
     stockRowChanged();
 }
 
@@ -799,7 +687,8 @@ void SalesEntryScreen::refreshStock()
     }
     if (m_kind.fromSoldLines)
         return; // sold lines are listed by their search only
-    showStockRows(SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode), QStringLiteral("id ASC"));
+    GridEh_kc->open(SalesPartSearch::shopStock());
+    stockRowChanged();
 }
 
 void SalesEntryScreen::stockRowChanged()
@@ -918,11 +807,7 @@ void SalesEntryScreen::deleteLine()
 
 void SalesEntryScreen::park()
 {
-    if (!hasLines() || !ready())
-        return;
-    if (!ShowMessageBox(QStringLiteral("业务单号为【") + m_session.number()
-                            + QStringLiteral("】将被暂存,您可以在[旧单转入]中调出继续编辑,确认您的操作吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasLines() || !ready() || !confirmPark())
         return;
     SalesDocumentOps::saveHead(ref(), head(), SalesStates::Action::Park, m_state, nowTime());
     GridEh_kc->close();
@@ -933,10 +818,7 @@ void SalesEntryScreen::park()
 
 void SalesEntryScreen::voidDocument()
 {
-    if (!hasLines() || !ready())
-        return;
-    if (!ShowMessageBox(QStringLiteral("是否作废业务单号为【") + m_session.number() + QStringLiteral("】的单据?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasLines() || !ready() || !confirmVoid())
         return;
     SalesDocumentOps::voidDocument(ref(), m_family, m_state);
     if (m_kind.voidClosesStock)
@@ -947,19 +829,8 @@ void SalesEntryScreen::voidDocument()
 
 void SalesEntryScreen::settle()
 {
-    if (!hasLines() || !ready())
+    if (!hasLines() || !ready() || !headComplete())
         return;
-    const QList<QPair<QWidget *, QString>> required = {
-        {khmc, khmc->text().trimmed()}, {fkfs, fkfs->currentText()}, {fplx, fplx->currentText()}};
-    const QStringList names = {QStringLiteral("[客户名称]不能为空!"), QStringLiteral("[付款方式]不能为空!"),
-                               QStringLiteral("[发票类型]不能为空!")};
-    for (int i = 0; i < required.size(); ++i) {
-        if (required[i].second.isEmpty()) {
-            ShowMessageBox(names[i]);
-            required[i].first->setFocus();
-            return;
-        }
-    }
     if (SalesCompanions::installed().settle)
         SalesCompanions::installed().settle(this);
 }
@@ -971,8 +842,7 @@ void SalesEntryScreen::recall()
             SalesCompanions::installed().recall(this);
         return;
     }
-    closeDocumentAndRelease();
-    m_closed = false;
+    saveAndRelease();
     startNewDocument();
 }
 
@@ -1004,102 +874,4 @@ void SalesEntryScreen::history(bool sales)
     if (sales)
         r.customer = khmc->text();
     open(this, r);
-}
-
-void SalesEntryScreen::exportLines()
-{
-    if (GridEh_xsd_mx->isOpen())
-        ExportGridToFile(GridEh_xsd_mx);
-}
-
-// Keys --------------------------------------------------------------------
-
-bool SalesEntryScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == fkfs || watched == fplx) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if ((!k->text().isEmpty() && k->text().at(0).isPrint()) || k->key() == Qt::Key_Delete)
-            return true;
-    }
-    if (event->type() == QEvent::FocusOut && (watched == khmc || watched == GridEh_kh)) {
-        QTimer::singleShot(0, this, [this] {
-            QWidget *now = QApplication::focusWidget();
-            if (now && now != GridEh_kh && now != khmc)
-                GridEh_kh->hide();
-        });
-    }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QDialog::eventFilter(watched, event);
-    QWidget *focus = QApplication::focusWidget();
-    auto *w = static_cast<QWidget *>(watched);
-    if (!isActiveWindow() || (focus ? w != focus : w != this) || (w != this && !isAncestorOf(w)))
-        return QDialog::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key->key())));
-    // Ins or keypad 0 in the stock list: the part search.
-    if (focus == GridEh_kc && key->key() == Qt::Key_0 && (key->modifiers() & Qt::KeypadModifier)) {
-        if (Btn_1->isEnabled())
-            Btn_1->click();
-        return true;
-    }
-    for (const auto &k : m_keys) {
-        if (k.first == pressed) {
-            k.second();
-            return true;
-        }
-    }
-    const bool inGrid = focus == GridEh_xsd_mx || focus == GridEh_kc || focus == GridEh_kh;
-    if (inGrid && key->key() == Qt::Key_Delete && mods == Qt::ControlModifier)
-        return true;
-    if (mods != Qt::NoModifier)
-        return QDialog::eventFilter(watched, event);
-    switch (key->key()) {
-    case Qt::Key_Escape:
-        if (GridEh_kh->isVisible())
-            GridEh_kh->hide();
-        else
-            close();
-        return true;
-    case Qt::Key_Space:
-        if (focus == GridEh_kc) {
-            RunAction([this] { toggleCost(); });
-            return true;
-        }
-        break;
-    case Qt::Key_Down:
-        if (focus == khmc && GridEh_kh->isVisible()) {
-            GridEh_kh->setFocus();
-            return true;
-        }
-        if (focus == pjbm || focus == pjmc) {
-            if (!(GridEh_kc->isOpen() && GridEh_kc->isEmpty()))
-                GridEh_kc->setFocus();
-            return true;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focus == GridEh_kh) {
-            RunAction([this] { pickCustomer(); });
-            return true;
-        }
-        if (focus == GridEh_kc) {
-            RunAction([this] { addLine(); });
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    if (HandleNavigationKey(this, key))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void SalesEntryScreen::closeEvent(QCloseEvent *event)
-{
-    if (!m_closed)
-        closeDocumentAndRelease();
-    QDialog::closeEvent(event);
 }

@@ -3,35 +3,29 @@
 // transfer are members by their SalesFamily row): the head, the stock list
 // with its typing filters, the customer pick with the stop and credit
 // checks, the lines list, and the buttons of the document pattern. The
-// DocumentSession reserves the number and holds the lock; each action calls
-// one SalesDocumentOps operation; closing saves first and releases last.
-// Without a reserved number the screen does no document work.
+// head, the number and its lock, the closing steps and the keys are the
+// DocumentEntryFrame's, which the purchase screens share; each action calls
+// one SalesDocumentOps operation. Without a reserved number the screen does
+// no document work.
 
 #include "core/common/Decimal.h"
+#include "masterdata/DocumentEntryFrame.h"
 #include "masterdata/PartyOps.h"
 #include "masterdata/PartyTarget.h"
-#include "masterdata/ValueListConsumer.h"
 #include "sales/SalesConversionOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesFamily.h"
 #include "sales/SalesStockTarget.h"
-#include "toolkit/DocumentSession.h"
-
-#include <QDialog>
-#include <functional>
 
 class ListGrid;
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 struct SalesScreenKind;
 
-class SalesEntryScreen : public QDialog, public ValueListConsumer, public CustomerTarget, public SalesStockTarget {
+class SalesEntryScreen : public DocumentEntryFrame, public CustomerTarget, public SalesStockTarget {
     Q_OBJECT
 public:
     SalesEntryScreen(const SalesFamily &family, QWidget *parent = nullptr);
@@ -39,14 +33,11 @@ public:
 
     const SalesFamily &family() const { return m_family; }
     const SalesScreenKind &kind() const { return m_kind; }
-    QString number() const { return m_session.number(); }
     // The head state the screen last saw ("0" after a reservation).
     QString knownState() const { return m_state; }
     SalesHead head() const;
     Decimal linesTotal() const;
-    bool hasLines() const;
-    QString paymentFlag() const { return m_paymentFlag; }
-    Decimal taxRate() const { return m_taxRate; }
+    using DocumentEntryFrame::hasLines;
     // The customer values the screen remembers from the last pick.
     const PartyPick &customerPick() const { return m_pick; }
 
@@ -70,9 +61,13 @@ public:
     void clearStockSearchBoxes() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void gate() override;
+    void prepareFirstShow() override;
+    void loadLists(bool selectDefaults) override;
+    QString firstBoxMode() const override;
+    void saveShown() override;
+    void pickParty() override;
+    void clearForNewDocument() override;
     // What 查询, a chosen row of the upper list and 修改配件 open: the part
     // search and the line dialogs over stock; the return chooses sold lines.
     virtual void partSearch();
@@ -83,16 +78,11 @@ protected:
 
 private:
     void build();
-    void gate();
-    void loadLists(bool selectDefaults);
-    void selectFlagged(QComboBox *box, const QString &name, const QString &flag);
+    void buildKeys();
     void showTakenOver();
     SalesDocumentRef ref() const;
     bool ready() const;
     bool stockRowsShown() const;
-    void closeDocumentAndRelease();
-    void searchCustomers();
-    void pickCustomer();
     void typingFilter(QLineEdit *from);
     void modelFilter();
     void quickSearch();
@@ -106,29 +96,29 @@ private:
     void recall();
     void urgent();
     void history(bool sales);
-    void exportLines();
     void customerArchive();
-    void valueLists();
     void newCustomer();
 
     const SalesFamily &m_family;
     const SalesScreenKind &m_kind;
-    DocumentSession m_session;
     QString m_state = QStringLiteral("0");
-    PartyPick m_pick;
-    QString m_paymentFlag;
-    Decimal m_taxRate;
-    bool m_firstShow = true;
-    bool m_closed = false;
     bool m_costShown = false;
-    QList<QPair<QKeySequence, std::function<void()>>> m_keys;
 
 public:
     // Controls by their object names (tests reach them by name too).
-    QLineEdit *ywdh, *khmc, *zdy, *bz, *pjbm, *pjmc;
-    QDateEdit *ywrq, *hkrq;
+    using DocumentEntryFrame::ywdh;
+    using DocumentEntryFrame::zdy;
+    using DocumentEntryFrame::bz;
+    using DocumentEntryFrame::pjbm;
+    using DocumentEntryFrame::pjmc;
+    using DocumentEntryFrame::ywrq;
+    using DocumentEntryFrame::fkfs;
+    using DocumentEntryFrame::fplx;
+    using DocumentEntryFrame::ywy;
+    QLineEdit *khmc;
+    QDateEdit *hkrq;
     QCheckBox *hkrq_bs;
-    QComboBox *fkfs, *fplx, *ywy, *ysfs, *bzfs, *cx;
+    QComboBox *ysfs, *bzfs, *cx;
     QComboBox *thyy; // return reason, shown on the return only
     ListGrid *GridEh_kc, *GridEh_xsd_mx, *GridEh_kh;
     QLabel *L_qkze, *L_scdj, *L_cbjs;

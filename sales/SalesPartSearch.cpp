@@ -2,6 +2,7 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
+#include "toolkit/ListSource.h"
 
 StockTypingSettings StockTypingSettings::current()
 {
@@ -110,4 +111,18 @@ void SalesPartSearch::rememberPreference(SearchPreference which, const QString &
         SystemParameters().ckbmmcmr = value;
     else
         SystemParameters().ckcxtjsz = value;
+}
+
+ListSource SalesPartSearch::stockRows(const SqlCondition &where, const QString &orderBy)
+{
+    ListSource src;
+    src.from = kStock;
+    src.where = where;
+    src.orderBy = orderBy;
+    return src;
+}
+
+ListSource SalesPartSearch::shopStock()
+{
+    return stockRows(shopOf(LoginContext().ShopCode), QStringLiteral("id ASC"));
 }

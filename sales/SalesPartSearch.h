@@ -2,10 +2,12 @@
 // The stock searches of the sales screens (sales order, quotation,
 // transfer): the typing filters of the code, name and model boxes with the
 // "+" split into part and model, the quick search, and the several-field
-// search of the part search dialog. Conditions only: the screens open them
-// on KCGL001 of the shop.
+// search of the part search dialog. The conditions are opened on KCGL001
+// through stockRows.
 
 #include "toolkit/SearchClause.h"
+
+struct ListSource;
 
 struct StockTypingSettings {
     SearchSettings search;  // shop, bmcxsz, mccxsz
@@ -26,6 +28,12 @@ SqlCondition byName(const QString &typed, const StockTypingSettings &s = StockTy
 SqlCondition byModel(const QString &typed, const QString &shop);
 // Quick search: every non-empty box must match (contains).
 SqlCondition quick(const QString &name, const QString &code, const QString &model, const QString &shop);
+
+// The stock list of the sales screens: every column of KCGL001 where
+// `where` holds, by `orderBy`; shopStock: all of the shop's stock rows in id
+// order (the list's refresh when nothing was searched yet).
+ListSource stockRows(const SqlCondition &where, const QString &orderBy);
+ListSource shopStock();
 
 // The fields of the part search dialog; empty fields add no condition.
 struct Fields {
