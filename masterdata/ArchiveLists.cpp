@@ -37,6 +37,8 @@ ListSource employees(const EmployeeFilter &f)
 
 ListSource shopEmployees() { return ListSource::shopTable(kEmployees, {}, QStringLiteral("id ASC")); }
 
+ComboSource employeeNames() { return ComboSource{kEmployees, QStringLiteral("ygxm"), {}}; }
+
 ListSource shopEmployeesByName() { return ListSource::shopTable(kEmployees, {}, QStringLiteral("ygxm, id ASC")); }
 
 ListSource parties(PartyKind kind, const PartyFilter &f)

@@ -7,6 +7,7 @@
 #include "masterdata/OpeningBalanceOps.h"
 #include "masterdata/PartyOps.h"
 #include "stock/StockFilter.h"
+#include "toolkit/GridHelpers.h"
 #include "toolkit/ListSource.h"
 
 #include <QDate>
@@ -58,6 +59,8 @@ ListSource employees(const EmployeeFilter &f);
 ListSource shopEmployees();
 // The shop's employees by name then id (the wage payment screen).
 ListSource shopEmployeesByName();
+// The names of the shop's employees in id order, for a drop-down list.
+ComboSource employeeNames();
 
 // Customers or suppliers of every shop that match, newest first.
 ListSource parties(PartyKind kind, const PartyFilter &f);

@@ -1,4 +1,5 @@
 #include "sales/TForm_xsgl_xsd_jj.h"
+#include "masterdata/ArchiveLists.h"
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
@@ -134,7 +135,7 @@ void TForm_xsgl_xsd_jj::fillLists()
         if (fkfs)
             FillComboFromTable(fkfs, ComboSource::valueList(QStringLiteral("付款方式")));
         if (nhr)
-            FillComboFromTable(nhr, ComboSource{QStringLiteral("JCDA004"), QStringLiteral("ygxm")});
+            FillComboFromTable(nhr, ArchiveLists::employeeNames());
     });
 }
 

@@ -150,3 +150,10 @@ void StockMoveOps::restoreWriteOff(qint64 record, const QString &conn)
     WriteSystemLog(QStringLiteral("还原配件报损中配件名称为[") + name + QStringLiteral("]的配件"), QStringLiteral("还原"));
     tx.commit();
 }
+
+bool StockMoveOps::removeRecord(bool move, qint64 record)
+{
+    return DeleteAndLog(move ? QStringLiteral("KCGL003") : QStringLiteral("KCGL002"), record, QStringLiteral("pjmc"),
+                        move ? QStringLiteral("删除配件调仓中配件名称为[") : QStringLiteral("删除配件报损中配件名称为["),
+                        QStringLiteral("]的配件"));
+}

@@ -37,4 +37,9 @@ qint64 bookWriteOff(const StockBooking &b, const QString &conn = Db::kConn);
 void restoreMove(qint64 record, const QString &conn = Db::kConn);
 void restoreWriteOff(qint64 record, const QString &conn = Db::kConn);
 
+// Deletes a move (`move`) or write-off record without touching stock and
+// logs "删除配件调仓中配件名称为[...]的配件" or "删除配件报损中配件名称为[...]的配件".
+// False when the record was gone.
+bool removeRecord(bool move, qint64 record);
+
 } // namespace StockMoveOps

@@ -123,7 +123,6 @@ void StockRecordHistory::deleteCurrent()
         return;
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
         return;
-    DeleteAndLog(m_kind.table, m_grid->value(QStringLiteral("id")).toLongLong(), QStringLiteral("pjmc"),
-                 m_kind.deleteLogPrefix, QStringLiteral("]的配件"));
+    StockMoveOps::removeRecord(m_kind.move, m_grid->value(QStringLiteral("id")).toLongLong());
     m_grid->reload();
 }

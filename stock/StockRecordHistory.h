@@ -2,8 +2,8 @@
 // The two history screens of warehouse moves (KCGL003) and write-offs
 // (KCGL002): filters by part code, part name, operator and date, restore
 // (the quantity goes back through StockMoveOps), delete without touching
-// stock, grid print and export. Each screen names its table, rights, texts
-// and columns.
+// stock, grid print and export. Each screen names its rights, texts and
+// columns; `move` tells the records apart.
 
 #include "toolkit/GridColumn.h"
 
@@ -17,9 +17,9 @@ class QLineEdit;
 class QPushButton;
 
 struct StockRecordKind {
-    QString objectName, caption, table, gridName, dateCaption;
+    QString objectName, caption, gridName, dateCaption;
     QString restoreRight, deleteRight, printRight, exportRight;
-    QString restoreQuestion, restoreDone, deleteLogPrefix;
+    QString restoreQuestion, restoreDone;
     bool move = false;
     QList<GridColumn> columns;
 };

@@ -7,7 +7,6 @@ StockRecordKind writeOffKind()
     StockRecordKind k;
     k.objectName = QStringLiteral("TForm_kcgl_pjbscx");
     k.caption = QStringLiteral("配件报损查询");
-    k.table = QStringLiteral("KCGL002");
     k.gridName = QStringLiteral("GridEh_pjbs");
     k.dateCaption = QStringLiteral("报损日期:");
     k.restoreRight = QStringLiteral("qx201");
@@ -16,7 +15,6 @@ StockRecordKind writeOffKind()
     k.exportRight = QStringLiteral("qx204");
     k.restoreQuestion = QStringLiteral("您确定要将此配件还原回原库存吗？");
     k.restoreDone = QStringLiteral("配件归库成功，请注意库存变化！");
-    k.deleteLogPrefix = QStringLiteral("删除配件报损中配件名称为[");
     k.columns = {GridColumn::text(QStringLiteral("bsrq"), QStringLiteral("报损日期"), 90).footer(GridFooter::count()),
                  GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),
                  GridColumn::text(QStringLiteral("pjmc"), QStringLiteral("配件名称"), 140),

@@ -7,7 +7,6 @@ StockRecordKind moveKind()
     StockRecordKind k;
     k.objectName = QStringLiteral("TForm_kcgl_pjtccx");
     k.caption = QStringLiteral("配件调仓查询");
-    k.table = QStringLiteral("KCGL003");
     k.gridName = QStringLiteral("GridEh_pjtc");
     k.dateCaption = QStringLiteral("调仓日期:");
     k.restoreRight = QStringLiteral("qx196");
@@ -16,7 +15,6 @@ StockRecordKind moveKind()
     k.exportRight = QStringLiteral("qx199");
     k.restoreQuestion = QStringLiteral("您确定要将此配件还原回原仓库吗？");
     k.restoreDone = QStringLiteral("配件归仓成功，请注意库存中原仓库数量变化！");
-    k.deleteLogPrefix = QStringLiteral("删除配件调仓中配件名称为[");
     k.move = true;
     k.columns = {GridColumn::text(QStringLiteral("bsrq"), QStringLiteral("调仓日期"), 90).footer(GridFooter::count()),
                  GridColumn::text(QStringLiteral("pjbm"), QStringLiteral("配件编码"), 100),

@@ -269,6 +269,35 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL002 WHERE id = ?", {second}), 1);
     }
 
+    // Deleting a record from its history leaves the stock as the booking
+    // left it and logs the part's name; a record already gone is refused.
+    void removeRecordKeepsStock_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("move") << true << "KCGL003" << "删除配件调仓中配件名称为[刹车片]的配件";
+        QTest::newRow("write-off") << false << "KCGL002" << "删除配件报损中配件名称为[刹车片]的配件";
+    }
+    void removeRecordKeepsStock()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, table);
+        QFETCH(QString, log);
+        addRow(1001, kShop, "10");
+        const qint64 record = move ? StockMoveOps::bookMove(booking(1001, "10", "3"))
+                                   : StockMoveOps::bookWriteOff(booking(1001, "10", "3"));
+        const qint64 other = move ? StockMoveOps::bookMove(booking(1001, "7", "1"))
+                                  : StockMoveOps::bookWriteOff(booking(1001, "7", "1"));
+        QVERIFY(StockMoveOps::removeRecord(move, record));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(table), {record}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(table), {other}), 1);
+        QCOMPARE(quantity(1001), Decimal::fromString("6"));
+        QCOMPARE(count("SELECT COUNT(*) FROM SJWH005 WHERE ms = ? AND cz = '删除'", {log}), 1);
+        QVERIFY(!StockMoveOps::removeRecord(move, record));
+        QCOMPARE(count("SELECT COUNT(*) FROM SJWH005 WHERE ms = ?", {log}), 1);
+    }
+
     void quantityChecks_data()
     {
         QTest::addColumn<QString>("typed");
