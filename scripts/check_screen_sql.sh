@@ -5,7 +5,8 @@
 # .cpp of a header that declares a class derived, directly or through other
 # screen classes, from QWidget, QDialog, QMainWindow or QFrame. What it may
 # not hold: a list source written in place (a table or columns given to
-# `.from` or `.select`), a raw condition (`SqlCondition::raw`), a query
+# `.from` or `.select`, or a table to `ListSource::shopTable`), a raw
+# condition (`SqlCondition::raw`), a query
 # object (SqlQuery, QSqlQuery), a direct database call (`Db::`) or the text
 # of a statement.
 # Usage: check_screen_sql.sh [source root]
@@ -51,7 +52,7 @@ for d in "${folders[@]}"; do
     while IFS=: read -r line text; do
       echo "$cpp:$line: a screen file holds a statement: $(echo "$text" | sed -E 's/^[[:space:]]+//')"
       bad=1
-    done < <(grep -nE '\.(from|select)[[:space:]]*=[[:space:]]*(QString(Literal)?|QLatin1String|"|k[A-Z])|SqlCondition::raw|\bSqlQuery\b|\bQSqlQuery\b|\bDb::|"[[:space:]]*(SELECT|INSERT INTO|UPDATE [A-Za-z_0-9]+ SET|DELETE FROM)[[:space:]]' "$cpp" || true)
+    done < <(grep -nE '\.(from|select)[[:space:]]*=[[:space:]]*(QString(Literal)?|QLatin1String|"|k[A-Z])|SqlCondition::raw|\bListSource::[a-z][A-Za-z]*\(|\bSqlQuery\b|\bQSqlQuery\b|\bDb::|"[[:space:]]*(SELECT|INSERT INTO|UPDATE [A-Za-z_0-9]+ SET|DELETE FROM)[[:space:]]' "$cpp" || true)
   done
 done
 if [ "$bad" -ne 0 ]; then
