@@ -21,13 +21,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QUuid>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,6 +148,44 @@ QString backupFolder()
     return BackupOps::defaultFolder();
 }
 
+// The page count in a SQLite file's header.
+int pageCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray h = f.read(32);
+    return h.size() < 32 ? -1 : int((quint8(h[28]) << 24) | (quint8(h[29]) << 16) | (quint8(h[30]) << 8) | quint8(h[31]));
+}
+
+// Flips every bit of the byte at `at` (from the end when negative).
+void flipByte(const QString &path, qint64 at)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        qFatal("cannot open the file to change it");
+    const qint64 pos = at < 0 ? f.size() + at : at;
+    f.seek(pos);
+    char c = 0;
+    f.getChar(&c);
+    f.seek(pos);
+    f.putChar(char(~c));
+}
+
+// A backup written by the program before the checksum became the digest of
+// the file's bytes (format 1: fixture rows in BFX002 and SJWH005), copied
+// to `path`.
+void writeFormat1Backup(const QString &path)
+{
+    QFile in(QFINDTESTDATA("fixtures/backup_format1.qz"));
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("fixtures/backup_format1.qz is missing");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(qUncompress(in.readAll())) <= 0)
+        qFatal("cannot write the format 1 backup");
+}
+
 } // namespace
 
 class TestBackupFormat : public QObject {
@@ -226,6 +267,10 @@ private slots:
         const auto before = dumpDatabase(src);
         const auto after = dumpDatabase(tgt);
         QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        // A SQLite backup restored onto SQLite is the backup's own database,
+        // page for page (not rebuilt row by row).
+        if (source == "sqlite" && target == "sqlite")
+            QCOMPARE(pageCount(BackupOps::databaseRef(tgt).sqlitePath), pageCount(path));
         // The seed row and the three fixture rows are there with their
         // computed columns, once each, and copying them fired no trigger.
         QCOMPARE(after.value("bfx002").size(), 4);
@@ -288,7 +333,7 @@ private slots:
                 QVERIFY(f.resize(f.size() / 2));
             } else {
                 const QString key = kind == "newer format" ? "format_version" : "schema_versions";
-                const QString value = kind == "newer format" ? "2" : "1,2,99999";
+                const QString value = kind == "newer format" ? QString::number(BackupFormat::kFormatVersion + 1) : "1,2,99999";
                 editFile(bad, "UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
             }
         }
@@ -657,7 +702,7 @@ private slots:
         QTest::newRow("one byte of a row") << "byte";
         QTest::newRow("a trigger added") << "trigger";
         QTest::newRow("a row deleted") << "row";
-        QTest::newRow("checksum removed") << "checksum";
+        QTest::newRow("digest removed") << "digest";
     }
     void changedBackupIsRefused()
     {
@@ -688,8 +733,10 @@ private slots:
                 editFile(path, "CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
             else if (change == "row")
                 editFile(path, "DELETE FROM BFX002 WHERE ywdh = 'big'");
-            else
-                editFile(path, "DELETE FROM tarn_backup_meta WHERE key = 'checksum'");
+            else {
+                QFile f(path); // the trailer that carries the digest cut off
+                QVERIFY(f.resize(f.size() - 40));
+            }
         }
 
         const QString tgt = newDatabaseLocator("keepchg");
@@ -708,6 +755,165 @@ private slots:
         QCOMPARE(kindOf([&] { BackupFormat::restore(path, freshRef); }), BackupError::Kind::Corrupt);
         QVERIFY(!BackupFormat::databaseExists(freshRef));
         QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Backups written before the file's digest became the checksum still
+    // check and restore, on either engine; the format version in the file
+    // decides which check applies, and a file marked with the other one is
+    // refused.
+    void formatOneStillRestores_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as written") << "";
+        QTest::newRow("one byte of a row") << "byte";
+        QTest::newRow("marked as the new format") << "marked";
+    }
+    void formatOneStillRestores()
+    {
+        QFETCH(QString, change);
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_format1_" + uid());
+        writeFormat1Backup(path);
+        if (change == "byte") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray all = f.readAll();
+            const qsizetype at = all.indexOf("'quote'");
+            QVERIFY(at > 0);
+            all[at + 1] = 'Q';
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(all), all.size());
+        } else if (change == "marked") {
+            editFile(path, "UPDATE tarn_backup_meta SET value = ? WHERE key = 'format_version'", {QString::number(BackupFormat::kFormatVersion)});
+        }
+        const QString tgt = newDatabaseLocator("fmt1");
+        fdb.alsoDrop(tgt);
+        if (!change.isEmpty()) {
+            QCOMPARE(kindOf([&] { BackupFormat::inspect(path); }), BackupError::Kind::Corrupt);
+            QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::Corrupt);
+            QVERIFY(!BackupFormat::databaseExists(BackupOps::databaseRef(tgt)));
+            return;
+        }
+        QCOMPARE(BackupFormat::inspect(path).formatVersion, 1);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        const QString rows = after.value("bfx002").join('\n');
+        QVERIFY2(rows.contains("备注 'quote' \"dq\""), qPrintable(rows));
+        QVERIFY(rows.contains("je=37.0400"));
+        QCOMPARE(after.value("bfx002").size(), 3);
+        QCOMPARE(after.value("bfx001").size(), 3);
+        QVERIFY(after.value("sjwh005").join('\n').contains("旧格式的备份"));
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT tp FROM BFX002 WHERE ywdh = 'XS-001'").toByteArray(), QByteArray("\x00\x01\xff", 3));
+        QCOMPARE(Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('after', 1, 1) RETURNING id"), qint64(4));
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    // Any byte of a backup changed, wherever it is (a page of rows, a free
+    // page, the description, the trailer), makes the file refused, and the
+    // target stays as it was.
+    void changedByteAnywhereIsRefused_data()
+    {
+        QTest::addColumn<double>("where"); // share of the file; 2 = the trailer's digest, 3 = its mark, 4 = the last database byte
+        QTest::newRow("first quarter") << 0.25;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("last quarter") << 0.75;
+        QTest::newRow("last byte of the database") << 4.0;
+        QTest::newRow("the digest") << 2.0;
+        QTest::newRow("the trailer's mark") << 3.0;
+    }
+    void changedByteAnywhereIsRefused()
+    {
+        QFETCH(double, where);
+        FreshDatabase fdb;
+        for (int i = 0; i < 300; ++i)
+            Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString(300, QChar(u'备'))});
+        Sql::exec("DELETE FROM SJWH005 WHERE id % 3 = 0"); // free space inside pages, and free pages
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_flip_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        BackupFormat::inspect(path);
+        const qint64 size = QFileInfo(path).size();
+        const qint64 at = where == 2.0 ? -1 : where == 3.0 ? -40 : where == 4.0 ? -41 : qint64(size * where);
+        flipByte(path, at);
+
+        const QString tgt = newDatabaseLocator("flip");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open(Db::kConn, tgt);
+        addUser({"留下", "pw", ""});
+        Db::open(Db::kConn, fdb.locator());
+        const auto before = dumpDatabase(tgt);
+        for (const auto &step : std::vector<std::function<void()>>{[&] { BackupFormat::inspect(path); },
+                                                                  [&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }}) {
+            const BackupError::Kind kind = kindOf(step);
+            // A byte of the description can make the file unreadable as a
+            // backup at all; anywhere else it reads as changed.
+            QVERIFY2(kind == BackupError::Kind::Corrupt || kind == BackupError::Kind::NotBackup, qPrintable(QString::number(int(kind))));
+        }
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A restore stopped half-way (its progress report throws) changes
+    // nothing: the target keeps its rows and no temporary file stays.
+    void stoppedRestoreChangesNothing()
+    {
+        FreshDatabase fdb;
+        // More than one piece of the copy (8 MB).
+        if (onPostgres())
+            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 30000)");
+        else
+            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_stop_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        const QString tgt = newDatabaseLocator("stopped");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open(Db::kConn, tgt);
+        addUser({"留下", "pw", ""});
+        Db::open(Db::kConn, fdb.locator());
+        const auto before = dumpDatabase(tgt);
+        int calls = 0;
+        QCOMPARE(kindOf([&] {
+                     BackupFormat::restore(path, BackupOps::databaseRef(tgt), [&](qint64 done, qint64 total) {
+                         ++calls;
+                         if (done > 0 && done < total)
+                             throw BackupError(QStringLiteral("stopped"));
+                     });
+                 }),
+                 BackupError::Kind::Failed);
+        QVERIFY(calls > 0);
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A SQLite database whose structure is not exactly what the schema files
+    // make (here an index of the program's dropped) is restored into the
+    // structure the schema files make, with all its rows.
+    void differentStructureIsRebuilt()
+    {
+        FreshDatabase fdb;
+        const QString src = locatorOn("sqlite", "shape");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Sql::exec("DROP INDEX ix_bfx002_ywdh");
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_shape");
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        const QString tgt = locatorOn("sqlite", "shapetgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto before = dumpDatabase(src);
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_bfx002_ywdh'").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tarn_backup_meta'").toInt(), 0);
+        Db::open(Db::kConn, fdb.locator());
     }
 
     // A restore carries rows only: a trigger or a table of its own inside a
