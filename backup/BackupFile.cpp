@@ -509,17 +509,38 @@ ProgramStructure programStructure(const QList<int> &versions)
     return out;
 }
 
+void copyPages(RawSqlite &src, const QString &tmp, const Progress &progress);
+
 SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
     RawSqlite src(sourcePath, SQLITE_OPEN_READWRITE);
     QList<int> versions;
-    src.exec(QStringLiteral("BEGIN"));
-    // The first read starts the snapshot.
-    if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
-        for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
-            versions << r.first().toInt();
+    // While no one can commit (the gate holds the write lock), the log of a
+    // database in WAL mode is folded into the file. When all of it went in,
+    // the read transaction begun next reads the file alone, and no
+    // checkpoint writes into a file that a reader reads directly: the file's
+    // bytes are the snapshot until the transaction ends, and are copied as
+    // they are. (In rollback mode the read lock keeps every writer out of
+    // the file.) Otherwise the pages are copied through SQLite.
+    bool fileIsSnapshot = false;
+    {
+        RawSqlite gate(sourcePath, SQLITE_OPEN_READWRITE);
+        gate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (src.scalar(QStringLiteral("PRAGMA journal_mode")).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
+            const QStringList done = src.rows(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).value(0);
+            fileIsSnapshot = done.value(0) == QStringLiteral("0") && done.value(1) == done.value(2);
+        } else {
+            fileIsSnapshot = true;
+        }
+        src.exec(QStringLiteral("BEGIN"));
+        // The first read starts the snapshot.
+        if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
+            for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
+                versions << r.first().toInt();
+        }
+        gate.exec(QStringLiteral("ROLLBACK"));
     }
     // Tables that are not the program's are copied with the pages and
     // dropped from the copy afterwards. The search mirrors (virtual tables
@@ -536,6 +557,34 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     if (!leftOut.isEmpty() && notice)
         notice(leftOut);
 
+    if (fileIsSnapshot) {
+        const qint64 bytes = src.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * src.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        report(progress, 0, bytes);
+        detail::copyBytes(sourcePath, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
+    } else {
+        copyPages(src, tmp, progress);
+    }
+    src.exec(QStringLiteral("COMMIT"));
+    if (!leftOut.isEmpty()) {
+        RawSqlite dst(tmp, SQLITE_OPEN_READWRITE);
+        dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        dst.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        dst.exec(QStringLiteral("BEGIN"));
+        for (const QString &t : leftOut)
+            dst.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
+        if (dst.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) != QStringLiteral("0")) {
+            for (const QString &t : leftOut)
+                dst.rows(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t});
+        }
+        dst.exec(QStringLiteral("COMMIT"));
+    }
+    return SqliteCopy{versions, leftOut};
+}
+
+// The pages of the database `src` reads (inside its read transaction) copied
+// by the backup API into the file `tmp`.
+void copyPages(RawSqlite &src, const QString &tmp, const Progress &progress)
+{
     RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
     dst.exec(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -568,19 +617,6 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     b = nullptr;
     if (rc != SQLITE_OK)
         dst.fail(rc);
-    SqliteCopy out{versions, leftOut};
-    src.exec(QStringLiteral("COMMIT"));
-    if (!leftOut.isEmpty()) {
-        dst.exec(QStringLiteral("BEGIN"));
-        for (const QString &t : leftOut)
-            dst.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
-        if (dst.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) != QStringLiteral("0")) {
-            for (const QString &t : leftOut)
-                dst.rows(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t});
-        }
-        dst.exec(QStringLiteral("COMMIT"));
-    }
-    return out;
 }
 
 struct PgTable {
@@ -1150,11 +1186,12 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
 void finishFile(const QString &tmp, const Info &info)
 {
     RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
+    // sealFile puts the whole file on the disk once (leaving a copied WAL
+    // mode would sync it here).
+    f.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
         throw BackupError(QStringLiteral("无法写入备份文件(journal mode %1)").arg(mode));
-    // sealFile puts the whole file on the disk once.
-    f.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     f.exec(QStringLiteral("BEGIN IMMEDIATE"));
     f.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMetaTable);
     f.exec(QStringLiteral("CREATE TABLE ") + kMetaTable + QStringLiteral(" (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"));

@@ -15,7 +15,9 @@ namespace BackupFormat::detail {
 
 namespace {
 
-constexpr int kBuffers = 4;
+// Threads hashing pieces at once, and buffers between them and the reader.
+constexpr int kThreads = 4;
+constexpr int kBuffers = 2 * kThreads + 1;
 
 QString systemText()
 {
@@ -70,31 +72,41 @@ private:
 
 } // namespace
 
-struct PieceHasher::Ctx {
-    EVP_MD_CTX *md = EVP_MD_CTX_new();
-    ~Ctx() { EVP_MD_CTX_free(md); }
-};
-
-PieceHasher::PieceHasher() : m_ctx(std::make_unique<Ctx>())
+static QByteArray sha256(const char *data, size_t n)
 {
-    if (!m_ctx->md || EVP_DigestInit_ex(m_ctx->md, EVP_sha256(), nullptr) != 1)
-        throw BackupError(QStringLiteral("无法计算校验和"));
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data, n, d, &len, EVP_sha256(), nullptr) != 1)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(d), int(len));
+}
+
+PieceHasher::PieceHasher()
+{
     for (int i = 0; i < kBuffers; ++i) {
         m_buffers.push_back(std::make_unique<char[]>(size_t(kPieceBytes)));
         m_free.push_back(m_buffers.back().get());
     }
-    m_thread = std::thread([this] { work(); });
+    for (int i = 0; i < kThreads; ++i)
+        m_threads.emplace_back([this] { work(); });
 }
 
 PieceHasher::~PieceHasher()
+{
+    stop();
+}
+
+void PieceHasher::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread &t : m_threads) {
+        if (t.joinable())
+            t.join();
+    }
 }
 
 char *PieceHasher::take()
@@ -110,7 +122,8 @@ void PieceHasher::give(char *buffer, qsizetype n)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.emplace_back(buffer, n);
+        m_queue.push_back({m_given++, buffer, n});
+        m_digests.resize(size_t(m_given));
     }
     m_changed.notify_all();
 }
@@ -118,7 +131,7 @@ void PieceHasher::give(char *buffer, qsizetype n)
 void PieceHasher::work()
 {
     for (;;) {
-        std::pair<char *, qsizetype> piece;
+        Piece piece{};
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_changed.wait(lock, [&] { return m_closing || !m_queue.empty(); });
@@ -127,10 +140,12 @@ void PieceHasher::work()
             piece = m_queue.front();
             m_queue.pop_front();
         }
-        EVP_DigestUpdate(m_ctx->md, piece.first, size_t(piece.second));
+        const QByteArray d = sha256(piece.buffer, size_t(piece.size));
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_free.push_back(piece.first);
+            m_digests[size_t(piece.index)] = d;
+            m_failed = m_failed || d.isEmpty();
+            m_free.push_back(piece.buffer);
         }
         m_changed.notify_all();
     }
@@ -138,21 +153,14 @@ void PieceHasher::work()
 
 QByteArray PieceHasher::digest()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closing = true;
-    }
-    m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_digest.isEmpty()) {
-        unsigned char d[EVP_MAX_MD_SIZE];
-        unsigned int n = 0;
-        if (EVP_DigestFinal_ex(m_ctx->md, d, &n) != 1)
-            throw BackupError(QStringLiteral("无法计算校验和"));
-        m_digest = QByteArray(reinterpret_cast<const char *>(d), int(n));
-    }
-    return m_digest;
+    stop();
+    QByteArray all;
+    for (const QByteArray &d : m_digests)
+        all += d;
+    const QByteArray d = sha256(all.constData(), size_t(all.size()));
+    if (m_failed || d.isEmpty())
+        throw BackupError(QStringLiteral("无法计算校验和"));
+    return d;
 }
 
 QByteArray hashFile(int fd, qint64 length, int copyTo, const std::function<void(qint64 done)> &progress)
@@ -250,6 +258,45 @@ QByteArray copyAndHash(const QString &from, qint64 length, const QString &to, co
     if (out.get() < 0)
         throw BackupError(QStringLiteral("无法写入文件: %1").arg(systemText()));
     return hashFile(in.get(), length, out.get(), progress);
+}
+
+void copyBytes(const QString &from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress)
+{
+    const Fd in(from, O_RDONLY);
+    if (in.get() < 0)
+        throw BackupError(QStringLiteral("无法读取数据库文件: %1").arg(systemText()));
+    const Fd out(to, O_WRONLY);
+    if (out.get() < 0)
+        throw BackupError(QStringLiteral("无法写入文件: %1").arg(systemText()));
+    qint64 done = 0;
+    bool inKernel = true;
+    std::unique_ptr<char[]> buffer;
+    while (done < length) {
+        const qint64 want = std::min<qint64>(PieceHasher::kPieceBytes, length - done);
+        qint64 got = -1;
+        if (inKernel) {
+            loff_t inAt = done, outAt = done;
+            got = ::copy_file_range(in.get(), &inAt, out.get(), &outAt, size_t(want), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false; // this file system cannot: copied through a buffer
+                continue;
+            }
+            if (got < 0)
+                throw BackupError(QStringLiteral("无法复制数据库文件: %1").arg(systemText()));
+        } else {
+            if (!buffer)
+                buffer = std::make_unique<char[]>(size_t(PieceHasher::kPieceBytes));
+            got = readAt(in.get(), buffer.get(), qsizetype(want), done);
+            writeAt(out.get(), buffer.get(), qsizetype(got), done);
+        }
+        if (got == 0)
+            throw BackupError(QStringLiteral("数据库文件比其页数所示的短"));
+        done += got;
+        if (progress)
+            progress(done);
+    }
 }
 
 } // namespace BackupFormat::detail

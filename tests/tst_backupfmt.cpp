@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 
@@ -143,6 +144,41 @@ void editFile(const QString &path, const QString &sql, const QVariantList &value
     QSqlDatabase::removeDatabase("edit");
 }
 
+// `rows` rows of 400 bytes in the system log, in one statement.
+void fillSystemLog(int rows)
+{
+    if (onPostgres())
+        Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, ?)", {rows});
+    else
+        Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n",
+                  {rows});
+}
+
+// An existing target database with a row of its own, dropped with `fdb`.
+QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint)
+{
+    const QString tgt = newDatabaseLocator(hint);
+    fdb.alsoDrop(tgt);
+    createWithSchema(tgt);
+    Db::open(Db::kConn, tgt);
+    addUser({"留下", "pw", ""});
+    Db::open(Db::kConn, fdb.locator());
+    return tgt;
+}
+
+// A SQLite database with the program's schema and the fixture rows,
+// dropped with `fdb`; the default connection is left on it.
+QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+{
+    const QString src = locatorOn("sqlite", hint);
+    fdb.alsoDrop(src);
+    createWithSchema(src);
+    Db::open(Db::kConn, src);
+    fillFixture();
+    return src;
+}
+
 QString backupFolder()
 {
     return BackupOps::defaultFolder();
@@ -156,6 +192,21 @@ int pageCount(const QString &path)
         return -1;
     const QByteArray h = f.read(32);
     return h.size() < 32 ? -1 : int((quint8(h[28]) << 24) | (quint8(h[29]) << 16) | (quint8(h[30]) << 8) | quint8(h[31]));
+}
+
+// Changes one byte of the fixture row's text "'quote'" (found once in the
+// file) as a damaged disk would.
+bool changeOneRowByte(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray all = f.readAll();
+    const qsizetype at = all.indexOf("'quote'");
+    if (at <= 0 || all.indexOf("'quote'", at + 1) >= 0)
+        return false;
+    all[at + 1] = 'Q';
+    return f.seek(0) && f.write(all) == all.size();
 }
 
 // Flips every bit of the byte at `at` (from the end when negative).
@@ -339,12 +390,7 @@ private slots:
         }
 
         // An existing target with rows of its own.
-        const QString tgt = newDatabaseLocator("keep");
-        fdb.alsoDrop(tgt);
-        createWithSchema(tgt);
-        Db::open(Db::kConn, tgt);
-        addUser({"留下", "pw", ""});
-        Db::open(Db::kConn, fdb.locator());
+        const QString tgt = targetWithOwnRow(fdb, "keep");
         const auto before = dumpDatabase(tgt);
 
         if (kind != "newer schema")
@@ -386,11 +432,7 @@ private slots:
     void backupIsOneSnapshot()
     {
         FreshDatabase fdb;
-        if (onPostgres())
-            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 30000)");
-        else
-            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        fillSystemLog(30000);
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_snapshot");
         int calls = 0;
         BackupOps::backupDatabase(fdb.locator(), "TARNDB", path, [&](qint64, qint64) {
@@ -416,11 +458,7 @@ private slots:
     void backupIsOneSnapshotAcrossTables()
     {
         FreshDatabase fdb;
-        if (onPostgres())
-            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 50000)");
-        else
-            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        fillSystemLog(50000);
         Sql::exec("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('before', 1, 1)");
         Sql::exec("INSERT INTO WXGL021 (id, ywdh) VALUES (1, 'before')");
         // A table read before SJWH005, SJWH005 itself (read in ranges on
@@ -458,6 +496,50 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
     }
 
+    // A reader on an older snapshot keeps part of a SQLite database's log
+    // out of its file: the backup then copies the pages through SQLite and
+    // still holds everything committed before it began, and nothing after.
+    void backupWithTheLogNotFolded()
+    {
+        FreshDatabase fdb;
+        const QString src = locatorOn("sqlite", "oldreader");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('before the reader')");
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "old_reader");
+        reader.setDatabaseName(BackupOps::databaseRef(src).sqlitePath);
+        QVERIFY(reader.open());
+        {
+            QSqlQuery r(reader);
+            QVERIFY(r.exec("BEGIN"));
+            QVERIFY(r.exec("SELECT COUNT(*) FROM SJWH005") && r.next());
+            const int seen = r.value(0).toInt();
+            for (int i = 0; i < 50; ++i)
+                Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString("after the reader %1").arg(i)});
+            const int committed = Sql::scalar("SELECT COUNT(*) FROM SJWH005").toInt();
+            QCOMPARE(committed, seen + 50);
+            const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_oldreader");
+            int calls = 0;
+            BackupOps::backupDatabase(src, "TARNDB", path, [&](qint64, qint64) {
+                if (++calls == 1)
+                    Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('during the backup')");
+            });
+            r.finish();
+            QVERIFY(r.exec("COMMIT"));
+            const QString tgt = locatorOn("sqlite", "oldreadertgt");
+            fdb.alsoDrop(tgt);
+            BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+            Db::open(Db::kConn, tgt);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms LIKE 'after the reader%'").toInt(), 50);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = 'during the backup'").toInt(), 0);
+        }
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase("old_reader");
+        Db::open(Db::kConn, fdb.locator());
+    }
+
     // A restore into PostgreSQL whose rows the server refuses (while they
     // are sent, or when the keys are made after them) leaves an existing
     // target as it was, never creates a missing one, and leaves no half-made
@@ -480,11 +562,7 @@ private slots:
         FreshDatabase fdb;
         // A SQLite database holding what SQLite accepts and PostgreSQL does
         // not, beside enough rows that several connections load them.
-        const QString src = locatorOn("sqlite", "refused");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "refused");
         Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                   "INSERT INTO SJWH005 (ms) SELECT printf('%.200c', 'r') FROM n");
         Sql::exec("PRAGMA foreign_keys = OFF");
@@ -708,26 +786,14 @@ private slots:
     {
         QFETCH(QString, change);
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "chg");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "chg");
         Db::open(Db::kConn, fdb.locator());
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_changed");
         BackupOps::backupDatabase(src, "TARNDB", path);
         BackupFormat::inspect(path); // whole as written
 
         if (change == "byte") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QByteArray all = f.readAll();
-            const qsizetype at = all.indexOf("'quote'");
-            QVERIFY(at > 0);
-            QVERIFY(all.indexOf("'quote'", at + 1) < 0);
-            all[at + 1] = 'Q';
-            QVERIFY(f.seek(0));
-            QCOMPARE(f.write(all), all.size());
+            QVERIFY(changeOneRowByte(path));
         } else {
             if (change == "trigger")
                 editFile(path, "CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
@@ -775,14 +841,7 @@ private slots:
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_format1_" + uid());
         writeFormat1Backup(path);
         if (change == "byte") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QByteArray all = f.readAll();
-            const qsizetype at = all.indexOf("'quote'");
-            QVERIFY(at > 0);
-            all[at + 1] = 'Q';
-            QVERIFY(f.seek(0));
-            QCOMPARE(f.write(all), all.size());
+            QVERIFY(changeOneRowByte(path));
         } else if (change == "marked") {
             editFile(path, "UPDATE tarn_backup_meta SET value = ? WHERE key = 'format_version'", {QString::number(BackupFormat::kFormatVersion)});
         }
@@ -836,12 +895,7 @@ private slots:
         const qint64 at = where == 2.0 ? -1 : where == 3.0 ? -40 : where == 4.0 ? -41 : qint64(size * where);
         flipByte(path, at);
 
-        const QString tgt = newDatabaseLocator("flip");
-        fdb.alsoDrop(tgt);
-        createWithSchema(tgt);
-        Db::open(Db::kConn, tgt);
-        addUser({"留下", "pw", ""});
-        Db::open(Db::kConn, fdb.locator());
+        const QString tgt = targetWithOwnRow(fdb, "flip");
         const auto before = dumpDatabase(tgt);
         for (const auto &step : std::vector<std::function<void()>>{[&] { BackupFormat::inspect(path); },
                                                                   [&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }}) {
@@ -860,19 +914,10 @@ private slots:
     {
         FreshDatabase fdb;
         // More than one piece of the copy (8 MB).
-        if (onPostgres())
-            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 30000)");
-        else
-            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        fillSystemLog(30000);
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_stop_" + uid());
         BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
-        const QString tgt = newDatabaseLocator("stopped");
-        fdb.alsoDrop(tgt);
-        createWithSchema(tgt);
-        Db::open(Db::kConn, tgt);
-        addUser({"留下", "pw", ""});
-        Db::open(Db::kConn, fdb.locator());
+        const QString tgt = targetWithOwnRow(fdb, "stopped");
         const auto before = dumpDatabase(tgt);
         int calls = 0;
         QCOMPARE(kindOf([&] {
@@ -894,11 +939,7 @@ private slots:
     void differentStructureIsRebuilt()
     {
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "shape");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "shape");
         Sql::exec("DROP INDEX ix_bfx002_ywdh");
         Db::open(Db::kConn, fdb.locator());
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_shape");
@@ -922,11 +963,7 @@ private slots:
     void extraTriggerAndTableDoNotComeAlong()
     {
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "extra");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "extra");
         Sql::exec("CREATE TRIGGER tr_extra AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
         Sql::exec("CREATE TABLE extra_table (x TEXT)");
         Sql::exec("INSERT INTO extra_table VALUES ('not ours')");
