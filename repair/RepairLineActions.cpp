@@ -6,6 +6,7 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_fjfy_add.h"
+#include "repair/TForm_wxgl_wxll_edit.h"
 #include "repair/TForm_wxgl_wxxm_edit.h"
 #include "toolkit/ListGrid.h"
 
@@ -33,6 +34,18 @@ void RepairLineActions::editFee(QWidget *parent, RepairOrderView *order, ListGri
     dlg.setOrder(order);
     dlg.setLine(grid->value(QStringLiteral("id")).toLongLong(),
                 FeeLineValues{grid->text(QStringLiteral("fymc")), grid->dec(QStringLiteral("je")), grid->text(QStringLiteral("splb"))});
+    Seams::execModal(&dlg);
+}
+
+void RepairLineActions::editPart(QWidget *parent, RepairOrderView *order, ListGrid *grid)
+{
+    if (!grid->isOpen() || grid->isEmpty())
+        return;
+    TForm_wxgl_wxll_edit dlg(parent);
+    dlg.setOrder(order);
+    bool found = false;
+    if (!RunAction([&] { found = dlg.setLine(grid->value(QStringLiteral("id")).toLongLong()); }) || !found)
+        return;
     Seams::execModal(&dlg);
 }
 

@@ -2,7 +2,7 @@
 // What an order screen does with the line grids it shows: open the labour
 // or fee editor for the current row, delete the current row after the
 // standard question, and store the print ticks of a grid before a print.
-// The quick order and the reception sheet share them.
+// The repair order screens and stations share them.
 
 #include "repair/RepairOrderView.h"
 
@@ -15,6 +15,9 @@ namespace RepairLineActions {
 void editLabour(QWidget *parent, RepairOrderView *order, ListGrid *grid);
 // The fee dialog for the grid's current row (nothing without rows).
 void editFee(QWidget *parent, RepairOrderView *order, ListGrid *grid);
+// The part line editor for the grid's current row (nothing without rows,
+// or when the line is gone).
+void editPart(QWidget *parent, RepairOrderView *order, ListGrid *grid);
 // Deletes the grid's current line of `table` after "您确定要删除此条记录吗？"
 // (with its system log) and tells the order screen.
 void deleteLine(RepairOrderView *order, ListGrid *grid, RepairLineTable table);
