@@ -1,16 +1,12 @@
 #include "repair/RepairOrderScreen.h"
 
 #include "core/common/ErrorBoundary.h"
-#include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/ReceptionOps.h"
 #include "repair/RepairLineActions.h"
-#include "repair/TForm_wxgl_fjfy_add.h"
-#include "repair/TForm_wxgl_wxll_add.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "repair/TForm_wxgl_yydj_dr.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
@@ -405,29 +401,21 @@ void RepairOrderScreen::addLabour()
 {
     if (!readyToAdd(RepairLineTable::Labour, m_family.labourNeedsPlate))
         return;
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_head->choice(QStringLiteral("cxfl"))->currentText());
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_head->choice(QStringLiteral("cxfl"))->currentText());
 }
 
 void RepairOrderScreen::addParts()
 {
     if (!readyToAdd(RepairLineTable::Parts, m_family.partsNeedsPlate))
         return;
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
 void RepairOrderScreen::addFee()
 {
     if (!readyToAdd(RepairLineTable::Fees, m_family.feeNeedsPlate))
         return;
-    TForm_wxgl_fjfy_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addFee(this, this);
 }
 
 void RepairOrderScreen::addVehicle()

@@ -12,7 +12,6 @@
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -145,11 +144,7 @@ void TForm_wxgl_pgd::addLabour()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_station->field(QStringLiteral("cxfl")));
 }
 
 void TForm_wxgl_pgd::editLabour() { RepairLineActions::editLabour(this, this, GridEh_wxxm); }
