@@ -13,6 +13,7 @@
 #include "shell/ScreenRegistry.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
+#include "core/data/Migrations.h"
 #include "core/data/PlateGrams.h"
 #include "core/data/Transaction.h"
 #include "toolkit/ListModel.h"
@@ -542,6 +543,34 @@ private slots:
         QCOMPARE(PlateGrams::fillIfEmpty(db), byTriggers.size());
         QCOMPARE(all(), byTriggers);
         QCOMPARE(PlateGrams::fillIfEmpty(db), 0);
+    }
+
+    // Upgrading a database whose pieces are one and two characters long adds
+    // the three-character pieces of every vehicle; an empty table is left
+    // for the start-up fill, which then makes every piece.
+    void plateGramsUpgradeAddsThreeCharacterPieces()
+    {
+        const QString shop = LoginContext().ShopCode;
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', ?), ('沪C7', NULL, 'OTHER'), "
+                  "('粤b', 'yb', ?), (NULL, NULL, ?)",
+                  {shop, shop, shop});
+        QSqlDatabase db = Db::database();
+        auto upgrade = [&] {
+            Sql::exec("DELETE FROM schema_version WHERE version = 356");
+            QCOMPARE(Migrations::apply(db), 1);
+        };
+        Sql::exec("DELETE FROM KHGL003_PLATE_GRAM WHERE length(gram) = 3");
+        upgrade();
+        QCOMPARE(storedGrams(), expectedGrams());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM WHERE length(gram) = 3").toInt(), 6 + 1);
+        Sql::exec("DELETE FROM KHGL003_PLATE_GRAM");
+        upgrade();
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM").toInt(), 0);
+        QVERIFY(PlateGrams::fillIfEmpty(db) > 0);
+        QCOMPARE(storedGrams(), expectedGrams());
+        // The triggers the upgrade made again keep the pieces true.
+        Sql::exec("UPDATE KHGL003 SET cphm = '京A12399' WHERE cphm = '京A12345'");
+        QCOMPARE(storedGrams(), expectedGrams());
     }
 
     // Typing in the plate box searches at once by "contains", whatever the

@@ -2,11 +2,11 @@
 -- KHGL003_PLATE_GRAM in plate order. Three characters were served by the
 -- trigram index (PostgreSQL), which finds every vehicle holding the text
 -- and then sorts them all: a text common in the plate initials ("JA1")
--- took about 30 ms at 100,000 vehicles. The pieces now include the
--- three-character ones, so such a text reads the first 50 entries of the
--- index like one or two characters do. The table is emptied here and
--- filled again with every piece at start-up (core/data/PlateGrams.cpp),
--- which fills it whenever it is empty while vehicles exist.
+-- took about 30 ms at 100,000 vehicles on a loaded machine. The pieces now
+-- include the three-character ones, so such a text reads the first 50
+-- entries of the index like one or two characters do. A table that holds
+-- pieces gets the three-character ones of every vehicle here; an empty one
+-- is filled whole at start-up (core/data/PlateGrams.cpp).
 -- @sqlite
 DROP TRIGGER tr_khgl003_plate_gram_insert;
 DROP TRIGGER tr_khgl003_plate_gram_update;
@@ -29,7 +29,12 @@ BEGIN
                  (21), (22), (23), (24), (25), (26), (27), (28), (29), (30), (31), (32)) n
     WHERE n.column1 + w.column1 - 1 <= length(x.column1);
 END;
-DELETE FROM KHGL003_PLATE_GRAM;
+INSERT INTO KHGL003_PLATE_GRAM (vehicle_id, SOFT_ZFDMC, gram, cphm)
+SELECT DISTINCT v.id, v.SOFT_ZFDMC, substr(UPPER(x.s), n.column1, 3), v.cphm
+FROM (SELECT id, cphm AS s FROM KHGL003 UNION ALL SELECT id, cphm_jm FROM KHGL003) x
+JOIN KHGL003 v ON v.id = x.id,
+     (WITH RECURSIVE c(column1) AS (SELECT 1 UNION ALL SELECT column1 + 1 FROM c WHERE column1 < 32) SELECT column1 FROM c) n
+WHERE n.column1 + 2 <= length(x.s) AND EXISTS (SELECT 1 FROM KHGL003_PLATE_GRAM);
 -- @postgresql
 CREATE OR REPLACE FUNCTION khgl003_plate_grams() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
@@ -45,5 +50,9 @@ BEGIN
     RETURN NULL;
 END
 $$;
-TRUNCATE KHGL003_PLATE_GRAM;
+INSERT INTO KHGL003_PLATE_GRAM (vehicle_id, SOFT_ZFDMC, gram, cphm)
+SELECT DISTINCT v.id, v.SOFT_ZFDMC, substr(UPPER(x.s), n.column1, 3), v.cphm
+FROM (SELECT id, cphm AS s FROM KHGL003 UNION ALL SELECT id, cphm_jm FROM KHGL003) x
+JOIN KHGL003 v ON v.id = x.id, (SELECT generate_series(1, 32) AS column1) n
+WHERE n.column1 + 2 <= length(x.s) AND EXISTS (SELECT 1 FROM KHGL003_PLATE_GRAM);
 -- @end
