@@ -2,13 +2,17 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "core/common/Permissions.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -43,7 +47,14 @@ void wire(QWidget *form, QPushButton *b, const OrderButton &spec)
 
 } // namespace
 
-void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, std::initializer_list<OrderButton> buttons)
+void OrderScreenParts::gateButtons(QWidget *form, const ButtonRights &rights)
+{
+    for (const auto &[name, codes] : rights)
+        for (const QString &code : codes)
+            GateButton(form->findChild<QPushButton *>(QLatin1String(name)), code);
+}
+
+void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, const QList<OrderButton> &buttons)
 {
     for (const OrderButton &spec : buttons) {
         QPushButton *b = MakeButton(form, QLatin1String(spec.name), QString::fromUtf8(spec.caption));
@@ -52,7 +63,7 @@ void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, std::initializ
     }
 }
 
-void OrderScreenParts::connectButtons(QWidget *form, std::initializer_list<OrderButton> buttons)
+void OrderScreenParts::connectButtons(QWidget *form, const QList<OrderButton> &buttons)
 {
     for (const OrderButton &spec : buttons)
         wire(form, form->findChild<QPushButton *>(QLatin1String(spec.name)), spec);
@@ -61,7 +72,7 @@ void OrderScreenParts::connectButtons(QWidget *form, std::initializer_list<Order
 OrderScreenParts::LinePage OrderScreenParts::addLinePage(QTabWidget *tabs, const QString &caption, const char *gridName,
                                                          const QList<GridColumn> &columns, QObject *gridFilter,
                                                          const char *labelName,
-                                                         std::initializer_list<std::pair<const char *, const char *>> buttons)
+                                                         const QList<std::pair<const char *, const char *>> &buttons)
 {
     LinePage p{new QWidget, nullptr, nullptr};
     auto *l = new QVBoxLayout(p.page);
@@ -112,5 +123,36 @@ void OrderScreenParts::park(const QString &number, bool content, const std::func
 bool OrderScreenParts::confirmVoid(const QString &number)
 {
     return ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
+                          QStringLiteral("2"));
+}
+
+QLineEdit *OrderScreenParts::addFilterBox(QWidget *dialog, QGridLayout *grid, const char *name, const char *caption, int row,
+                                          int column)
+{
+    auto *e = new QLineEdit(dialog);
+    e->setObjectName(QLatin1String(name));
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), dialog), row, column * 2);
+    grid->addWidget(e, row, column * 2 + 1);
+    return e;
+}
+
+OrderScreenParts::RecallList OrderScreenParts::makeRecallList(QWidget *dialog, const QList<GridColumn> &columns,
+                                                              const std::function<void()> &search,
+                                                              const std::function<void()> &take)
+{
+    RecallList r{MakeButton(dialog, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]")),
+                 MakeButton(dialog, QStringLiteral("RzBitBtn1"), QStringLiteral("选中返回")),
+                 new ListGrid(QStringLiteral("GridEh_jd"), dialog)};
+    r.list->setColumns(columns);
+    QObject::connect(r.search, &QPushButton::clicked, dialog, search);
+    QObject::connect(r.take, &QPushButton::clicked, dialog, take);
+    RouteToButton(r.list, r.take);
+    KeyNavigator::install(dialog, r.search);
+    return r;
+}
+
+bool OrderScreenParts::confirmTakeOver(const QString &number)
+{
+    return ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
                           QStringLiteral("2"));
 }

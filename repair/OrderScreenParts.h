@@ -1,15 +1,19 @@
 #pragma once
-// Building blocks of the repair order screens (quick order, reception
-// sheet): the toolbar, the line pages with their buttons, the page keys.
+// Building blocks of the repair order screens (RepairOrderScreen): the
+// toolbar, the line pages with their buttons, the page keys.
 
 #include "toolkit/GridColumn.h"
 
 #include <functional>
-#include <initializer_list>
+#include <QList>
+#include <QStringList>
 #include <utility>
 
 class ListGrid;
 class QBoxLayout;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
 class QLabel;
 class QObject;
 class QTabWidget;
@@ -26,11 +30,16 @@ struct OrderButton {
 
 namespace OrderScreenParts {
 
+// The rights of a screen's buttons by object name: every code listed for a
+// button must be held (GateButton with each).
+using ButtonRights = QList<std::pair<const char *, QStringList>>;
+void gateButtons(QWidget *form, const ButtonRights &rights);
+
 // Makes the buttons into `bar`.
-void addButtons(QWidget *form, QBoxLayout *bar, std::initializer_list<OrderButton> buttons);
+void addButtons(QWidget *form, QBoxLayout *bar, const QList<OrderButton> &buttons);
 // Connects buttons made elsewhere on `form` (found by name; the caption is
 // not used) to their actions and keys.
-void connectButtons(QWidget *form, std::initializer_list<OrderButton> buttons);
+void connectButtons(QWidget *form, const QList<OrderButton> &buttons);
 
 struct LinePage {
     QWidget *page;
@@ -42,7 +51,7 @@ struct LinePage {
 // buttons (name, caption) under it.
 LinePage addLinePage(QTabWidget *tabs, const QString &caption, const char *gridName, const QList<GridColumn> &columns,
                      QObject *gridFilter, const char *labelName,
-                     std::initializer_list<std::pair<const char *, const char *>> buttons);
+                     const QList<std::pair<const char *, const char *>> &buttons);
 // An event filter for grids in which Ctrl+Delete does nothing (lines are
 // deleted by the screens' delete buttons only); owned by `parent`.
 QObject *ctrlDeleteBlocker(QObject *parent);
@@ -58,5 +67,21 @@ inline const QString kNothingToPark =
     QStringLiteral("单据还没有可暂存的内容:请同时输入[车牌号码]和[客户陈述],或添加维修项目、材料、附加费用后再暂存!");
 // "是否作废业务单号为【number】的单据?" (Yes/No).
 bool confirmVoid(const QString &number);
+
+// The recall dialogs of the order screens.
+// A filter box `name` with its caption at (row, column) of `grid`.
+QLineEdit *addFilterBox(QWidget *dialog, QGridLayout *grid, const char *name, const char *caption, int row, int column);
+struct RecallList {
+    QPushButton *search; // Btn_cx "查询[F1]"
+    QPushButton *take;   // RzBitBtn1 "选中返回"
+    ListGrid *list;      // GridEh_jd
+};
+// The search and take buttons (not placed) and the list of `columns`:
+// search runs `search` and F1 presses it; take, Enter and a double click
+// on a row run `take`.
+RecallList makeRecallList(QWidget *dialog, const QList<GridColumn> &columns, const std::function<void()> &search,
+                          const std::function<void()> &take);
+// "是否确定转入业务单号为【number】的单据?" (Yes/No).
+bool confirmTakeOver(const QString &number);
 
 } // namespace OrderScreenParts

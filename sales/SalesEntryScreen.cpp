@@ -14,6 +14,7 @@
 #include "sales/SalesDialogKind.h"
 #include "sales/SalesHistoryOps.h"
 #include "sales/SalesLineDialog.h"
+#include "sales/SalesLists.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesScreenKind.h"
 #include "sales/TForm_xsgl_xsd_pjcx.h"
@@ -378,7 +379,7 @@ void SalesEntryScreen::gate()
         for (QAction *a : {NP_1, NP_2, NP_3, NP_4})
             a->setEnabled(a == NP_4 && m_kind.fromSoldLines);
     }
-    // Companions not built yet leave their controls disabled.
+    // Companions not installed leave their controls disabled.
     if (!c.settle)
         Btn_kd->setEnabled(false);
     if (!c.recall)
@@ -632,7 +633,7 @@ void SalesEntryScreen::customerArchive()
 
 void SalesEntryScreen::showStockRows(const SqlCondition &where, const QString &orderBy)
 {
-    GridEh_kc->open(SalesPartSearch::stockRows(where, orderBy));
+    GridEh_kc->open(SalesLists::stockRows(where, orderBy));
     stockRowChanged();
 }
 
@@ -687,7 +688,7 @@ void SalesEntryScreen::refreshStock()
     }
     if (m_kind.fromSoldLines)
         return; // sold lines are listed by their search only
-    GridEh_kc->open(SalesPartSearch::shopStock());
+    GridEh_kc->open(SalesLists::shopStock());
     stockRowChanged();
 }
 
