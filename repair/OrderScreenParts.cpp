@@ -126,14 +126,17 @@ bool OrderScreenParts::confirmVoid(const QString &number)
                           QStringLiteral("2"));
 }
 
-QLineEdit *OrderScreenParts::addFilterBox(QWidget *dialog, QGridLayout *grid, const char *name, const char *caption, int row,
-                                          int column)
+QList<QLineEdit *> OrderScreenParts::addFilterBoxes(QWidget *dialog, QGridLayout *grid, const QList<FilterBox> &boxes)
 {
-    auto *e = new QLineEdit(dialog);
-    e->setObjectName(QLatin1String(name));
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), dialog), row, column * 2);
-    grid->addWidget(e, row, column * 2 + 1);
-    return e;
+    QList<QLineEdit *> edits;
+    for (const FilterBox &b : boxes) {
+        auto *e = new QLineEdit(dialog);
+        e->setObjectName(QLatin1String(b.name));
+        grid->addWidget(new QLabel(QString::fromUtf8(b.caption), dialog), b.row, b.column * 2);
+        grid->addWidget(e, b.row, b.column * 2 + 1);
+        edits << e;
+    }
+    return edits;
 }
 
 OrderScreenParts::RecallList OrderScreenParts::makeRecallList(QWidget *dialog, const QList<GridColumn> &columns,

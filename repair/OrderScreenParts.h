@@ -69,8 +69,13 @@ inline const QString kNothingToPark =
 bool confirmVoid(const QString &number);
 
 // The recall dialogs of the order screens.
-// A filter box `name` with its caption at (row, column) of `grid`.
-QLineEdit *addFilterBox(QWidget *dialog, QGridLayout *grid, const char *name, const char *caption, int row, int column);
+// Filter boxes, each named with its caption at (row, column) of `grid`;
+// the boxes in the order given.
+struct FilterBox {
+    const char *name, *caption;
+    int row, column;
+};
+QList<QLineEdit *> addFilterBoxes(QWidget *dialog, QGridLayout *grid, const QList<FilterBox> &boxes);
 struct RecallList {
     QPushButton *search; // Btn_cx "查询[F1]"
     QPushButton *take;   // RzBitBtn1 "选中返回"

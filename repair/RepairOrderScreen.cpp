@@ -80,8 +80,13 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
 
     m_head = new RepairHeadBlock(m_family.headKind, m_family.captions, this);
     root->addWidget(m_head);
-    auto *vehicleButton = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
-    m_head->placeBesidePlate(vehicleButton);
+    // The focus order is the order the controls are made in.
+    auto makeVehicleButton = [this] {
+        QPushButton *b = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
+        m_head->placeBesidePlate(b);
+        return b;
+    };
+    QPushButton *vehicleButton = m_family.vehicleButtonAfterPages ? nullptr : makeVehicleButton();
 
     m_ctrlDelete = OrderScreenParts::ctrlDeleteBlocker(this);
     RzPageControl1 = new QTabWidget(this);
@@ -100,6 +105,8 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
     else
         RzPageControl1->addTab(m_checklist, QStringLiteral("随车附件"));
     m_checklist->installKeys(this);
+    if (!vehicleButton)
+        vehicleButton = makeVehicleButton();
 
     QList<OrderButton> lineButtons;
     for (const RepairLinePage &page : m_family.pages) {

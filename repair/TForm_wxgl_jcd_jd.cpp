@@ -17,10 +17,9 @@ TForm_wxgl_jcd_jd::TForm_wxgl_jcd_jd(QWidget *parent) : QDialog(parent)
     auto *root = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     root->addLayout(g);
-    cphm = OrderScreenParts::addFilterBox(this, g, "cphm", "车牌号码:", 0, 0);
-    ywdh = OrderScreenParts::addFilterBox(this, g, "ywdh", "业务单号:", 0, 1);
-    khbh = OrderScreenParts::addFilterBox(this, g, "khbh", "客户代码:", 0, 2);
-    khmc = OrderScreenParts::addFilterBox(this, g, "khmc", "客户名称:", 0, 3);
+    const QList<QLineEdit *> boxes = OrderScreenParts::addFilterBoxes(
+        this, g, {{"cphm", "车牌号码:", 0, 0}, {"ywdh", "业务单号:", 0, 1}, {"khbh", "客户代码:", 0, 2}, {"khmc", "客户名称:", 0, 3}});
+    cphm = boxes[0], ywdh = boxes[1], khbh = boxes[2], khmc = boxes[3];
     const OrderScreenParts::RecallList r = OrderScreenParts::makeRecallList(
         this,
         {GridColumn::text("cphm", "车牌号码", 90), GridColumn::text("ywdh", "业务单号", 120), GridColumn::text("khbh", "客户代码"),

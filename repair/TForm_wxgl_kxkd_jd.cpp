@@ -23,11 +23,13 @@ TForm_wxgl_kxkd_jd::TForm_wxgl_kxkd_jd(QWidget *parent) : QDialog(parent)
     auto *root = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     root->addLayout(g);
-    cphm = OrderScreenParts::addFilterBox(this, g, "cphm", "车牌号码:", 0, 0);
-    ywdh = OrderScreenParts::addFilterBox(this, g, "ywdh", "业务单号:", 0, 1);
-    khbh = OrderScreenParts::addFilterBox(this, g, "khbh", "客户代码:", 0, 2);
-    khmc = OrderScreenParts::addFilterBox(this, g, "khmc", "客户名称:", 1, 0);
-    sgdh = OrderScreenParts::addFilterBox(this, g, "sgdh", "手工号:", 1, 1);
+    const QList<QLineEdit *> boxes = OrderScreenParts::addFilterBoxes(this, g,
+                                                                      {{"cphm", "车牌号码:", 0, 0},
+                                                                       {"ywdh", "业务单号:", 0, 1},
+                                                                       {"khbh", "客户代码:", 0, 2},
+                                                                       {"khmc", "客户名称:", 1, 0},
+                                                                       {"sgdh", "手工号:", 1, 1}});
+    cphm = boxes[0], ywdh = boxes[1], khbh = boxes[2], khmc = boxes[3], sgdh = boxes[4];
     rq1 = new DateCheckEdit(QStringLiteral("rq1"), this);
     rq2 = new DateCheckEdit(QStringLiteral("rq2"), this);
     g->addWidget(new QLabel(QStringLiteral("日期从:"), this), 2, 0);
