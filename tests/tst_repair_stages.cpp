@@ -669,7 +669,9 @@ private slots:
         w.show();
         QCOMPARE(w.list()->rowCount(), 1);
         QCOMPARE(w.list()->text("ywdh"), QString("WX0080"));
+        QVERIFY(w.listSource().readsAtOnce()); // a day's orders: one statement
         child<DateCheckEdit>(&w, "rq1")->setChecked(false);
+        QVERIFY(!w.listSource().readsAtOnce()); // ten years: the cursor
         clickButton(&w, "Btn_cx");
         QCOMPARE(w.list()->rowCount(), 2);
         QCOMPARE(w.list()->text("ywdh"), QString("WX0081")); // newest first
