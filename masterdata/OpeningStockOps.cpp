@@ -1,6 +1,6 @@
 #include "masterdata/OpeningStockOps.h"
 
-#include "masterdata/OpeningFlags.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -137,9 +137,9 @@ OpeningStockOps::Result OpeningStockOps::add(StockLine &l)
 
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
-    if (OpeningFlags::stockMovementPosted())
+    if (OpeningFlagsOps::stockMovementPosted())
         return Result::ReceiptPosted;
     l.id = 0;
     if (sameStockRow(l))
@@ -162,7 +162,7 @@ OpeningStockOps::Result OpeningStockOps::update(const StockLine &l)
 
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
     if (sameStockRow(l))
         return Result::Duplicate;
@@ -182,7 +182,7 @@ OpeningStockOps::Result OpeningStockOps::remove(qint64 id, QString *name)
 {
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
     if (!DeleteAndLog(QStringLiteral("KCGL001"), id, QStringLiteral("pjmc"), QStringLiteral("删除期初库存,配件名称为["),
                       QStringLiteral("]"), name))
