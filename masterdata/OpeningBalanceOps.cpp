@@ -1,8 +1,8 @@
 #include "masterdata/OpeningBalanceOps.h"
 
 #include "masterdata/OpeningFlags.h"
-#include "masterdata/RecordDeletion.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
 
@@ -108,7 +108,7 @@ OpeningBalanceOps::Result OpeningBalanceOps::remove(BalanceSide side, qint64 id,
         return Result::Initialised;
     const QString log = side == BalanceSide::Receivable ? QStringLiteral("删除期初应收款,客户名称为[")
                                                         : QStringLiteral("删除期初应付款,供应商名称为[");
-    if (!DeleteRowAndLog(c.table, c.name, id, log, QStringLiteral("]"), name))
+    if (!DeleteAndLog(c.table, id, c.name, log, QStringLiteral("]"), name))
         return Result::Gone;
     tx.commit();
     return Result::Saved;

@@ -1,8 +1,8 @@
 #include "masterdata/OpeningStockOps.h"
 
 #include "masterdata/OpeningFlags.h"
-#include "masterdata/RecordDeletion.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
@@ -184,8 +184,8 @@ OpeningStockOps::Result OpeningStockOps::remove(qint64 id, QString *name)
     takeLock();
     if (OpeningFlags::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
-    if (!DeleteRowAndLog(QStringLiteral("KCGL001"), QStringLiteral("pjmc"), id, QStringLiteral("删除期初库存,配件名称为["),
-                         QStringLiteral("]"), name))
+    if (!DeleteAndLog(QStringLiteral("KCGL001"), id, QStringLiteral("pjmc"), QStringLiteral("删除期初库存,配件名称为["),
+                      QStringLiteral("]"), name))
         return Result::Gone;
     tx.commit();
     return Result::Saved;
