@@ -960,9 +960,13 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, versions);
 
-    // Indexes and triggers are made again once the rows are in: the load is
-    // faster without them, and no trigger fires on copied rows.
-    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
+    // The file carries no indexes of the schema's (a restore onto SQLite
+    // makes them, onto PostgreSQL the server does): the load is faster
+    // without them, and sorting them in SQLite's one writer took a third of
+    // the backup. Triggers are made again once the rows are in, so no
+    // trigger fires on copied rows.
+    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
+    takeOutIndexesAndTriggers(d, QStringLiteral("index"));
     QMap<QString, QString> tables; // lower-case name -> name in the file
     QSet<QString> autoincrement;
     {
@@ -1168,11 +1172,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     run(s, QStringLiteral("COMMIT"));
     run(d, QStringLiteral("COMMIT"));
 
-    // SQLite sorts the index entries in runs the size of its cache, on
-    // worker threads, and merges them: small runs sort about twice as fast
-    // as one large one.
     run(d, QStringLiteral("BEGIN"));
-    run(d, QStringLiteral("PRAGMA cache_size=-4096"));
     for (const auto &stmt : deferred)
         run(d, stmt.second);
     run(d, QStringLiteral("COMMIT"));
@@ -1410,10 +1410,12 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
 // Makes the verified copy of a backup at `file` hold the program's objects
 // only: the objects that are not the program's (a table, index, trigger or
 // view of its own, the search mirrors, the description table) are dropped,
-// and the header's application id cleared. Returns false, having changed
-// nothing, when one of the program's objects is missing or differs from
-// what the schema files of `versions` make: the rows must then be loaded
-// into a structure built from them.
+// the program's indexes that the file lacks (a backup of a PostgreSQL
+// database carries none) are made, and the header's application id
+// cleared. Returns false, having changed nothing, when another of the
+// program's objects is missing or differs from what the schema files of
+// `versions` make: the rows must then be loaded into a structure built from
+// them.
 bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
 {
     const ProgramStructure ours = programStructure(versions);
@@ -1434,14 +1436,24 @@ bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
         const int order = type == QStringLiteral("trigger") ? 0 : type == QStringLiteral("view") ? 1 : type == QStringLiteral("index") ? 2 : isVirtual ? 3 : 4;
         drops << qMakePair(order, QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoteIdentifier(name)));
     }
+    QStringList missingIndexes;
     for (auto it = ours.objects.cbegin(); it != ours.objects.cend(); ++it) {
-        if (present.value(it.key()) != it.value())
+        if (!present.contains(it.key()) && it.value().first == QStringLiteral("index"))
+            missingIndexes << it.value().second;
+        else if (present.value(it.key()) != it.value())
             return false;
     }
     std::stable_sort(drops.begin(), drops.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
     f.exec(QStringLiteral("BEGIN"));
     for (const auto &drop : drops)
         f.exec(drop.second);
+    if (!missingIndexes.isEmpty()) {
+        // Sorted on worker threads.
+        f.exec(QStringLiteral("PRAGMA threads=4"));
+        f.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        for (const QString &create : missingIndexes)
+            f.exec(create);
+    }
     // Counters and statistics of what was dropped go with it.
     for (const QStringList &r : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('sqlite_sequence', 'sqlite_stat1', 'sqlite_stat4')"))) {
         const QString column = r.first() == QStringLiteral("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("tbl");

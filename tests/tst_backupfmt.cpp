@@ -319,9 +319,15 @@ private slots:
         const auto after = dumpDatabase(tgt);
         QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
         // A SQLite backup restored onto SQLite is the backup's own database,
-        // page for page (not rebuilt row by row).
+        // page for page (not rebuilt row by row); a PostgreSQL backup (which
+        // carries no indexes) gets the program's indexes made.
         if (source == "sqlite" && target == "sqlite")
             QCOMPARE(pageCount(BackupOps::databaseRef(tgt).sqlitePath), pageCount(path));
+        if (target == "sqlite") {
+            Db::open(Db::kConn, tgt);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_bfx002_ywdh'").toInt(), 1);
+            Db::open(Db::kConn, fdb.locator());
+        }
         // The seed row and the three fixture rows are there with their
         // computed columns, once each, and copying them fired no trigger.
         QCOMPARE(after.value("bfx002").size(), 4);
