@@ -97,7 +97,7 @@ bool RepairLineOps::hasLabourItem(const OrderKey &key, qint64 glxm_id)
 QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState,
                                      const LabourLineValues &v)
 {
-    const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
+    const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     RepairOrderOps::lockHead(key, {shownState});
@@ -116,7 +116,7 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
 
 void RepairLineOps::updateLabourLine(const OrderKey &key, const QString &shownState, qint64 id, const LabourLineValues &v)
 {
-    const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
+    const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     Transaction tx;
     RepairOrderOps::lockHead(key, {shownState});
     requireLine(Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmbh = ?, xmmc = ?, xmmc_jm = ?, gz = ?, bzgs = ?, bzdj = ?, kddj = ?,"

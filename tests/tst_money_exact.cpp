@@ -7,12 +7,18 @@
 #include "TestSupport.h"
 
 #include "accounts/CashJournalOps.h"
+#include "backup/SchemaScript.h"
 #include "accounts/SettlementOps.h"
 #include "core/common/LoginContext.h"
+#include "core/data/Db.h"
 #include "core/data/DocumentNumbers.h"
+#include "core/data/Locator.h"
+#include "core/data/Migrations.h"
 #include "core/data/SignedAmount.h"
 #include "purchasing/PurchaseDocumentOps.h"
 #include "repair/RepairOrder.h"
+#include "repair/QuickOrderOps.h"
+#include "repair/RepairLineOps.h"
 #include "repair/RepairOrderOps.h"
 #include "repair/RepairReceivablesOps.h"
 #include "sales/SalesDocumentOps.h"
@@ -36,6 +42,12 @@ const QDate kToday(2024, 7, 10);
 Decimal dec(const QString &t) { return Decimal::fromString(t); }
 Decimal sqlDec(const QString &sql, const QVariantList &values = {}) { return Decimal::fromVariant(Sql::scalar(sql, values)); }
 int rows(const QString &sql, const QVariantList &values = {}) { return Sql::scalar(sql, values).toInt(); }
+QVariant scalarOn(QSqlDatabase &db, const char *sql)
+{
+    SqlQuery q(db);
+    q.run(QString::fromUtf8(sql));
+    return q.next() ? q.value(0) : QVariant();
+}
 
 QString reserveMr()
 {
@@ -304,34 +316,159 @@ private slots:
         QCOMPARE(sqlDec("SELECT je FROM XCMR007 WHERE kh = 'J1'"), CardLedger::reconciledBalance("J1"));
     }
 
-    // 1.5 hours at 10.01 split half and half: the line counts 15.02 (cents,
-    // half away from zero) and the shares add up to it.
+    // Labour is billed in cents: hours times price rounded once, halves
+    // away from zero, as the line stores it and as the operations split it.
+    // A quick order of one line settled through the operations stores
+    // shares that add up to its total to the cent.
     void labourInCents_data()
     {
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("claim");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("half cent up") << "1.5" << "10.01" << "15.02";
-        QTest::newRow("below half") << "1.5" << "10.0032" << "15.00";
-        QTest::newRow("two lines") << "0.5" << "0.03" << "0.02";
+        QTest::addColumn<QString>("insurer");
+        QTest::newRow("half cent up, split") << "1.5" << "10.01" << RepairOrder::kClaimHalf << "15.02" << "7.51";
+        QTest::newRow("below half") << "1.5" << "10.0032" << RepairOrder::kClaimHalf << "15.00" << "7.50";
+        QTest::newRow("a cent split") << "0.5" << "0.03" << RepairOrder::kClaimHalf << "0.02" << "0.01";
+        QTest::newRow("half a cent below, rounded once") << "0.5" << "0.0099" << RepairOrder::kClaimHalf << "0.00"
+                                                          << "0.00";
+        QTest::newRow("customer pays") << "1.5" << "10.01" << RepairOrder::kClaimCustomer << "15.02" << "0";
+        QTest::newRow("insurer pays") << "2.25" << "33.33" << RepairOrder::kClaimInsurer << "74.99" << "74.99";
     }
     void labourInCents()
     {
         QFETCH(QString, hours);
         QFETCH(QString, price);
+        QFETCH(QString, claim);
         QFETCH(QString, amount);
-        const RepairOrder::ClaimShares s = RepairOrder::ClaimSplit(RepairOrder::kClaimHalf, dec(hours) * dec(price));
-        for (int i = 0; i < 2; ++i)
-            Sql::exec("INSERT INTO WXGL002 (ywdh, xz_bs, bzgs, bzdj, nbgs, nbdj, splb, khjs, bxjs, sbjs, SOFT_ZFDMC)"
-                      " VALUES ('WX-5', '0', ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-                      {dec(hours).toVariant(), dec(price).toVariant(), dec(hours).toVariant(), dec(price).toVariant(),
-                       RepairOrder::kClaimHalf, s.khjs.toVariant(), s.bxjs.toVariant(), kShop});
-        const RepairOrder::OrderTotals t = RepairOrderOps::loadTotals(OrderKey{kShop, QStringLiteral("WX-5")});
-        QCOMPARE(t.LT, dec(amount) + dec(amount));
-        QCOMPARE(t.LK + t.LB, t.LT);
-        QCOMPARE(t.LT, sqlDec("SELECT SUM(ROUND(bzje, 2)) FROM WXGL002 WHERE ywdh = 'WX-5'"));
-        QCOMPARE(t.LN, t.LT);
-        QCOMPARE(t.total(), t.LK + t.LB + t.LS);
+        QFETCH(QString, insurer);
+        Sql::exec("INSERT INTO WXGL001 (ywdh, rk_bs, wx_bs, khmc, cphm, SOFT_ZFDMC) VALUES ('WX-5', '0', '1', '李四', '京A5', ?)",
+                  {kShop});
+        const OrderKey key{kShop, QStringLiteral("WX-5")};
+        LabourLineValues v;
+        v.xmmc = QStringLiteral("钣金");
+        v.bzgs = v.nbgs = dec(hours);
+        v.bzdj = v.kddj = v.nbdj = dec(price);
+        v.splb = claim;
+        const QString state = RepairLineOps::addLabourLine(key, RepairOpener::QuickOrder, QStringLiteral("0"), v);
+        QCOMPARE(RepairOrder::LabourAmount(dec(hours), dec(price)), dec(amount));
+        for (const char *column : {"bzje", "kdje", "nbje"})
+            QCOMPARE(sqlDec(QStringLiteral("SELECT %1 FROM WXGL002 WHERE ywdh = 'WX-5'").arg(QLatin1String(column))), dec(amount));
+        QCOMPARE(sqlDec("SELECT bxjs FROM WXGL002 WHERE ywdh = 'WX-5'"), dec(insurer));
+        QCOMPARE(sqlDec("SELECT khjs + bxjs + sbjs FROM WXGL002 WHERE ywdh = 'WX-5'"), dec(amount));
+
+        const RepairOrder::OrderTotals t = RepairOrderOps::loadTotals(key);
+        QCOMPARE(t.LT, dec(amount));
+        QCOMPARE(t.LK + t.LB + t.LS, t.LT);
+        SettlementInputs in;
+        in.totals = t;
+        in.paidNow = true;
+        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+        QuickSettlement s;
+        s.fkfs = QStringLiteral("现金");
+        s.fplx = QStringLiteral("普通发票");
+        s.jsrq = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+        s.gsf = a.gsf;
+        s.clf = a.clf;
+        s.fjf = a.fjf;
+        s.ysje = a.ysje;
+        s.se = a.se;
+        s.jsje = a.jsje;
+        s.bcsk = a.bcsk;
+        s.jsje_dd = a.jsje_dd;
+        s.jsje_dd_true = a.jsje_dd_true;
+        s.se_dd = a.se_dd;
+        QuickOrderOps::settle(key, state, *QuickOrderOps::loadHead(key), s, t);
+
+        const QString head = QStringLiteral("SELECT %1 FROM WXGL001 WHERE ywdh = 'WX-5'");
+        QCOMPARE(sqlDec(head.arg("bxjs_je")), dec(insurer));
+        QCOMPARE(sqlDec(head.arg("khjs_je")), sqlDec("SELECT SUM(khjs) FROM WXGL002 WHERE ywdh = 'WX-5'"));
+        QCOMPARE(sqlDec(head.arg("khjs_je + bxjs_je + sbjs_je")), dec(amount));
+        QCOMPARE(sqlDec(head.arg("wx_jsje_true")), sqlDec("SELECT SUM(bzje) FROM WXGL002 WHERE ywdh = 'WX-5'"));
+        QCOMPARE(sqlDec(head.arg("wxxm_bzje_dd")), dec(amount));
+    }
+
+    // The exact product rounded once, as ROUND(a * b, places) gives it on
+    // either engine (a product rounded to four places first and then to
+    // cents would give 0.01 for 0.5 x 0.0099).
+    void productRoundsOnce_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half cent") << "1.5" << "10.01" << 2 << "15.02";
+        QTest::newRow("below half after four places") << "0.5" << "0.0099" << 2 << "0";
+        QTest::newRow("negative half") << "-1.5" << "10.01" << 2 << "-15.02";
+        QTest::newRow("whole yuan") << "2.5" << "1" << 0 << "3";
+        QTest::newRow("four places") << "0.3333" << "0.3333" << 4 << "0.1111";
+        QTest::newRow("large") << "99999.99" << "999999.99" << 2 << "99999989000";
+    }
+    void productRoundsOnce()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, places);
+        QFETCH(QString, expected);
+        QCOMPARE(Decimal::product(dec(a), dec(b), places), dec(expected));
+        QCOMPARE(sqlDec(QStringLiteral("SELECT ROUND(CAST(? AS NUMERIC) * CAST(? AS NUMERIC), %1)").arg(places),
+                        {dec(a).toVariant(), dec(b).toVariant()}),
+                 dec(expected));
+    }
+
+    // A database of the schema before labour amounts were in cents: the
+    // upgrade computes the stored lines again (current and archived), keeps
+    // their ids and the id counter, and the views read the new amounts.
+    void upgradeRecomputesStoredLabour()
+    {
+        const QString locator = newDatabaseLocator(QStringLiteral("cents"));
+        m_db->alsoDrop(locator);
+        Db::createDatabase(*Locator::parse(locator));
+        const QString conn = QStringLiteral("cents_upgrade");
+        {
+            QSqlDatabase db = Db::openRaw(conn, *Locator::parse(locator));
+            QList<int> before;
+            for (const Migrations::Migration &m : Migrations::all())
+                if (m.version < kCentsMigration)
+                    before << m.version;
+            BackupFormat::SchemaScript::build(db, before);
+            SqlQuery q(db);
+            for (int v : before)
+                q.run(QStringLiteral("INSERT INTO schema_version (version, name, applied_at) VALUES (?, 'old', '')"), {v});
+            q.run(QStringLiteral("INSERT INTO WXGL001 (ywdh, rk_bs, cphm, SOFT_ZFDMC) VALUES ('WX-1', '5', '京A1', 'S')"));
+            q.run(QStringLiteral("INSERT INTO WXGL002 (ywdh, bzgs, bzdj, kddj, nbgs, nbdj, tcbl, splb, SOFT_ZFDMC)"
+                                 " VALUES ('WX-1', 1.5, 10.01, 10.01, 1.5, 10.01, 0.3, '客付', 'S')"));
+            q.run(QStringLiteral("INSERT INTO WXGL002 (ywdh, bzgs, bzdj, SOFT_ZFDMC) VALUES ('WX-1', 0.5, 0.03, 'S')"));
+            q.run(QStringLiteral("INSERT INTO WXGL002 (ywdh, bzgs, bzdj, SOFT_ZFDMC) VALUES ('WX-1', 1, 1, 'S')"));
+            // the newest line was deleted: its id is not given again
+            q.run(QStringLiteral("DELETE FROM WXGL002 WHERE bzdj = 1"));
+            QCOMPARE(Decimal::fromVariant(scalarOn(db, "SELECT SUM(bzje) FROM WXGL002")), dec("15.03"));
+            q.run(QStringLiteral("INSERT INTO WXGL021 (id, ywdh, rk_bs, cphm, SOFT_ZFDMC) VALUES (90, 'WX-0', '5', '京A1', 'S')"));
+            q.run(QStringLiteral("INSERT INTO WXGL022 (id, ywdh, bzgs, bzdj, bzje, kddj, kdje, nbgs, nbdj, nbje, tcbl, tcje, SOFT_ZFDMC)"
+                                 " VALUES (91, 'WX-0', 1.5, 10.01, 15.015, 10.01, 15.015, 1.5, 10.01, 15.015, 0.3, 4.5045, 'S')"));
+            const qint64 lastId = scalarOn(db, "SELECT MAX(id) FROM WXGL002").toLongLong() + 1;
+
+            QVERIFY(Migrations::apply(db) > 0);
+            QCOMPARE(Migrations::currentVersion(db), Migrations::latestVersion());
+            QCOMPARE(scalarOn(db, "SELECT COUNT(*) FROM WXGL002").toInt(), 2);
+            QCOMPARE(Decimal::fromVariant(scalarOn(db, "SELECT bzje FROM WXGL002 WHERE bzdj > 10")), dec("15.02"));
+            QCOMPARE(Decimal::fromVariant(scalarOn(db, "SELECT bzje FROM WXGL002 WHERE bzdj < 1")), dec("0.02"));
+            const std::pair<const char *, const char *> sums[] = {
+                {"SELECT SUM(bzje) FROM VIEW_WXGL002_ALL_WXGL022", "30.06"},
+                {"SELECT SUM(kdje) FROM VIEW_WXGL002_ALL_WXGL022", "30.04"},
+                {"SELECT SUM(nbje) FROM VIEW_WXGL001_WXGL002_ALL_WXGL021_WXGL022", "30.04"},
+                {"SELECT SUM(bzje) FROM VIEW_WXGL001_JOIN_WXGL002", "15.04"}};
+            for (const auto &[sql, sum] : sums)
+                QCOMPARE(Decimal::fromVariant(scalarOn(db, sql)), dec(QString::fromLatin1(sum)));
+            // the commission is the internal amount in cents times the ratio, in cents
+            QCOMPARE(Decimal::fromVariant(scalarOn(db, "SELECT SUM(tcje) FROM VIEW_WXGL002_ALL_WXGL022")), dec("9.02"));
+            QCOMPARE(scalarOn(db, "SELECT COUNT(*) FROM VIEW_WXGL001_WXGL002_SCBZDJ").toInt(), 3);
+            q.run(QStringLiteral("INSERT INTO WXGL002 (ywdh, bzgs, bzdj, SOFT_ZFDMC) VALUES ('WX-1', 1, 2.005, 'S')"));
+            QCOMPARE(scalarOn(db, "SELECT id FROM WXGL002 WHERE bzdj > 2 AND bzdj < 3").toLongLong(), lastId + 1);
+            QCOMPARE(Decimal::fromVariant(scalarOn(db, "SELECT bzje FROM WXGL002 WHERE bzdj > 2 AND bzdj < 3")), dec("2.01"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conn);
     }
 
     // A return counts negative by its number's prefix everywhere: the
@@ -417,6 +554,7 @@ private slots:
     }
 
 private:
+    static constexpr int kCentsMigration = 521;
     std::unique_ptr<FreshDatabase> m_db;
 };
 
