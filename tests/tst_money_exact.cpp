@@ -494,6 +494,86 @@ private slots:
         QCOMPARE(sqlDec(QStringLiteral("SELECT SUM(%1) FROM XSGL001").arg(SignedAmount::sql("ysje"))), dec("170"));
     }
 
+    // The views that sign amounts take the sign from the one rule: a sale,
+    // a sales return (current and archived), a receipt and a return to the
+    // supplier, each view's signed sum against SQL written here that names
+    // the returns by their numbers.
+    void viewsSignByTheOneRule_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("independent");
+        QTest::addColumn<QString>("expected");
+        const QString heads = QStringLiteral("(SELECT ywdh, ysje, sqje FROM XSGL001 UNION ALL SELECT ywdh, ysje, sqje FROM XSGL006) t");
+        const QString lines = QStringLiteral("(SELECT h.ywdh, l.sl, l.xsje, l.jhje FROM XSGL002 l JOIN XSGL001 h ON h.ywdh = l.ywdh"
+                                             " UNION ALL SELECT h.ywdh, l.sl, l.xsje, l.jhje FROM XSGL007 l"
+                                             " JOIN XSGL006 h ON h.ywdh = l.ywdh) t");
+        const QString signedSum = QStringLiteral("SELECT SUM(CASE WHEN ywdh IN ('TH-1', 'TH-2', 'RT-1') THEN -%1 ELSE %1 END) FROM %2");
+        QTest::newRow("sales sign") << "SELECT SUM(fh) FROM VIEW_XSGL001_ALL_XSGL006" << signedSum.arg("1", heads) << "-1";
+        QTest::newRow("sales due") << "SELECT SUM(ysje_fh) FROM VIEW_XSGL001_ALL_XSGL006" << signedSum.arg("ysje", heads) << "65";
+        QTest::newRow("sales owed") << "SELECT SUM(sqje_fh) FROM VIEW_XSGL001_TJ" << signedSum.arg("sqje", "XSGL001") << "30";
+        QTest::newRow("archived owed") << "SELECT SUM(sqje_fh) FROM VIEW_XSGL006_TJ" << signedSum.arg("sqje", "XSGL006") << "-5";
+        const QString ranking = QStringLiteral("SELECT SUM(%1) FROM VIEW_WXGL001_WXGL003_ALL_XSGL001_XSGL002");
+        QTest::newRow("ranking quantity") << ranking.arg("sl") << signedSum.arg("sl", lines) << "0";
+        QTest::newRow("ranking sales") << ranking.arg("xsje") << signedSum.arg("xsje", lines) << "65";
+        QTest::newRow("ranking cost") << ranking.arg("jhje") << signedSum.arg("jhje", lines) << "27";
+        const QString journal = QStringLiteral("SELECT SUM(je) FROM VIEW_XSGL_JHGL_ZYGL_TJ WHERE lb = '%1'");
+        QTest::newRow("journal sales") << journal.arg("XS")
+                                       << signedSum.arg("dsjke", "(SELECT ywdh, dsjke FROM XSGL001 UNION ALL"
+                                                                 " SELECT ywdh, dsjke FROM XSGL006) t")
+                                       << "35";
+        QTest::newRow("journal purchases") << journal.arg("RK") << signedSum.arg("dsfke", "JHGL001") << "45";
+    }
+    void viewsSignByTheOneRule()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, independent);
+        QFETCH(QString, expected);
+        Sql::exec("DELETE FROM XSGL006");
+        Sql::exec("DELETE FROM XSGL007");
+        Sql::exec("DELETE FROM JHGL003");
+        const QString day = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+        Sql::exec("INSERT INTO XSGL001 (ywdh, rk_bs, khmc, zjje, yisje, dsjke, ywrq, SOFT_ZFDMC) VALUES"
+                  " ('XS-1', '2', '王五', 100, 60, 60, ?, ?), ('TH-1', '2', '王五', 30, 20, 20, ?, ?)",
+                  {day, kShop, day, kShop});
+        Sql::exec("INSERT INTO XSGL002 (ywdh, sl, xsdj, jhdj, SOFT_ZFDMC) VALUES ('XS-1', 2, 50, 30, ?), ('TH-1', 1, 30, 30, ?)",
+                  {kShop, kShop});
+        Sql::exec("INSERT INTO XSGL006 (id, ywdh, rk_bs, khmc, zjje, ysje, sqje, dsjke, ywrq, SOFT_ZFDMC)"
+                  " VALUES (900, 'TH-2', '2', '王五', 5, 5, 5, 5, ?, ?)",
+                  {day, kShop});
+        Sql::exec("INSERT INTO XSGL007 (id, ywdh, sl, xsdj, jhdj, xsje, jhje, SOFT_ZFDMC) VALUES (901, 'TH-2', 1, 5, 3, 5, 3, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO JHGL001 (ywdh, rk_bs, gysmc, zjje, dsfke, ywrq, SOFT_ZFDMC) VALUES"
+                  " ('RK-1', '2', '远方', 70, 70, ?, ?), ('RT-1', '2', '远方', 25, 25, ?, ?)",
+                  {day, kShop, day, kShop});
+        QCOMPARE(sqlDec(view), dec(expected));
+        QCOMPARE(sqlDec(independent), dec(expected));
+        Sql::exec("DELETE FROM XSGL006");
+        Sql::exec("DELETE FROM XSGL007");
+    }
+
+    // The schema files write the sign as {{SIGNED(amount, number)}}; it
+    // expands to SignedAmount's SQL on both engines, spaces or not.
+    void signedPlaceholderExpands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "SELECT {{SIGNED(h.ysje, h.ywdh)}} AS x"
+                               << "SELECT " + SignedAmount::sql("h.ysje", "h.ywdh") + " AS x";
+        QTest::newRow("no spaces, twice") << "{{SIGNED(1,ywdh)}} + {{SIGNED( dsjke , ywdh )}}"
+                                          << SignedAmount::sql("1", "ywdh") + " + " + SignedAmount::sql("dsjke", "ywdh");
+        QTest::newRow("other placeholders stay apart") << "x {{MONEY}} DEFAULT 0" << "x REAL DEFAULT 0";
+    }
+    void signedPlaceholderExpands()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(BackupFormat::SchemaScript::expand(text, true), expected);
+        QString pg = expected;
+        pg.replace("REAL", "NUMERIC(18,4)");
+        QCOMPARE(BackupFormat::SchemaScript::expand(text, false), pg);
+        QVERIFY(SignedAmount::sql("x").contains("LIKE 'RT%'"));
+    }
+
     // Deleting a card takes its history along: a number issued again starts
     // with no uses to spend, a balance of what was paid, and no points.
     void cardDeletionTakesItsHistory()
