@@ -16,6 +16,7 @@
 #include "core/data/Migrations.h"
 #include "core/data/SignedAmount.h"
 #include "purchasing/PurchaseDocumentOps.h"
+#include "purchasing/ReturnLineOps.h"
 #include "repair/RepairOrder.h"
 #include "repair/QuickOrderOps.h"
 #include "repair/RepairLineOps.h"
@@ -112,6 +113,7 @@ QList<QVariantList> listRows(const ListSource &s, int columns)
 
 class TestMoneyExact : public QObject {
     Q_OBJECT
+    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn };
 private slots:
     void initTestCase()
     {
@@ -271,6 +273,145 @@ private slots:
             QCOMPARE(e.text(), saleRefusal);
         }
         QCOMPARE(rows("SELECT COUNT(*) FROM XSGL002"), saleRefusal.isEmpty() ? 1 : 0);
+    }
+
+    // The repair line and settlement operations refuse what their dialogs
+    // refuse, with the dialogs' texts, whoever calls them; nothing is written.
+    void operationsCheckWhatDialogsCheck_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("claim");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusal");
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        const QString longName(201, QChar(0x5239));
+        const QString half = RepairOrder::kClaimHalf;
+        QTest::newRow("labour, no name") << int(AddLabour) << "" << half << "1" << "10" << "请输入您要保存的[项目名称]名称!";
+        QTest::newRow("labour, blank name") << int(AddLabour) << "  " << half << "1" << "10" << "请输入您要保存的[项目名称]名称!";
+        QTest::newRow("labour, no claim class") << int(AddLabour) << "钣金" << "" << "1" << "10" << "请选择您要保存的[索赔类别]名称!";
+        QTest::newRow("labour, long name") << int(AddLabour) << longName << half << "1" << "10" << "[项目名称]不能超过200个字符!";
+        QTest::newRow("labour, hours beyond") << int(AddLabour) << "钣金" << half << "100000000000" << "1" << "[标准工时]" + limit;
+        QTest::newRow("labour, amount beyond") << int(AddLabour) << "钣金" << half << "1000000" << "1000000" << "[标准金额]" + limit;
+        QTest::newRow("labour, fine") << int(AddLabour) << "钣金" << half << "1.5" << "10.01" << "";
+        QTest::newRow("labour edit, no name") << int(EditLabour) << "" << half << "1" << "10" << "请输入您要保存的[项目名称]名称!";
+        QTest::newRow("labour edit, no claim class") << int(EditLabour) << "钣金" << "" << "1" << "10"
+                                                     << "请选择您要保存的[索赔类别]名称!";
+        QTest::newRow("labour edit, price beyond") << int(EditLabour) << "钣金" << half << "1" << "100000000000"
+                                                   << "[标准单价]" + limit;
+        QTest::newRow("fee, no name") << int(Fee) << "" << half << "1" << "30" << "请输入您要保存的[费用名称]!";
+        QTest::newRow("fee, no claim class") << int(Fee) << "拖车费" << "" << "1" << "30" << "请选择您要保存的[索赔类别]名称!";
+        QTest::newRow("fee, long name") << int(Fee) << longName << half << "1" << "30" << "[费用名称]不能超过200个字符!";
+        QTest::newRow("fee, amount beyond") << int(Fee) << "拖车费" << half << "1" << "100000000000" << "[金额]" + limit;
+        QTest::newRow("fee, fine") << int(Fee) << "拖车费" << half << "1" << "30" << "";
+        QTest::newRow("sales receipt, no method") << int(SalesReceipt) << "" << "店长" << "0" << "10" << "[结算方式]不能为空！";
+        QTest::newRow("sales receipt, no payee") << int(SalesReceipt) << "现金" << "" << "0" << "10" << "[收款人]不能为空！";
+        QTest::newRow("sales receipt, beyond") << int(SalesReceipt) << "现金" << "店长" << "0" << "100000000000"
+                                               << "[本次收款]" + limit;
+        QTest::newRow("purchase payment, no payer") << int(PurchasePayment) << "现金" << "" << "0" << "10" << "[付款人]不能为空！";
+        QTest::newRow("purchase payment, discount beyond") << int(PurchasePayment) << "现金" << "店长" << "100000000000" << "10"
+                                                           << "[优惠金额]" + limit;
+        QTest::newRow("purchase payment, long method") << int(PurchasePayment) << longName << "店长" << "0" << "10"
+                                                       << "[结算方式]不能超过200个字符!";
+        QTest::newRow("repair receipt, no method") << int(RepairReceipt) << " " << "出纳甲" << "0" << "10" << "[结算方式]不能为空！";
+        QTest::newRow("repair receipt, no payee") << int(RepairReceipt) << "现金" << "" << "0" << "10" << "[收款人]不能为空！";
+        QTest::newRow("consumption line, no name") << int(ConsumptionLine) << "" << "" << "1" << "10" << "[项目名称]不能为空!";
+        QTest::newRow("consumption line, long name") << int(ConsumptionLine) << longName << "" << "1" << "10"
+                                                     << "[项目名称]不能超过200个字符!";
+        QTest::newRow("consumption line, fine") << int(ConsumptionLine) << "精洗" << "" << "1" << "10" << "";
+        QTest::newRow("purchase return, long remark") << int(PurchaseReturn) << longName << "" << "1" << "10"
+                                                      << "[退货备注]不能超过200个字符!";
+        QTest::newRow("purchase return, price beyond") << int(PurchaseReturn) << "" << "" << "1" << "100000000000"
+                                                       << "[退回单价]" + limit;
+        QTest::newRow("purchase return, amount beyond") << int(PurchaseReturn) << "" << "" << "1000" << "1000000000"
+                                                        << "[退回金额]" + limit;
+        QTest::newRow("repair receipt, beyond") << int(RepairReceipt) << "现金" << "出纳甲" << "0" << "-100000000000"
+                                                << "[本次收款]" + limit;
+    }
+    void operationsCheckWhatDialogsCheck()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, text);
+        QFETCH(QString, claim);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, refusal);
+        Sql::exec("DELETE FROM WXGL004");
+        Sql::exec("DELETE FROM JHGL003");
+        Sql::exec("INSERT INTO WXGL001 (ywdh, rk_bs, wx_bs, khmc, cphm, SOFT_ZFDMC) VALUES ('WX-5', '1', '1', '李四', '京A5', ?)",
+                  {kShop});
+        const OrderKey key{kShop, QStringLiteral("WX-5")};
+        LabourLineValues labour;
+        labour.xmmc = QStringLiteral("补胎");
+        labour.splb = RepairOrder::kClaimCustomer;
+        labour.bzgs = dec("1");
+        const QString saved = RepairLineOps::addLabourLine(key, RepairOpener::Reception, QStringLiteral("1"), labour);
+        const qint64 line = Sql::scalar("SELECT id FROM WXGL002 WHERE ywdh = 'WX-5'").toLongLong();
+        const QString table = operation == AddLabour || operation == EditLabour ? QStringLiteral("WXGL002")
+                            : operation == Fee                                  ? QStringLiteral("WXGL004")
+                            : operation == RepairReceipt                        ? QStringLiteral("WXGL010")
+                            : operation == SalesReceipt                         ? QStringLiteral("XSGL005")
+                            : operation == ConsumptionLine                      ? QStringLiteral("XCMR010")
+                            : operation == PurchaseReturn                       ? QStringLiteral("JHGL002")
+                                                                                : QStringLiteral("JHGL003");
+        const QString mr = operation == ConsumptionLine ? reserveMr() : QString();
+        const int before = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        labour.xmmc = text;
+        labour.splb = claim;
+        labour.bzgs = labour.nbgs = dec(quantity);
+        labour.bzdj = labour.kddj = labour.nbdj = dec(price);
+        QString refused;
+        try {
+            switch (Operation(operation)) {
+            case AddLabour: RepairLineOps::addLabourLine(key, RepairOpener::Reception, saved, labour); break;
+            case EditLabour: RepairLineOps::updateLabourLine(key, saved, line, labour); break;
+            case Fee: RepairLineOps::saveFeeLine(key, RepairOpener::Completion, saved, 0, FeeLineValues{text, dec(price), claim}); break;
+            case SalesReceipt:
+            case PurchasePayment: {
+                SettlementPayment p;
+                p.side = operation == SalesReceipt ? SettlementSide::Kind::Sales : SettlementSide::Kind::Purchase;
+                p.method = text;
+                p.person = claim;
+                p.discount = dec(quantity);
+                p.payment = dec(price);
+                p.date = kToday;
+                SettlementOps::pay(p);
+                break;
+            }
+            case ConsumptionLine: {
+                ConsumptionOps::Line l;
+                l.ywdh = mr;
+                l.glid = 1;
+                l.xmmc = text;
+                l.je = dec(price);
+                ConsumptionOps::saveLine(l);
+                break;
+            }
+            case PurchaseReturn:
+                ReturnLineOps::addLine(PurchaseDocumentRef::current("RT-1"), PurchaseHead{}, 1,
+                                       ReturnLineInput{QStringLiteral("主库"), QStringLiteral("0"), dec(quantity), dec(price), text});
+                break;
+            case RepairReceipt: {
+                ReceivablePayment p;
+                p.share = ReceivableShare::Customer;
+                p.method = text;
+                p.payee = claim;
+                p.discount = dec(quantity);
+                p.payment = dec(price);
+                p.date = kToday;
+                RepairReceivablesOps::pay(p);
+                break;
+            }
+            }
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, refusal);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)),
+                 before + (refusal.isEmpty() && operation != EditLabour ? 1 : 0));
+        if (operation == EditLabour)
+            QCOMPARE(Sql::scalar("SELECT xmmc FROM WXGL002 WHERE id = ?", {line}).toString(), QStringLiteral("补胎"));
     }
 
     // The journal's car wash section counts what each consumption took:
