@@ -29,6 +29,7 @@
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
 #include "services/TopUpOps.h"
+#include "services/WashCardOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/RowSet.h"
 
@@ -114,7 +115,7 @@ QList<QVariantList> listRows(const ListSource &s, int columns)
 
 class TestMoneyExact : public QObject {
     Q_OBJECT
-    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow };
+    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard };
 private slots:
     void initTestCase()
     {
@@ -331,6 +332,10 @@ private slots:
         QTest::newRow("lending, no quantity") << int(Borrow) << "" << "out" << "0" << "10" << "[借出数量]不能为零!";
         QTest::newRow("borrowing, price beyond") << int(Borrow) << "" << "in" << "1" << "100000000000" << "[借入价格]" + limit;
         QTest::newRow("lending, amount beyond") << int(Borrow) << "" << "out" << "1000" << "1000000000" << "[借出金额]" + limit;
+        QTest::newRow("wash card, no number") << int(IssueWashCard) << " " << "" << "1" << "10" << "[卡号]不能为空!";
+        QTest::newRow("wash card, long number") << int(IssueWashCard) << longName << "" << "1" << "10" << "[卡号]不能超过200个字符!";
+        QTest::newRow("wash card, negative amount") << int(IssueWashCard) << "W1" << "" << "1" << "-1" << "金额不能为负数!";
+        QTest::newRow("wash card, fine") << int(IssueWashCard) << "W1" << "" << "1" << "10" << "";
         QTest::newRow("repair receipt, beyond") << int(RepairReceipt) << "现金" << "出纳甲" << "0" << "-100000000000"
                                                 << "[本次收款]" + limit;
     }
@@ -360,6 +365,7 @@ private slots:
                             : operation == ConsumptionLine                      ? QStringLiteral("XCMR010")
                             : operation == PurchaseReturn                       ? QStringLiteral("JHGL002")
                             : operation == Borrow                               ? QStringLiteral("XSGL004")
+                            : operation == IssueWashCard                        ? QStringLiteral("XCMR001")
                                                                                 : QStringLiteral("JHGL003");
         const QString mr = operation == ConsumptionLine ? reserveMr() : QString();
         const int before = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
@@ -405,6 +411,15 @@ private slots:
                 r.price = dec(price);
                 r.date = kToday;
                 BorrowLendOps::record(r);
+                break;
+            }
+            case IssueWashCard: {
+                WashCard c;
+                c.kh = text;
+                c.je = dec(price);
+                c.cs = dec(quantity);
+                c.fkrq = kToday;
+                WashCardOps::issue(c);
                 break;
             }
             case RepairReceipt: {
