@@ -305,7 +305,9 @@ ListSource StatisticsOps::repairLines(const RepairLineStat &stat, const RepairLi
     for (const auto &[column, text] : f.boxes)
         w &= TextFilter(column, text, f.exact, stat.nameColumns.contains(column) ? Initials::Pinyin : Initials::None);
     w &= dateCondition(stat.dateColumn, f.dates);
-    return source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy);
+    ListSource s = source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy);
+    s.byPage = true; // with no date, years of lines
+    return s;
 }
 
 ListSource StatisticsOps::customerRanking(bool repair, const DateSpan &dates)

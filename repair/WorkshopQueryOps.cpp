@@ -87,5 +87,6 @@ ListSource WorkshopQueryOps::settledOrders(const SettledOrderFilter &f)
                                                                : QStringLiteral("WXGL001");
     src.where = c;
     src.orderBy = QStringLiteral("id DESC");
+    src.byPage = true; // with no date, years of orders
     return src;
 }

@@ -267,8 +267,7 @@ SalesHistoryFilter SalesHistoryScreen::headFilter() const
     f.salesman = ywy->currentText();
     f.clerk = zdy->currentText();
     f.state = m_state->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    std::tie(f.from, f.to) = m_dates->limits();
     return f;
 }
 
@@ -284,8 +283,7 @@ SalesHistoryLineFilter SalesHistoryScreen::lineFilter() const
     f.origin = cd->currentText();
     f.warehouse = ck->currentText();
     f.customer = khmc_mx->text();
-    f.from = m_datesMx->first()->limit();
-    f.to = m_datesMx->second()->limit();
+    std::tie(f.from, f.to) = m_datesMx->limits();
     return f;
 }
 
