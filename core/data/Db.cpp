@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QUuid>
 
@@ -31,6 +32,12 @@ QHash<QString, Reader> &readers()
 {
     static QHash<QString, Reader> r;
     return r;
+}
+// Guards readers(): a thread closing its own connection reads it too.
+QMutex &readersMutex()
+{
+    static QMutex m;
+    return m;
 }
 
 void removeConnection(const QString &name)
@@ -162,6 +169,7 @@ QString Db::takeReader(const QString &connectionName, const std::function<void()
     const QString locator = locatorOf(connectionName);
     if (locator.isEmpty())
         return {};
+    QMutexLocker lock(&readersMutex());
     for (auto it = readers().begin(); it != readers().end(); ++it) {
         if (it->of == connectionName && !it->closing) {
             it->closing = closing;
@@ -176,6 +184,7 @@ QString Db::takeReader(const QString &connectionName, const std::function<void()
 
 void Db::giveBackReader(const QString &readerName, bool sound)
 {
+    QMutexLocker lock(&readersMutex());
     auto it = readers().find(readerName);
     if (it == readers().end())
         return;
@@ -197,14 +206,17 @@ void Db::giveBackReader(const QString &readerName, bool sound)
 
 void Db::close(const QString &connectionName)
 {
-    for (const QString &name : readers().keys()) {
-        const Reader r = readers().value(name);
-        if (r.of != connectionName)
-            continue;
-        if (r.closing)
-            r.closing();
-        readers().remove(name);
-        removeConnection(name);
+    {
+        QMutexLocker lock(&readersMutex());
+        for (const QString &name : readers().keys()) {
+            const Reader r = readers().value(name);
+            if (r.of != connectionName)
+                continue;
+            if (r.closing)
+                r.closing();
+            readers().remove(name);
+            removeConnection(name);
+        }
     }
     if (QSqlDatabase::contains(connectionName)) {
         {
