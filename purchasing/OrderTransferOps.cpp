@@ -146,10 +146,12 @@ OrderHeadValues OrderTransferOps::transferPart(const PurchaseDocumentRef &doc, c
     return h;
 }
 
-void OrderTransferOps::pickLines(SqlQuery &q, const QString &order, bool all)
+RowSet OrderTransferOps::pickLines(const QString &order, bool all)
 {
-    q.run(QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, jhdj, jhje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
-                         " FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
-              + (all ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
-          {LoginContext().ShopCode, order});
+    // One document's lines: read with one statement.
+    return RowSet::read(Db::kConn,
+                        QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, jhdj, jhje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
+                                       " FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+                            + (all ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
+                        {LoginContext().ShopCode, order}, RowSet::Reading::OneStatement);
 }

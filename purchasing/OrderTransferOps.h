@@ -19,6 +19,7 @@
 
 #include "core/common/Decimal.h"
 #include "purchasing/PurchaseDocumentOps.h"
+#include "toolkit/RowSet.h"
 
 #include <QMap>
 #include <QString>
@@ -34,10 +35,10 @@ struct OrderHeadValues {
 
 namespace OrderTransferOps {
 
-// Runs on `q` the read of the order's lines of the login's shop that the
-// pick dialog lists, in id order: those with quantity left (sl_wr not 0)
+// The order's lines of the login's shop that the pick dialog lists, in id
+// order: those with quantity left (sl_wr not 0)
 // or, with `all`, every line. Raises DbError.
-void pickLines(SqlQuery &q, const QString &order, bool all);
+RowSet pickLines(const QString &order, bool all);
 
 // "供应商名称:" + supplier + CR CR + "业务单号为:" + order + CR CR +
 // "的单据己经被其它用户转入,你不能再转入!"

@@ -45,9 +45,7 @@ void TForm_jhgl_rkd_jd_dh::setOrder(const QString &order)
 
 void TForm_jhgl_rkd_jd_dh::load()
 {
-    SqlQuery q;
-    OrderTransferOps::pickLines(q, m_order, showAll());
-    fill(q);
+    fill(OrderTransferOps::pickLines(m_order, showAll()));
 }
 
 void TForm_jhgl_rkd_jd_dh::transfer()

@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "core/common/Permissions.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -43,7 +44,14 @@ void wire(QWidget *form, QPushButton *b, const OrderButton &spec)
 
 } // namespace
 
-void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, std::initializer_list<OrderButton> buttons)
+void OrderScreenParts::gateButtons(QWidget *form, const ButtonRights &rights)
+{
+    for (const auto &[name, codes] : rights)
+        for (const QString &code : codes)
+            GateButton(form->findChild<QPushButton *>(QLatin1String(name)), code);
+}
+
+void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, const QList<OrderButton> &buttons)
 {
     for (const OrderButton &spec : buttons) {
         QPushButton *b = MakeButton(form, QLatin1String(spec.name), QString::fromUtf8(spec.caption));
@@ -52,7 +60,7 @@ void OrderScreenParts::addButtons(QWidget *form, QBoxLayout *bar, std::initializ
     }
 }
 
-void OrderScreenParts::connectButtons(QWidget *form, std::initializer_list<OrderButton> buttons)
+void OrderScreenParts::connectButtons(QWidget *form, const QList<OrderButton> &buttons)
 {
     for (const OrderButton &spec : buttons)
         wire(form, form->findChild<QPushButton *>(QLatin1String(spec.name)), spec);
@@ -61,7 +69,7 @@ void OrderScreenParts::connectButtons(QWidget *form, std::initializer_list<Order
 OrderScreenParts::LinePage OrderScreenParts::addLinePage(QTabWidget *tabs, const QString &caption, const char *gridName,
                                                          const QList<GridColumn> &columns, QObject *gridFilter,
                                                          const char *labelName,
-                                                         std::initializer_list<std::pair<const char *, const char *>> buttons)
+                                                         const QList<std::pair<const char *, const char *>> &buttons)
 {
     LinePage p{new QWidget, nullptr, nullptr};
     auto *l = new QVBoxLayout(p.page);

@@ -1,11 +1,12 @@
 #pragma once
-// Building blocks of the repair order screens (quick order, reception
-// sheet): the toolbar, the line pages with their buttons, the page keys.
+// Building blocks of the repair order screens (RepairOrderScreen): the
+// toolbar, the line pages with their buttons, the page keys.
 
 #include "toolkit/GridColumn.h"
 
 #include <functional>
-#include <initializer_list>
+#include <QList>
+#include <QStringList>
 #include <utility>
 
 class ListGrid;
@@ -26,11 +27,16 @@ struct OrderButton {
 
 namespace OrderScreenParts {
 
+// The rights of a screen's buttons by object name: every code listed for a
+// button must be held (GateButton with each).
+using ButtonRights = QList<std::pair<const char *, QStringList>>;
+void gateButtons(QWidget *form, const ButtonRights &rights);
+
 // Makes the buttons into `bar`.
-void addButtons(QWidget *form, QBoxLayout *bar, std::initializer_list<OrderButton> buttons);
+void addButtons(QWidget *form, QBoxLayout *bar, const QList<OrderButton> &buttons);
 // Connects buttons made elsewhere on `form` (found by name; the caption is
 // not used) to their actions and keys.
-void connectButtons(QWidget *form, std::initializer_list<OrderButton> buttons);
+void connectButtons(QWidget *form, const QList<OrderButton> &buttons);
 
 struct LinePage {
     QWidget *page;
@@ -42,7 +48,7 @@ struct LinePage {
 // buttons (name, caption) under it.
 LinePage addLinePage(QTabWidget *tabs, const QString &caption, const char *gridName, const QList<GridColumn> &columns,
                      QObject *gridFilter, const char *labelName,
-                     std::initializer_list<std::pair<const char *, const char *>> buttons);
+                     const QList<std::pair<const char *, const char *>> &buttons);
 // An event filter for grids in which Ctrl+Delete does nothing (lines are
 // deleted by the screens' delete buttons only); owned by `parent`.
 QObject *ctrlDeleteBlocker(QObject *parent);

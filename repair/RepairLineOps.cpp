@@ -7,7 +7,7 @@
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
 #include "masterdata/VehicleOps.h"
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 
 using namespace RepairOrder;
 
@@ -322,7 +322,7 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownSta
         stored({kPartUrgent, key.ywdh, v.pjbm, v.pjmc, jm, wbjm, v.cx, v.cd, v.dw, money(v.sl), money(v.jhdj), money(v.xsdj),
          QStringLiteral("急件库"), QStringLiteral("*JJ*"), v.splb, money(s.khjs), money(s.bxjs), money(s.sbjs), v.nhr,
          QStringLiteral("己领料"), key.shop, c.OperatorCode, c.OperatorName}));
-    UrgentRegister::add(UrgentRegisterEntry{key.ywdh, v.nhrq, v.nhr, v.fkfs, v.bz, v.gysmc, v.pjbm, v.pjmc, v.cx, v.cd, v.dw,
+    UrgentRegisterOps::add(UrgentRegisterEntry{key.ywdh, v.nhrq, v.nhr, v.fkfs, v.bz, v.gysmc, v.pjbm, v.pjmc, v.cx, v.cd, v.dw,
                                             v.sl_nh, v.jhdj, v.sl, v.xsdj},
                         key.shop, c.OperatorCode, c.OperatorName);
     tx.commit();

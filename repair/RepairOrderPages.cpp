@@ -1,12 +1,11 @@
 #include "repair/RepairOrderPages.h"
 
+#include "repair/OrderScreenParts.h"
 #include "repair/RepairOrderReads.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,30 +13,12 @@
 
 using namespace RepairOrder;
 
-namespace {
-
-// Ctrl+Delete in a page grid does nothing: lines are deleted by the
-// screens' delete buttons only.
-class IgnoreCtrlDelete : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
 RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("RzPageControl1"));
-    auto *filter = new IgnoreCtrlDelete(this);
+    // Ctrl+Delete in a page grid does nothing: lines are deleted by the
+    // screens' delete buttons only.
+    QObject *filter = OrderScreenParts::ctrlDeleteBlocker(this);
     auto page = [&](const QString &caption, const char *name, const QList<GridColumn> &cols) {
         auto *g = new ListGrid(QLatin1String(name), this);
         g->setColumns(cols);

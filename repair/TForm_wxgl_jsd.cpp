@@ -13,15 +13,10 @@
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/TForm_wxgl_cksj_2.h"
-#include "repair/TForm_wxgl_fjfy_add.h"
 #include "repair/TForm_wxgl_kxkd_js.h"
-#include "repair/TForm_wxgl_wxll_add.h"
-#include "repair/TForm_wxgl_wxll_edit.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "report/ReportPrinter.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QLineEdit>
@@ -31,26 +26,40 @@
 
 using namespace RepairOrder;
 
+namespace {
+
 // The completion screen's head panel: the workshop fields and what the
 // settlement needs to show (category, way, receiver, ...).
-const RepairStation::HeadFields kHeadFields{
-    {"ywdh", "业务单号:"}, {"sgdh", "手工单号:"}, {"jcrq", "进厂日期:"}, {"zdy", "制单员:"},     {"cphm", "车牌号码:"},
-    {"khbh", "客户名称:"}, {"khmc", ""},          {"dh", "电话:"},       {"cxfl", "车型分类:"},   {"cx", "车    型:"},
-    {"csyc", "颜色:"},     {"cp", "厂牌:"},       {"fdjh", "发动机号:"}, {"vinh", "V I N号:"},    {"dph", "底盘号:"},
-    {"lc", "行驶里程:"},   {"wxlb", "维修类别:"}, {"wxfs", "维修方式:"}, {"jcr", "接车人:"},      {"sxr", "送修人:"},
-    {"dz", "客户地址:"},   {"ywgr", "预完工日:"}, {"ylb", "油量表:"}};
-
-TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
+const RepairStationFamily &completionFamily()
 {
-    setObjectName(QStringLiteral("TForm_wxgl_jsd"));
-    setWindowTitle(QStringLiteral("完工"));
-    auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kPartsOut, kHeadFields, this);
-    root->addWidget(m_station, 1);
-    m_pages = new RepairOrderPages(this);
-    root->addWidget(m_pages, 1);
+    static const RepairStationFamily family{
+        .objectName = "TForm_wxgl_jsd",
+        .windowTitle = "完工",
+        .state = kPartsOut,
+        .opener = RepairOpener::Completion,
+        .fields = {{"ywdh", "业务单号:"}, {"sgdh", "手工单号:"}, {"jcrq", "进厂日期:"}, {"zdy", "制单员:"},     {"cphm", "车牌号码:"},
+                   {"khbh", "客户名称:"}, {"khmc", ""},          {"dh", "电话:"},       {"cxfl", "车型分类:"},   {"cx", "车    型:"},
+                   {"csyc", "颜色:"},     {"cp", "厂牌:"},       {"fdjh", "发动机号:"}, {"vinh", "V I N号:"},    {"dph", "底盘号:"},
+                   {"lc", "行驶里程:"},   {"wxlb", "维修类别:"}, {"wxfs", "维修方式:"}, {"jcr", "接车人:"},      {"sxr", "送修人:"},
+                   {"dz", "客户地址:"},   {"ywgr", "预完工日:"}, {"ylb", "油量表:"}},
+        .rights = {{"Btn_0", {QStringLiteral("qx817")}},
+                   {"Btn_6", {QStringLiteral("qx818")}},
+                   {"Btn_7", {QStringLiteral("qx819")}},
+                   {"Btn_8", {QStringLiteral("qx902")}},
+                   {"Btn_2", {QStringLiteral("qx815")}}},
+        .historyButton = "Btn_2",
+    };
+    return family;
+}
 
-    root->addLayout(MakeStationTools<TForm_wxgl_jsd>(this, {
+} // namespace
+
+TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : RepairStationScreen(completionFamily(), parent)
+{
+    m_pages = new RepairOrderPages(this);
+    root()->addWidget(m_pages, 1);
+
+    addTools<TForm_wxgl_jsd>(this, {
         {"Btn_0", "结算[F1]", "F1", &TForm_wxgl_jsd::openSettlement},
         {"Btn_6", "添加项目", "F2", &TForm_wxgl_jsd::addLabour},
         {"Btn_7", "添加材料", "F3", &TForm_wxgl_jsd::addPart},
@@ -62,8 +71,7 @@ TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
         {"RzBitBtn2", "返回派工", nullptr, &TForm_wxgl_jsd::backToDispatch},
         {"RzBitBtn3", "返回领料", nullptr, &TForm_wxgl_jsd::backToRequisition},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_jsd::issueLate},
-    }));
-    RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
+    });
     for (RepairOrderPages::Page p : {RepairOrderPages::LabourPage, RepairOrderPages::PartsPage, RepairOrderPages::FeesPage})
         connect(m_pages->grid(p), &ListGrid::rowActivated, this, &TForm_wxgl_jsd::editLine);
 
@@ -98,22 +106,6 @@ TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i)
         hidden(QStringLiteral("Ctrl+%1").arg(i + 1).toLatin1().constData(), [this, i] { m_pages->setCurrentIndex(i); });
     connect(m_station, &RepairStation::orderChanged, this, &TForm_wxgl_jsd::showOrder);
-    KeyNavigator::install(this);
-}
-
-void TForm_wxgl_jsd::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
-    GateButton(b("Btn_0"), QStringLiteral("qx817"));
-    GateButton(b("Btn_6"), QStringLiteral("qx818"));
-    GateButton(b("Btn_7"), QStringLiteral("qx819"));
-    GateButton(b("Btn_8"), QStringLiteral("qx902"));
-    GateButton(b("Btn_2"), QStringLiteral("qx815"));
-    m_station->start(b("Btn_2"));
 }
 
 bool TForm_wxgl_jsd::passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const
@@ -125,10 +117,6 @@ bool TForm_wxgl_jsd::passwordAccepted(const QString &required, const QString &st
         return false;
     return PasswordHash::verify(typed, stored);
 }
-
-OrderKey TForm_wxgl_jsd::repairOrder() const { return m_station->order(); }
-QString TForm_wxgl_jsd::repairPlate() const { return m_station->field(QStringLiteral("cphm")); }
-QString TForm_wxgl_jsd::repairHeadState() const { return kPartsOut; }
 
 void TForm_wxgl_jsd::repairLinesChanged(RepairLineTable table, const QString &)
 {
@@ -198,11 +186,7 @@ void TForm_wxgl_jsd::addLabour()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::LabourPage);
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_station->field(QStringLiteral("cxfl")));
 }
 
 void TForm_wxgl_jsd::addPart()
@@ -210,9 +194,7 @@ void TForm_wxgl_jsd::addPart()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::PartsPage);
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
 void TForm_wxgl_jsd::addFee()
@@ -220,9 +202,7 @@ void TForm_wxgl_jsd::addFee()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::FeesPage);
-    TForm_wxgl_fjfy_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addFee(this, this);
 }
 
 void TForm_wxgl_jsd::editLine()
@@ -233,19 +213,12 @@ void TForm_wxgl_jsd::editLine()
     ListGrid *g = m_pages->grid(page);
     if (!g || !g->isOpen() || g->isEmpty())
         return;
-    const qint64 id = g->value(QStringLiteral("id")).toLongLong();
-    if (page == RepairOrderPages::LabourPage) {
+    if (page == RepairOrderPages::LabourPage)
         RepairLineActions::editLabour(this, this, g);
-    } else if (page == RepairOrderPages::PartsPage) {
-        TForm_wxgl_wxll_edit dlg(this);
-        dlg.setOrder(this);
-        bool found = false;
-        if (!RunAction([&] { found = dlg.setLine(id); }) || !found)
-            return;
-        Seams::execModal(&dlg);
-    } else {
+    else if (page == RepairOrderPages::PartsPage)
+        RepairLineActions::editPart(this, this, g);
+    else
         RepairLineActions::editFee(this, this, g);
-    }
 }
 
 void TForm_wxgl_jsd::deleteLine()
@@ -267,11 +240,3 @@ void TForm_wxgl_jsd::issueLate()
     dlg.setOrder(this);
     Seams::execModal(&dlg);
 }
-
-void TForm_wxgl_jsd::history() { m_station->showHistory(); }
-
-void TForm_wxgl_jsd::backToReception() { m_station->sendBack(kSaved); }
-
-void TForm_wxgl_jsd::backToDispatch() { m_station->sendBack(kReceived); }
-
-void TForm_wxgl_jsd::backToRequisition() { m_station->sendBack(kInWork); }

@@ -6,20 +6,16 @@
 // earlier station, and the staged settlement (TForm_wxgl_kxkd_js) to "5"
 // with the settlement form. No document lock: every state change names "4".
 
-#include "repair/RepairOrderView.h"
+#include "repair/RepairStationScreen.h"
 #include "repair/StagedOrderOps.h"
 
-#include <QDialog>
-
 class RepairOrderPages;
-class RepairStation;
 
-class TForm_wxgl_jsd : public QDialog, public RepairOrderView {
+class TForm_wxgl_jsd : public RepairStationScreen {
     Q_OBJECT
 public:
     explicit TForm_wxgl_jsd(QWidget *parent = nullptr);
 
-    RepairStation *station() const { return m_station; }
     RepairOrderPages *pages() const { return m_pages; }
 
     void openSettlement();   // 结算[F1]
@@ -29,10 +25,6 @@ public:
     void editLine();         // 修改
     void deleteLine();       // 删除
     void issueLate();        // 材料出库
-    void history();          // 维修历史
-    void backToReception();  // 返回接车
-    void backToDispatch();   // 返回派工
-    void backToRequisition(); // 返回领料
 
     // Handed to the settlement dialog: settle (false when refused or failed,
     // the user told), print the settlement form (`face` the 大单 form) with
@@ -42,14 +34,7 @@ public:
     void afterSettlement();
 
     // RepairOrderView
-    RepairOpener repairOpener() const override { return RepairOpener::Completion; }
-    OrderKey repairOrder() const override;
-    QString repairPlate() const override;
-    QString repairHeadState() const override;
     void repairLinesChanged(RepairLineTable table, const QString &headState) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showOrder();
@@ -57,7 +42,5 @@ private:
     // or the typed password matches the stored one.
     bool passwordAccepted(const QString &required, const QString &stored, const QString &prompt) const;
 
-    RepairStation *m_station;
     RepairOrderPages *m_pages;
-    bool m_shown = false;
 };

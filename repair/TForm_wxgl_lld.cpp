@@ -11,30 +11,42 @@
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_cksj_1.h"
-#include "repair/TForm_wxgl_lld_jj.h"
 #include "repair/TForm_wxgl_lld_pgcx.h"
-#include "repair/TForm_wxgl_wxll_add.h"
-#include "repair/TForm_wxgl_wxll_edit.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace RepairOrder;
 
-TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
+namespace {
+
+const RepairStationFamily &requisitionFamily()
 {
-    setObjectName(QStringLiteral("TForm_wxgl_lld"));
-    setWindowTitle(QStringLiteral("领料单"));
-    auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kInWork, RepairStation::workshopFields(), this);
-    root->addWidget(m_station, 1);
+    static const RepairStationFamily family{
+        .objectName = "TForm_wxgl_lld",
+        .windowTitle = "领料单",
+        .state = kInWork,
+        .opener = RepairOpener::Requisition,
+        .fields = RepairStation::workshopFields(),
+        .rights = {{"Btn_2", {QStringLiteral("qx809")}},
+                   {"Btn_3", {QStringLiteral("qx810")}},
+                   {"Btn_4", {QStringLiteral("qx811")}},
+                   {"Btn_0", {QStringLiteral("qx812")}},
+                   {"Btn_5", {QStringLiteral("qx813")}}},
+        .historyButton = "Btn_2",
+    };
+    return family;
+}
+
+} // namespace
+
+TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : RepairStationScreen(requisitionFamily(), parent)
+{
     const QColor red(Qt::red), blue(Qt::blue);
     GridEh_wxll = new ListGrid(QStringLiteral("GridEh_wxll"), this);
     GridEh_wxll->setColumns(
@@ -44,12 +56,12 @@ TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
          GridColumn::text("cd", "产地"), GridColumn::text("ck", "仓库"), GridColumn::text("dw", "单位"), GridColumn::text("hw", "货位"),
          GridColumn::text("lly", "领料员"), GridColumn::text("splb", "索赔类别"), GridColumn::text("xmjd", "状态").hidden(),
          GridColumn::text("cksj", "出库时间")});
-    root->addWidget(GridEh_wxll, 1);
+    root()->addWidget(GridEh_wxll, 1);
     L_ll = new QLabel(this);
     L_ll->setObjectName(QStringLiteral("L_ll"));
-    root->addWidget(L_ll);
+    root()->addWidget(L_ll);
 
-    root->addLayout(MakeStationTools<TForm_wxgl_lld>(this, {
+    addTools<TForm_wxgl_lld>(this, {
         {"Btn_0", "领料[F1]", "F1", &TForm_wxgl_lld::issue},
         {"Btn_3", "派工查询", nullptr, &TForm_wxgl_lld::labourView},
         {"Btn_2", "维修历史", nullptr, &TForm_wxgl_lld::history},
@@ -61,33 +73,12 @@ TForm_wxgl_lld::TForm_wxgl_lld(QWidget *parent) : QDialog(parent)
         {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_lld::backToReception},
         {"RzBitBtn2", "返回派工", nullptr, &TForm_wxgl_lld::backToDispatch},
         {"LbSpeedButton2", "材料出库", nullptr, &TForm_wxgl_lld::issueWithDate},
-    }));
-    RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
+    });
     RouteToButton(GridEh_wxll, findChild<QPushButton *>(QStringLiteral("Btn_7")));
     GridEh_wxll->installEventFilter(m_station);
     connect(m_station, &RepairStation::orderChanged, this, &TForm_wxgl_lld::showParts);
-    KeyNavigator::install(this);
     updateCount();
 }
-
-void TForm_wxgl_lld::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
-    GateButton(b("Btn_2"), QStringLiteral("qx809"));
-    GateButton(b("Btn_3"), QStringLiteral("qx810"));
-    GateButton(b("Btn_4"), QStringLiteral("qx811"));
-    GateButton(b("Btn_0"), QStringLiteral("qx812"));
-    GateButton(b("Btn_5"), QStringLiteral("qx813"));
-    m_station->start(b("Btn_2"));
-}
-
-OrderKey TForm_wxgl_lld::repairOrder() const { return m_station->order(); }
-QString TForm_wxgl_lld::repairPlate() const { return m_station->field(QStringLiteral("cphm")); }
-QString TForm_wxgl_lld::repairHeadState() const { return kInWork; }
 
 void TForm_wxgl_lld::repairLinesChanged(RepairLineTable, const QString &)
 {
@@ -152,22 +143,10 @@ void TForm_wxgl_lld::addPart()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
-void TForm_wxgl_lld::editPart()
-{
-    if (!GridEh_wxll->isOpen() || GridEh_wxll->isEmpty())
-        return;
-    TForm_wxgl_wxll_edit dlg(this);
-    dlg.setOrder(this);
-    bool found = false;
-    if (!RunAction([&] { found = dlg.setLine(GridEh_wxll->value(QStringLiteral("id")).toLongLong()); }) || !found)
-        return;
-    Seams::execModal(&dlg);
-}
+void TForm_wxgl_lld::editPart() { RepairLineActions::editPart(this, this, GridEh_wxll); }
 
 void TForm_wxgl_lld::deletePart() { RepairLineActions::deleteLine(this, GridEh_wxll, RepairLineTable::Parts); }
 
@@ -175,9 +154,7 @@ void TForm_wxgl_lld::urgentPart()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_lld_jj dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addUrgentPart(this, this);
 }
 
 void TForm_wxgl_lld::printSheet()
@@ -185,8 +162,6 @@ void TForm_wxgl_lld::printSheet()
     if (GridEh_wxll->isOpen() && !GridEh_wxll->isEmpty())
         RunAction([this] { print(); });
 }
-
-void TForm_wxgl_lld::history() { m_station->showHistory(); }
 
 void TForm_wxgl_lld::labourView()
 {
@@ -205,7 +180,3 @@ void TForm_wxgl_lld::issueWithDate()
     dlg.setOrder(this);
     Seams::execModal(&dlg);
 }
-
-void TForm_wxgl_lld::backToReception() { m_station->sendBack(kSaved); }
-
-void TForm_wxgl_lld::backToDispatch() { m_station->sendBack(kReceived); }

@@ -6,20 +6,16 @@
 // requisition printed, and the order sent back to reception ("1") or
 // dispatch ("2"). No document lock: every state change names state "3".
 
-#include "repair/RepairOrderView.h"
-
-#include <QDialog>
+#include "repair/RepairStationScreen.h"
 
 class ListGrid;
 class QLabel;
-class RepairStation;
 
-class TForm_wxgl_lld : public QDialog, public RepairOrderView {
+class TForm_wxgl_lld : public RepairStationScreen {
     Q_OBJECT
 public:
     explicit TForm_wxgl_lld(QWidget *parent = nullptr);
 
-    RepairStation *station() const { return m_station; }
     ListGrid *parts() const { return GridEh_wxll; }
 
     void issue();          // 领料[F1]
@@ -28,29 +24,17 @@ public:
     void deletePart();     // 删除配件
     void urgentPart();     // 急件
     void printSheet();     // 打印领料单
-    void history();        // 维修历史
     void labourView();     // 派工查询
     void issueWithDate();  // 材料出库
-    void backToReception(); // 返回接车
-    void backToDispatch();  // 返回派工
 
     // RepairOrderView
-    RepairOpener repairOpener() const override { return RepairOpener::Requisition; }
-    OrderKey repairOrder() const override;
-    QString repairPlate() const override;
-    QString repairHeadState() const override;
     void repairLinesChanged(RepairLineTable table, const QString &headState) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showParts();
     void updateCount();
     void print();
 
-    RepairStation *m_station;
     ListGrid *GridEh_wxll;
     QLabel *L_ll;
-    bool m_shown = false;
 };

@@ -11,28 +11,38 @@
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace RepairOrder;
 
-TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
+namespace {
+
+const RepairStationFamily &dispatchFamily()
 {
-    setObjectName(QStringLiteral("TForm_wxgl_pgd"));
-    setWindowTitle(QStringLiteral("派工单"));
-    auto *root = new QVBoxLayout(this);
-    m_station = new RepairStation(kReceived, RepairStation::workshopFields(), this);
-    root->addWidget(m_station, 1);
+    static const RepairStationFamily family{
+        .objectName = "TForm_wxgl_pgd",
+        .windowTitle = "派工单",
+        .state = kReceived,
+        .opener = RepairOpener::Dispatch,
+        .fields = RepairStation::workshopFields(),
+        .rights = {{"Btn_2", {QStringLiteral("qx805")}}, {"Btn_3", {QStringLiteral("qx806")}}, {"Btn_0", {QStringLiteral("qx807")}}},
+        .historyButton = "Btn_2",
+    };
+    return family;
+}
+
+} // namespace
+
+TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : RepairStationScreen(dispatchFamily(), parent)
+{
     GridEh_wxxm = new ListGrid(QStringLiteral("GridEh_wxxm"), this);
     GridEh_wxxm->setColumns(
         {GridColumn::tick("xz_dy", "选择"), GridColumn::text("xz_bs", "", 20), GridColumn::text("xmmc", "项目名称", 140),
@@ -41,12 +51,12 @@ TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
          GridColumn::number("kddj", "开单单价"), GridColumn::number("kdje", "开单金额"), GridColumn::number("nbgs", "内部工时"),
          GridColumn::number("nbdj", "内部单价"), GridColumn::number("nbje", "内部金额"), GridColumn::text("wxbz", "维修班组"),
          GridColumn::number("tcbl", "提成率"), GridColumn::text("splb", "索赔类别"), GridColumn::text("xmjd", "进度").hidden()});
-    root->addWidget(GridEh_wxxm, 1);
+    root()->addWidget(GridEh_wxxm, 1);
     L_pg = new QLabel(QStringLiteral("记录数: 0 条"), this);
     L_pg->setObjectName(QStringLiteral("L_pg"));
-    root->addWidget(L_pg);
+    root()->addWidget(L_pg);
 
-    root->addLayout(MakeStationTools<TForm_wxgl_pgd>(this, {
+    addTools<TForm_wxgl_pgd>(this, {
         {"Btn_0", "施工[F1]", "F1", &TForm_wxgl_pgd::startWork},
         {"Btn_2", "维修历史", nullptr, &TForm_wxgl_pgd::history},
         {"Btn_3", "打印派工单", "F9", &TForm_wxgl_pgd::printSheet},
@@ -54,31 +64,12 @@ TForm_wxgl_pgd::TForm_wxgl_pgd(QWidget *parent) : QDialog(parent)
         {"Btn_6", "修改项目", "F3", &TForm_wxgl_pgd::editLabour},
         {"Btn_7", "删除项目", "F4", &TForm_wxgl_pgd::deleteLabour},
         {"Btn_8", "派工", nullptr, &TForm_wxgl_pgd::dispatch},
-        {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_pgd::sendBack},
-    }));
-    RouteToButton(new QShortcut(QKeySequence(Qt::Key_F5), this), m_station->refreshButton());
+        {"RzBitBtn1", "返回接车", nullptr, &TForm_wxgl_pgd::backToReception},
+    });
     RouteToButton(GridEh_wxxm, findChild<QPushButton *>(QStringLiteral("Btn_6")));
     GridEh_wxxm->installEventFilter(m_station); // Ctrl+Delete does nothing here either
     connect(m_station, &RepairStation::orderChanged, this, &TForm_wxgl_pgd::showLabour);
-    KeyNavigator::install(this);
 }
-
-void TForm_wxgl_pgd::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    auto b = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
-    GateButton(b("Btn_2"), QStringLiteral("qx805"));
-    GateButton(b("Btn_3"), QStringLiteral("qx806"));
-    GateButton(b("Btn_0"), QStringLiteral("qx807"));
-    m_station->start(b("Btn_2"));
-}
-
-OrderKey TForm_wxgl_pgd::repairOrder() const { return m_station->order(); }
-QString TForm_wxgl_pgd::repairPlate() const { return m_station->field(QStringLiteral("cphm")); }
-QString TForm_wxgl_pgd::repairHeadState() const { return kReceived; }
 
 void TForm_wxgl_pgd::repairLinesChanged(RepairLineTable, const QString &)
 {
@@ -132,10 +123,6 @@ void TForm_wxgl_pgd::startWork()
     afterLeave();
 }
 
-void TForm_wxgl_pgd::sendBack() { m_station->sendBack(kSaved); }
-
-void TForm_wxgl_pgd::history() { m_station->showHistory(); }
-
 void TForm_wxgl_pgd::storeTicks() { RepairLineActions::storeTicks(m_station->order(), GridEh_wxxm, QStringLiteral("WXGL002")); }
 
 void TForm_wxgl_pgd::printSheet()
@@ -157,11 +144,7 @@ void TForm_wxgl_pgd::addLabour()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_station->field(QStringLiteral("cxfl")));
 }
 
 void TForm_wxgl_pgd::editLabour() { RepairLineActions::editLabour(this, this, GridEh_wxxm); }

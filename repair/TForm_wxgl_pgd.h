@@ -5,26 +5,19 @@
 // started ("施工", to state "3") or sent back to reception (state "1"). No
 // document lock: every action names the state the list showed.
 
-#include "repair/RepairOrderView.h"
-
-#include <QDialog>
+#include "repair/RepairStationScreen.h"
 
 class ListGrid;
 class QLabel;
-class QPushButton;
-class RepairStation;
 
-class TForm_wxgl_pgd : public QDialog, public RepairOrderView {
+class TForm_wxgl_pgd : public RepairStationScreen {
     Q_OBJECT
 public:
     explicit TForm_wxgl_pgd(QWidget *parent = nullptr);
 
-    RepairStation *station() const { return m_station; }
     ListGrid *labour() const { return GridEh_wxxm; }
 
     void startWork();    // 施工[F1]
-    void sendBack();     // 返回接车
-    void history();      // 维修历史
     void printSheet();   // 打印派工单
     void addLabour();    // 增加项目
     void editLabour();   // 修改项目
@@ -32,22 +25,13 @@ public:
     void dispatch();     // 派工
 
     // RepairOrderView
-    RepairOpener repairOpener() const override { return RepairOpener::Dispatch; }
-    OrderKey repairOrder() const override;
-    QString repairPlate() const override;
-    QString repairHeadState() const override;
     void repairLinesChanged(RepairLineTable table, const QString &headState) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showLabour();
     void afterLeave();
     void storeTicks();
 
-    RepairStation *m_station;
     ListGrid *GridEh_wxxm;
     QLabel *L_pg;
-    bool m_shown = false;
 };

@@ -86,6 +86,13 @@ QList<DocumentTextLine> ReadDocumentTextLines(const ReportQuery &query, const QS
     return lines;
 }
 
+Decimal SumDocumentLines(const ReportQuery &query, const QString &amountColumn, const QString &connection)
+{
+    return Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT COALESCE(SUM(") + amountColumn + QStringLiteral("), 0) FROM (")
+                                                + query.sql + QStringLiteral(") AS printed"),
+                                            query.values, connection));
+}
+
 QByteArray DocumentTextBytes(const DocumentText &doc, const SystemParametersData &params, const CompanyInfoData &company)
 {
     using namespace Gbk;

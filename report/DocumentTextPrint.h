@@ -57,6 +57,9 @@ struct DocumentText {
 // example "jhdj", "jhje" or "xsdj", "xsje"), in the query's order.
 QList<DocumentTextLine> ReadDocumentTextLines(const ReportQuery &query, const QString &priceColumn,
                                               const QString &amountColumn);
+// The sum of the amount column over the lines of a detail query (0 for
+// none), read on `connection`. Raises DbError.
+Decimal SumDocumentLines(const ReportQuery &query, const QString &amountColumn, const QString &connection);
 
 // The printout's bytes for the given printer parameters and company data.
 // Raises ReportError when the amount-in-words routine is not registered.

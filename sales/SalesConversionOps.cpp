@@ -137,10 +137,12 @@ QuotationHead SalesConversionOps::convertPart(const SalesDocumentRef &doc, const
     return h;
 }
 
-void SalesConversionOps::pickLines(SqlQuery &q, const QString &quotation, bool all)
+RowSet SalesConversionOps::pickLines(const QString &quotation, bool all)
 {
-    q.run(QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, xsdj, xsje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
-                         " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
-              + (all ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
-          {LoginContext().ShopCode, quotation});
+    // One document's lines: read with one statement.
+    return RowSet::read(Db::kConn,
+                        QStringLiteral("SELECT id, pjbm, pjmc, cx, sl, sl_yr, sl_wr, sl_bc, xsdj, xsje, cd, dw, ycbm, hhm, pjfl, gg, pjbz"
+                                       " FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?")
+                            + (all ? QString() : QStringLiteral(" AND sl_wr <> 0")) + QStringLiteral(" ORDER BY id"),
+                        {LoginContext().ShopCode, quotation}, RowSet::Reading::OneStatement);
 }

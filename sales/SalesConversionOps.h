@@ -20,6 +20,7 @@
 
 #include "core/common/Decimal.h"
 #include "sales/SalesDocumentOps.h"
+#include "toolkit/RowSet.h"
 
 #include <QMap>
 #include <QString>
@@ -40,10 +41,10 @@ struct QuotationHead {
 
 namespace SalesConversionOps {
 
-// Runs on `q` the read of the quotation's lines of the login's shop that
-// the pick dialog lists, in id order: those with quantity left (sl_wr not 0)
+// The quotation's lines of the login's shop that the pick dialog lists, in id
+// order: those with quantity left (sl_wr not 0)
 // or, with `all`, every line. Raises DbError.
-void pickLines(SqlQuery &q, const QString &quotation, bool all);
+RowSet pickLines(const QString &quotation, bool all);
 
 // "客户名称为:" + customer + CR CR + "业务单号为:" + quotation + CR CR +
 // "的单据己经被其它用户转入,你不能再转入!"

@@ -10,7 +10,7 @@
 #include "masterdata/PartyOps.h"
 #include "sales/SalesDialogKind.h"
 #include "stock/StockPosting.h"
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 
 namespace {
 
@@ -137,6 +137,33 @@ Decimal SalesDocumentOps::linesTotal(const SalesDocumentRef &doc)
     return Decimal::fromVariant(Sql::scalar(
         QStringLiteral("SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
         {doc.shop, doc.number}, doc.conn));
+}
+
+SalesReprintHead SalesDocumentOps::reprintHead(const QString &shop, const QString &number)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT khmc, lxdh, fkfs, fplx, ywrq, ywsj, bz, ywy, sl, yhje, yfyf, zjje, ysje, zjje_dd, ysje_dd"
+                         " FROM VIEW_XSGL001_JOIN_XSGL006 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+          {shop, number});
+    if (!q.next())
+        throw DbError(missingText(number));
+    SalesReprintHead h;
+    h.khmc = q.text(0);
+    h.lxdh = q.text(1);
+    h.fkfs = q.text(2);
+    h.fplx = q.text(3);
+    h.ywrq = q.text(4);
+    h.ywsj = q.text(5);
+    h.bz = q.text(6);
+    h.ywy = q.text(7);
+    h.taxRate = q.dec(8);
+    h.yhje = q.dec(9);
+    h.yfyf = q.dec(10);
+    h.zjje = q.dec(11);
+    h.ysje = q.dec(12);
+    h.zjje_dd = q.dec(13);
+    h.ysje_dd = q.dec(14);
+    return h;
 }
 
 QString SalesDocumentOps::saveHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action,
@@ -296,7 +323,7 @@ QString SalesDocumentOps::addUrgentLine(const SalesDocumentRef &doc, const Sales
                l.jhdj.toVariant(), l.xsdj.toVariant(), head.taxRate.toVariant(), t(l.bz), t(l.gysmc),
                t(PinyinInitials(l.gysmc)), doc.shop, doc.operatorCode, doc.operatorName},
               doc.conn);
-    UrgentRegister::add(UrgentRegisterEntry{doc.number, l.nhrq, l.nhr, l.fkfs, l.bz, l.gysmc, l.pjbm, l.pjmc, l.cx, l.cd,
+    UrgentRegisterOps::add(UrgentRegisterEntry{doc.number, l.nhrq, l.nhr, l.fkfs, l.bz, l.gysmc, l.pjbm, l.pjmc, l.cx, l.cd,
                                             l.dw, l.sl_nh, l.jhdj, l.sl, l.xsdj},
                         doc.shop, doc.operatorCode, doc.operatorName, doc.conn);
     const QString to = writeHead(doc, head, SalesStates::Action::LineChange, from, QString());

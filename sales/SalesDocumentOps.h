@@ -59,6 +59,14 @@ struct SalesUrgentLine {
     QString nhrq, nhr, fkfs, bz, gysmc;
 };
 
+// A stored document's head as a reprint reads it (VIEW_XSGL001_JOIN_XSGL006):
+// the real totals zjje / ysje and the printed ones zjje_dd / ysje_dd.
+struct SalesReprintHead {
+    QString khmc, lxdh, fkfs, fplx, ywrq, ywsj, bz, ywy;
+    Decimal taxRate; // sl
+    Decimal yhje, yfyf, zjje, ysje, zjje_dd, ysje_dd;
+};
+
 // What a settlement dialog hands over.
 struct SalesSettlement {
     Decimal total;     // zjje as shown
@@ -180,6 +188,9 @@ QString overpayText(); // "本次收款不能大于应收金额!"
 // The stored head of the document (for a recall): its values and state.
 // Raises DbError with missingText() when there is none.
 SalesHead readHead(const SalesDocumentRef &doc, QString *state = nullptr);
+// The stored head of a document (current or archived) as a reprint prints
+// it. Raises DbError with missingText() when there is none.
+SalesReprintHead reprintHead(const QString &shop, const QString &number);
 // Locks the head inside the caller's transaction and returns its state;
 // refuses a head that is gone or that moved away from `expected`.
 QString lockForChange(const SalesDocumentRef &doc, const QString &expected);

@@ -14,6 +14,7 @@
 #include "sales/SalesDialogKind.h"
 #include "sales/SalesHistoryOps.h"
 #include "sales/SalesLineDialog.h"
+#include "sales/SalesLists.h"
 #include "sales/SalesPartSearch.h"
 #include "sales/SalesScreenKind.h"
 #include "sales/TForm_xsgl_xsd_pjcx.h"
@@ -632,7 +633,7 @@ void SalesEntryScreen::customerArchive()
 
 void SalesEntryScreen::showStockRows(const SqlCondition &where, const QString &orderBy)
 {
-    GridEh_kc->open(SalesPartSearch::stockRows(where, orderBy));
+    GridEh_kc->open(SalesLists::stockRows(where, orderBy));
     stockRowChanged();
 }
 
@@ -687,7 +688,7 @@ void SalesEntryScreen::refreshStock()
     }
     if (m_kind.fromSoldLines)
         return; // sold lines are listed by their search only
-    GridEh_kc->open(SalesPartSearch::shopStock());
+    GridEh_kc->open(SalesLists::shopStock());
     stockRowChanged();
 }
 

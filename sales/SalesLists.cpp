@@ -23,6 +23,20 @@ ListSource salesLinesOfQuotation(const QString &number)
                                  QStringLiteral("id ASC"));
 }
 
+ListSource stockRows(const SqlCondition &where, const QString &orderBy)
+{
+    ListSource src;
+    src.from = QStringLiteral("KCGL001");
+    src.where = where;
+    src.orderBy = orderBy;
+    return src;
+}
+
+ListSource shopStock()
+{
+    return stockRows(SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode), QStringLiteral("id ASC"));
+}
+
 ListSource stockNames(const QString &typed)
 {
     ListSource src;

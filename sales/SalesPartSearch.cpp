@@ -1,8 +1,6 @@
 #include "sales/SalesPartSearch.h"
 
 #include "core/common/LoginContext.h"
-#include "core/data/Sql.h"
-#include "toolkit/ListSource.h"
 
 StockTypingSettings StockTypingSettings::current()
 {
@@ -99,30 +97,4 @@ SqlCondition SalesPartSearch::dialog(const Fields &f, const QString &shop)
     if (!f.hhm.isEmpty())
         c &= contains("hhm", f.hhm);
     return c;
-}
-
-void SalesPartSearch::rememberPreference(SearchPreference which, const QString &value)
-{
-    const bool quick = which == SearchPreference::QuickField;
-    Sql::exec(QStringLiteral("UPDATE SJWH003 SET ") + (quick ? QStringLiteral("ckbmmcmr") : QStringLiteral("ckcxtjsz"))
-                  + QStringLiteral(" = ? WHERE id = (SELECT MAX(id) FROM SJWH003 WHERE SOFT_ZFDMC = ?)"),
-              {value, LoginContext().ShopCode});
-    if (quick)
-        SystemParameters().ckbmmcmr = value;
-    else
-        SystemParameters().ckcxtjsz = value;
-}
-
-ListSource SalesPartSearch::stockRows(const SqlCondition &where, const QString &orderBy)
-{
-    ListSource src;
-    src.from = kStock;
-    src.where = where;
-    src.orderBy = orderBy;
-    return src;
-}
-
-ListSource SalesPartSearch::shopStock()
-{
-    return stockRows(shopOf(LoginContext().ShopCode), QStringLiteral("id ASC"));
 }

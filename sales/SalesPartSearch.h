@@ -3,11 +3,9 @@
 // transfer): the typing filters of the code, name and model boxes with the
 // "+" split into part and model, the quick search, and the several-field
 // search of the part search dialog. The conditions are opened on KCGL001
-// through stockRows.
+// through SalesLists::stockRows.
 
 #include "toolkit/SearchClause.h"
-
-struct ListSource;
 
 struct StockTypingSettings {
     SearchSettings search;  // shop, bmcxsz, mccxsz
@@ -29,12 +27,6 @@ SqlCondition byModel(const QString &typed, const QString &shop);
 // Quick search: every non-empty box must match (contains).
 SqlCondition quick(const QString &name, const QString &code, const QString &model, const QString &shop);
 
-// The stock list of the sales screens: every column of KCGL001 where
-// `where` holds, by `orderBy`; shopStock: all of the shop's stock rows in id
-// order (the list's refresh when nothing was searched yet).
-ListSource stockRows(const SqlCondition &where, const QString &orderBy);
-ListSource shopStock();
-
 // The fields of the part search dialog; empty fields add no condition.
 struct Fields {
     QString pjbm, pjmc, cx, cd, ck, ycbm, hhm;
@@ -42,12 +34,5 @@ struct Fields {
 // pjbm, ycbm, hhm contain; pjmc or pjmc_jm contain; cx, cd, ck equal as
 // typed (without regard to case, no wildcard added).
 SqlCondition dialog(const Fields &f, const QString &shop);
-
-// The part search dialog's remembered choice: the preferred field of the
-// quick search (ckbmmcmr, "M" name or "B" code) and of the several-field
-// search (ckcxtjsz, "A", "B" or "M"), written to the shop's parameters and
-// the login's copy of them. Raises DbError.
-enum class SearchPreference { QuickField, SearchField };
-void rememberPreference(SearchPreference which, const QString &value);
 
 } // namespace SalesPartSearch

@@ -3,7 +3,6 @@
 #include "sales/SalesFamily.h"
 
 #include "core/common/LoginContext.h"
-#include "core/data/Sql.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 #include "sales/SalesDocumentOps.h"
@@ -85,42 +84,34 @@ SalesPrintRequest SalesPrint::forScreen(const SalesDocumentRef &doc, const Sales
     r.vat = vat;
     r.discount = discount;
     r.freight = freight;
-    const ReportQuery q = linesQuery(doc.shop, doc.number, r.face);
-    r.subtotal = Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT COALESCE(SUM(xsje), 0) FROM (") + q.sql
-                                                      + QStringLiteral(") AS printed"),
-                                                  q.values, doc.conn));
+    r.subtotal = SumDocumentLines(linesQuery(doc.shop, doc.number, r.face), QStringLiteral("xsje"), doc.conn);
     r.total = r.subtotal + freight - discount;
     return r;
 }
 
 SalesPrintRequest SalesPrint::forStored(const QString &shop, const QString &number, bool finance)
 {
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT khmc, lxdh, fkfs, fplx, ywrq, ywsj, bz, ywy, sl, yhje, yfyf, zjje, ysje, zjje_dd, ysje_dd"
-                         " FROM VIEW_XSGL001_JOIN_XSGL006 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
-          {shop, number});
-    if (!q.next())
-        throw DbError(SalesDocumentOps::missingText(number));
+    const SalesReprintHead h = SalesDocumentOps::reprintHead(shop, number);
     SalesPrintRequest r;
     r.shop = shop;
     r.number = number;
-    r.customer = q.text(0);
-    r.phone = q.text(1);
-    r.paymentMethod = q.text(2);
-    r.invoiceType = q.text(3);
-    r.date = q.text(4);
-    r.time = q.text(5);
-    r.remark = q.text(6);
-    r.salesman = q.text(7);
+    r.customer = h.khmc;
+    r.phone = h.lxdh;
+    r.paymentMethod = h.fkfs;
+    r.invoiceType = h.fplx;
+    r.date = h.ywrq;
+    r.time = h.ywsj;
+    r.remark = h.bz;
+    r.salesman = h.ywy;
     r.stored = true;
     r.finance = finance;
     r.face = !finance && !number.startsWith(QLatin1String("TH"));
-    r.vat = q.dec(8) == Decimal(17);
-    r.discount = q.dec(9);
-    r.freight = q.dec(10);
+    r.vat = h.taxRate == Decimal(17);
+    r.discount = h.yhje;
+    r.freight = h.yfyf;
     // The face form goes with the printed totals, the real form with the real ones.
-    r.subtotal = r.face ? q.dec(13) : q.dec(11);
-    r.total = r.face ? q.dec(14) : q.dec(12);
+    r.subtotal = r.face ? h.zjje_dd : h.zjje;
+    r.total = r.face ? h.ysje_dd : h.ysje;
     return r;
 }
 

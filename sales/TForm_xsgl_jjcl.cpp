@@ -171,17 +171,17 @@ bool TForm_xsgl_jjcl::hasRows() const { return GridEh_jjcl->isOpen() && !GridEh_
 
 void TForm_xsgl_jjcl::Btn_cxClick()
 {
-    RunAction([this] { GridEh_jjcl->open(UrgentRegister::list(filter())); });
+    RunAction([this] { GridEh_jjcl->open(UrgentRegisterOps::list(filter())); });
 }
 
-void TForm_xsgl_jjcl::refreshList() { RefreshQuery(GridEh_jjcl, UrgentRegister::list(filter())); }
+void TForm_xsgl_jjcl::refreshList() { RefreshQuery(GridEh_jjcl, UrgentRegisterOps::list(filter())); }
 
 void TForm_xsgl_jjcl::Btn_0Click()
 {
     if (!Btn_0->isEnabled() || !hasRows())
         return;
     if (GridEh_jjcl->text(QStringLiteral("rk_bs")) != QLatin1String("0")) {
-        ShowMessageBox(UrgentRegister::alreadyStockedText());
+        ShowMessageBox(UrgentRegisterOps::alreadyStockedText());
         return;
     }
     TForm_xsgl_jjcl_rk dialog(GridEh_jjcl->value(QStringLiteral("id")).toLongLong(), this);
@@ -197,7 +197,7 @@ void TForm_xsgl_jjcl::Btn_1Click()
         return;
     const qint64 id = GridEh_jjcl->value(QStringLiteral("id")).toLongLong();
     RunAction([&] {
-        UrgentRegister::remove(id);
+        UrgentRegisterOps::remove(id);
         refreshList();
     });
 }

@@ -5,7 +5,7 @@
 // for a row stocked in already), "删除" deletes the row alone, "打印" prints
 // the rows of the last search through jj.grf, "导出" exports the grid.
 
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 
 #include <QDialog>
 

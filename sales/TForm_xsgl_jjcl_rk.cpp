@@ -3,7 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
@@ -59,7 +59,7 @@ void TForm_xsgl_jjcl_rk::Btn_1Click()
     if (!ShowMessageBox(QStringLiteral("您确定要将此急件入到库存中吗?"), QStringLiteral("4"), QStringLiteral("2")))
         return;
     RunAction([&] {
-        UrgentRegister::stockIn(m_row, LoginContext().ShopCode, warehouse);
+        UrgentRegisterOps::stockIn(m_row, LoginContext().ShopCode, warehouse);
         accept();
     });
 }

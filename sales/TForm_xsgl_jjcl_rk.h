@@ -1,6 +1,6 @@
 #pragma once
 // "急件入库": puts the unsold rest of one urgent-parts register row into the
-// chosen warehouse (UrgentRegister::stockIn) after a confirmation.
+// chosen warehouse (UrgentRegisterOps::stockIn) after a confirmation.
 
 #include <QDialog>
 

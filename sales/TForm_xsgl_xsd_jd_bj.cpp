@@ -45,9 +45,7 @@ void TForm_xsgl_xsd_jd_bj::setQuotation(const QString &number)
 
 void TForm_xsgl_xsd_jd_bj::load()
 {
-    SqlQuery q;
-    SalesConversionOps::pickLines(q, m_quotation, showAll());
-    fill(q);
+    fill(SalesConversionOps::pickLines(m_quotation, showAll()));
 }
 
 void TForm_xsgl_xsd_jd_bj::convert()

@@ -4,6 +4,7 @@
 #include "core/common/LoginContext.h"
 #include "masterdata/ValueListOps.h"
 #include "sales/SalesPartSearch.h"
+#include "sales/SalesPartSearchOps.h"
 #include "sales/SalesStockTarget.h"
 #include "sales/StockNameList.h"
 #include "toolkit/GridHelpers.h"
@@ -140,9 +141,9 @@ void TForm_xsgl_xsd_pjcx::showEvent(QShowEvent *event)
 
 void TForm_xsgl_xsd_pjcx::remember(const char *column, const QString &value)
 {
-    SalesPartSearch::rememberPreference(qstrcmp(column, "ckbmmcmr") == 0 ? SalesPartSearch::SearchPreference::QuickField
-                                                                         : SalesPartSearch::SearchPreference::SearchField,
-                                        value);
+    using SalesPartSearchOps::SearchPreference;
+    SalesPartSearchOps::rememberPreference(
+        qstrcmp(column, "ckbmmcmr") == 0 ? SearchPreference::QuickField : SearchPreference::SearchField, value);
 }
 
 void TForm_xsgl_xsd_pjcx::search()

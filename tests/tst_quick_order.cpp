@@ -9,6 +9,7 @@
 
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Permissions.h"
 #include "core/data/DocumentLock.h"
 #include "repair/QuickOrderOps.h"
 #include "repair/QuickOrderPrint.h"
@@ -733,6 +734,42 @@ private slots:
         QVERIFY(printed.pageOf("换机油") >= 0);
         QVERIFY(printed.pageOf("洗车") < 0);
         QVERIFY(printed.pageOf(QString("随车附件：") + kMarkDamaged) >= 0);
+    }
+
+    // Voiding is gated once by both of its rights: the button, and Shift+D
+    // through it, need qx902 and qx1002 together.
+    void voidNeedsBothRights_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("voids");
+        QTest::newRow("both") << "作废甲" << "*qx826@,*qx902@,*qx1002@" << true;
+        QTest::newRow("qx902 only") << "作废乙" << "*qx826@,*qx902@" << false;
+        QTest::newRow("qx1002 only") << "作废丙" << "*qx826@,*qx1002@" << false;
+    }
+    void voidNeedsBothRights()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, rights);
+        QFETCH(bool, voids);
+        addUser({user, "v", rights});
+        loginAs(user, "v");
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *voidButton = child<QPushButton>(&w, "LB_3");
+        QCOMPARE(GatedRights(voidButton), QStringList({"qx902", "qx1002"}));
+        QCOMPARE(voidButton->isEnabled(), voids);
+        const QString number = w.number();
+        Sql::exec("INSERT INTO WXGL004 (ywdh, fymc, je, splb, khjs, SOFT_ZFDMC) VALUES (?, '拖车费', 50, '客付', 50, ?)",
+                  {number, kShop});
+        w.repairLinesChanged(RepairLineTable::Fees, w.repairHeadState());
+        MessageSpy messages;
+        QTest::keyClick(&w, Qt::Key_D, Qt::ShiftModifier);
+        QCOMPARE(count("WXGL004", "ywdh = ?", {number}), voids ? 0 : 1);
+        QCOMPARE(messages.texts().contains(QString("是否作废业务单号为【%1】的单据?").arg(number)), voids);
+        QCOMPARE(w.number() != number, voids);
     }
 
     // A user without the rights: the gated buttons are disabled.

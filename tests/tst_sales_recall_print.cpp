@@ -20,11 +20,14 @@
 #include "sales/SalesPrint.h"
 #include "sales/SalesRecallDialog.h"
 #include "sales/TForm_xsgl_xsd.h"
+#include "sales/TForm_xsgl_xsd_jd_bj.h"
 #include "toolkit/ListGrid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -266,6 +269,51 @@ private slots:
             QCOMPARE(headText("XS-A", "rk_bs"), QString("0"));
         }
         QTEST(headText("BJ-1", "bj_bs"), "state");
+    }
+
+    // The partial conversion dialog lists the shop's lines of the quotation
+    // still open, in id order (every line when ticked), with the quantities
+    // and prices formatted, and converts the quantity typed.
+    void partialConversionDialog()
+    {
+        addHead("BJ-1", "2");
+        const qint64 open = addQuotedLine("BJ-1", "10");
+        const qint64 done = addQuotedLine("BJ-1", "2");
+        const qint64 part = addQuotedLine("BJ-1", "2.5");
+        addQuotedLine("BJ-2", "9");
+        Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, ck_dd, pjbm, pjmc, sl, sl_yk, sl_kt, jhdj, xsdj, rk_bs)"
+                  " VALUES ('BJ-1', 'OTHER', 7, '0', 'P9', '别店', 1, 1, 1, 5, 10, '1')");
+        Sql::exec("UPDATE XSGL002 SET sl_yr = 4 WHERE id = ?", {open});
+        Sql::exec("UPDATE XSGL002 SET sl_yr = 2 WHERE id = ?", {done});
+        Sql::exec("UPDATE XSGL002 SET xsdj = 12.345 WHERE id = ?", {part});
+        MessageSpy msgs;
+        TForm_xsgl_xsd w;
+        w.show();
+        TForm_xsgl_xsd_jd_bj d(&w);
+        d.setQuotation("BJ-1");
+        auto *grid = child<QTableWidget>(&d, "GridEh_bjpj");
+        const auto shown = [grid] {
+            QStringList rows;
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                QStringList cells{grid->item(r, 0)->data(Qt::UserRole).toString()};
+                for (int c = 0; c < 8; ++c)
+                    cells << grid->item(r, c)->text();
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QString o = QString::number(open), p = QString::number(part);
+        QCOMPARE(shown(), (QStringList{o + "|P1|刹车片||10|4|6|0|10.00", p + "|P1|刹车片||2.5||2.5|0|12.35"}));
+        child<QCheckBox>(&d, "C_show")->setChecked(true);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(1, 0)->data(Qt::UserRole).toLongLong(), done);
+        QCOMPARE(grid->item(1, 5)->text(), QString(""));
+        grid->item(0, 6)->setText("3");
+        msgs.answers << true;
+        d.convert();
+        QCOMPARE(convertedQuantity(w.number()), Decimal(3));
+        QCOMPARE(Decimal::fromVariant(lineValue(open, "sl_yr")), Decimal(7));
+        QCOMPARE(Decimal::fromVariant(lineValue(part, "sl_yr")), Decimal());
     }
 
     void conversionLocks()

@@ -78,7 +78,7 @@
 #include "stock/MonthEndOps.h"
 #include "stock/StockPosting.h"
 #include "stock/StocktakingOps.h"
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -921,10 +921,10 @@ private:
         const qint64 urgent = Sql::scalar("SELECT id FROM XSGL003 WHERE SOFT_ZFDMC = ? AND pjmc = '雨刮片'", {kShop}).toLongLong();
         QVERIFY(urgent > 0);
         posting(QStringLiteral("urgent rest stocked in"), {{"XSGL003", "UPDATE"}, {"KCGL001", "INSERT"}}, [&] {
-            const qint64 row = UrgentRegister::stockIn(urgent, kShop, QStringLiteral("主库"));
+            const qint64 row = UrgentRegisterOps::stockIn(urgent, kShop, QStringLiteral("主库"));
             m_journal.stock[row] = dec("1");
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, UrgentRegister::stockIn(urgent, kShop, QStringLiteral("主库")));
+        QVERIFY_THROWS_EXCEPTION(DbError, UrgentRegisterOps::stockIn(urgent, kShop, QStringLiteral("主库")));
         checkInvariants(QStringLiteral("urgent rest stocked in twice"));
     }
 

@@ -19,7 +19,7 @@
 #include "sales/TForm_xsgl_xsd_jj.h"
 #include "shell/ScreenRegistry.h"
 #include "stock/StockPosting.h"
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
@@ -90,7 +90,7 @@ qint64 addRegisterRow(const QString &number, const QString &name, const QString 
     UrgentRegisterEntry e{number, date, QStringLiteral("小李"), QStringLiteral("现金"), QString(), QStringLiteral("汽配城"),
                           QStringLiteral("JJ-1"), name, QStringLiteral("捷达"), QStringLiteral("德国"), QStringLiteral("个"),
                           dec(fetched), dec("12"), dec(sold), dec("20")};
-    return UrgentRegister::add(e, kShop, QStringLiteral("007"), QStringLiteral("录入员"));
+    return UrgentRegisterOps::add(e, kShop, QStringLiteral("007"), QStringLiteral("录入员"));
 }
 
 
@@ -460,7 +460,7 @@ private slots:
             f.from = QDate::fromString(from, Qt::ISODate);
         if (!to.isEmpty())
             f.to = QDate::fromString(to, Qt::ISODate);
-        const ListSource src = ListSource::shopTable("XSGL003", UrgentRegister::condition(f), "id ASC");
+        const ListSource src = ListSource::shopTable("XSGL003", UrgentRegisterOps::condition(f), "id ASC");
         SqlQuery q;
         q.run(src.sql(), src.where.values());
         QStringList names;
@@ -487,7 +487,7 @@ private slots:
         QFETCH(QString, sold);
         QFETCH(QString, rest);
         const qint64 id = addRegisterRow("BJ-7", "水泵", fetched, sold);
-        const qint64 row = UrgentRegister::stockIn(id, kShop, "主库");
+        const qint64 row = UrgentRegisterOps::stockIn(id, kShop, "主库");
         SqlQuery q;
         q.run("SELECT jjkc_bs, pjbm, pjmc, pjmc_jm, cx, cx_jm, cd, dw, ck, sl, jhdj, xsdj, SOFT_ZFDMC, sys_Code, sys_Name"
               " FROM KCGL001 WHERE id = ?",
@@ -511,15 +511,15 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT rk_bs FROM XSGL003 WHERE id = ?", {id}).toString(), QString("1"));
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '急件入库'").toString(), QString("配件名称为[水泵]的急件作入库处理"));
         try {
-            UrgentRegister::stockIn(id, kShop, "主库");
+            UrgentRegisterOps::stockIn(id, kShop, "主库");
             QFAIL("a second stock-in was accepted");
         } catch (const DbError &e) {
-            QCOMPARE(e.text(), UrgentRegister::alreadyStockedText());
+            QCOMPARE(e.text(), UrgentRegisterOps::alreadyStockedText());
         }
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001"), 1);
         // another shop's row is not this shop's to stock in
         const qint64 other = Sql::insertReturningId("INSERT INTO XSGL003 (ywdh, pjmc, SOFT_ZFDMC) VALUES ('X', 'Y', 'OTHER') RETURNING id");
-        QVERIFY_THROWS_EXCEPTION(DbError, UrgentRegister::stockIn(other, kShop, "主库"));
+        QVERIFY_THROWS_EXCEPTION(DbError, UrgentRegisterOps::stockIn(other, kShop, "主库"));
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001"), 1);
     }
 
@@ -534,7 +534,7 @@ private slots:
         std::vector<QString> refused(kThreads);
         const auto errors = RunOnWorkstations(m_db->locator(), kThreads, [&](int t, const QString &conn) {
             try {
-                UrgentRegister::stockIn(id, kShop, QStringLiteral("主库"), conn);
+                UrgentRegisterOps::stockIn(id, kShop, QStringLiteral("主库"), conn);
                 done[size_t(t)] = 1;
             } catch (const DbError &e) {
                 refused[size_t(t)] = e.text();
@@ -544,7 +544,7 @@ private slots:
         for (const QString &e : errors)
             QVERIFY2(e.isEmpty(), qPrintable(e));
         QCOMPARE(std::count(done.begin(), done.end(), 1), 1L);
-        QCOMPARE(std::count(refused.begin(), refused.end(), UrgentRegister::alreadyStockedText()), long(kThreads - 1));
+        QCOMPARE(std::count(refused.begin(), refused.end(), UrgentRegisterOps::alreadyStockedText()), long(kThreads - 1));
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001"), 1);
         QCOMPARE(stockQty(Sql::scalar("SELECT id FROM KCGL001").toLongLong()), dec("4"));
     }
@@ -599,7 +599,7 @@ private slots:
         grid->setCurrentRow(0);
         QCOMPARE(grid->text("pjmc"), QString("水泵"));
         clickButton(&w, "Btn_0");
-        QCOMPARE(msgs.lastText(), UrgentRegister::alreadyStockedText());
+        QCOMPARE(msgs.lastText(), UrgentRegisterOps::alreadyStockedText());
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM KCGL001"), 1);
 

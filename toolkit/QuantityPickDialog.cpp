@@ -2,6 +2,7 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
+#include "core/data/DbError.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/NumberFormat.h"
 
@@ -47,23 +48,35 @@ QuantityPickDialog::~QuantityPickDialog() { qApp->removeEventFilter(this); }
 
 bool QuantityPickDialog::showAll() const { return m_showAll->isChecked(); }
 
-void QuantityPickDialog::fill(SqlQuery &q)
+void QuantityPickDialog::fill(const RowSet &rows)
 {
     m_grid->setRowCount(0);
-    while (q.next()) {
+    // A column the read did not bring is a fault of the read, not an empty cell.
+    const auto column = [&rows](const QString &name) {
+        const int i = rows.fieldIndex(name);
+        if (i < 0)
+            throw DbError(QStringLiteral("列表缺少列 ") + name);
+        return i;
+    };
+    const int id = column(QStringLiteral("id"));
+    QList<int> fields;
+    for (const QuantityPickColumn &col : m_spec.columns)
+        fields << column(QString::fromLatin1(col.field));
+    for (int row = 0; row < rows.rowCount(); ++row) {
         const int r = m_grid->rowCount();
         m_grid->insertRow(r);
         for (int c = 0; c < int(m_spec.columns.size()); ++c) {
             const QuantityPickColumn &col = m_spec.columns.at(c);
-            const QString field = QString::fromLatin1(col.field);
-            QString text = col.format ? FormatNumber(q.dec(field), QString::fromLatin1(col.format)) : q.text(field);
+            const int field = fields.at(c);
+            QString text = col.format ? FormatNumber(Decimal::fromVariant(rows.value(row, field)), QString::fromLatin1(col.format))
+                                      : rows.text(row, field);
             if (c == m_spec.editable && text.isEmpty())
                 text = QStringLiteral("0");
             auto *item = new QTableWidgetItem(text);
             if (c != m_spec.editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (c == 0)
-                item->setData(Qt::UserRole, q.integer(QStringLiteral("id")));
+                item->setData(Qt::UserRole, rows.value(row, id).toLongLong());
             m_grid->setItem(r, c, item);
         }
     }

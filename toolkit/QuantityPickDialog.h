@@ -6,7 +6,7 @@
 // what the pick means.
 
 #include "core/common/Decimal.h"
-#include "core/data/Sql.h"
+#include "toolkit/RowSet.h"
 
 #include <QDialog>
 #include <QList>
@@ -49,9 +49,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Fills the list from the rows of `q` (an id column and the fields),
-    // the current cell on the first row's quantity.
-    void fill(SqlQuery &q);
+    // Fills the list from `rows` (an id column and the fields), the
+    // current cell on the first row's quantity.
+    void fill(const RowSet &rows);
     bool showAll() const;
     // Reads the rows again (the tick changed, or the document was set).
     virtual void load() = 0;

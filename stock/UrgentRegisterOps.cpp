@@ -1,4 +1,4 @@
-#include "stock/UrgentRegister.h"
+#include "stock/UrgentRegisterOps.h"
 
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -15,7 +15,7 @@ QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") :
 
 } // namespace
 
-qint64 UrgentRegister::add(const UrgentRegisterEntry &e, const QString &shop, const QString &operatorCode,
+qint64 UrgentRegisterOps::add(const UrgentRegisterEntry &e, const QString &shop, const QString &operatorCode,
                            const QString &operatorName, const QString &conn)
 {
     return Sql::insertReturningId(
@@ -30,9 +30,9 @@ qint64 UrgentRegister::add(const UrgentRegisterEntry &e, const QString &shop, co
         conn);
 }
 
-QString UrgentRegister::alreadyStockedText() { return QStringLiteral("此急件己经入库,您不能再执行入库操作!"); }
+QString UrgentRegisterOps::alreadyStockedText() { return QStringLiteral("此急件己经入库,您不能再执行入库操作!"); }
 
-qint64 UrgentRegister::stockIn(qint64 id, const QString &shop, const QString &warehouse, const QString &conn)
+qint64 UrgentRegisterOps::stockIn(qint64 id, const QString &shop, const QString &warehouse, const QString &conn)
 {
     Transaction tx(conn);
     StockPosting::lockStock(conn);
@@ -62,13 +62,13 @@ qint64 UrgentRegister::stockIn(qint64 id, const QString &shop, const QString &wa
     return row;
 }
 
-bool UrgentRegister::remove(qint64 id)
+bool UrgentRegisterOps::remove(qint64 id)
 {
     return DeleteAndLog(QStringLiteral("XSGL003"), id, QStringLiteral("pjmc"), QStringLiteral("删除急件处理中配件名称为["),
                         QStringLiteral("]的配件"));
 }
 
-SqlCondition UrgentRegister::condition(const UrgentRegisterFilter &f)
+SqlCondition UrgentRegisterOps::condition(const UrgentRegisterFilter &f)
 {
     SqlCondition c = TextFilter(QStringLiteral("gysmc"), f.supplier.trimmed(), f.exact, Initials::Pinyin)
                   && TextFilter(QStringLiteral("ywdh"), f.number.trimmed(), f.exact)
@@ -81,7 +81,7 @@ SqlCondition UrgentRegister::condition(const UrgentRegisterFilter &f)
     return c && DateFilterCondition(QStringLiteral("nhrq"), f.from, f.to);
 }
 
-ListSource UrgentRegister::list(const UrgentRegisterFilter &f)
+ListSource UrgentRegisterOps::list(const UrgentRegisterFilter &f)
 {
     return ListSource::shopTable(QStringLiteral("XSGL003"), condition(f), QStringLiteral("id ASC"));
 }

@@ -39,7 +39,7 @@ struct UrgentRegisterFilter {
     std::optional<QDate> from, to;
 };
 
-namespace UrgentRegister {
+namespace UrgentRegisterOps {
 
 // Adds a register row in the caller's transaction: the initials of the
 // supplier, part and model are made here, nhsj is the time now; shop and
@@ -67,4 +67,4 @@ SqlCondition condition(const UrgentRegisterFilter &filter);
 // The shop's register rows that meet `filter`, in id order.
 ListSource list(const UrgentRegisterFilter &filter);
 
-} // namespace UrgentRegister
+} // namespace UrgentRegisterOps
