@@ -21,7 +21,9 @@ struct ListSource {
     bool fewRows = false;
     // A list that can be years long: the grid reads its first screenful at
     // once and the rest as it is scrolled or asked for (ListModel::fetchAll),
-    // with its footers' totals from one aggregate statement.
+    // with its footers' totals from one aggregate statement. Each page is
+    // read by a statement of its own (RowSet::Pager), so `orderBy` must
+    // order every row (end with a unique key).
     bool byPage = false;
 
     // Every column of `table` for the rows of the login's shop

@@ -732,9 +732,9 @@ std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, co
                 return nullptr;
             }
             sqliteCommand(handle, "BEGIN");
-            p->m_statement = prepareSqlite(handle, sql, values);
-            if (!stepSqlite(handle, p->m_statement, set, true, rows))
-                p->finish();
+            p->m_sql = sql;
+            p->m_values = values;
+            p->read(set, rows);
             return p;
         }
         const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
@@ -745,15 +745,10 @@ std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, co
         }
         p->m_handle = conn;
         p->m_postgres = true;
+        // One snapshot for every batch and the totals.
         pgCommand(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        // The first rows are wanted soon, most of the rest perhaps never.
-        pgCommand(conn, "SET LOCAL cursor_tuple_fraction TO 0.1");
-        const PgValues params(values);
-        const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + Sql::numberedMarks(sql).toUtf8();
-        PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
-                                params.lengths.data(), params.formats.data(), 0));
-        if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
-            throw pgError(conn, d.res);
+        p->m_sql = sql;
+        p->m_values = values;
         p->read(set, rows);
     } catch (...) {
         p.reset(); // given back in the state it was left in
@@ -774,29 +769,56 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
         throw DbError(QStringLiteral("数据库连接已关闭, 列表没有读完"));
     if (m_end || rows == 0)
         return;
+    // Each batch is the statement's rows from the offset reached, in the
+    // transaction's snapshot, with a row limit: a cursor or a statement
+    // stepped on from batch to batch is planned for all its rows, and a
+    // list ordered by anything but an index then sorts them all before its
+    // first row (PostgreSQL's cursor cannot keep only the first rows of a
+    // sort either); with the limit the engine walks the index or keeps the
+    // first rows only. The rest, when all of it is asked for, is read in
+    // batches (a cursor on PostgreSQL), never held twice.
+    const int before = set.rowCount();
+    const QString page = rows < 0 ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_postgres ? QStringLiteral("ALL") : QStringLiteral("-1")).arg(m_offset)
+                                  : QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(m_offset);
     if (!m_postgres) {
-        if (!stepSqlite(m_handle, m_statement, set, false, rows))
-            finish();
-        return;
-    }
-    auto *conn = static_cast<PGconn *>(m_handle);
-    for (qint64 left = rows; left != 0;) {
-        const qint64 batch = left < 0 ? kPagerBatch : qMin(left, kPagerBatch);
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(batch) + " FROM tarn_pager";
-        const PgResult b(PQexec(conn, fetch.constData()));
-        if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
-            throw pgError(conn, b.res);
-        const bool first = m_kind.empty();
-        takePostgresRows(b.res, m_kind, set);
-        if (first && m_kind.empty())
-            set.begin({}); // a result of no columns
-        if (PQntuples(b.res) < batch) {
-            finish();
-            return;
+        Statement st;
+        st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(m_handle, m_sql + page, m_values));
+        stepSqlite(m_handle, st.stmt, set, !m_begun, rows);
+    } else {
+        auto *conn = static_cast<PGconn *>(m_handle);
+        const PgValues params(m_values);
+        const QByteArray text = Sql::numberedMarks(m_sql + page).toUtf8();
+        if (rows > 0) {
+            const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                          params.lengths.data(), params.formats.data(), 0));
+            if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+                throw pgError(conn, r.res);
+            takePostgresRows(r.res, m_kind, set);
+        } else {
+            const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + text;
+            const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                          params.lengths.data(), params.formats.data(), 0));
+            if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
+                throw pgError(conn, d.res);
+            static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kPagerBatch) + " FROM tarn_pager";
+            for (;;) {
+                const PgResult b(PQexec(conn, fetch.constData()));
+                if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
+                    throw pgError(conn, b.res);
+                takePostgresRows(b.res, m_kind, set);
+                if (PQntuples(b.res) < kPagerBatch)
+                    break;
+            }
+            pgCommand(conn, "CLOSE tarn_pager");
         }
-        if (left > 0)
-            left -= batch;
+        if (!m_begun && m_kind.empty())
+            set.begin({}); // a result of no columns
     }
+    m_begun = true;
+    const int taken = set.rowCount() - before;
+    m_offset += taken;
+    if (rows < 0 || taken < rows)
+        finish();
 }
 
 RowSet RowSet::Pager::readOther(const QString &sql, const QVariantList &givenValues)
@@ -839,7 +861,6 @@ void RowSet::Pager::finish()
     bool sound = true;
     if (!m_postgres) {
         auto *db = static_cast<sqlite3 *>(m_handle);
-        sqlite3_finalize(static_cast<sqlite3_stmt *>(std::exchange(m_statement, nullptr)));
         if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             sound = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
     } else {
@@ -858,9 +879,7 @@ void RowSet::Pager::finish()
 
 void RowSet::Pager::lost()
 {
-    // The reader is being closed: its statement goes first.
-    if (!m_postgres)
-        sqlite3_finalize(static_cast<sqlite3_stmt *>(std::exchange(m_statement, nullptr)));
+    // The reader is being closed; no statement of it is open between reads.
     m_reader.clear();
     m_lost = true;
 }

@@ -180,8 +180,10 @@ private:
 // (Db::takeReader) inside one read-only transaction: every batch and every
 // other select run through it (the footers' totals) come from the snapshot
 // of the first, however long the reading is spread out, and the connection
-// the program writes on is never held. SQLite steps the statement as far as
-// it is read; PostgreSQL reads a cursor. Used on the thread that opened it.
+// the program writes on is never held. PostgreSQL reads a cursor (planned
+// for its first rows); SQLite runs the select for each batch with a row
+// limit and the offset reached, in the same read transaction, so it is
+// planned for the rows wanted. Used on the thread that opened it.
 class RowSet::Pager {
 public:
     // Opens the reading and reads its first `rows` rows into `set`. Null
@@ -211,7 +213,10 @@ private:
     QString m_reader;
     bool m_postgres = false;
     void *m_handle = nullptr;    // sqlite3* or PGconn*
-    void *m_statement = nullptr; // sqlite3_stmt*
+    QString m_sql;               // SQLite: the select, read a batch at a time
+    QVariantList m_values;
+    qint64 m_offset = 0;         // SQLite: rows read so far
+    bool m_begun = false;
     std::vector<int> m_kind;     // the PostgreSQL columns' kinds
     bool m_end = false;
     bool m_lost = false;
