@@ -241,6 +241,13 @@ void registerLists()
             ->Unit(benchmark::kMillisecond);
     };
     add("list/settled_orders_as_opened", [] { return settledOrders(std::nullopt, true); });
+    // The same read through a cursor, as it was before a few days' orders
+    // were read with one statement.
+    add("list/settled_orders_as_opened_cursor", [] {
+        ListSource s = settledOrders(std::nullopt, true);
+        s.fewRows = false;
+        return s;
+    });
     add("list/settled_orders_default", [] { return settledOrders(std::nullopt); });
     add("list/settled_orders_year", [] { return settledOrders(QPair{QDate(2025, 1, 1), QDate(2025, 12, 31)}); });
     add("list/repair_recall_default", [] { return QuickOrderOps::recallSource(RecallFilter{}); });

@@ -292,7 +292,7 @@ void TForm_jhgl_rklscx::queryDocuments()
         f.payState = m_state->currentText();
     f.salesman = ywy->currentText();
     f.clerk = zdy->currentText();
-    std::tie(f.from, f.to) = m_dates->limits();
+    m_dates->limits(f.from, f.to);
     for (const GridColumn &col : GridEh_rkd->columns())
         f.columns << col.field;
     GridEh_rkd->open(PurchaseHistoryOps::documents(LoginContext().ShopCode, f));
@@ -310,7 +310,7 @@ void TForm_jhgl_rklscx::queryLines()
     f.origin = cd->currentText();
     f.warehouse = ck->currentText();
     f.supplier = gysmc_mx->text();
-    std::tie(f.from, f.to) = m_datesMx->limits();
+    m_datesMx->limits(f.from, f.to);
     GridEh_rkd_mx->open(PurchaseHistoryOps::lines(LoginContext().ShopCode, f));
 }
 

@@ -6,6 +6,7 @@
 #include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/ReceptionOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairLineActions.h"
 #include "repair/TForm_wxgl_yydj_dr.h"
 #include "toolkit/ButtonRoute.h"
@@ -30,15 +31,6 @@ namespace {
 
 const QString kPlateLabel = QStringLiteral("车牌号码为:");
 
-QString lineTableName(RepairLineTable table)
-{
-    switch (table) {
-    case RepairLineTable::Labour: return QStringLiteral("WXGL002");
-    case RepairLineTable::Parts: return QStringLiteral("WXGL003");
-    case RepairLineTable::Fees: break;
-    }
-    return QStringLiteral("WXGL004");
-}
 
 } // namespace
 
@@ -80,8 +72,13 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
 
     m_head = new RepairHeadBlock(m_family.headKind, m_family.captions, this);
     root->addWidget(m_head);
-    auto *vehicleButton = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
-    m_head->placeBesidePlate(vehicleButton);
+    // The focus order is the order the controls are made in.
+    auto makeVehicleButton = [this] {
+        QPushButton *b = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
+        m_head->placeBesidePlate(b);
+        return b;
+    };
+    QPushButton *vehicleButton = m_family.vehicleButtonAfterPages ? nullptr : makeVehicleButton();
 
     m_ctrlDelete = OrderScreenParts::ctrlDeleteBlocker(this);
     RzPageControl1 = new QTabWidget(this);
@@ -100,6 +97,8 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
     else
         RzPageControl1->addTab(m_checklist, QStringLiteral("随车附件"));
     m_checklist->installKeys(this);
+    if (!vehicleButton)
+        vehicleButton = makeVehicleButton();
 
     QList<OrderButton> lineButtons;
     for (const RepairLinePage &page : m_family.pages) {
@@ -241,9 +240,8 @@ void RepairOrderScreen::clearSheet()
 
 void RepairOrderScreen::openGrids()
 {
-    const SqlCondition c = SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
     for (const auto &[table, g] : m_grids)
-        g->open(ListSource::shopTable(lineTableName(table), c));
+        g->open(RepairOrderReads::lines(repairOrder(), table, false));
 }
 
 void RepairOrderScreen::closeGrids()
@@ -451,7 +449,7 @@ void RepairOrderScreen::printReceptionForm()
     const bool open = labour->isOpen();
     RunAction([&] {
         if (open && !labour->isEmpty())
-            RepairLineActions::storeTicks(repairOrder(), labour, lineTableName(RepairLineTable::Labour));
+            RepairLineActions::storeTicks(repairOrder(), labour, QStringLiteral("WXGL002"));
         QuickOrderPrint::output(QuickOrderPrint::reception(repairOrder(), head(), m_checklist->shown()));
     });
 }

@@ -68,6 +68,7 @@ const RepairOrderFamily &quickOrderFamily()
         .vehicleButton = "LbSpeedButton1",
         .appointmentButton = "LbSpeedButton6",
         .vehicleOpener = TForm_khgl_clda_add::Opener::QuickOrder,
+        .vehicleButtonAfterPages = true,
         // Voiding needs both of its rights, on the button and on its key.
         .rights = {{"Btn_1", {QStringLiteral("qx827")}},
                    {"Btn_js", {QStringLiteral("qx829")}},

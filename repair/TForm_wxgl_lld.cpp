@@ -8,6 +8,7 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_cksj_1.h"
@@ -97,8 +98,7 @@ void TForm_wxgl_lld::showParts()
         GridEh_wxll->close();
     else
         RunAction([this] {
-            GridEh_wxll->open(ListSource::shopTable(QStringLiteral("WXGL003"),
-                                                    SqlCondition::equals(QStringLiteral("ywdh"), m_station->number())));
+            GridEh_wxll->open(RepairOrderReads::lines(m_station->order(), RepairLineTable::Parts, false));
         });
     updateCount();
 }

@@ -8,6 +8,7 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
@@ -88,8 +89,7 @@ void TForm_wxgl_pgd::showLabour()
         return;
     }
     RunAction([this] {
-        GridEh_wxxm->open(ListSource::shopTable(QStringLiteral("WXGL002"),
-                                                SqlCondition::equals(QStringLiteral("ywdh"), m_station->number())));
+        GridEh_wxxm->open(RepairOrderReads::lines(m_station->order(), RepairLineTable::Labour, false));
     });
     L_pg->setText(QStringLiteral("记录数: %1 条").arg(GridEh_wxxm->isOpen() ? GridEh_wxxm->rowCount() : 0));
 }

@@ -267,7 +267,7 @@ SalesHistoryFilter SalesHistoryScreen::headFilter() const
     f.salesman = ywy->currentText();
     f.clerk = zdy->currentText();
     f.state = m_state->currentText();
-    std::tie(f.from, f.to) = m_dates->limits();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 
@@ -283,7 +283,7 @@ SalesHistoryLineFilter SalesHistoryScreen::lineFilter() const
     f.origin = cd->currentText();
     f.warehouse = ck->currentText();
     f.customer = khmc_mx->text();
-    std::tie(f.from, f.to) = m_datesMx->limits();
+    m_datesMx->limits(f.from, f.to);
     return f;
 }
 
