@@ -22,12 +22,14 @@
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderOps.h"
 #include "repair/RepairReceivablesOps.h"
+#include "sales/BorrowLendOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesHistoryOps.h"
 #include "services/CardLedger.h"
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
 #include "services/TopUpOps.h"
+#include "services/WashCardOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/RowSet.h"
 
@@ -113,7 +115,7 @@ QList<QVariantList> listRows(const ListSource &s, int columns)
 
 class TestMoneyExact : public QObject {
     Q_OBJECT
-    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn };
+    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard };
 private slots:
     void initTestCase()
     {
@@ -326,6 +328,14 @@ private slots:
                                                        << "[退回单价]" + limit;
         QTest::newRow("purchase return, amount beyond") << int(PurchaseReturn) << "" << "" << "1000" << "1000000000"
                                                         << "[退回金额]" + limit;
+        QTest::newRow("borrowing, no quantity") << int(Borrow) << "" << "in" << "0" << "10" << "[借入数量]不能为零!";
+        QTest::newRow("lending, no quantity") << int(Borrow) << "" << "out" << "0" << "10" << "[借出数量]不能为零!";
+        QTest::newRow("borrowing, price beyond") << int(Borrow) << "" << "in" << "1" << "100000000000" << "[借入价格]" + limit;
+        QTest::newRow("lending, amount beyond") << int(Borrow) << "" << "out" << "1000" << "1000000000" << "[借出金额]" + limit;
+        QTest::newRow("wash card, no number") << int(IssueWashCard) << " " << "" << "1" << "10" << "[卡号]不能为空!";
+        QTest::newRow("wash card, long number") << int(IssueWashCard) << longName << "" << "1" << "10" << "[卡号]不能超过200个字符!";
+        QTest::newRow("wash card, negative amount") << int(IssueWashCard) << "W1" << "" << "1" << "-1" << "金额不能为负数!";
+        QTest::newRow("wash card, fine") << int(IssueWashCard) << "W1" << "" << "1" << "10" << "";
         QTest::newRow("repair receipt, beyond") << int(RepairReceipt) << "现金" << "出纳甲" << "0" << "-100000000000"
                                                 << "[本次收款]" + limit;
     }
@@ -354,6 +364,8 @@ private slots:
                             : operation == SalesReceipt                         ? QStringLiteral("XSGL005")
                             : operation == ConsumptionLine                      ? QStringLiteral("XCMR010")
                             : operation == PurchaseReturn                       ? QStringLiteral("JHGL002")
+                            : operation == Borrow                               ? QStringLiteral("XSGL004")
+                            : operation == IssueWashCard                        ? QStringLiteral("XCMR001")
                                                                                 : QStringLiteral("JHGL003");
         const QString mr = operation == ConsumptionLine ? reserveMr() : QString();
         const int before = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
@@ -392,6 +404,24 @@ private slots:
                 ReturnLineOps::addLine(PurchaseDocumentRef::current("RT-1"), PurchaseHead{}, 1,
                                        ReturnLineInput{QStringLiteral("主库"), QStringLiteral("0"), dec(quantity), dec(price), text});
                 break;
+            case Borrow: {
+                BorrowRequest r;
+                r.direction = claim == QLatin1String("in") ? BorrowDirection::In : BorrowDirection::Out;
+                r.quantity = dec(quantity);
+                r.price = dec(price);
+                r.date = kToday;
+                BorrowLendOps::record(r);
+                break;
+            }
+            case IssueWashCard: {
+                WashCard c;
+                c.kh = text;
+                c.je = dec(price);
+                c.cs = dec(quantity);
+                c.fkrq = kToday;
+                WashCardOps::issue(c);
+                break;
+            }
             case RepairReceipt: {
                 ReceivablePayment p;
                 p.share = ReceivableShare::Customer;
