@@ -135,7 +135,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
     const QString pageSql = paged.sql() + QStringLiteral(" LIMIT ") + QString::number(ListModel::kFirstRows);
     const QVariantList values = paged.where.values();
     double p = 0, b = 0, totals = 0, old = 0;
-    qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0;
+    qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0, wholeRows = 0;
     for (auto _ : state) {
         ListModel m;
         m.setColumns(list.columns);
@@ -153,6 +153,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
                 ListModel w;
                 w.setColumns(list.columns);
                 w.open(whole);
+                wholeRows = w.rowCount();
             });
             ++oldRuns;
         }
@@ -166,6 +167,8 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
     state.counters["whole_ms"] = oldRuns > 0 ? old * 1000 / double(oldRuns) : 0;
     state.counters["rows_held"] = double(held);
     state.counters["rows"] = double(rows);
+    if (wholeRows != rows)
+        state.SkipWithError(QStringLiteral("the totals count %1 rows, the whole list has %2").arg(rows).arg(wholeRows).toStdString().c_str());
 }
 
 void registerFirstRows()
