@@ -92,5 +92,6 @@ ListSource WorkshopQueryOps::settledOrders(const SettledOrderFilter &f)
     // days of a shop's settlements: read with one statement rather than a
     // cursor, whose four more round trips cost more than the rows.
     src.fewRows = f.from && (!f.to || f.from->daysTo(*f.to) < kFewSettledDays);
+    src.byPage = true; // otherwise possibly years of orders
     return src;
 }
