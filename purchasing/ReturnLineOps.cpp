@@ -41,9 +41,9 @@ void checkQuantity(const Decimal &quantity, const Decimal &returnable)
         throw DbError(refusal);
 }
 
-// What the return line dialog's boxes refuse: a text longer than its box,
-// an amount beyond the limit.
-void checkInput(const ReturnLineInput &in)
+} // namespace
+
+void ReturnLineOps::checkInput(const ReturnLineInput &in)
 {
     EntryChecks::text(QStringLiteral("仓库"), in.ck);
     EntryChecks::text(QStringLiteral("退货备注"), in.remark);
@@ -52,7 +52,6 @@ void checkInput(const ReturnLineInput &in)
     EntryChecks::withinLimit(QStringLiteral("退回金额"), in.quantity * in.price);
 }
 
-} // namespace
 
 qint64 ReturnLineOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, qint64 receivedId,
                               const ReturnLineInput &in)

@@ -163,6 +163,15 @@ bool MemberCardOps::cardExists(const QString &kh)
 
 MemberCardOps::IssueOutcome MemberCardOps::issue(const CardIssue &card)
 {
+    // What the issue screen refuses, with its texts.
+    EntryChecks::required(card.kh, QStringLiteral("卡号不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"卡号", &card.kh}, {"卡类型", &card.klx}, {"车牌号", &card.cph},
+                                          {"客户单位", &card.dw}, {"联系人", &card.lxr}, {"联系电话", &card.lxdh},
+                                          {"手机", &card.sj}, {"传真", &card.cz}, {"地址", &card.dz}, {"车主爱好", &card.czah}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("金额"), card.je);
+    if (card.je.isZero())
+        throw DbError(QStringLiteral("金额不能为零!"));
     requireNotNegative(card.je, QStringLiteral("金额"));
     if (card.zk)
         requireNotNegative(*card.zk, QStringLiteral("折扣"));

@@ -25,6 +25,7 @@
 #include "sales/BorrowLendOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesHistoryOps.h"
+#include "sales/SalesReturnOps.h"
 #include "services/CardLedger.h"
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
@@ -115,7 +116,7 @@ QList<QVariantList> listRows(const ListSource &s, int columns)
 
 class TestMoneyExact : public QObject {
     Q_OBJECT
-    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard };
+    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard, SalesReturn, IssueMemberCard };
 private slots:
     void initTestCase()
     {
@@ -336,6 +337,16 @@ private slots:
         QTest::newRow("wash card, long number") << int(IssueWashCard) << longName << "" << "1" << "10" << "[卡号]不能超过200个字符!";
         QTest::newRow("wash card, negative amount") << int(IssueWashCard) << "W1" << "" << "1" << "-1" << "金额不能为负数!";
         QTest::newRow("wash card, fine") << int(IssueWashCard) << "W1" << "" << "1" << "10" << "";
+        QTest::newRow("sales return, long remark") << int(SalesReturn) << longName << "" << "1" << "10"
+                                                   << "[退货备注]不能超过200个字符!";
+        QTest::newRow("sales return, amount beyond") << int(SalesReturn) << "" << "" << "1000" << "1000000000"
+                                                     << "[退回金额]" + limit;
+        QTest::newRow("member card, no number") << int(IssueMemberCard) << "" << "" << "1" << "10" << "卡号不能为空!";
+        QTest::newRow("member card, no amount") << int(IssueMemberCard) << "M1" << "" << "1" << "0" << "金额不能为零!";
+        QTest::newRow("member card, negative amount") << int(IssueMemberCard) << "M1" << "" << "1" << "-5" << "金额不能为负数!";
+        QTest::newRow("member card, long plate") << int(IssueMemberCard) << "M1" << longName << "1" << "10"
+                                                 << "[车牌号]不能超过200个字符!";
+        QTest::newRow("member card, fine") << int(IssueMemberCard) << "M1" << "京A1" << "1" << "10" << "";
         QTest::newRow("repair receipt, beyond") << int(RepairReceipt) << "现金" << "出纳甲" << "0" << "-100000000000"
                                                 << "[本次收款]" + limit;
     }
@@ -366,6 +377,8 @@ private slots:
                             : operation == PurchaseReturn                       ? QStringLiteral("JHGL002")
                             : operation == Borrow                               ? QStringLiteral("XSGL004")
                             : operation == IssueWashCard                        ? QStringLiteral("XCMR001")
+                            : operation == SalesReturn                          ? QStringLiteral("XSGL002")
+                            : operation == IssueMemberCard                      ? QStringLiteral("XCMR007")
                                                                                 : QStringLiteral("JHGL003");
         const QString mr = operation == ConsumptionLine ? reserveMr() : QString();
         const int before = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
@@ -403,6 +416,20 @@ private slots:
             case PurchaseReturn:
                 ReturnLineOps::addLine(PurchaseDocumentRef::current("RT-1"), PurchaseHead{}, 1,
                                        ReturnLineInput{QStringLiteral("主库"), QStringLiteral("0"), dec(quantity), dec(price), text});
+                break;
+            case IssueMemberCard: {
+                CardIssue c;
+                c.kh = text;
+                c.cph = claim;
+                c.je = dec(price);
+                c.fkrq = kToday;
+                MemberCardOps::issue(c);
+                break;
+            }
+            case SalesReturn:
+                SalesReturnOps::addLine(SalesDocumentRef::current("TH-1"), salesHead(), 1,
+                                        ReturnLineInput{QStringLiteral("主库"), QStringLiteral("0"), dec(quantity), dec(price), text},
+                                        QStringLiteral("1"));
                 break;
             case Borrow: {
                 BorrowRequest r;
