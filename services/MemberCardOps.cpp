@@ -79,6 +79,11 @@ qint64 MemberCardOps::saveRule(const PointsRule &rule)
 
 qint64 MemberCardOps::saveItem(const BeautyItem &item)
 {
+    // What the item dialog refuses, with its texts.
+    EntryChecks::required(item.xmmc, QStringLiteral("[项目名称]不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"项目编码", &item.xmbm}, {"项目名称", &item.xmmc}, {"简码", &item.xmmc_jm},
+                                          {"车型分类", &item.cxfl}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
     requireNotNegative(item.je, QStringLiteral("金额"));
     const QStringList cols{QStringLiteral("xmbm"), QStringLiteral("xmmc"), QStringLiteral("xmmc_jm"), QStringLiteral("xmmc_wbjm"),
                            QStringLiteral("cxfl"), QStringLiteral("je")};

@@ -116,7 +116,7 @@ QList<QVariantList> listRows(const ListSource &s, int columns)
 
 class TestMoneyExact : public QObject {
     Q_OBJECT
-    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard, SalesReturn, IssueMemberCard };
+    enum Operation { AddLabour, EditLabour, Fee, SalesReceipt, PurchasePayment, RepairReceipt, ConsumptionLine, PurchaseReturn, Borrow, IssueWashCard, SalesReturn, IssueMemberCard, BeautyItemEntry };
 private slots:
     void initTestCase()
     {
@@ -347,6 +347,11 @@ private slots:
         QTest::newRow("member card, long plate") << int(IssueMemberCard) << "M1" << longName << "1" << "10"
                                                  << "[车牌号]不能超过200个字符!";
         QTest::newRow("member card, fine") << int(IssueMemberCard) << "M1" << "京A1" << "1" << "10" << "";
+        QTest::newRow("beauty item, no name") << int(BeautyItemEntry) << " " << "" << "1" << "10" << "[项目名称]不能为空!";
+        QTest::newRow("beauty item, long name") << int(BeautyItemEntry) << longName << "" << "1" << "10"
+                                                 << "[项目名称]不能超过200个字符!";
+        QTest::newRow("beauty item, negative amount") << int(BeautyItemEntry) << "抛光" << "" << "1" << "-1" << "金额不能为负数!";
+        QTest::newRow("beauty item, fine") << int(BeautyItemEntry) << "抛光" << "" << "1" << "10" << "";
         QTest::newRow("repair receipt, beyond") << int(RepairReceipt) << "现金" << "出纳甲" << "0" << "-100000000000"
                                                 << "[本次收款]" + limit;
     }
@@ -379,6 +384,7 @@ private slots:
                             : operation == IssueWashCard                        ? QStringLiteral("XCMR001")
                             : operation == SalesReturn                          ? QStringLiteral("XSGL002")
                             : operation == IssueMemberCard                      ? QStringLiteral("XCMR007")
+                            : operation == BeautyItemEntry                      ? QStringLiteral("XCMR005")
                                                                                 : QStringLiteral("JHGL003");
         const QString mr = operation == ConsumptionLine ? reserveMr() : QString();
         const int before = rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
@@ -424,6 +430,13 @@ private slots:
                 c.je = dec(price);
                 c.fkrq = kToday;
                 MemberCardOps::issue(c);
+                break;
+            }
+            case BeautyItemEntry: {
+                BeautyItem item;
+                item.xmmc = text;
+                item.je = dec(price);
+                MemberCardOps::saveItem(item);
                 break;
             }
             case SalesReturn:
