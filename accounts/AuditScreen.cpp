@@ -128,8 +128,7 @@ AuditFilter AuditScreen::filter() const
     f.opener = m_opener;
     f.ywdh = ywdh->text();
     f.party = party->text();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 

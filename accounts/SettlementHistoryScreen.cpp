@@ -109,8 +109,7 @@ SettlementHistoryFilter SettlementHistoryScreen::filter() const
     f.ywdh = ywdh->text().trimmed();
     f.party = party->text().trimmed();
     f.person = person->currentText().trimmed();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 

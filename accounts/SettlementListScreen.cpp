@@ -178,8 +178,7 @@ SettlementFilter SettlementListScreen::filter() const
     f.fplx = fplx->currentText().trimmed();
     for (int i = 0; i < 3; ++i)
         f.kinds[i] = m_kinds[i]->isChecked();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/SettlementOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
@@ -206,6 +207,8 @@ SettlementResult SettlementOps::pay(const SettlementPayment &p, const QString &c
 {
     const SettlementSide &side = SettlementSide::of(p.side);
     const bool sales = p.side == SettlementSide::Kind::Sales;
+    EntryChecks::settlementEntry(p.method, sales ? QStringLiteral("收款人") : QStringLiteral("付款人"), p.person, p.discount,
+                                 sales ? QStringLiteral("本次收款") : QStringLiteral("本次付款"), p.payment);
     SettlementResult result;
     Transaction t(conn);
     const QList<DocRow> all = readDocs(side, p.ids, conn, true);

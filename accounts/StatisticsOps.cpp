@@ -305,7 +305,11 @@ ListSource StatisticsOps::repairLines(const RepairLineStat &stat, const RepairLi
     for (const auto &[column, text] : f.boxes)
         w &= TextFilter(column, text, f.exact, stat.nameColumns.contains(column) ? Initials::Pinyin : Initials::None);
     w &= dateCondition(stat.dateColumn, f.dates);
-    return source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy);
+    // The line's id orders the lines of one document: each page is read
+    // by a statement of its own, which must agree with the others on ties.
+    ListSource s = source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy + QStringLiteral(", id DESC"));
+    s.byPage = true; // with no date, years of lines
+    return s;
 }
 
 ListSource StatisticsOps::customerRanking(bool repair, const DateSpan &dates)

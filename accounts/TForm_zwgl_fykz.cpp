@@ -8,8 +8,6 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
-#include "report/Report.h"
-#include "report/ReportPrinter.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
@@ -17,6 +15,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
+#include "toolkit/ListPrint.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -172,15 +171,7 @@ void TForm_zwgl_fykz::BtnPrintClick()
 {
     if (!hasRows())
         return;
-    const ListSource &shown = m_grid->listModel()->source();
-    RunAction([&] {
-        Report r(QStringLiteral("fyzk.grf"));
-        SetCompanyParameters(r);
-        r.setParameter(QStringLiteral("title"), m_book.printTitle);
-        // The rows of the list as shown: its statement with its bound values.
-        r.setSection(QStringLiteral("detail"), ReportQuery{shown.sql(), shown.where.values()});
-        ReportPrinter::output(r);
-    });
+    RunAction([&] { PrintShownList(m_grid, QStringLiteral("fyzk.grf"), {{QStringLiteral("title"), m_book.printTitle}}); });
 }
 
 void TForm_zwgl_fykz::BtnXlsClick() { ExportGridToFile(m_grid); }

@@ -1,4 +1,5 @@
 #include "backup/BackupFile.h"
+#include "backup/FileDigest.h"
 #include "backup/PgWorkers.h"
 #include "backup/SchemaScript.h"
 
@@ -16,7 +17,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#include <QUrl>
 #include <QUuid>
 
 #include <libpq-fe.h>
@@ -170,6 +170,7 @@ private:
     int m_fd = -1;
 };
 
+const QString kChangedText = QStringLiteral("备份文件的内容已被改动或已损坏,不能还原");
 const QString kBackupTempMark = QStringLiteral(".part-");
 const QString kRestoreTempMark = QStringLiteral(".restore-");
 
@@ -245,7 +246,8 @@ Header readHeader(const QString &path)
 }
 
 // ---------------------------------------------------------------------------
-// The content checksum: SHA-256 over the file's structure (every table,
+// The content checksum of format 1 (files of format 2 and later carry the
+// digest of their bytes instead, FileDigest.h): SHA-256 over the file's structure (every table,
 // index and trigger with its SQL text, apart from the description table) and
 // every row of every table in key order, each value with its type. A file
 // whose rows or structure were changed after it was written no longer
@@ -420,41 +422,20 @@ QString contentChecksum(RawSqlite &f, const std::atomic<bool> *stop = nullptr)
     return h.hex();
 }
 
-// The structure part alone, to check that a structure hashed early is the
-// one the file ends with.
-QString structureChecksum(sqlite3 *db)
-{
-    ContentHash h;
-    hashStructure(h, db);
-    return h.hex();
-}
-
-// The checksum computed on a thread of its own, beside the copy that the
-// calling thread does meanwhile, on a connection that is the task's alone
-// (opened, and inside its read transaction, before the task starts). The
-// result is taken with result(); a task not asked for it is stopped.
+// A checksum computed on a thread of its own, beside the copy that the
+// calling thread does meanwhile: `work` gets a flag that asks it to stop
+// early (with an error). The result is taken with result(); a task not asked
+// for it is stopped.
 class ChecksumTask {
 public:
-    explicit ChecksumTask(std::unique_ptr<RawSqlite> conn) : ChecksumTask(std::move(conn), {}, {}) {}
-    // The rows of `tables` hashed after `structure`, the structure part
-    // already hashed: the task reads no structure of its own.
-    ChecksumTask(std::unique_ptr<RawSqlite> conn, std::unique_ptr<ContentHash> structure, QList<HashedTable> tables)
-        : m_conn(std::move(conn)), m_structure(std::move(structure)), m_tables(std::move(tables))
+    explicit ChecksumTask(std::function<QString(const std::atomic<bool> *stop)> work) : m_work(std::move(work))
     {
         m_thread = std::thread([this] {
             try {
-                if (m_structure) {
-                    hashTables(*m_structure, *m_conn, m_tables, &m_stop);
-                    m_checksum = m_structure->hex();
-                } else {
-                    m_checksum = contentChecksum(*m_conn, &m_stop);
-                }
-            } catch (const BackupError &e) {
-                m_error = e.text();
-            } catch (const std::exception &e) {
-                m_error = QString::fromLocal8Bit(e.what());
+                m_checksum = m_work(&m_stop);
+            } catch (const std::exception &) {
+                m_checksum.clear(); // not computed: the content counts as changed
             }
-            m_conn->close();
         });
     }
     ~ChecksumTask()
@@ -466,27 +447,18 @@ public:
     ChecksumTask(const ChecksumTask &) = delete;
     ChecksumTask &operator=(const ChecksumTask &) = delete;
 
-    // Waits for the checksum; an empty string when it could not be computed
-    // (error() says why).
+    // Waits for the checksum; an empty string when it could not be computed.
     QString result()
     {
         if (m_thread.joinable())
             m_thread.join();
         return m_checksum;
     }
-    QString error()
-    {
-        result();
-        return m_error;
-    }
 
 private:
-    std::unique_ptr<RawSqlite> m_conn;
-    std::unique_ptr<ContentHash> m_structure;
-    QList<HashedTable> m_tables;
+    std::function<QString(const std::atomic<bool> *)> m_work;
     std::atomic<bool> m_stop{false};
     QString m_checksum;
-    QString m_error;
     std::thread m_thread;
 };
 
@@ -496,62 +468,78 @@ private:
 // SQLite source: the database's pages copied by the backup API inside one
 // read transaction, so every step reads the same snapshot while other
 // connections go on writing (the program keeps its databases in WAL mode).
-// The checksum is computed meanwhile on a second connection that reads the
-// same snapshot: both read transactions start while a third connection holds
-// the write lock for a moment, so no commit can fall between them. The
-// copy's pages are the source's, so its content is what the second
-// connection hashes.
 struct SqliteCopy {
     QList<int> versions;
-    QString checksum;
     QStringList leftOut; // tables that are not the program's, not copied
 };
 
-// The lower-case names of the program's tables at the schema versions: the
-// tables the shipped schema files make (built once per list of versions in
-// a database in memory).
-QSet<QString> programTables(const QList<int> &versions)
+// What the shipped schema files make at a list of schema versions (built
+// once per list of versions in a database in memory).
+struct ProgramStructure {
+    QSet<QString> tables; // lower-case names
+    // Every table, index, trigger and view by name: its type and SQL text.
+    QHash<QString, QPair<QString, QString>> objects;
+};
+
+ProgramStructure programStructure(const QList<int> &versions)
 {
     static std::mutex mutex;
-    static QHash<QString, QSet<QString>> known;
+    static QHash<QString, ProgramStructure> known;
     const QString key = joinVersions(versions);
     std::lock_guard<std::mutex> lock(mutex);
     auto it = known.constFind(key);
     if (it != known.cend())
         return *it;
-    QSet<QString> names;
+    ProgramStructure out;
     {
         ScopedConnection c(DatabaseRef::sqlite(QStringLiteral(":memory:")));
         run(c.db(), QStringLiteral("BEGIN"));
         SchemaScript::build(c.db(), versions);
-        QSqlQuery q = run(c.db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        while (q.next())
-            names.insert(q.value(0).toString().toLower());
+        QSqlQuery q = run(c.db(), QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (q.next()) {
+            if (q.value(0).toString() == QStringLiteral("table"))
+                out.tables.insert(q.value(1).toString().toLower());
+            out.objects.insert(q.value(1).toString(), qMakePair(q.value(0).toString(), q.value(2).toString()));
+        }
+        q.finish();
         run(c.db(), QStringLiteral("ROLLBACK"));
     }
-    known.insert(key, names);
-    return names;
+    known.insert(key, out);
+    return out;
 }
+
+void copyPages(RawSqlite &src, const QString &tmp, const Progress &progress);
 
 SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw BackupError(QStringLiteral("找不到数据库文件: %1").arg(sourcePath));
     RawSqlite src(sourcePath, SQLITE_OPEN_READWRITE);
-    auto hashConn = std::make_unique<RawSqlite>(sourcePath, SQLITE_OPEN_READONLY);
     QList<int> versions;
+    // While no one can commit (the gate holds the write lock), the log of a
+    // database in WAL mode is folded into the file. When all of it went in,
+    // the read transaction begun next reads the file alone, and no
+    // checkpoint writes into a file that a reader reads directly: the file's
+    // bytes are the snapshot until the transaction ends, and are copied as
+    // they are. (In rollback mode the read lock keeps every writer out of
+    // the file.) Otherwise the pages are copied through SQLite.
+    bool fileIsSnapshot = false;
     {
         RawSqlite gate(sourcePath, SQLITE_OPEN_READWRITE);
         gate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (src.scalar(QStringLiteral("PRAGMA journal_mode")).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0) {
+            const QStringList done = src.rows(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).value(0);
+            fileIsSnapshot = done.value(0) == QStringLiteral("0") && done.value(1) == done.value(2);
+        } else {
+            fileIsSnapshot = true;
+        }
         src.exec(QStringLiteral("BEGIN"));
         // The first read starts the snapshot.
         if (src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) != QStringLiteral("0")) {
             for (const QStringList &r : src.rows(QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
                 versions << r.first().toInt();
         }
-        hashConn->exec(QStringLiteral("BEGIN"));
-        hashConn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
         gate.exec(QStringLiteral("ROLLBACK"));
     }
     // Tables that are not the program's are copied with the pages and
@@ -560,7 +548,7 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     // are no plain tables: they stay, and a restore leaves them out.
     QStringList leftOut;
     {
-        const QSet<QString> ours = programTables(versions);
+        const QSet<QString> ours = programStructure(versions).tables;
         for (const QStringList &r : src.rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
                                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
             if (!ours.contains(r.first().toLower()))
@@ -568,8 +556,35 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     }
     if (!leftOut.isEmpty() && notice)
         notice(leftOut);
-    ChecksumTask checksum(std::move(hashConn));
 
+    if (fileIsSnapshot) {
+        const qint64 bytes = src.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * src.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        report(progress, 0, bytes);
+        detail::copyBytes(sourcePath, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
+    } else {
+        copyPages(src, tmp, progress);
+    }
+    src.exec(QStringLiteral("COMMIT"));
+    if (!leftOut.isEmpty()) {
+        RawSqlite dst(tmp, SQLITE_OPEN_READWRITE);
+        dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        dst.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        dst.exec(QStringLiteral("BEGIN"));
+        for (const QString &t : leftOut)
+            dst.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
+        if (dst.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) != QStringLiteral("0")) {
+            for (const QString &t : leftOut)
+                dst.rows(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t});
+        }
+        dst.exec(QStringLiteral("COMMIT"));
+    }
+    return SqliteCopy{versions, leftOut};
+}
+
+// The pages of the database `src` reads (inside its read transaction) copied
+// by the backup API into the file `tmp`.
+void copyPages(RawSqlite &src, const QString &tmp, const Progress &progress)
+{
     RawSqlite dst(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     dst.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
     dst.exec(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -602,22 +617,6 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     b = nullptr;
     if (rc != SQLITE_OK)
         dst.fail(rc);
-    SqliteCopy out{versions, checksum.result(), leftOut};
-    if (out.checksum.isEmpty())
-        throw BackupError(checksum.error());
-    src.exec(QStringLiteral("COMMIT"));
-    if (!leftOut.isEmpty()) {
-        dst.exec(QStringLiteral("BEGIN"));
-        for (const QString &t : leftOut)
-            dst.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(t));
-        if (dst.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) != QStringLiteral("0")) {
-            for (const QString &t : leftOut)
-                dst.rows(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t});
-        }
-        dst.exec(QStringLiteral("COMMIT"));
-        out.checksum.clear(); // the source's content is no longer the copy's: computed again from the file
-    }
-    return out;
 }
 
 struct PgTable {
@@ -960,16 +959,14 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     run(d, QStringLiteral("PRAGMA threads=4"));
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, versions);
-    // The checksum starts with the structure the file ends with, which is
-    // the one just built: its indexes and triggers are made again below
-    // from their own SQL text.
-    auto checksumStart = std::make_unique<ContentHash>();
-    hashStructure(*checksumStart, sqliteHandle(d));
-    const QString structure = structureChecksum(sqliteHandle(d));
 
-    // Indexes and triggers are made again once the rows are in: the load is
-    // faster without them, and no trigger fires on copied rows.
-    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d);
+    // The file carries no indexes of the schema's (a restore onto SQLite
+    // makes them, onto PostgreSQL the server does): the load is faster
+    // without them, and sorting them in SQLite's one writer took a third of
+    // the backup. Triggers are made again once the rows are in, so no
+    // trigger fires on copied rows.
+    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
+    takeOutIndexesAndTriggers(d, QStringLiteral("index"));
     QMap<QString, QString> tables; // lower-case name -> name in the file
     QSet<QString> autoincrement;
     {
@@ -1175,47 +1172,26 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     run(s, QStringLiteral("COMMIT"));
     run(d, QStringLiteral("COMMIT"));
 
-    // The rows are in the file and stay as they are: the indexes and
-    // triggers made next only add pages and entries of the structure. The
-    // rows are hashed meanwhile on a thread of their own, through a
-    // connection that takes no locks (the file is read as unchanging), whose
-    // read transaction starts, and which reads the list of tables, before
-    // the indexes are begun: from then on it reads only the tables' own
-    // pages.
-    auto reader = std::make_unique<RawSqlite>(QString::fromUtf8(QUrl::fromLocalFile(tmp).toEncoded()) + QStringLiteral("?immutable=1"),
-                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    reader->exec(QStringLiteral("BEGIN"));
-    QList<HashedTable> rowTables = hashedTables(*reader);
-    ChecksumTask checksum(std::move(reader), std::move(checksumStart), std::move(rowTables));
-
-    // SQLite sorts the index entries in runs the size of its cache, on
-    // worker threads, and merges them: small runs sort about twice as fast
-    // as one large one.
     run(d, QStringLiteral("BEGIN"));
-    run(d, QStringLiteral("PRAGMA cache_size=-4096"));
     for (const auto &stmt : deferred)
         run(d, stmt.second);
     run(d, QStringLiteral("COMMIT"));
-    SqliteCopy out{versions, checksum.result(), leftOut};
-    // Should the structure differ after all, the checksum is computed again
-    // from the finished file.
-    if (structureChecksum(sqliteHandle(d)) != structure)
-        out.checksum.clear();
     dstConn.close();
-    return out;
+    return SqliteCopy{versions, leftOut};
 }
 
 // Marks the finished copy as a backup: the description table, the header's
-// application id, a single-file journal mode, and one synchronous commit
-// that puts every page on the disk. `checksum` is the content's checksum when
-// the copy computed it; when empty, it is computed here.
-void finishFile(const QString &tmp, const Info &info, QString checksum)
+// application id and a single-file journal mode; then seals it (sealFile):
+// the digest of its bytes is appended while its pages go to the disk.
+void finishFile(const QString &tmp, const Info &info)
 {
     RawSqlite f(tmp, SQLITE_OPEN_READWRITE);
+    // sealFile puts the whole file on the disk once (leaving a copied WAL
+    // mode would sync it here).
+    f.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     const QString mode = f.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (mode.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
         throw BackupError(QStringLiteral("无法写入备份文件(journal mode %1)").arg(mode));
-    f.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     f.exec(QStringLiteral("BEGIN IMMEDIATE"));
     f.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMetaTable);
     f.exec(QStringLiteral("CREATE TABLE ") + kMetaTable + QStringLiteral(" (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"));
@@ -1226,13 +1202,13 @@ void finishFile(const QString &tmp, const Info &info, QString checksum)
         {QStringLiteral("source_engine"), info.sourceEngine},
         {QStringLiteral("database"), info.databaseName},
         {QStringLiteral("created_at"), info.createdAt},
-        {QStringLiteral("checksum"), checksum.isEmpty() ? contentChecksum(f) : checksum},
     };
     for (const auto &kv : values)
         f.rows(QStringLiteral("INSERT INTO ") + kMetaTable + QStringLiteral(" (key, value) VALUES (?, ?)"), {kv.first, kv.second});
     f.exec(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     f.exec(QStringLiteral("COMMIT"));
     f.close();
+    detail::sealFile(tmp);
     QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -1398,25 +1374,120 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     dstConn.close();
 }
 
+// The folder of a SQLite target, made when missing and rid of what a killed
+// restore left there; returns the name of a new temporary file beside the target.
+QString prepareSqliteTarget(const QFileInfo &ti)
+{
+    if (!QDir().mkpath(ti.absolutePath()))
+        throw BackupError(QStringLiteral("无法建立文件夹: %1").arg(ti.absolutePath()));
+    removeStaleTemporaryFiles(ti.absolutePath());
+    return QDir(ti.absolutePath()).filePath(QStringLiteral(".") + ti.fileName() + kRestoreTempMark + shortId());
+}
+
+// The finished file `done` goes on the disk whole and takes the target's name.
+void putInPlace(const QString &done, const QFileInfo &ti, TempFileGuard &guard)
+{
+    syncPath(done, false);
+    replaceFile(done, ti.absoluteFilePath());
+    guard.release();
+    syncPath(ti.absolutePath(), true);
+}
+
+// A backup of format 1 onto SQLite: the structure built from the schema
+// files, the rows loaded into it.
 void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress,
                    const std::function<void()> &requireWhole)
 {
     const QFileInfo ti(targetPath);
-    if (!QDir().mkpath(ti.absolutePath()))
-        throw BackupError(QStringLiteral("无法建立文件夹: %1").arg(ti.absolutePath()));
-    // What a killed restore left behind in this folder goes first.
-    removeStaleTemporaryFiles(ti.absolutePath());
-    const QDir dir(ti.absolutePath());
-    const QString tmp = dir.filePath(QStringLiteral(".") + ti.fileName() + kRestoreTempMark + shortId());
+    const QString tmp = prepareSqliteTarget(ti);
     TempFileGuard guard(tmp);
     buildSqliteFromBackup(path, info, tmp, progress);
-    // The backup's content was checked while it was read; the new file goes
-    // on the disk whole before it takes the target's name.
+    // The backup's content was checked while it was read.
     requireWhole();
-    syncPath(tmp, false);
-    replaceFile(tmp, ti.absoluteFilePath());
-    guard.release();
-    syncPath(ti.absolutePath(), true);
+    putInPlace(tmp, ti, guard);
+}
+
+// Makes the verified copy of a backup at `file` hold the program's objects
+// only: the objects that are not the program's (a table, index, trigger or
+// view of its own, the search mirrors, the description table) are dropped,
+// the program's indexes that the file lacks (a backup of a PostgreSQL
+// database carries none) are made, and the header's application id
+// cleared. Returns false, having changed nothing, when another of the
+// program's objects is missing or differs from what the schema files of
+// `versions` make: the rows must then be loaded into a structure built from
+// them.
+bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
+{
+    const ProgramStructure ours = programStructure(versions);
+    RawSqlite f(file, SQLITE_OPEN_READWRITE);
+    // A failure leaves a temporary file that is removed: no journal on the
+    // disk and no syncs (the file is synced once before its rename).
+    f.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    f.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    QHash<QString, QPair<QString, QString>> present;
+    QList<QPair<int, QString>> drops; // order (triggers, views, indexes, virtual tables, tables), statement
+    for (const QStringList &r : f.rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                                      "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"))) {
+        const QString &type = r.at(0), &name = r.at(1), &sql = r.at(2);
+        present.insert(name, qMakePair(type, sql));
+        if (ours.objects.contains(name))
+            continue;
+        const bool isVirtual = sql.startsWith(QStringLiteral("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive);
+        const int order = type == QStringLiteral("trigger") ? 0 : type == QStringLiteral("view") ? 1 : type == QStringLiteral("index") ? 2 : isVirtual ? 3 : 4;
+        drops << qMakePair(order, QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoteIdentifier(name)));
+    }
+    QStringList missingIndexes;
+    for (auto it = ours.objects.cbegin(); it != ours.objects.cend(); ++it) {
+        if (!present.contains(it.key()) && it.value().first == QStringLiteral("index"))
+            missingIndexes << it.value().second;
+        else if (present.value(it.key()) != it.value())
+            return false;
+    }
+    std::stable_sort(drops.begin(), drops.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    f.exec(QStringLiteral("BEGIN"));
+    for (const auto &drop : drops)
+        f.exec(drop.second);
+    if (!missingIndexes.isEmpty()) {
+        // Sorted on worker threads.
+        f.exec(QStringLiteral("PRAGMA threads=4"));
+        f.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        for (const QString &create : missingIndexes)
+            f.exec(create);
+    }
+    // Counters and statistics of what was dropped go with it.
+    for (const QStringList &r : f.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('sqlite_sequence', 'sqlite_stat1', 'sqlite_stat4')"))) {
+        const QString column = r.first() == QStringLiteral("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("tbl");
+        f.exec(QStringLiteral("DELETE FROM %1 WHERE %2 NOT IN (SELECT name FROM sqlite_master WHERE type = 'table')").arg(r.first(), column));
+    }
+    f.exec(QStringLiteral("PRAGMA application_id = 0"));
+    f.exec(QStringLiteral("COMMIT"));
+    f.close();
+    return true;
+}
+
+// A backup of format 2 and later onto SQLite: the backup's database is the
+// restored one. Its bytes are copied beside the target and hashed while they
+// are copied; only when the digest matches the file's trailer is the copy
+// opened, rid of what is not the program's, and renamed into the target's
+// place. A copy whose structure is not exactly the schema files' has its
+// rows loaded into a structure built from them instead.
+void restoreSqliteByPages(const QString &path, const Info &info, qint64 databaseBytes, const QString &digest,
+                          const QString &targetPath, const Progress &progress)
+{
+    const QFileInfo ti(targetPath);
+    const QString tmp = prepareSqliteTarget(ti);
+    TempFileGuard guard(tmp);
+    const QByteArray actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) { report(progress, done, databaseBytes); });
+    if (QString::fromLatin1(actual.toHex()) != digest)
+        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    if (keepOnlyProgramObjects(tmp, info.schemaVersions)) {
+        putInPlace(tmp, ti, guard);
+        return;
+    }
+    const QString built = prepareSqliteTarget(ti);
+    TempFileGuard builtGuard(built);
+    buildSqliteFromBackup(tmp, info, built, progress);
+    putInPlace(built, ti, builtGuard);
 }
 
 // One value of a SQLite row in COPY's text form.
@@ -2000,21 +2071,12 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     info.formatVersion = kFormatVersion;
     info.databaseName = databaseName;
     info.createdAt = nowText();
-    QString checksum; // computed during the copy where it can be
-    if (source.isSqlite()) {
-        info.sourceEngine = QStringLiteral("sqlite");
-        SqliteCopy copy = copySqlite(source.sqlitePath, tmp, progress, leftOut);
-        info.schemaVersions = copy.versions;
-        info.leftOut = copy.leftOut;
-        checksum = copy.checksum;
-    } else {
-        info.sourceEngine = QStringLiteral("postgresql");
-        SqliteCopy copy = copyPostgres(source, tmp, progress, leftOut);
-        info.schemaVersions = copy.versions;
-        info.leftOut = copy.leftOut;
-        checksum = copy.checksum;
-    }
-    finishFile(tmp, info, checksum);
+    info.sourceEngine = source.isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+    const SqliteCopy copy = source.isSqlite() ? copySqlite(source.sqlitePath, tmp, progress, leftOut)
+                                              : copyPostgres(source, tmp, progress, leftOut);
+    info.schemaVersions = copy.versions;
+    info.leftOut = copy.leftOut;
+    finishFile(tmp, info);
     // The rename never replaces a file that appeared meanwhile.
     if (!QFile::rename(tmp, target.absoluteFilePath()))
         throw BackupError(BackupError::Kind::Exists, QStringLiteral("无法写入备份文件: %1").arg(target.fileName()));
@@ -2025,9 +2087,12 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
 
 namespace {
 
-// The header and the description of a backup file, and the checksum its
-// description carries; the content itself is not read.
-Info readDescription(const QString &path, QString *checksum)
+// The header and the description of a backup file, and the checksum it
+// carries (format 1: the content checksum of its description; 2 and later:
+// the digest in its trailer, as hex), empty when it carries none; the
+// content itself is not read. `databaseBytes` is set to the size of the
+// database the file holds.
+Info readDescription(const QString &path, QString *checksum, qint64 *databaseBytes = nullptr)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -2061,11 +2126,15 @@ Info readDescription(const QString &path, QString *checksum)
     info.sourceEngine = meta.value(QStringLiteral("source_engine"));
     info.databaseName = meta.value(QStringLiteral("database"));
     info.createdAt = meta.value(QStringLiteral("created_at"));
-    *checksum = meta.value(QStringLiteral("checksum"));
+    const qint64 bytes = qint64(h.pageSize) * h.pageCount;
+    if (databaseBytes)
+        *databaseBytes = bytes;
+    if (info.formatVersion == 1)
+        *checksum = meta.value(QStringLiteral("checksum"));
+    else
+        *checksum = QString::fromLatin1(detail::trailerDigest(path, bytes).toHex());
     return info;
 }
-
-const QString kChangedText = QStringLiteral("备份文件的内容已被改动或已损坏,不能还原");
 
 } // namespace
 
@@ -2078,15 +2147,20 @@ Info readInfo(const QString &path)
 Info inspect(const QString &path)
 {
     QString expected;
-    const Info info = readDescription(path, &expected);
+    qint64 databaseBytes = 0;
+    const Info info = readDescription(path, &expected, &databaseBytes);
     // The content must be what was written: a file changed afterwards, by
     // hand or by damage, is refused before anything is replaced.
     QString actual;
-    try {
-        RawSqlite f(path, SQLITE_OPEN_READONLY);
-        actual = contentChecksum(f);
-    } catch (const BackupError &) {
-        actual.clear();
+    if (info.formatVersion >= 2) {
+        actual = QString::fromLatin1(detail::fileDigest(path, databaseBytes).toHex());
+    } else {
+        try {
+            RawSqlite f(path, SQLITE_OPEN_READONLY);
+            actual = contentChecksum(f);
+        } catch (const BackupError &) {
+            actual.clear();
+        }
     }
     if (expected.isEmpty() || actual != expected)
         throw BackupError(BackupError::Kind::Corrupt, kChangedText);
@@ -2138,7 +2212,8 @@ void removeStaleTemporaryFiles(const QString &folder)
 void restore(const QString &path, const DatabaseRef &target, const Progress &progress)
 {
     QString expected;
-    const Info info = readDescription(path, &expected);
+    qint64 databaseBytes = 0;
+    const Info info = readDescription(path, &expected, &databaseBytes);
     if (expected.isEmpty())
         throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     // A backup of a newer program's database structure is refused on either
@@ -2146,17 +2221,33 @@ void restore(const QString &path, const DatabaseRef &target, const Progress &pro
     SchemaScript::requireShipped(info.schemaVersions);
     if (!target.isSqlite() && isServerDatabase(target.database))
         throw BackupError(QStringLiteral("%1 是数据库服务器自己的数据库,不能还原到这里").arg(target.database));
+    if (info.formatVersion >= 2 && target.isSqlite()) {
+        restoreSqliteByPages(path, info, databaseBytes, expected, target.sqlitePath, progress);
+        return;
+    }
 
     // The content is checked on a thread of its own while the restore reads
     // it: the restore takes effect (the rename, the commit) only when the
     // checksum matches, so a changed file is refused without a pass of its own.
-    std::unique_ptr<RawSqlite> conn;
-    try {
-        conn = std::make_unique<RawSqlite>(path, SQLITE_OPEN_READONLY);
-    } catch (const BackupError &) {
-        throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    std::unique_ptr<ChecksumTask> task;
+    if (info.formatVersion >= 2) {
+        task = std::make_unique<ChecksumTask>([path, databaseBytes](const std::atomic<bool> *stop) {
+            return QString::fromLatin1(detail::fileDigest(path, databaseBytes, stop).toHex());
+        });
+    } else {
+        std::shared_ptr<RawSqlite> conn;
+        try {
+            conn = std::make_shared<RawSqlite>(path, SQLITE_OPEN_READONLY);
+        } catch (const BackupError &) {
+            throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+        }
+        task = std::make_unique<ChecksumTask>([conn](const std::atomic<bool> *stop) {
+            const QString sum = contentChecksum(*conn, stop);
+            conn->close();
+            return sum;
+        });
     }
-    ChecksumTask check(std::move(conn));
+    ChecksumTask &check = *task;
     const auto requireWhole = [&] {
         if (check.result() != expected)
             throw BackupError(BackupError::Kind::Corrupt, kChangedText);

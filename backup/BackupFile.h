@@ -8,21 +8,27 @@
 // by several connections, into tables built from the shipped schema files), its
 // autoincrement counters, and the table tarn_backup_meta naming the format,
 // its version, the schema versions the data was taken at, the source engine,
-// the database name, the time and a SHA-256 checksum of its content (a file
-// changed afterwards is refused). The header's application id marks it as
-// ours. One file holds one snapshot; it is written under a temporary name in
-// the target folder and renamed only when complete, so a file under a
-// backup's name is always whole.
+// the database name and the time. After the database's last page a trailer
+// carries the SHA-256 digest of all the file's bytes (FileDigest.h; format 1
+// carried a checksum of the structure and rows in tarn_backup_meta instead,
+// and such files are still read): a file changed afterwards is refused. The
+// header's application id marks it as ours. One file holds one snapshot; it
+// is written under a temporary name in the target folder and renamed only
+// when complete, so a file under a backup's name is always whole.
 //
 // A restore checks the content against the checksum while it reads it and
-// takes effect only when they match. It builds the target from the shipped
-// schema files of the backup's
-// schema versions and loads only the rows of the program's tables, all or
-// nothing: a SQLite target is built beside the old file and swapped in by a
-// rename; a PostgreSQL target is built as a new database under a temporary
-// name and, when complete, takes the target's name (an existing target is
-// renamed aside in the same transaction and dropped). A target that other
-// programs have open is refused.
+// takes effect only when they match; all or nothing, and only the program's
+// own objects come along. A SQLite target is built beside the old file and
+// swapped in by a rename: from a file of format 2 it is the backup's own
+// database, copied and checked byte for byte, with every object that the
+// program's schema files do not make dropped (when the program's objects are
+// not exactly the schema files', and from a file of format 1, the rows are
+// loaded into a structure built from those files). A PostgreSQL target is
+// built from the shipped schema files of the backup's schema versions as a
+// new database under a temporary name, loaded with the rows of the
+// program's tables and, when complete, takes the target's name (an existing
+// target is renamed aside in the same transaction and dropped). A target
+// that other programs have open is refused.
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupError.h"
@@ -34,7 +40,9 @@
 
 namespace BackupFormat {
 
-inline constexpr int kFormatVersion = 1;
+// 1: a content checksum in the description; 2: the digest of the file's bytes
+// in a trailer (FileDigest.h). Both are read.
+inline constexpr int kFormatVersion = 2;
 // "TARN" in the SQLite header's application id.
 inline constexpr quint32 kApplicationId = 0x5441524E;
 inline const QString kFormatName = QStringLiteral("TARN-BACKUP");

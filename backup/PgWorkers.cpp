@@ -101,6 +101,10 @@ void WorkerGroup::start(int n, const std::function<void(int)> &body)
                 --m_running;
             }
             changed.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(m_endedMutex);
+            }
+            m_ended.notify_all();
         });
     }
 }
@@ -127,8 +131,9 @@ void WorkerGroup::run(int n, const std::function<void(int)> &body, const std::fu
         for (;;) {
             bool running;
             {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_running.load() == 0; });
+                // Not on `changed`, which the threads signal at every step.
+                std::unique_lock<std::mutex> lock(m_endedMutex);
+                m_ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_running.load() == 0; });
                 running = m_running.load() > 0;
             }
             if (tick && !stopped())

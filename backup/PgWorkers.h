@@ -76,6 +76,9 @@ private:
     void fail(const BackupError &e);
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_running{0};
+    // Signalled when a thread ends (run() waits on it).
+    std::mutex m_endedMutex;
+    std::condition_variable m_ended;
     std::vector<std::thread> m_threads;
     std::mutex m_errorMutex;
     std::optional<BackupError> m_error;

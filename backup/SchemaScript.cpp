@@ -61,8 +61,26 @@ QStringList splitStatements(const QString &text, bool sqlite)
     return out;
 }
 
+const QStringList &returnPrefixes()
+{
+    static const QStringList prefixes{QStringLiteral("TH"), QStringLiteral("RT")};
+    return prefixes;
+}
+
+QString signedAmountSql(const QString &amount, const QString &number)
+{
+    QStringList tests;
+    for (const QString &p : returnPrefixes())
+        tests << number + QStringLiteral(" LIKE '") + p + QStringLiteral("%'");
+    return QStringLiteral("CASE WHEN %1 THEN -COALESCE(%2, 0) ELSE COALESCE(%2, 0) END")
+        .arg(tests.join(QStringLiteral(" OR ")), amount);
+}
+
 QString expand(QString sql, bool sqlite)
 {
+    static const QRegularExpression signedAmount(QStringLiteral("\\{\\{SIGNED\\(\\s*([^,(){}]+?)\\s*,\\s*([^,(){}]+?)\\s*\\)\\}\\}"));
+    for (auto m = signedAmount.match(sql); m.hasMatch(); m = signedAmount.match(sql, m.capturedStart()))
+        sql.replace(m.capturedStart(), m.capturedLength(), signedAmountSql(m.captured(1), m.captured(2)));
     if (sqlite) {
         sql.replace(QStringLiteral("{{ID}}"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
         sql.replace(QStringLiteral("{{BLOB}}"), QStringLiteral("BLOB"));

@@ -23,8 +23,17 @@ QStringList statements(int version, bool sqlite);
 // end; "-- @sqlite" / "-- @postgresql" ... "-- @end" blocks belong to one
 // engine; trigger and function bodies stay whole).
 QStringList splitStatements(const QString &text, bool sqlite);
-// Expands the placeholders {{ID}}, {{MONEY}} and {{BLOB}}.
+// Expands the placeholders {{ID}}, {{MONEY}}, {{BLOB}} and
+// {{SIGNED(amount, number)}} (signedAmountSql of the two expressions).
 QString expand(QString sql, bool sqlite);
+// The sign of a document's money, the one rule of the schema's views and of
+// SignedAmount: a sales return ("TH") and a return to the supplier ("RT")
+// count negative, by the number's prefix.
+const QStringList &returnPrefixes();
+// `amount` (NULL read as 0) negated when `number` starts with a return
+// prefix; both are expressions written in code or in a schema file:
+//   CASE WHEN ywdh LIKE 'TH%' OR ywdh LIKE 'RT%' THEN -COALESCE(x, 0) ELSE COALESCE(x, 0) END
+QString signedAmountSql(const QString &amount, const QString &number);
 // The table that records applied schema versions.
 QString versionTableDdl();
 // Raises BackupError(NewerSchema) unless every version is shipped.

@@ -8,7 +8,9 @@
 //   bench_backup --benchmark_counters_tabular=true
 //
 // With TARN_BENCH_PG=host:port:login the same rows are also loaded once into
-// the PostgreSQL database tarn_bench on that server, and the backup from it
+// the PostgreSQL database tarn_bench (TARN_BENCH_PG_DB when set; the names
+// of the databases the benchmark makes beside it begin with it) on that
+// server, and the backup from it
 // and the restore into a new database on it are measured too, against the
 // same `cp` + fsync of the SQLite file holding the same rows.
 //
@@ -126,6 +128,12 @@ QString sourceBackup()
     return path;
 }
 
+// The source database's name on the server.
+QString benchDb()
+{
+    return qEnvironmentVariable("TARN_BENCH_PG_DB", QStringLiteral("tarn_bench"));
+}
+
 // TARN_BENCH_PG=host:port:login, or no server.
 bool serverGiven(BackupFormat::ServerLogin *login)
 {
@@ -158,7 +166,7 @@ BackupFormat::DatabaseRef serverDatabase(const QString &name)
 // The same rows on the server, loaded once and kept for later runs.
 BackupFormat::DatabaseRef sourceOnServer()
 {
-    const BackupFormat::DatabaseRef ref = serverDatabase(QStringLiteral("tarn_bench"));
+    const BackupFormat::DatabaseRef ref = serverDatabase(benchDb());
     static const bool loaded = [&] {
         if (!BackupFormat::databaseExists(ref))
             BackupFormat::restore(sourceBackup(), ref);
@@ -257,7 +265,7 @@ void BM_Backup_Postgres(benchmark::State &state)
     const QString dst = benchDir() + QStringLiteral("/TARNDB_bench_pg");
     removeAll(dst);
     measure(state, QStringLiteral("backup postgresql"), QFileInfo(sourceDatabase()).size(),
-            [&] { BackupFormat::writeBackup(src, QStringLiteral("tarn_bench"), dst); },
+            [&] { BackupFormat::writeBackup(src, benchDb(), dst); },
             [&] {
                 // Untimed: the file checks whole against its checksum.
                 try {
@@ -274,7 +282,7 @@ void BM_Restore_Postgres(benchmark::State &state)
     if (!serverOrSkip(state))
         return;
     const QString backup = sourceBackup();
-    const BackupFormat::DatabaseRef target = serverDatabase(QStringLiteral("tarn_bench_restored"));
+    const BackupFormat::DatabaseRef target = serverDatabase(benchDb() + QStringLiteral("_restored"));
     if (BackupFormat::databaseExists(target))
         BackupFormat::dropPostgresDatabase(target);
     measure(state, QStringLiteral("restore postgresql"), QFileInfo(backup).size(),
@@ -383,7 +391,7 @@ void bareParallel(int connections, const QString &database, int pieces, const st
 // snapshot shared by every connection.
 void bareCopyOut(int connections, bool binary)
 {
-    PGconn *main = bareConnect(QStringLiteral("tarn_bench"));
+    PGconn *main = bareConnect(benchDb());
     bareRun(main, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     const QString snapshot = bareColumn(main, QStringLiteral("SELECT pg_export_snapshot()")).value(0);
     const QList<BarePiece> pieces = barePieces(main);
@@ -408,7 +416,7 @@ void bareCopyOut(int connections, bool binary)
         for (int i = 0; i < pieces.size(); ++i)
             copy(main, i);
     } else {
-        bareParallel(connections, QStringLiteral("tarn_bench"), int(pieces.size()), [&](PGconn *c) {
+        bareParallel(connections, benchDb(), int(pieces.size()), [&](PGconn *c) {
             bareRun(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
             bareRun(c, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
         }, copy);
@@ -430,7 +438,7 @@ const BareData &bareData()
     static const BareData data = [] {
         sourceOnServer();
         BareData d;
-        PGconn *c = bareConnect(QStringLiteral("tarn_bench"));
+        PGconn *c = bareConnect(benchDb());
         for (const QString &v : bareColumn(c, QStringLiteral("SELECT version FROM schema_version ORDER BY version")))
             d.versions << v.toInt();
         d.pieces = barePieces(c);
@@ -549,7 +557,7 @@ void BM_Bare_CopyIn(benchmark::State &state)
         return;
     bareData();
     const int connections = int(state.range(0));
-    const QString database = QStringLiteral("tarn_bench_bare");
+    const QString database = benchDb() + QStringLiteral("_bare");
     const BackupFormat::DatabaseRef ref = serverDatabase(database);
     if (BackupFormat::databaseExists(ref))
         BackupFormat::dropPostgresDatabase(ref);
@@ -642,7 +650,7 @@ void runTool(const QString &name, const QStringList &args)
 
 QString dumpFile()
 {
-    return benchDir() + QStringLiteral("/tarn_bench.dump");
+    return benchDir() + QLatin1Char('/') + benchDb() + QStringLiteral(".dump");
 }
 
 void BM_PgDump(benchmark::State &state)
@@ -652,7 +660,7 @@ void BM_PgDump(benchmark::State &state)
     sourceOnServer();
     QFile::remove(dumpFile());
     measure(state, QStringLiteral("pg_dump -Fc -Z0"), QFileInfo(sourceDatabase()).size(), [&] {
-        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), QStringLiteral("tarn_bench")});
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), benchDb()});
         syncFile(dumpFile());
     }, [&] { QFile::remove(dumpFile()); });
 }
@@ -663,8 +671,8 @@ void BM_PgRestore(benchmark::State &state)
         return;
     sourceOnServer();
     if (!QFileInfo::exists(dumpFile()))
-        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), QStringLiteral("tarn_bench")});
-    const BackupFormat::DatabaseRef ref = serverDatabase(QStringLiteral("tarn_bench_pgrestore"));
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), benchDb()});
+    const BackupFormat::DatabaseRef ref = serverDatabase(benchDb() + QStringLiteral("_pgrestore"));
     if (BackupFormat::databaseExists(ref))
         BackupFormat::dropPostgresDatabase(ref);
     measure(state, QStringLiteral("pg_restore -j%1").arg(kBareConnections), QFileInfo(sourceDatabase()).size(), [&] {

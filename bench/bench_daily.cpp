@@ -22,24 +22,34 @@
 //
 //   QT_QPA_PLATFORM=offscreen TARN_BENCH_FACTOR=0.1 build/bench/bench_daily --benchmark_counters_tabular=true
 //   TARN_BENCH_DB=postgresql://login@127.0.0.1:5432/postgres ... build/bench/bench_daily
+//
+// "first/..." times the long lists as their menu screens open them: the
+// first screenful against the statement's first page read bare, with the
+// footers' aggregate and the whole list as read before beside them.
 
 #include "BenchSupport.h"
 #include "ShopData.h"
 
 #include "accounts/StatisticsOps.h"
+#include "accounts/TForm_tjbb_wxcltjbb.h"
 #include "purchasing/PurchaseHistoryOps.h"
+#include "purchasing/TForm_jhgl_rklscx.h"
 #include "repair/QuickOrderOps.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairReceivablesOps.h"
 #include "repair/TForm_wxgl_ls_ccjs.h"
 #include "sales/SalesHistoryOps.h"
+#include "sales/TForm_xsgl_xslscx.h"
 #include "shell/admin/HistoryTransferOps.h"
 #include "stock/MonthEndOps.h"
 #include "stock/StockFilter.h"
+#include "stock/TForm_kcgl_kccx.h"
 #include "toolkit/DateCheckEdit.h"
+#include "toolkit/ListGrid.h"
 #include "toolkit/ListModel.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QThread>
@@ -74,10 +84,12 @@ void measure(benchmark::State &state, const std::function<void()> &program, cons
     state.counters["ratio"] = b > 0 ? p / b : 0;
 }
 
-// A list screen: the source opened in a list model against its statement read bare.
+// A list screen: the source opened in a list model against its statement
+// read bare, every row (as an export or a print reads a list read by page).
 void listStep(benchmark::State &state, const std::function<ListSource()> &make)
 {
-    const ListSource src = make();
+    ListSource src = make();
+    src.byPage = false;
     const QString sql = src.sql();
     const QVariantList values = src.where.values();
     qint64 rows = 0;
@@ -90,6 +102,103 @@ void listStep(benchmark::State &state, const std::function<ListSource()> &make)
         },
         [&] { benchmark::DoNotOptimize(Bench::bareRun(sql, values).rows); });
     state.counters["rows"] = double(rows);
+}
+
+// A long list as its menu screen opens it with its default filter: the
+// screen's query button clicked once for its source and grid columns, then
+// timed: the first screenful shown (the source read by page into the
+// grid's model, forty rows' cells drawn as text) against the same
+// statement's first page read bare (LIMIT ListModel::kFirstRows). Beside
+// them, each iteration: "totals_ms", the footers' aggregate statement; and
+// in the first three, "whole_ms", the list read whole as before.
+struct ScreenList {
+    ListSource source;
+    QList<GridColumn> columns;
+};
+
+ScreenList queried(QWidget &screen, const char *button, const char *grid)
+{
+    screen.findChild<QPushButton *>(QLatin1String(button))->click();
+    const ListGrid *g = screen.findChild<ListGrid *>(QLatin1String(grid));
+    if (!g || !g->isOpen())
+        qFatal("%s: the list did not open", button);
+    return {g->listModel()->source(), g->columns()};
+}
+
+void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &make)
+{
+    const ScreenList list = make();
+    ListSource paged = list.source;
+    paged.byPage = true;
+    ListSource whole = list.source;
+    whole.byPage = false;
+    const QString pageSql = paged.sql() + QStringLiteral(" LIMIT ") + QString::number(ListModel::kFirstRows);
+    const QVariantList values = paged.where.values();
+    double p = 0, b = 0, totals = 0, old = 0;
+    qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0, wholeRows = 0;
+    for (auto _ : state) {
+        ListModel m;
+        m.setColumns(list.columns);
+        const double s = seconds([&] {
+            m.open(paged);
+            for (int r = 0; r < qMin(40, m.rowCount()); ++r)
+                for (int c = 0; c < m.columnCount(); ++c)
+                    benchmark::DoNotOptimize(m.displayText(r, c));
+        });
+        held = m.rows().rowCount();
+        totals += seconds([&] { rows = m.totalRows(); });
+        b += seconds([&] { benchmark::DoNotOptimize(Bench::bareRun(pageSql, values).rows); });
+        if (iteration++ < 3) {
+            old += seconds([&] {
+                ListModel w;
+                w.setColumns(list.columns);
+                w.open(whole);
+                wholeRows = w.rowCount();
+            });
+            ++oldRuns;
+        }
+        p += s;
+        state.SetIterationTime(s);
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = b * 1000 / n;
+    state.counters["ratio"] = b > 0 ? p / b : 0;
+    state.counters["totals_ms"] = totals * 1000 / n;
+    state.counters["whole_ms"] = oldRuns > 0 ? old * 1000 / double(oldRuns) : 0;
+    state.counters["rows_held"] = double(held);
+    state.counters["rows"] = double(rows);
+    if (wholeRows != rows)
+        state.SkipWithError(QStringLiteral("the totals count %1 rows, the whole list has %2").arg(rows).arg(wholeRows).toStdString().c_str());
+}
+
+void registerFirstRows()
+{
+    auto add = [](const char *name, std::function<ScreenList()> make) {
+        benchmark::RegisterBenchmark(name, [make](benchmark::State &s) { firstRowsStep(s, make); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("first/settled_orders_no_date", [] {
+        TForm_wxgl_ls_ccjs w; // not shown: no date ticked
+        return queried(w, "Btn_cx", "GridEh_jccl");
+    });
+    add("first/stock_query", [] {
+        TForm_kcgl_kccx w;
+        return queried(w, "Btn_cx", "GridEh_kc");
+    });
+    add("first/sales_history", [] {
+        TForm_xsgl_xslscx w;
+        return queried(w, "Btn_search", "GridEh_xsd");
+    });
+    add("first/purchase_history", [] {
+        TForm_jhgl_rklscx w;
+        w.setDocumentKind(QStringLiteral("RK"));
+        return queried(w, "Btn_search", "GridEh_rkd");
+    });
+    add("first/issued_parts_no_dates", [] {
+        TForm_tjbb_wxcltjbb w;
+        return queried(w, "Btn_cx", "GridEh_tj");
+    });
 }
 
 QString firstValue(const QString &sql, const QVariantList &values = {})
@@ -135,6 +244,13 @@ void registerLists()
             ->Unit(benchmark::kMillisecond);
     };
     add("list/settled_orders_as_opened", [] { return settledOrders(std::nullopt, true); });
+    // The same read through a cursor, as it was before a few days' orders
+    // were read with one statement.
+    add("list/settled_orders_as_opened_cursor", [] {
+        ListSource s = settledOrders(std::nullopt, true);
+        s.fewRows = false;
+        return s;
+    });
     add("list/settled_orders_default", [] { return settledOrders(std::nullopt); });
     add("list/settled_orders_year", [] { return settledOrders(QPair{QDate(2025, 1, 1), QDate(2025, 12, 31)}); });
     add("list/repair_recall_default", [] { return QuickOrderOps::recallSource(RecallFilter{}); });
@@ -461,6 +577,7 @@ int main(int argc, char **argv)
         LoginContext().OperatorName = QStringLiteral("店长");
         makeReceipt();
         registerLists();
+        registerFirstRows();
         auto step = [](const char *name, void (*f)(benchmark::State &)) {
             benchmark::RegisterBenchmark(name, f)->UseManualTime()->Unit(benchmark::kMillisecond);
         };

@@ -248,12 +248,34 @@ void containsFilter(benchmark::State &state)
 }
 
 // The plate box of the order screens once typing pauses: one key, two keys
-// (common and rare), three and the whole plate, into the drop-down's grid.
-const char *const kPlates[] = {"1", "J", "A8", "ZZ", "B3H", "ja1"};
+// (common and rare), three (rare, and common in the initials) and four, into
+// the drop-down's grid.
+const char *const kPlates[] = {"1", "J", "A8", "ZZ", "B3H", "ja1", "ja12"};
 
 const QString kPlateColumns = QStringLiteral("cphm, cphm_jm, khbm, khmc, khmc_jm, cx, cp, syxz, yc, cxfl, fdjh, vinh, dph, dh, lxr, dz, "
                                              "yb, bxgs, sbcs");
 
+ListSource plateBoxSource(const QString &typed) { return VehicleOps::plateSource(typed, kPlateColumns); }
+
+// The contains search with the drop-down's bound: what three characters read
+// before they were looked up among the plate pieces, and what four or more
+// read now.
+ListSource plateContainsSource(const QString &typed)
+{
+    const QString vehicles = QStringLiteral("KHGL003");
+    ListSource s;
+    s.select = kPlateColumns;
+    s.from = vehicles;
+    s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), QStringLiteral("MORVIX"))
+              && (SqlCondition::contains(QStringLiteral("cphm"), typed, vehicles)
+                  || SqlCondition::contains(QStringLiteral("cphm_jm"), typed, vehicles));
+    s.orderBy = QStringLiteral("cphm, id");
+    s.limit = VehicleOps::kPlateListRows;
+    return s;
+}
+
+// The typed text's source opened into the drop-down's grid and painted.
+template <ListSource (*make)(const QString &)>
 void plateKeystroke(benchmark::State &state)
 {
     const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
@@ -263,16 +285,18 @@ void plateKeystroke(benchmark::State &state)
     grid.setFixedHeight(120);
     grid.show();
     for (auto _ : state) {
-        grid.open(VehicleOps::plateSource(typed, kPlateColumns));
+        grid.open(make(typed));
         grid.repaint();
     }
     state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(grid.rowCount()).toStdString());
 }
 
+// The same statement read bare.
+template <ListSource (*make)(const QString &)>
 void barePlateKeystroke(benchmark::State &state)
 {
     const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
-    const ListSource s = VehicleOps::plateSource(typed, kPlateColumns);
+    const ListSource s = make(typed);
     Bench::BareResult r;
     for (auto _ : state)
         r = Bench::bareRun(s.sql(), s.where.values());
@@ -284,14 +308,8 @@ void barePlateKeystroke(benchmark::State &state)
 void plateKeystrokeBefore(benchmark::State &state)
 {
     const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
-    const QString vehicles = QStringLiteral("KHGL003");
-    ListSource s;
-    s.select = kPlateColumns;
-    s.from = vehicles;
-    s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), QStringLiteral("MORVIX"))
-              && (SqlCondition::contains(QStringLiteral("cphm"), typed, vehicles)
-                  || SqlCondition::contains(QStringLiteral("cphm_jm"), typed, vehicles));
-    s.orderBy = QStringLiteral("cphm, id");
+    ListSource s = plateContainsSource(typed);
+    s.limit = 0;
     ListGrid grid;
     grid.setColumns({GridColumn::text("cphm", "车牌号码", 90)});
     for (auto _ : state)
@@ -387,9 +405,11 @@ void registerAll(const QString &engine)
     add("PickListRead", pickListRead);
     add("PickListFirstRead", pickListFirstRead);
     add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
-    add("PlateKeystrokeBefore", plateKeystrokeBefore)->DenseRange(0, 5)->Iterations(5);
-    add("BarePlateKeystroke", barePlateKeystroke)->DenseRange(0, 5);
-    add("PlateKeystroke", plateKeystroke)->DenseRange(0, 5);
+    add("PlateKeystrokeBefore", plateKeystrokeBefore)->DenseRange(0, 6)->Iterations(5);
+    add("BarePlateContains", barePlateKeystroke<plateContainsSource>)->DenseRange(4, 6);
+    add("PlateKeystrokeContains", plateKeystroke<plateContainsSource>)->DenseRange(4, 6);
+    add("BarePlateKeystroke", barePlateKeystroke<plateBoxSource>)->DenseRange(0, 6);
+    add("PlateKeystroke", plateKeystroke<plateBoxSource>)->DenseRange(0, 6);
     add("ContainsFilter", containsFilter)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(5);
 }
 

@@ -1,6 +1,5 @@
 #include "masterdata/EmployeeOps.h"
 
-#include "masterdata/RecordDeletion.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Dialect.h"
@@ -129,6 +128,6 @@ EmployeeRow EmployeeOps::load(qint64 id)
 
 bool EmployeeOps::remove(qint64 id, QString *name)
 {
-    return DeleteRowAndLog(QStringLiteral("JCDA004"), QStringLiteral("ygxm"), id, QStringLiteral("删除员工资料,员工姓名为["),
-                           QStringLiteral("]"), name);
+    return DeleteAndLog(QStringLiteral("JCDA004"), id, QStringLiteral("ygxm"), QStringLiteral("删除员工资料,员工姓名为["),
+                        QStringLiteral("]"), name);
 }

@@ -1,8 +1,8 @@
 #include "masterdata/OpeningBalanceOps.h"
 
-#include "masterdata/OpeningFlags.h"
-#include "masterdata/RecordDeletion.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Transaction.h"
 
@@ -75,7 +75,7 @@ OpeningBalanceOps::Result OpeningBalanceOps::add(BalanceSide side, OpeningBalanc
     names << QStringLiteral("SOFT_ZFDMC") << QStringLiteral("sys_Code") << QStringLiteral("sys_Name");
     values << login.ShopCode << login.OperatorCode << login.OperatorName;
     Transaction tx;
-    if (OpeningFlags::isInitialised(kindOf(side)))
+    if (OpeningFlagsOps::isInitialised(kindOf(side)))
         return Result::Initialised;
     const qint64 id = Sql::insertRow(c.table, names, values);
     tx.commit();
@@ -92,7 +92,7 @@ OpeningBalanceOps::Result OpeningBalanceOps::update(BalanceSide side, const Open
     QVariantList values;
     columnValues(c, item, names, values);
     Transaction tx;
-    if (OpeningFlags::isInitialised(kindOf(side)))
+    if (OpeningFlagsOps::isInitialised(kindOf(side)))
         return Result::Initialised;
     if (Sql::updateRow(c.table, names, values, item.id) == 0)
         return Result::Gone;
@@ -104,11 +104,11 @@ OpeningBalanceOps::Result OpeningBalanceOps::remove(BalanceSide side, qint64 id,
 {
     const BalanceColumns &c = BalanceColumns::of(side);
     Transaction tx;
-    if (OpeningFlags::isInitialised(kindOf(side)))
+    if (OpeningFlagsOps::isInitialised(kindOf(side)))
         return Result::Initialised;
     const QString log = side == BalanceSide::Receivable ? QStringLiteral("删除期初应收款,客户名称为[")
                                                         : QStringLiteral("删除期初应付款,供应商名称为[");
-    if (!DeleteRowAndLog(c.table, c.name, id, log, QStringLiteral("]"), name))
+    if (!DeleteAndLog(c.table, id, c.name, log, QStringLiteral("]"), name))
         return Result::Gone;
     tx.commit();
     return Result::Saved;

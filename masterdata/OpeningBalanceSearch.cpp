@@ -58,7 +58,6 @@ OpeningBalanceFilter OpeningBalanceSearch::filter() const
     r.name = f.text(c.name);
     r.ywy = f.text(QStringLiteral("ywy"));
     r.bz = f.text(QStringLiteral("bz"));
-    r.from = m_dates->first()->limit();
-    r.to = m_dates->second()->limit();
+    m_dates->limits(r.from, r.to);
     return r;
 }

@@ -1,8 +1,8 @@
 #include "masterdata/OpeningStockOps.h"
 
-#include "masterdata/OpeningFlags.h"
-#include "masterdata/RecordDeletion.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
 #include "core/data/Transaction.h"
@@ -137,9 +137,9 @@ OpeningStockOps::Result OpeningStockOps::add(StockLine &l)
 
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
-    if (OpeningFlags::stockMovementPosted())
+    if (OpeningFlagsOps::stockMovementPosted())
         return Result::ReceiptPosted;
     l.id = 0;
     if (sameStockRow(l))
@@ -162,7 +162,7 @@ OpeningStockOps::Result OpeningStockOps::update(const StockLine &l)
 
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
     if (sameStockRow(l))
         return Result::Duplicate;
@@ -182,10 +182,10 @@ OpeningStockOps::Result OpeningStockOps::remove(qint64 id, QString *name)
 {
     Transaction tx;
     takeLock();
-    if (OpeningFlags::isInitialised(OpeningKind::Stock))
+    if (OpeningFlagsOps::isInitialised(OpeningKind::Stock))
         return Result::Initialised;
-    if (!DeleteRowAndLog(QStringLiteral("KCGL001"), QStringLiteral("pjmc"), id, QStringLiteral("删除期初库存,配件名称为["),
-                         QStringLiteral("]"), name))
+    if (!DeleteAndLog(QStringLiteral("KCGL001"), id, QStringLiteral("pjmc"), QStringLiteral("删除期初库存,配件名称为["),
+                      QStringLiteral("]"), name))
         return Result::Gone;
     tx.commit();
     return Result::Saved;

@@ -1,6 +1,5 @@
 #include "masterdata/PartCatalogueOps.h"
 
-#include "masterdata/RecordDeletion.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -68,6 +67,6 @@ PartRow PartCatalogueOps::load(qint64 id)
 
 bool PartCatalogueOps::remove(qint64 id, QString *name)
 {
-    return DeleteRowAndLog(QStringLiteral("JCDA001"), QStringLiteral("pjmc"), id, QStringLiteral("删除配件资料,配件名称为["),
-                           QStringLiteral("]"), name);
+    return DeleteAndLog(QStringLiteral("JCDA001"), id, QStringLiteral("pjmc"), QStringLiteral("删除配件资料,配件名称为["),
+                        QStringLiteral("]"), name);
 }

@@ -1,6 +1,5 @@
 #include "masterdata/PartyOps.h"
 
-#include "masterdata/RecordDeletion.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -151,10 +150,10 @@ PartyRow PartyOps::load(PartyKind kind, qint64 id)
 bool PartyOps::remove(PartyKind kind, qint64 id, QString *name)
 {
     if (kind == PartyKind::Customer)
-        return DeleteRowAndLog(tableOf(kind), QStringLiteral("mc"), id, QStringLiteral("删除客户档案中客户名称为["),
-                               QStringLiteral("]的记录"), name);
-    return DeleteRowAndLog(tableOf(kind), QStringLiteral("mc"), id, QStringLiteral("删除供应商档案中供应商名称为["),
-                           QStringLiteral("]的记录"), name);
+        return DeleteAndLog(tableOf(kind), id, QStringLiteral("mc"), QStringLiteral("删除客户档案中客户名称为["),
+                            QStringLiteral("]的记录"), name);
+    return DeleteAndLog(tableOf(kind), id, QStringLiteral("mc"), QStringLiteral("删除供应商档案中供应商名称为["),
+                        QStringLiteral("]的记录"), name);
 }
 
 std::optional<Decimal> PartyOps::parseTopUp(const QString &answer)

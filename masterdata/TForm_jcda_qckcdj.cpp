@@ -2,7 +2,7 @@
 
 #include "masterdata/ArchiveLists.h"
 #include "masterdata/ChosenRow.h"
-#include "masterdata/OpeningFlags.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "masterdata/StockLineFields.h"
 #include "masterdata/TForm_jcda_qckcda_edit.h"
 #include "masterdata/TForm_jcda_qckcda_search.h"
@@ -141,7 +141,7 @@ void TForm_jcda_qckcdj::FormShow()
     }
     RunAction([this] {
         m_fields->fillCombos();
-        if (OpeningFlags::stockMovementPosted()) {
+        if (OpeningFlagsOps::stockMovementPosted()) {
             ShowMessageBox(OpeningStockOps::messageFor(OpeningStockOps::Result::ReceiptPosted));
             m_save->setEnabled(false);
         }

@@ -1,6 +1,6 @@
 #include "masterdata/TForm_jcda_qcsjcsh.h"
 
-#include "masterdata/OpeningFlags.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -89,7 +89,7 @@ void TForm_jcda_qcsjcsh::Btn_okClick()
     if (!ShowMessageBox(QStringLiteral("您确认执行期初数据初始化吗？"), QStringLiteral("4"), QStringLiteral("2")))
         return;
     const bool ok = RunAction([this] {
-        OpeningFlags::initialise(C_qckc->isEnabled() && C_qckc->isChecked(), C_qcysk->isEnabled() && C_qcysk->isChecked(),
+        OpeningFlagsOps::initialise(C_qckc->isEnabled() && C_qckc->isChecked(), C_qcysk->isEnabled() && C_qcysk->isChecked(),
                                  C_qcyfk->isEnabled() && C_qcyfk->isChecked(), D_ksjzrq->date());
     });
     if (!ok)

@@ -4,6 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
+#include "core/data/PlateGrams.h"
 #include "core/data/Transaction.h"
 
 #include <QStringList>
@@ -259,7 +260,7 @@ ListSource VehicleOps::plateSource(const QString &text, const QString &columns)
     src.select = columns;
     src.from = vehicles;
     src.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), shop);
-    if (t.size() <= 2) {
+    if (t.size() <= PlateGrams::kLongest) {
         // The pieces' index holds the shop, the piece and the plate in
         // order: the first rows of the list are its first entries.
         src.where &= SqlCondition::raw(QStringLiteral("id IN (SELECT vehicle_id FROM KHGL003_PLATE_GRAM WHERE SOFT_ZFDMC = ? "

@@ -83,7 +83,7 @@ bool remove(qint64 id, QString *plate = nullptr);
 // The plate drop-downs of the order and card screens: the vehicles of the
 // login's shop whose plate or plate initials contain `text` (letters in any
 // case), `columns` of them in plate order, at most kPlateListRows: typing
-// more narrows the list. One or two characters are found from the plate
+// more narrows the list. One to three characters are found from the plate
 // pieces (KHGL003_PLATE_GRAM) in plate order, longer texts by the contains
 // search (trigram indexes or mirrors). An invalid source for a blank text.
 constexpr int kPlateListRows = 50;

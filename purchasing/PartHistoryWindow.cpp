@@ -52,8 +52,7 @@ void PartHistoryWindow::query()
     PartLinesFilter f;
     f.party = m_party->text();
     f.part = {PartCode, PartName, PartModel, PartOrigin, PartWarehouse};
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     m_grid->open(lines(f));
 }
 

@@ -120,8 +120,7 @@ void PendingPurchaseList::query()
     f.supplier = gysmc->text();
     f.clerk = zdy->currentText();
     f.salesman = ywy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     GridEh_rkd->open(PurchaseHistoryOps::pendingDocuments(LoginContext().ShopCode, f));
     showLines();
 }

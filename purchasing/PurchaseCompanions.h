@@ -1,7 +1,8 @@
 #pragma once
 // Screens that the purchase entry screens open and that are built apart
-// from them: the recall dialogs and the part history. Each is installed as it is built; a button whose companion
-// is not installed stays disabled. Tests install doubles.
+// from them: the recall dialogs and the part history. The program installs
+// them at start-up; a button whose companion is not installed stays
+// disabled. Tests install doubles.
 
 #include <QString>
 #include <functional>
@@ -21,6 +22,6 @@ struct PurchaseCompanions {
     std::function<void(QWidget *opener, const PartHistoryRequest &request)> partHistory;
 
     static PurchaseCompanions &installed();
-    // Installs the companions built so far (the program does at start-up).
+    // Installs every companion (the program does at start-up).
     static void installBuilt();
 };

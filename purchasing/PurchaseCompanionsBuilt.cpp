@@ -1,4 +1,4 @@
-// Installs the companions of the purchase entry screens that are built: the
+// Installs the companions of the purchase entry screens: the
 // recall dialogs and the purchase history of a part.
 #include "purchasing/PurchaseCompanions.h"
 

@@ -397,3 +397,11 @@ std::optional<PurchaseHead> PurchaseDocumentOps::openHead(const QString &shop, c
     h.thyy = q.text(11), h.ysfs = q.text(12), h.bzfs = q.text(13);
     return h;
 }
+
+ReportQuery PurchaseDocumentOps::printLines(const QString &shop, const QString &number, bool archivedToo)
+{
+    return ReportQuery{QStringLiteral("SELECT pjbm, pjmc, cx, cd, dw, sl, jhdj, jhje, se, zzsl / 100 AS zzsl, zzsl AS zzsl_tz, ck, hw FROM ")
+                           + (archivedToo ? QStringLiteral("VIEW_JHGL002_ALL_JHGL005") : QStringLiteral("JHGL002"))
+                           + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
+                       {shop, number}};
+}

@@ -13,6 +13,7 @@
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
 #include "purchasing/PurchaseFamily.h"
+#include "report/Report.h"
 #include "stock/StockPosting.h"
 
 #include <QList>
@@ -147,5 +148,10 @@ PostingResult settle(const PurchaseDocumentRef &doc, const PurchaseFamily &famil
 // set to the tax rate. No stock moves and no money column is written; the
 // lines stay unposted. A document no longer in "0", "1" or "3" is refused.
 void settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &settlement);
+
+// The print query of the document's lines (pjbm, pjmc, cx, cd, dw, sl, jhdj,
+// jhje, se, zzsl, zzsl_tz, ck, hw in id order); with `archivedToo` its
+// current and archived lines together.
+ReportQuery printLines(const QString &shop, const QString &number, bool archivedToo = false);
 
 } // namespace PurchaseDocumentOps

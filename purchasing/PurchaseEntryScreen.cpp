@@ -364,7 +364,7 @@ void PurchaseEntryScreen::gate()
         if (!code.isEmpty())
             GateButton(it.value(), code);
     }
-    // Companions not built yet leave their buttons disabled.
+    // Companions not installed leave their buttons disabled.
     if (!c.recall)
         button(A::Recall)->setEnabled(false);
     if (QPushButton *b = button(A::PartHistory); b && !c.partHistory)

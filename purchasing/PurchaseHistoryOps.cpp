@@ -107,9 +107,16 @@ QString PurchaseHistoryOps::reprintLinesSql()
 ListSource PurchaseHistoryOps::documents(const QString &shop, const PurchaseHistoryFilter &f)
 {
     ListSource src;
+    // The grid's columns and the key only.
+    QStringList columns{QStringLiteral("id")};
+    for (const QString &col : f.columns)
+        if (!col.isEmpty() && !columns.contains(col, Qt::CaseInsensitive))
+            columns << SqlCondition::checkedColumn(col);
+    src.select = f.columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
     src.from = documentsTable(f.source);
     src.where = documentsCondition(shop, f);
     src.orderBy = QStringLiteral("id DESC");
+    src.byPage = true; // with no date, years of documents
     return src;
 }
 

@@ -24,6 +24,7 @@ struct PurchaseHistoryFilter {
     // Purchase orders: "全部未入", "部分转入", "全部己入" by dh_bs.
     QString orderState;
     std::optional<QDate> from, to;
+    QStringList columns; // what the grid shows (the key id is always read); none reads every column
 };
 
 // The lines tab's filters; empty texts add no term.

@@ -1,20 +1,13 @@
 #include "purchasing/PurchasePrint.h"
 
 #include "core/common/LoginContext.h"
+#include "purchasing/PurchaseDocumentOps.h"
 #include "purchasing/PurchaseFamily.h"
 #include "purchasing/PurchaseHistoryOps.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 
 #include <QLocale>
-
-ReportQuery PurchasePrint::linesQuery(const QString &shop, const QString &number, bool archivedToo)
-{
-    return ReportQuery{QStringLiteral("SELECT pjbm, pjmc, cx, cd, dw, sl, jhdj, jhje, se, zzsl / 100 AS zzsl, zzsl AS zzsl_tz, ck, hw FROM ")
-                           + (archivedToo ? QStringLiteral("VIEW_JHGL002_ALL_JHGL005") : QStringLiteral("JHGL002"))
-                           + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
-                       {shop, number}};
-}
 
 PurchasePrintRequest PurchasePrint::reprintRequest(const QString &shop, const PurchaseReprintHead &h)
 {
@@ -68,7 +61,7 @@ Report PurchasePrint::report(const PurchasePrintRequest &r)
     rep.setParameter(QStringLiteral("hjje"), ReportFormats::formatNumber(r.total(), money));
     rep.setParameter(QStringLiteral("hjje_dx"), ReportFormats::amountInWords(r.total()));
     rep.setReportFooterVisible(1, !r.writeOff.isZero() || !r.freight.isZero());
-    rep.setSection(QStringLiteral("detail"), linesQuery(r.shop, r.number, r.reprint));
+    rep.setSection(QStringLiteral("detail"), PurchaseDocumentOps::printLines(r.shop, r.number, r.reprint));
     return rep;
 }
 
@@ -86,7 +79,8 @@ DocumentText PurchasePrint::text(const PurchasePrintRequest &r)
     doc.paymentMethod = r.paymentMethod;
     doc.salesman = r.salesman;
     doc.vat = r.vat;
-    doc.lines = ReadDocumentTextLines(linesQuery(r.shop, r.number, r.reprint), QStringLiteral("jhdj"), QStringLiteral("jhje"));
+    doc.lines = ReadDocumentTextLines(PurchaseDocumentOps::printLines(r.shop, r.number, r.reprint), QStringLiteral("jhdj"),
+                                      QStringLiteral("jhje"));
     doc.discount = r.writeOff;
     doc.freight = r.freight;
     doc.subtotal = r.linesTotal;

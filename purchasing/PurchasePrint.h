@@ -32,9 +32,6 @@ struct PurchasePrintRequest {
 struct PurchaseReprintHead;
 
 namespace PurchasePrint {
-// The lines query of the document; with `archivedToo` its current and
-// archived lines together.
-ReportQuery linesQuery(const QString &shop, const QString &number, bool archivedToo = false);
 // The reprint of a document listed by the purchase history.
 PurchasePrintRequest reprintRequest(const QString &shop, const PurchaseReprintHead &head);
 // The filled report (template by the VAT box).

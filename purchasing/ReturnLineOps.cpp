@@ -1,5 +1,6 @@
 #include "purchasing/ReturnLineOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/data/Transaction.h"
 #include "toolkit/DateRangeFilter.h"
 
@@ -42,9 +43,20 @@ void checkQuantity(const Decimal &quantity, const Decimal &returnable)
 
 } // namespace
 
+void ReturnLineOps::checkInput(const ReturnLineInput &in)
+{
+    EntryChecks::text(QStringLiteral("仓库"), in.ck);
+    EntryChecks::text(QStringLiteral("退货备注"), in.remark);
+    EntryChecks::withinLimit(QStringLiteral("退回数量"), in.quantity);
+    EntryChecks::withinLimit(QStringLiteral("退回单价"), in.price);
+    EntryChecks::withinLimit(QStringLiteral("退回金额"), in.quantity * in.price);
+}
+
+
 qint64 ReturnLineOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, qint64 receivedId,
                               const ReturnLineInput &in)
 {
+    checkInput(in);
     Transaction tx(doc.conn);
     // The head first: a settled or approved return is refused before anything is written.
     PurchaseDocumentOps::saveHead(doc, head);
@@ -71,6 +83,7 @@ qint64 ReturnLineOps::addLine(const PurchaseDocumentRef &doc, const PurchaseHead
 void ReturnLineOps::editLine(const PurchaseDocumentRef &doc, const PurchaseHead &head, qint64 lineId,
                              const ReturnLineInput &in)
 {
+    checkInput(in);
     Transaction tx(doc.conn);
     PurchaseDocumentOps::saveHead(doc, head);
     const QVariant received = Sql::scalar(

@@ -45,6 +45,10 @@ Decimal returnableNow(const QString &shop, qint64 receivedId, const QString &con
 // The warehouse kind ck_dd of a warehouse code: "CCK" "1", "SBK" "2", else "0".
 QString warehouseKind(const QString &ck_bs);
 
+// What the return line dialogs' boxes refuse (purchase and sales returns):
+// a text longer than its box, an amount beyond the limit (DbError).
+void checkInput(const ReturnLineInput &input);
+
 // The refusal for a quantity, or empty when it may be returned.
 QString quantityRefusal(const Decimal &quantity, const Decimal &returnable);
 

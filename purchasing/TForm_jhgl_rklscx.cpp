@@ -292,8 +292,9 @@ void TForm_jhgl_rklscx::queryDocuments()
         f.payState = m_state->currentText();
     f.salesman = ywy->currentText();
     f.clerk = zdy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
+    for (const GridColumn &col : GridEh_rkd->columns())
+        f.columns << col.field;
     GridEh_rkd->open(PurchaseHistoryOps::documents(LoginContext().ShopCode, f));
 }
 
@@ -309,8 +310,7 @@ void TForm_jhgl_rklscx::queryLines()
     f.origin = cd->currentText();
     f.warehouse = ck->currentText();
     f.supplier = gysmc_mx->text();
-    f.from = m_datesMx->first()->limit();
-    f.to = m_datesMx->second()->limit();
+    m_datesMx->limits(f.from, f.to);
     GridEh_rkd_mx->open(PurchaseHistoryOps::lines(LoginContext().ShopCode, f));
 }
 

@@ -5,11 +5,14 @@
 #include "core/common/Permissions.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
+#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -120,5 +123,39 @@ void OrderScreenParts::park(const QString &number, bool content, const std::func
 bool OrderScreenParts::confirmVoid(const QString &number)
 {
     return ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
+                          QStringLiteral("2"));
+}
+
+QList<QLineEdit *> OrderScreenParts::addFilterBoxes(QWidget *dialog, QGridLayout *grid, const QList<FilterBox> &boxes)
+{
+    QList<QLineEdit *> edits;
+    for (const FilterBox &b : boxes) {
+        auto *e = new QLineEdit(dialog);
+        e->setObjectName(QLatin1String(b.name));
+        grid->addWidget(new QLabel(QString::fromUtf8(b.caption), dialog), b.row, b.column * 2);
+        grid->addWidget(e, b.row, b.column * 2 + 1);
+        edits << e;
+    }
+    return edits;
+}
+
+OrderScreenParts::RecallList OrderScreenParts::makeRecallList(QWidget *dialog, const QList<GridColumn> &columns,
+                                                              const std::function<void()> &search,
+                                                              const std::function<void()> &take)
+{
+    RecallList r{MakeButton(dialog, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]")),
+                 MakeButton(dialog, QStringLiteral("RzBitBtn1"), QStringLiteral("选中返回")),
+                 new ListGrid(QStringLiteral("GridEh_jd"), dialog)};
+    r.list->setColumns(columns);
+    QObject::connect(r.search, &QPushButton::clicked, dialog, search);
+    QObject::connect(r.take, &QPushButton::clicked, dialog, take);
+    RouteToButton(r.list, r.take);
+    KeyNavigator::install(dialog, r.search);
+    return r;
+}
+
+bool OrderScreenParts::confirmTakeOver(const QString &number)
+{
+    return ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
                           QStringLiteral("2"));
 }

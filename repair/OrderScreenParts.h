@@ -11,6 +11,9 @@
 
 class ListGrid;
 class QBoxLayout;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
 class QLabel;
 class QObject;
 class QTabWidget;
@@ -64,5 +67,26 @@ inline const QString kNothingToPark =
     QStringLiteral("单据还没有可暂存的内容:请同时输入[车牌号码]和[客户陈述],或添加维修项目、材料、附加费用后再暂存!");
 // "是否作废业务单号为【number】的单据?" (Yes/No).
 bool confirmVoid(const QString &number);
+
+// The recall dialogs of the order screens.
+// Filter boxes, each named with its caption at (row, column) of `grid`;
+// the boxes in the order given.
+struct FilterBox {
+    const char *name, *caption;
+    int row, column;
+};
+QList<QLineEdit *> addFilterBoxes(QWidget *dialog, QGridLayout *grid, const QList<FilterBox> &boxes);
+struct RecallList {
+    QPushButton *search; // Btn_cx "查询[F1]"
+    QPushButton *take;   // RzBitBtn1 "选中返回"
+    ListGrid *list;      // GridEh_jd
+};
+// The search and take buttons (not placed) and the list of `columns`:
+// search runs `search` and F1 presses it; take, Enter and a double click
+// on a row run `take`.
+RecallList makeRecallList(QWidget *dialog, const QList<GridColumn> &columns, const std::function<void()> &search,
+                          const std::function<void()> &take);
+// "是否确定转入业务单号为【number】的单据?" (Yes/No).
+bool confirmTakeOver(const QString &number);
 
 } // namespace OrderScreenParts

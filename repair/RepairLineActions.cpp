@@ -1,14 +1,47 @@
 #include "repair/RepairLineActions.h"
 
 #include "core/common/ErrorBoundary.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_fjfy_add.h"
+#include "repair/TForm_wxgl_lld_jj.h"
+#include "repair/TForm_wxgl_wxll_add.h"
 #include "repair/TForm_wxgl_wxll_edit.h"
+#include "repair/TForm_wxgl_wxxm_add.h"
 #include "repair/TForm_wxgl_wxxm_edit.h"
 #include "toolkit/ListGrid.h"
+
+namespace {
+
+// An add dialog of `order`, shown modally.
+template <class Dialog>
+void addWith(QWidget *parent, RepairOrderView *order, const std::function<void(Dialog &)> &prepare = {})
+{
+    Dialog dlg(parent);
+    dlg.setOrder(order);
+    if (prepare)
+        prepare(dlg);
+    Seams::execModal(&dlg);
+}
+
+} // namespace
+
+void RepairLineActions::addLabour(QWidget *parent, RepairOrderView *order, const QString &vehicleClass)
+{
+    addWith<TForm_wxgl_wxxm_add>(parent, order, [&](TForm_wxgl_wxxm_add &dlg) {
+        if (SystemParameters().wxcxfl == QLatin1String("1"))
+            dlg.setVehicleClass(vehicleClass);
+    });
+}
+
+void RepairLineActions::addPart(QWidget *parent, RepairOrderView *order) { addWith<TForm_wxgl_wxll_add>(parent, order); }
+
+void RepairLineActions::addUrgentPart(QWidget *parent, RepairOrderView *order) { addWith<TForm_wxgl_lld_jj>(parent, order); }
+
+void RepairLineActions::addFee(QWidget *parent, RepairOrderView *order) { addWith<TForm_wxgl_fjfy_add>(parent, order); }
 
 void RepairLineActions::editLabour(QWidget *parent, RepairOrderView *order, ListGrid *grid)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// What an order screen does with the line grids it shows: open the labour
-// or fee editor for the current row, delete the current row after the
+// What an order screen does with the line grids it shows: open the add
+// dialogs, the labour, part or fee editor for the current row, delete the current row after the
 // standard question, and store the print ticks of a grid before a print.
 // The repair order screens and stations share them.
 
@@ -10,6 +10,13 @@ class ListGrid;
 class QWidget;
 
 namespace RepairLineActions {
+
+// The add dialogs of the line tables for the shown order. The labour
+// dialog takes `vehicleClass` as its class when wxcxfl is "1".
+void addLabour(QWidget *parent, RepairOrderView *order, const QString &vehicleClass);
+void addPart(QWidget *parent, RepairOrderView *order);
+void addUrgentPart(QWidget *parent, RepairOrderView *order);
+void addFee(QWidget *parent, RepairOrderView *order);
 
 // The labour editor for the grid's current row (nothing without rows).
 void editLabour(QWidget *parent, RepairOrderView *order, ListGrid *grid);

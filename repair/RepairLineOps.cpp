@@ -85,6 +85,33 @@ std::optional<Decimal> newestPrice(const QString &sql, const QVariantList &value
     return q.dec(0);
 }
 
+// What the labour dialogs refuse: no name or claim class, a text longer
+// than its box, an amount beyond the limit.
+void checkLabour(const LabourLineValues &v)
+{
+    EntryChecks::required(v.xmmc, QStringLiteral("请输入您要保存的[项目名称]名称!"));
+    EntryChecks::required(v.splb, QStringLiteral("请选择您要保存的[索赔类别]名称!"));
+    for (const auto &[caption, value] : {std::pair{"项目编号", &v.xmbh}, {"项目名称", &v.xmmc}, {"工种", &v.gz},
+                                          {"索赔类别", &v.splb}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    for (const auto &[caption, value] : {std::pair{"标准工时", &v.bzgs}, {"标准单价", &v.bzdj}, {"开单单价", &v.kddj},
+                                          {"内部工时", &v.nbgs}, {"内部单价", &v.nbdj}})
+        EntryChecks::withinLimit(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("标准金额"), v.bzgs * v.bzdj);
+    EntryChecks::withinLimit(QStringLiteral("开单金额"), v.bzgs * v.kddj);
+    EntryChecks::withinLimit(QStringLiteral("内部金额"), v.nbgs * v.nbdj);
+}
+
+// What the fee dialog refuses.
+void checkFee(const FeeLineValues &v)
+{
+    EntryChecks::required(v.fymc, QStringLiteral("请输入您要保存的[费用名称]!"));
+    EntryChecks::required(v.splb, QStringLiteral("请选择您要保存的[索赔类别]名称!"));
+    EntryChecks::text(QStringLiteral("费用名称"), v.fymc);
+    EntryChecks::text(QStringLiteral("索赔类别"), v.splb);
+    EntryChecks::withinLimit(QStringLiteral("金额"), v.je);
+}
+
 } // namespace
 
 bool RepairLineOps::hasLabourItem(const OrderKey &key, qint64 glxm_id)
@@ -97,7 +124,8 @@ bool RepairLineOps::hasLabourItem(const OrderKey &key, qint64 glxm_id)
 QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState,
                                      const LabourLineValues &v)
 {
-    const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
+    checkLabour(v);
+    const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     RepairOrderOps::lockHead(key, {shownState});
@@ -116,7 +144,8 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
 
 void RepairLineOps::updateLabourLine(const OrderKey &key, const QString &shownState, qint64 id, const LabourLineValues &v)
 {
-    const ClaimShares s = ClaimSplit(v.splb, v.bzgs * v.bzdj);
+    checkLabour(v);
+    const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     Transaction tx;
     RepairOrderOps::lockHead(key, {shownState});
     requireLine(Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmbh = ?, xmmc = ?, xmmc_jm = ?, gz = ?, bzgs = ?, bzdj = ?, kddj = ?,"
@@ -138,6 +167,7 @@ std::optional<Decimal> RepairLineOps::lastLabourPrice(const QString &shop, const
 QString RepairLineOps::saveFeeLine(const OrderKey &key, RepairOpener opener, const QString &shownState, qint64 id,
                                    const FeeLineValues &v)
 {
+    checkFee(v);
     const ClaimShares s = ClaimSplit(v.splb, v.je);
     const LoginContextData &c = LoginContext();
     Transaction tx;

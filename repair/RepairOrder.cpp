@@ -4,10 +4,22 @@
 
 namespace RepairOrder {
 
-ClaimShares ClaimSplit(const QString &splb, const Decimal &amount)
+Decimal Cents(const Decimal &amount)
+{
+    return amount.rounded(2);
+}
+
+Decimal LabourAmount(const Decimal &hours, const Decimal &price)
+{
+    return Decimal::product(hours, price, 2);
+}
+
+namespace {
+// `whole` is the line's amount in cents; the insurer's half is taken of
+// `amount` before that rounding.
+ClaimShares split(const QString &splb, const Decimal &whole, const Decimal &amount)
 {
     ClaimShares s;
-    const Decimal whole = amount.rounded(2);
     if (splb == kClaimCustomer) {
         s.khjs = whole;
     } else if (splb == kClaimInsurer) {
@@ -15,12 +27,23 @@ ClaimShares ClaimSplit(const QString &splb, const Decimal &amount)
     } else if (splb == kClaimWarranty) {
         s.sbjs = whole;
     } else if (splb == kClaimHalf) {
-        s.bxjs = (amount / Decimal(2)).rounded(2);
-        // The insurer's half is a whole number of cents, so the rest rounded
-        // equals the rounded amount less that half.
+        s.bxjs = Cents(amount / Decimal(2));
+        // The insurer's half is a whole number of cents, so the rest is too
+        // and the two add up to the line's amount.
         s.khjs = whole - s.bxjs;
     }
     return s;
+}
+} // namespace
+
+ClaimShares ClaimSplit(const QString &splb, const Decimal &amount)
+{
+    return split(splb, Cents(amount), amount);
+}
+
+ClaimShares LabourClaimSplit(const QString &splb, const Decimal &hours, const Decimal &price)
+{
+    return split(splb, LabourAmount(hours, price), hours * price);
 }
 
 QString PrintedClaimClass(const QString &splb)
@@ -61,46 +84,42 @@ QString ChecklistLabel(const QString &key)
     return QString();
 }
 
-namespace {
-Decimal cents(const Decimal &amount) { return amount.rounded(2); }
-} // namespace
-
 OrderTotals SumOrderLines(const QList<LabourLine> &labour, const QList<PartLine> &parts, const QList<FeeLine> &fees)
 {
     OrderTotals t;
     for (const LabourLine &l : labour) {
         ++t.labourLines;
-        t.LF += cents(l.kdje);
+        t.LF += Cents(l.kdje);
         t.LFK += l.khjs;
         t.LFB += l.bxjs;
         t.LFS += l.sbjs;
         if (l.xz_bs != kLabourReal)
             continue;
-        t.LT += cents(l.bzje);
-        t.LN += cents(l.nbje);
+        t.LT += Cents(l.bzje);
+        t.LN += Cents(l.nbje);
         t.LK += l.khjs;
         t.LB += l.bxjs;
         t.LS += l.sbjs;
-        t.LC += cents(l.tcje);
+        t.LC += Cents(l.tcje);
     }
     for (const PartLine &p : parts) {
         ++t.partLines;
         const bool replacement = p.dd_bs == kPartReplacement;
-        t.PF += cents(replacement ? p.xsje_dd : p.xsje);
+        t.PF += Cents(replacement ? p.xsje_dd : p.xsje);
         t.PFK += replacement ? p.khjs_dd : p.khjs;
         t.PFB += replacement ? p.bxjs_dd : p.bxjs;
         t.PFS += replacement ? p.sbjs_dd : p.sbjs;
         if (p.dd_bs != kPartNormal && p.dd_bs != kPartReplacement && p.dd_bs != kPartUrgent)
             continue;
-        t.PC += cents(p.jhje);
-        t.PT += cents(p.xsje);
+        t.PC += Cents(p.jhje);
+        t.PT += Cents(p.xsje);
         t.PK += p.khjs;
         t.PB += p.bxjs;
         t.PS += p.sbjs;
     }
     for (const FeeLine &f : fees) {
         ++t.feeLines;
-        t.FT += cents(f.je);
+        t.FT += Cents(f.je);
         t.FK += f.khjs;
         t.FB += f.bxjs;
         t.FS += f.sbjs;

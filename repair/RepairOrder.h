@@ -53,6 +53,13 @@ struct ClaimShares {
     friend bool operator==(const ClaimShares &, const ClaimShares &) = default;
 };
 
+// The customer is billed in cents: an amount rounded to cents, halves away
+// from zero. The labour line's amount (hours times price) is computed once
+// from the exact product, as the database's generated columns of the line
+// compute it (ROUND(bzgs * bzdj, 2)).
+Decimal Cents(const Decimal &amount);
+Decimal LabourAmount(const Decimal &hours, const Decimal &price);
+
 // Splits a line amount by its claim class. "客付", "保险", "三包": that
 // party pays the amount (rounded to cents). "保险客付对半": the insurer pays
 // half the amount rounded to cents (halves away from zero) and the customer
@@ -60,6 +67,9 @@ struct ClaimShares {
 // gives the insurer 5.01 and the customer 5.00. Any other class ("免费"
 // included) gives three zeros. Every line dialog uses this one rule.
 ClaimShares ClaimSplit(const QString &splb, const Decimal &amount);
+// The split of a labour line: its amount is LabourAmount(hours, price), so
+// the shares add up to the line's stored bzje.
+ClaimShares LabourClaimSplit(const QString &splb, const Decimal &hours, const Decimal &price);
 
 // The claim class as the printed forms show it: "保险" "保险理赔", "三包"
 // "三包索赔", "保险客付对半" "客付对半", anything else "客付".

@@ -3,6 +3,8 @@
 #include "core/data/Sql.h"
 #include "toolkit/SqlCondition.h"
 
+#include <QSqlRecord>
+
 ListSource RepairOrderReads::lines(const OrderKey &key, RepairLineTable table, bool withArchive)
 {
     ListSource s;
@@ -42,4 +44,19 @@ RepairOrderReads::ReceptionNotes RepairOrderReads::receptionNotes(const OrderKey
         notes.diagnosis = q.text(1);
     }
     return notes;
+}
+
+QHash<QString, QVariant> RepairOrderReads::head(const OrderKey &key, bool withArchive)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT * FROM ") + (withArchive ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021") : QStringLiteral("WXGL001"))
+              + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+          {key.shop, key.ywdh});
+    QHash<QString, QVariant> h;
+    if (!q.next())
+        return h;
+    const QSqlRecord r = q.raw().record();
+    for (int i = 0; i < r.count(); ++i)
+        h.insert(r.fieldName(i).toLower(), q.value(i));
+    return h;
 }

@@ -1,16 +1,13 @@
 #include "repair/RepairOrderScreen.h"
 
 #include "core/common/ErrorBoundary.h"
-#include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/PlateHistory.h"
 #include "repair/QuickOrderPrint.h"
 #include "repair/ReceptionOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairLineActions.h"
-#include "repair/TForm_wxgl_fjfy_add.h"
-#include "repair/TForm_wxgl_wxll_add.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "repair/TForm_wxgl_yydj_dr.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
@@ -34,15 +31,6 @@ namespace {
 
 const QString kPlateLabel = QStringLiteral("车牌号码为:");
 
-QString lineTableName(RepairLineTable table)
-{
-    switch (table) {
-    case RepairLineTable::Labour: return QStringLiteral("WXGL002");
-    case RepairLineTable::Parts: return QStringLiteral("WXGL003");
-    case RepairLineTable::Fees: break;
-    }
-    return QStringLiteral("WXGL004");
-}
 
 } // namespace
 
@@ -84,8 +72,13 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
 
     m_head = new RepairHeadBlock(m_family.headKind, m_family.captions, this);
     root->addWidget(m_head);
-    auto *vehicleButton = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
-    m_head->placeBesidePlate(vehicleButton);
+    // The focus order is the order the controls are made in.
+    auto makeVehicleButton = [this] {
+        QPushButton *b = MakeButton(this, QLatin1String(m_family.vehicleButton), QStringLiteral("+"));
+        m_head->placeBesidePlate(b);
+        return b;
+    };
+    QPushButton *vehicleButton = m_family.vehicleButtonAfterPages ? nullptr : makeVehicleButton();
 
     m_ctrlDelete = OrderScreenParts::ctrlDeleteBlocker(this);
     RzPageControl1 = new QTabWidget(this);
@@ -104,6 +97,8 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
     else
         RzPageControl1->addTab(m_checklist, QStringLiteral("随车附件"));
     m_checklist->installKeys(this);
+    if (!vehicleButton)
+        vehicleButton = makeVehicleButton();
 
     QList<OrderButton> lineButtons;
     for (const RepairLinePage &page : m_family.pages) {
@@ -245,9 +240,8 @@ void RepairOrderScreen::clearSheet()
 
 void RepairOrderScreen::openGrids()
 {
-    const SqlCondition c = SqlCondition::equals(QStringLiteral("ywdh"), m_session.number());
     for (const auto &[table, g] : m_grids)
-        g->open(ListSource::shopTable(lineTableName(table), c));
+        g->open(RepairOrderReads::lines(repairOrder(), table, false));
 }
 
 void RepairOrderScreen::closeGrids()
@@ -405,29 +399,21 @@ void RepairOrderScreen::addLabour()
 {
     if (!readyToAdd(RepairLineTable::Labour, m_family.labourNeedsPlate))
         return;
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_head->choice(QStringLiteral("cxfl"))->currentText());
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_head->choice(QStringLiteral("cxfl"))->currentText());
 }
 
 void RepairOrderScreen::addParts()
 {
     if (!readyToAdd(RepairLineTable::Parts, m_family.partsNeedsPlate))
         return;
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
 void RepairOrderScreen::addFee()
 {
     if (!readyToAdd(RepairLineTable::Fees, m_family.feeNeedsPlate))
         return;
-    TForm_wxgl_fjfy_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addFee(this, this);
 }
 
 void RepairOrderScreen::addVehicle()
@@ -463,7 +449,7 @@ void RepairOrderScreen::printReceptionForm()
     const bool open = labour->isOpen();
     RunAction([&] {
         if (open && !labour->isEmpty())
-            RepairLineActions::storeTicks(repairOrder(), labour, lineTableName(RepairLineTable::Labour));
+            RepairLineActions::storeTicks(repairOrder(), labour, QStringLiteral("WXGL002"));
         QuickOrderPrint::output(QuickOrderPrint::reception(repairOrder(), head(), m_checklist->shown()));
     });
 }

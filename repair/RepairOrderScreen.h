@@ -61,6 +61,9 @@ struct RepairOrderFamily {
     QString openRecall, leaveRecall;
     const char *defaultButton, *historyButton, *vehicleButton, *appointmentButton;
     TForm_khgl_clda_add::Opener vehicleOpener;
+    // The new-vehicle button comes after the pages in the Tab and Enter
+    // order, else right after the head block.
+    bool vehicleButtonAfterPages;
     OrderScreenParts::ButtonRights rights;
     QList<RepairLinePage> pages;
     RepairChecklistBox::Keys checklistKeys;

@@ -1,5 +1,6 @@
 #include "repair/RepairReceivablesOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
 #include "core/data/Dialect.h"
@@ -194,6 +195,7 @@ ReceivableSelection RepairReceivablesOps::select(ReceivableShare share, const QL
 
 ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, const QString &conn)
 {
+    EntryChecks::settlementEntry(p.method, QStringLiteral("收款人"), p.payee, p.discount, QStringLiteral("本次收款"), p.payment);
     ReceivablePaymentResult result;
     Transaction t(conn);
     const QList<OrderRow> rows = readOrders(p.share, p.orderIds, conn, true);

@@ -2,9 +2,8 @@
 
 #include "core/common/LoginContext.h"
 #include "core/data/Sql.h"
+#include "repair/RepairOrderReads.h"
 #include "report/ReportFormats.h"
-
-#include <QSqlRecord>
 
 using namespace RepairOrder;
 
@@ -21,17 +20,7 @@ const QString kLines = QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?");
 
 SettledOrderPrint::HeadValues SettledOrderPrint::loadHead(const OrderKey &key, bool fromArchive)
 {
-    SqlQuery q;
-    q.run(QStringLiteral("SELECT * FROM ") + (fromArchive ? QStringLiteral("VIEW_WXGL001_JOIN_WXGL021") : QStringLiteral("WXGL001"))
-              + kLines,
-          {key.shop, key.ywdh});
-    HeadValues h;
-    if (!q.next())
-        return h;
-    const QSqlRecord r = q.raw().record();
-    for (int i = 0; i < r.count(); ++i)
-        h.insert(r.fieldName(i).toLower(), q.value(i));
-    return h;
+    return RepairOrderReads::head(key, fromArchive);
 }
 
 QString SettledOrderPrint::discountText(const QString &text)

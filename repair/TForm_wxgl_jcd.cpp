@@ -49,6 +49,7 @@ const RepairOrderFamily &receptionFamily()
         .vehicleButton = "LbSpeedButton11",
         .appointmentButton = "LbSpeedButton6",
         .vehicleOpener = TForm_khgl_clda_add::Opener::ReceptionSheet,
+        .vehicleButtonAfterPages = false,
         .rights = {{"Btn_1", {QStringLiteral("qx801")}}, {"Btn_2", {QStringLiteral("qx802")}}, {"Btn_jc", {QStringLiteral("qx803")}}},
         .pages = {{RepairLineTable::Labour,
                    "维修项目",

@@ -13,10 +13,7 @@
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/TForm_wxgl_cksj_2.h"
-#include "repair/TForm_wxgl_fjfy_add.h"
 #include "repair/TForm_wxgl_kxkd_js.h"
-#include "repair/TForm_wxgl_wxll_add.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "report/ReportPrinter.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
@@ -189,11 +186,7 @@ void TForm_wxgl_jsd::addLabour()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::LabourPage);
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_station->field(QStringLiteral("cxfl")));
 }
 
 void TForm_wxgl_jsd::addPart()
@@ -201,9 +194,7 @@ void TForm_wxgl_jsd::addPart()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::PartsPage);
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
 void TForm_wxgl_jsd::addFee()
@@ -211,9 +202,7 @@ void TForm_wxgl_jsd::addFee()
     if (!m_station->hasOrder())
         return;
     m_pages->setCurrentIndex(RepairOrderPages::FeesPage);
-    TForm_wxgl_fjfy_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addFee(this, this);
 }
 
 void TForm_wxgl_jsd::editLine()

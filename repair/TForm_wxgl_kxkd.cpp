@@ -9,7 +9,6 @@
 #include "repair/TForm_wxgl_cksj.h"
 #include "repair/TForm_wxgl_kxkd_jd.h"
 #include "repair/TForm_wxgl_kxkd_js_jdb.h"
-#include "repair/TForm_wxgl_lld_jj.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
 #include "report/ReportFormats.h"
 #include "toolkit/ListGrid.h"
@@ -69,6 +68,7 @@ const RepairOrderFamily &quickOrderFamily()
         .vehicleButton = "LbSpeedButton1",
         .appointmentButton = "LbSpeedButton6",
         .vehicleOpener = TForm_khgl_clda_add::Opener::QuickOrder,
+        .vehicleButtonAfterPages = true,
         // Voiding needs both of its rights, on the button and on its key.
         .rights = {{"Btn_1", {QStringLiteral("qx827")}},
                    {"Btn_js", {QStringLiteral("qx829")}},
@@ -227,9 +227,7 @@ void TForm_wxgl_kxkd::addUrgent()
 {
     if (!readyToAdd(RepairLineTable::Parts, QStringLiteral("请先输入[车牌号码]再添加维修领料!")))
         return;
-    TForm_wxgl_lld_jj dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addUrgentPart(this, this);
 }
 
 void TForm_wxgl_kxkd::issueParts()
@@ -284,23 +282,23 @@ void TForm_wxgl_kxkd::printReception()
 
 void TForm_wxgl_kxkd::printDispatch()
 {
-    ListGrid *labour = grid(RepairLineTable::Labour);
-    if (!labour->isOpen() || labour->isEmpty())
-        return;
-    RunAction([&] {
-        RepairLineActions::storeTicks(repairOrder(), labour, QStringLiteral("WXGL002"));
-        QuickOrderPrint::output(QuickOrderPrint::dispatch(repairOrder(), head()));
-    });
+    printLines(RepairLineTable::Labour, QStringLiteral("WXGL002"), &QuickOrderPrint::dispatch);
 }
 
 void TForm_wxgl_kxkd::printRequisition()
 {
-    ListGrid *parts = grid(RepairLineTable::Parts);
-    if (!parts->isOpen() || parts->isEmpty())
+    printLines(RepairLineTable::Parts, QStringLiteral("WXGL003"), &QuickOrderPrint::requisition);
+}
+
+void TForm_wxgl_kxkd::printLines(RepairLineTable table, const QString &tableName,
+                                 Report (*form)(const OrderKey &, const RepairHead &))
+{
+    ListGrid *lines = grid(table);
+    if (!lines->isOpen() || lines->isEmpty())
         return;
     RunAction([&] {
-        RepairLineActions::storeTicks(repairOrder(), parts, QStringLiteral("WXGL003"));
-        QuickOrderPrint::output(QuickOrderPrint::requisition(repairOrder(), head()));
+        RepairLineActions::storeTicks(repairOrder(), lines, tableName);
+        QuickOrderPrint::output(form(repairOrder(), head()));
     });
 }
 

@@ -8,6 +8,7 @@
 // family (RepairOrderFamily) holds what differs.
 
 #include "repair/RepairOrderScreen.h"
+#include "report/Report.h"
 
 class TForm_wxgl_kxkd : public RepairOrderScreen {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     void printReception();
     void printDispatch();
     void printRequisition();
+    // The form of a line grid with rows, its print ticks stored first.
+    void printLines(RepairLineTable table, const QString &tableName, Report (*form)(const OrderKey &, const RepairHead &));
     void dispatchLabour();
 
     RepairOrder::OrderTotals m_totals;

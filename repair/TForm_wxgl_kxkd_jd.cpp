@@ -2,14 +2,11 @@
 
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
-#include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
+#include "repair/OrderScreenParts.h"
 #include "repair/TForm_wxgl_kxkd.h"
-#include "toolkit/ButtonRoute.h"
 #include "toolkit/DateCheckEdit.h"
-#include "toolkit/GridHelpers.h"
-#include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
 #include <QGridLayout>
@@ -26,18 +23,13 @@ TForm_wxgl_kxkd_jd::TForm_wxgl_kxkd_jd(QWidget *parent) : QDialog(parent)
     auto *root = new QVBoxLayout(this);
     auto *g = new QGridLayout;
     root->addLayout(g);
-    auto edit = [&](const char *name, const char *caption, int r, int c) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        g->addWidget(new QLabel(QString::fromUtf8(caption), this), r, c * 2);
-        g->addWidget(e, r, c * 2 + 1);
-        return e;
-    };
-    cphm = edit("cphm", "车牌号码:", 0, 0);
-    ywdh = edit("ywdh", "业务单号:", 0, 1);
-    khbh = edit("khbh", "客户代码:", 0, 2);
-    khmc = edit("khmc", "客户名称:", 1, 0);
-    sgdh = edit("sgdh", "手工号:", 1, 1);
+    const QList<QLineEdit *> boxes = OrderScreenParts::addFilterBoxes(this, g,
+                                                                      {{"cphm", "车牌号码:", 0, 0},
+                                                                       {"ywdh", "业务单号:", 0, 1},
+                                                                       {"khbh", "客户代码:", 0, 2},
+                                                                       {"khmc", "客户名称:", 1, 0},
+                                                                       {"sgdh", "手工号:", 1, 1}});
+    cphm = boxes[0], ywdh = boxes[1], khbh = boxes[2], khmc = boxes[3], sgdh = boxes[4];
     rq1 = new DateCheckEdit(QStringLiteral("rq1"), this);
     rq2 = new DateCheckEdit(QStringLiteral("rq2"), this);
     g->addWidget(new QLabel(QStringLiteral("日期从:"), this), 2, 0);
@@ -51,26 +43,22 @@ TForm_wxgl_kxkd_jd::TForm_wxgl_kxkd_jd(QWidget *parent) : QDialog(parent)
     R_zc->setChecked(true);
     g->addWidget(R_zc, 1, 4);
     g->addWidget(R_js, 1, 5);
-    Btn_cx = MakeButton(this, QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"));
-    RzBitBtn1 = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("选中返回"));
+    const OrderScreenParts::RecallList r = OrderScreenParts::makeRecallList(
+        this,
+        {GridColumn::text("cphm", "车牌号码", 90).colored(Qt::red, true).footer(GridFooter::count()),
+         GridColumn::text("khmc", "客户名称", 140), GridColumn::text("khbh", "客户代码"), GridColumn::text("ywdh", "业务单号", 120),
+         GridColumn::text("sgdh", "手工单号"), GridColumn::text("jcrq", "进厂日期"), GridColumn::text("jsrq", "结算日期"),
+         GridColumn::text("jcr", "接车员")},
+        [this] { Btn_cxClick(); }, [this] { takeRow(); });
+    Btn_cx = r.search, RzBitBtn1 = r.take, GridEh_jd = r.list;
     g->addWidget(Btn_cx, 2, 4);
     g->addWidget(RzBitBtn1, 2, 5);
-    GridEh_jd = new ListGrid(QStringLiteral("GridEh_jd"), this);
-    GridEh_jd->setColumns({GridColumn::text("cphm", "车牌号码", 90).colored(Qt::red, true).footer(GridFooter::count()),
-                           GridColumn::text("khmc", "客户名称", 140), GridColumn::text("khbh", "客户代码"),
-                           GridColumn::text("ywdh", "业务单号", 120), GridColumn::text("sgdh", "手工单号"),
-                           GridColumn::text("jcrq", "进厂日期"), GridColumn::text("jsrq", "结算日期"),
-                           GridColumn::text("jcr", "接车员")});
     GridEh_jd->setColumnVisible(QStringLiteral("jsrq"), false);
     root->addWidget(GridEh_jd, 1);
     connect(R_zc, &QRadioButton::toggled, this, [this](bool on) {
         GridEh_jd->setColumnVisible(QStringLiteral("jcrq"), on);
         GridEh_jd->setColumnVisible(QStringLiteral("jsrq"), !on);
     });
-    connect(Btn_cx, &QPushButton::clicked, this, &TForm_wxgl_kxkd_jd::Btn_cxClick);
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TForm_wxgl_kxkd_jd::takeRow);
-    RouteToButton(GridEh_jd, RzBitBtn1);
-    KeyNavigator::install(this, Btn_cx);
     const QDate today = Clock::today();
     rq1->setDate(today);
     rq1->setChecked(true);
@@ -118,9 +106,6 @@ void TForm_wxgl_kxkd_jd::takeRow()
     if (!m_order || !GridEh_jd->isOpen() || GridEh_jd->isEmpty())
         return;
     const QString number = GridEh_jd->text(QStringLiteral("ywdh"));
-    if (!ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
-        return;
-    if (m_order->recallOrder(number, GridEh_jd->text(QStringLiteral("cphm")), GridEh_jd->text(QStringLiteral("rk_bs"))))
+    if (OrderScreenParts::confirmTakeOver(number) && m_order->recallOrder(number, GridEh_jd->text(QStringLiteral("cphm")), GridEh_jd->text(QStringLiteral("rk_bs"))))
         accept();
 }

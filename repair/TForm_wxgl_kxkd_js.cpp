@@ -4,12 +4,12 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
+#include "repair/SettlementFormParts.h"
 #include "repair/SettlementLists.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
-#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,10 +58,8 @@ void TForm_wxgl_kxkd_js::build()
     auto *form = new QFormLayout;
     root->addLayout(form);
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
-        auto *e = new CurrencyEdit(QLatin1String(name), this);
-        e->setReadOnly(!editable);
+        CurrencyEdit *e = SettlementFormParts::addAmount(this, f, name, caption, editable);
         m_amount.insert(QLatin1String(name), e);
-        f->addRow(QString::fromUtf8(caption), e);
         return e;
     };
     auto discount = [&](const char *name, QFormLayout *f) {
@@ -72,12 +70,8 @@ void TForm_wxgl_kxkd_js::build()
         connect(e, &QLineEdit::textChanged, this, [this] { compute(); });
         return e;
     };
-    auto list = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(editable);
-        f->addRow(QString::fromUtf8(caption), c);
-        return c;
+    auto list = [&](const char *name, const char *caption, QFormLayout *f) {
+        return SettlementFormParts::addList(this, f, name, caption, false);
     };
     amount("wx_je_dd", "总金额:", false, form);
     amount("wxxm_bzje_dd", "工时总额:", false, form);
@@ -85,18 +79,18 @@ void TForm_wxgl_kxkd_js::build()
     amount("fjfy_jsje_dd", "附加总额:", false, form);
     amount("wxxm_bzje", "工时费:", false, form);
     wxxm_zk = discount("wxxm_zk", form);
-    wxxm_sl = list("wxxm_sl", "工时费率:", false, form);
+    wxxm_sl = list("wxxm_sl", "工时费率:", form);
     amount("wxxm_jsje", "应收工时费:", false, form);
     amount("wxll_xsje", "材料费:", false, form);
     wxll_zk = discount("wxll_zk", form);
-    wxll_sl = list("wxll_sl", "管理费率:", false, form);
+    wxll_sl = list("wxll_sl", "管理费率:", form);
     amount("wxll_jsje", "应收材料费:", false, form);
     amount("fjfy_je", "附加费:", false, form);
     fjfy_zk = discount("fjfy_zk", form);
     amount("fjfy_jsje", "应收附加费:", false, form);
     amount("wx_je", "应收合计:", false, form);
     wx_zk = discount("wx_zk", form);
-    wx_sl = list("wx_sl", "整单税率:", false, form);
+    wx_sl = list("wx_sl", "整单税率:", form);
     amount("wx_jsje", "应收总金额:", false, form);
 
     auto *customer = new QGroupBox(QStringLiteral("客户结算"), this);
@@ -106,31 +100,18 @@ void TForm_wxgl_kxkd_js::build()
     amount("khjs_je_yh", "核销金额:", true, cf);
     amount("khjs_je", "结算金额:", false, cf);
     amount("khjs_je_bc", "本次收款:", true, cf);
-    fkfs = list("fkfs", "付款方式:", false, cf);
-    fplx = list("fplx", "发票类型:", false, cf);
+    fkfs = list("fkfs", "付款方式:", cf);
+    fplx = list("fplx", "发票类型:", cf);
     zph = new QLineEdit(this);
     zph->setObjectName(QStringLiteral("zph"));
     cf->addRow(QStringLiteral("支 票 号:"), zph);
-    jsrq = new QDateEdit(this);
-    jsrq->setObjectName(QStringLiteral("jsrq"));
-    jsrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    cf->addRow(QStringLiteral("结算日期:"), jsrq);
-    skr = list("skr", "收款人:", false, cf);
-    bz = new QPlainTextEdit(this);
-    bz->setObjectName(QStringLiteral("bz"));
-    cf->addRow(QStringLiteral("备  注:"), bz);
+    jsrq = SettlementFormParts::addDate(this, cf, "结算日期:");
+    skr = list("skr", "收款人:", cf);
+    bz = SettlementFormParts::addNote(this, cf, "备  注:");
 
-    auto *insurer = new QGroupBox(QStringLiteral("保险公司结算"), this);
-    auto *inf = new QFormLayout(insurer);
-    root->addWidget(insurer);
-    bxgs = list("bxgs", "保险公司:", true, inf);
-    amount("bxjs_je", "保险金额:", false, inf);
-    spy = list("spy", "索赔员:", true, inf);
-    auto *maker = new QGroupBox(QStringLiteral("三包厂商结算"), this);
-    auto *mf = new QFormLayout(maker);
-    root->addWidget(maker);
-    sbcs = list("sbcs", "三包厂商:", true, mf);
-    amount("sbjs_je", "三包金额:", false, mf);
+    m_claims = SettlementFormParts::addClaimGroups(this, root);
+    m_amount.insert(QStringLiteral("bxjs_je"), m_claims.bxjs_je);
+    m_amount.insert(QStringLiteral("sbjs_je"), m_claims.sbjs_je);
 
     C_jsd_print = new QCheckBox(QStringLiteral("打印结算单"), this);
     C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
@@ -156,7 +137,7 @@ void TForm_wxgl_kxkd_js::build()
         applyPaymentRule();
     });
     connect(fkfs, &QComboBox::currentIndexChanged, this, [this] {
-        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        m_paymentFlag = SettlementFormParts::paymentFlag(fkfs);
         applyPaymentRule();
     });
     // Ticking one print box unticks the other.
@@ -186,8 +167,8 @@ void TForm_wxgl_kxkd_js::setOrder(StagedSettlementActions actions, const OrderTo
     set("wx_je", t.LT - (t.LB + t.LS) + t.PT - (t.PB + t.PS) + t.FT - (t.FB + t.FS));
     set("bxjs_je", t.LB + t.PB + t.FB);
     set("sbjs_je", t.LS + t.PS + t.FS);
-    bxgs->setEditText(insurer);
-    sbcs->setEditText(maker);
+    m_claims.bxgs->setEditText(insurer);
+    m_claims.sbcs->setEditText(maker);
 }
 
 void TForm_wxgl_kxkd_js::showEvent(QShowEvent *event)
@@ -197,20 +178,14 @@ void TForm_wxgl_kxkd_js::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     RunAction([this] {
-        const QString insurer = bxgs->currentText(), maker = sbcs->currentText();
         FillRateList(wxxm_sl, QStringLiteral("工时费率"));
         FillRateList(wxll_sl, QStringLiteral("管理费率"));
         FillRateList(wx_sl, QStringLiteral("税率"));
         FillFlaggedList(fkfs, QStringLiteral("付款方式"));
-        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        m_paymentFlag = SettlementFormParts::paymentFlag(fkfs);
         FillComboFromTable(fplx, ComboSource::valueList(QStringLiteral("发票类型")));
         fplx->setCurrentIndex(-1);
-        FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
-        FillComboFromTable(spy, ComboSource::staffWithRole(QStringLiteral("索赔员")));
-        FillComboFromTable(bxgs, ComboSource::repairList(QStringLiteral("保险公司")));
-        FillComboFromTable(sbcs, ComboSource::repairList(QStringLiteral("三包厂商")));
-        bxgs->setEditText(insurer);
-        sbcs->setEditText(maker);
+        SettlementFormParts::fillClaimLists(m_claims, skr);
     });
     jsrq->setDate(Clock::today());
     C_jsd_print->setChecked(SystemParameters().wxjsdprint == QLatin1String("1"));
@@ -264,8 +239,9 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
     StagedSettlement s;
     s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.zph = zph->text();
     s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.bxgs = bxgs->currentText(), s.sbcs = sbcs->currentText();
-    s.spy = spy->currentText();
+    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.bxgs = m_claims.bxgs->currentText(),
+    s.sbcs = m_claims.sbcs->currentText();
+    s.spy = m_claims.spy->currentText();
     s.labourDiscount = wxxm_zk->text(), s.labourRate = shownRate(wxxm_sl);
     s.partsDiscount = wxll_zk->text(), s.partsRate = shownRate(wxll_sl);
     s.feesDiscount = fjfy_zk->text(), s.overallDiscount = wx_zk->text(), s.taxRate = shownRate(wx_sl);
@@ -282,10 +258,8 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
 
 void TForm_wxgl_kxkd_js::Btn_1Click()
 {
-    if (fkfs->currentText().trimmed().isEmpty()) {
-        WhereKept::refuseEmpty(fkfs, QStringLiteral("付款方式"), QStringLiteral("[付款方式]不能为空!"));
+    if (!SettlementFormParts::needPayment(fkfs))
         return;
-    }
     compute();
     if (!m_amounts.ok) {
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再结算!"));

@@ -8,6 +8,7 @@
 // hands it the order's sums and what settling and printing do.
 
 #include "repair/RepairOrder.h"
+#include "repair/SettlementFormParts.h"
 #include "repair/StagedOrderOps.h"
 
 #include <QDialog>
@@ -67,7 +68,8 @@ private:
     bool m_shown = false;
     QHash<QString, CurrencyEdit *> m_amount;
     QLineEdit *wxxm_zk, *wxll_zk, *fjfy_zk, *wx_zk, *zph;
-    QComboBox *wxxm_sl, *wxll_sl, *wx_sl, *fkfs, *fplx, *skr, *bxgs, *spy, *sbcs;
+    QComboBox *wxxm_sl, *wxll_sl, *wx_sl, *fkfs, *fplx, *skr;
+    SettlementFormParts::ClaimBoxes m_claims;
     QDateEdit *jsrq;
     QPlainTextEdit *bz;
     QCheckBox *C_jsd_print, *C_jsd_print_dd;

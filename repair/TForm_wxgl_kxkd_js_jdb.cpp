@@ -5,12 +5,12 @@
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
 #include "repair/QuickOrderPrint.h"
+#include "repair/SettlementFormParts.h"
 #include "repair/SettlementLists.h"
 #include "repair/TForm_wxgl_kxkd.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
-#include "toolkit/WhereKept.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,17 +37,10 @@ void TForm_wxgl_kxkd_js_jdb::build()
     auto *form = new QFormLayout;
     root->addLayout(form);
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
-        auto *e = new CurrencyEdit(QLatin1String(name), this);
-        e->setReadOnly(!editable);
-        f->addRow(QString::fromUtf8(caption), e);
-        return e;
+        return SettlementFormParts::addAmount(this, f, name, caption, editable);
     };
     auto list = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(editable);
-        f->addRow(QString::fromUtf8(caption), c);
-        return c;
+        return SettlementFormParts::addList(this, f, name, caption, editable);
     };
     wx_gsf = amount("wx_gsf", "工 时 费:", false, form);
     wx_clf = amount("wx_clf", "材 料 费:", false, form);
@@ -60,26 +53,11 @@ void TForm_wxgl_kxkd_js_jdb::build()
     wx_bcsk = amount("wx_bcsk", "本次收款:", true, form);
     fkfs = list("fkfs", "付款方式:", true, form);
     fplx = list("fplx", "发票类型:", true, form);
-    jsrq = new QDateEdit(this);
-    jsrq->setObjectName(QStringLiteral("jsrq"));
-    jsrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    form->addRow(QStringLiteral("结算日期:"), jsrq);
+    jsrq = SettlementFormParts::addDate(this, form, "结算日期:");
     skr = list("skr", "收 款 人:", true, form);
-    bz = new QPlainTextEdit(this);
-    bz->setObjectName(QStringLiteral("bz"));
+    bz = SettlementFormParts::addNote(this, form, "备    注:");
     bz->setTabChangesFocus(true);
-    form->addRow(QStringLiteral("备    注:"), bz);
-    auto *insurer = new QGroupBox(QStringLiteral("保险公司结算"), this);
-    auto *fi = new QFormLayout(insurer);
-    bxgs = list("bxgs", "保险公司:", true, fi);
-    bxjs_je = amount("bxjs_je", "保险金额:", false, fi);
-    spy = list("spy", "索赔员:", true, fi);
-    root->addWidget(insurer);
-    auto *warranty = new QGroupBox(QStringLiteral("三包厂商结算"), this);
-    auto *fw = new QFormLayout(warranty);
-    sbcs = list("sbcs", "三包厂商:", true, fw);
-    sbjs_je = amount("sbjs_je", "三包金额:", false, fw);
-    root->addWidget(warranty);
+    m_claims = SettlementFormParts::addClaimGroups(this, root);
     auto *ticks = new QHBoxLayout;
     C_jsd_print = new QCheckBox(QStringLiteral("打印单据"), this);
     C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
@@ -117,9 +95,8 @@ void TForm_wxgl_kxkd_js_jdb::build()
         faceTrue();
     });
     connect(wx_yhje_dd, &QLineEdit::textEdited, this, [this] { faceTrue(); });
-    connect(fkfs, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        const int i = fkfs->findText(t);
-        m_paymentFlag = i >= 0 ? fkfs->itemData(i).toString() : QString();
+    connect(fkfs, &QComboBox::currentTextChanged, this, [this] {
+        m_paymentFlag = SettlementFormParts::paymentFlag(fkfs);
         applyPaymentRule();
     });
     connect(C_dd, &QCheckBox::toggled, this, [this](bool on) {
@@ -137,8 +114,8 @@ void TForm_wxgl_kxkd_js_jdb::build()
 void TForm_wxgl_kxkd_js_jdb::setQuickOrder(TForm_wxgl_kxkd *order, const QString &insurer, const QString &maker)
 {
     m_order = order;
-    bxgs->setEditText(insurer);
-    sbcs->setEditText(maker);
+    m_claims.bxgs->setEditText(insurer);
+    m_claims.sbcs->setEditText(maker);
 }
 
 void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
@@ -148,17 +125,11 @@ void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     RunAction([this] {
-        const QString insurer = bxgs->currentText(), maker = sbcs->currentText();
         FillRateList(wx_sl, QStringLiteral("税率"));
         FillFlaggedList(fkfs, QStringLiteral("付款方式"));
-        m_paymentFlag = fkfs->currentIndex() >= 0 ? fkfs->currentData().toString() : QString();
+        m_paymentFlag = SettlementFormParts::paymentFlag(fkfs);
         FillFlaggedList(fplx, QStringLiteral("发票类型"));
-        FillComboFromTable(skr, ComboSource::staffWithRole(QStringLiteral("结算/出纳")));
-        FillComboFromTable(bxgs, ComboSource::repairList(QStringLiteral("保险公司")));
-        FillComboFromTable(sbcs, ComboSource::repairList(QStringLiteral("三包厂商")));
-        FillComboFromTable(spy, ComboSource::staffWithRole(QStringLiteral("索赔员")));
-        bxgs->setEditText(insurer);
-        sbcs->setEditText(maker);
+        SettlementFormParts::fillClaimLists(m_claims, skr);
     });
     jsrq->setDate(Clock::today());
     C_jsd_print->setChecked(SystemParameters().wxjsdprint == QLatin1String("1"));
@@ -182,7 +153,7 @@ void TForm_wxgl_kxkd_js_jdb::compute()
     m_amounts = QuickOrderOps::computeSettlement(in);
     const SettlementAmounts &a = m_amounts;
     wx_gsf->setValue(a.gsf), wx_clf->setValue(a.clf), wx_fjf->setValue(a.fjf), wx_ysje->setValue(a.ysje);
-    bxjs_je->setValue(a.bxjs), sbjs_je->setValue(a.sbjs);
+    m_claims.bxjs_je->setValue(a.bxjs), m_claims.sbjs_je->setValue(a.sbjs);
     wx_se->setValue(a.se), wx_jsje->setValue(a.jsje), wx_bcsk->setValue(a.bcsk);
     wx_jsje_dd->setValue(a.jsje_dd), wx_se_dd->setValue(a.se_dd), wx_jsje_dd_true->setValue(a.jsje_dd_true);
 }
@@ -204,8 +175,8 @@ QuickSettlement TForm_wxgl_kxkd_js_jdb::values(bool face) const
 {
     QuickSettlement s;
     s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = spy->currentText();
-    s.bxgs = bxgs->currentText(), s.sbcs = sbcs->currentText();
+    s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = m_claims.spy->currentText();
+    s.bxgs = m_claims.bxgs->currentText(), s.sbcs = m_claims.sbcs->currentText();
     s.rate = wx_sl->currentIndex() >= 0 ? wx_sl->currentText() : QString();
     s.gsf = m_amounts.gsf, s.clf = m_amounts.clf, s.fjf = m_amounts.fjf, s.ysje = m_amounts.ysje;
     s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.jsje = m_amounts.jsje, s.bcsk = wx_bcsk->valueOrZero();
@@ -220,10 +191,8 @@ void TForm_wxgl_kxkd_js_jdb::LB_10Click() { settle(true); }
 
 void TForm_wxgl_kxkd_js_jdb::settle(bool face)
 {
-    if (fkfs->currentText().trimmed().isEmpty()) {
-        WhereKept::refuseEmpty(fkfs, QStringLiteral("付款方式"), QStringLiteral("[付款方式]不能为空!"));
+    if (!SettlementFormParts::needPayment(fkfs))
         return;
-    }
     if (wx_bcsk->valueOrZero() > m_amounts.jsje) {
         ShowMessageBox(QStringLiteral("[本次收款]不能大于[结算金额]!"));
         wx_bcsk->setFocus();

@@ -6,6 +6,7 @@
 // makes that screen start a new order.
 
 #include "repair/QuickOrderOps.h"
+#include "repair/SettlementFormParts.h"
 
 #include <QDialog>
 
@@ -46,9 +47,10 @@ private:
     SettlementAmounts m_amounts;
     QString m_paymentFlag;
     bool m_shown = false;
-    CurrencyEdit *wx_gsf, *wx_clf, *wx_fjf, *wx_ysje, *wx_se, *wx_hxje, *wx_jsje, *wx_bcsk, *bxjs_je, *sbjs_je;
+    CurrencyEdit *wx_gsf, *wx_clf, *wx_fjf, *wx_ysje, *wx_se, *wx_hxje, *wx_jsje, *wx_bcsk;
     CurrencyEdit *wx_jsje_dd, *wx_yhje_dd, *wx_jsje_dd_true, *wx_se_dd;
-    QComboBox *wx_sl, *fkfs, *fplx, *skr, *bxgs, *spy, *sbcs;
+    QComboBox *wx_sl, *fkfs, *fplx, *skr;
+    SettlementFormParts::ClaimBoxes m_claims;
     QDateEdit *jsrq;
     QPlainTextEdit *bz;
     QCheckBox *C_jsd_print, *C_dd;

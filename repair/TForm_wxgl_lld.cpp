@@ -8,12 +8,11 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_cksj_1.h"
-#include "repair/TForm_wxgl_lld_jj.h"
 #include "repair/TForm_wxgl_lld_pgcx.h"
-#include "repair/TForm_wxgl_wxll_add.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -99,8 +98,7 @@ void TForm_wxgl_lld::showParts()
         GridEh_wxll->close();
     else
         RunAction([this] {
-            GridEh_wxll->open(ListSource::shopTable(QStringLiteral("WXGL003"),
-                                                    SqlCondition::equals(QStringLiteral("ywdh"), m_station->number())));
+            GridEh_wxll->open(RepairOrderReads::lines(m_station->order(), RepairLineTable::Parts, false));
         });
     updateCount();
 }
@@ -145,9 +143,7 @@ void TForm_wxgl_lld::addPart()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_wxll_add dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addPart(this, this);
 }
 
 void TForm_wxgl_lld::editPart() { RepairLineActions::editPart(this, this, GridEh_wxll); }
@@ -158,9 +154,7 @@ void TForm_wxgl_lld::urgentPart()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_lld_jj dlg(this);
-    dlg.setOrder(this);
-    Seams::execModal(&dlg);
+    RepairLineActions::addUrgentPart(this, this);
 }
 
 void TForm_wxgl_lld::printSheet()

@@ -1,6 +1,7 @@
 #include "repair/TForm_wxgl_lld_pgcx.h"
 
 #include "core/common/ErrorBoundary.h"
+#include "repair/RepairOrderReads.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 
@@ -29,6 +30,6 @@ void TForm_wxgl_lld_pgcx::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     RunAction([this] {
-        m_lines->open(ListSource::shopTable(QStringLiteral("WXGL002"), SqlCondition::equals(QStringLiteral("ywdh"), OrderNumber)));
+        m_lines->open(RepairOrderReads::lines(OrderKey::ofLogin(OrderNumber), RepairLineTable::Labour, false));
     });
 }

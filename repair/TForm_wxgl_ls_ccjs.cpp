@@ -197,8 +197,7 @@ ListSource TForm_wxgl_ls_ccjs::listSource() const
               : state == kPartPaid   ? SettledOrderFilter::Payment::PartPaid
               : state == kUnpaid     ? SettledOrderFilter::Payment::Unpaid
                                      : SettledOrderFilter::Payment::Any;
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     for (const GridColumn &col : GridEh_jccl->columns())
         if (!col.isRowNumber)
             f.columns << col.field;

@@ -8,10 +8,10 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineActions.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairOrderReads.h"
 #include "repair/RepairStation.h"
 #include "repair/StagedOrderOps.h"
 #include "repair/TForm_wxgl_pgd_pg.h"
-#include "repair/TForm_wxgl_wxxm_add.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
@@ -89,8 +89,7 @@ void TForm_wxgl_pgd::showLabour()
         return;
     }
     RunAction([this] {
-        GridEh_wxxm->open(ListSource::shopTable(QStringLiteral("WXGL002"),
-                                                SqlCondition::equals(QStringLiteral("ywdh"), m_station->number())));
+        GridEh_wxxm->open(RepairOrderReads::lines(m_station->order(), RepairLineTable::Labour, false));
     });
     L_pg->setText(QStringLiteral("记录数: %1 条").arg(GridEh_wxxm->isOpen() ? GridEh_wxxm->rowCount() : 0));
 }
@@ -145,11 +144,7 @@ void TForm_wxgl_pgd::addLabour()
 {
     if (!m_station->hasOrder())
         return;
-    TForm_wxgl_wxxm_add dlg(this);
-    dlg.setOrder(this);
-    if (SystemParameters().wxcxfl == QLatin1String("1"))
-        dlg.setVehicleClass(m_station->field(QStringLiteral("cxfl")));
-    Seams::execModal(&dlg);
+    RepairLineActions::addLabour(this, this, m_station->field(QStringLiteral("cxfl")));
 }
 
 void TForm_wxgl_pgd::editLabour() { RepairLineActions::editLabour(this, this, GridEh_wxxm); }

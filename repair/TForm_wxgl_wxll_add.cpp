@@ -3,6 +3,7 @@
 #include "repair/PickerKit.h"
 #include "repair/RepairLineForms.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairLists.h"
 #include "repair/TForm_wxgl_lld_jj.h"
 #include "repair/TForm_wxgl_wxll_add_add.h"
 #include "core/common/ErrorBoundary.h"
@@ -14,7 +15,6 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/NumberFormat.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,19 +27,7 @@
 
 namespace {
 
-const QString kStock = QStringLiteral("KCGL001");
 const QString kMoney = QStringLiteral("￥,0.00;-￥,0.00");
-
-SqlCondition shop() { return SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode); }
-
-ListSource stockRows(const SqlCondition &where, const QString &orderBy)
-{
-    ListSource s;
-    s.from = kStock;
-    s.where = shop() && where;
-    s.orderBy = orderBy;
-    return s;
-}
 
 } // namespace
 
@@ -148,11 +136,7 @@ void TForm_wxgl_wxll_add::FormShow()
                 m_defaultWarehouse = e.name;
         }
         m_ck->setCurrentText(m_defaultWarehouse);
-        // The first 1000 stock rows of the shop by name, of every warehouse.
-        open(stockRows(SqlCondition::raw(QStringLiteral("id IN (SELECT id FROM KCGL001 WHERE SOFT_ZFDMC = ?"
-                                                        " ORDER BY pjmc, id LIMIT 1000)"),
-                                         {LoginContext().ShopCode}),
-                       QStringLiteral("pjmc, id")));
+        open(RepairLists::firstStockRows());
     });
     m_pjmc->setFocus();
 }
@@ -172,19 +156,7 @@ void TForm_wxgl_wxll_add::narrow(Box box, const QString &typed)
         rowChanged();
         return;
     }
-    const QString ck = warehouse();
-    const SqlCondition inWarehouse = ck.isEmpty() ? SqlCondition() : SqlCondition::equals(QStringLiteral("ck"), ck);
-    SqlCondition match;
-    QString order = QStringLiteral("pjbm, id");
-    if (box == Box::Name) {
-        match = BuildSearchClause(SearchKind::PartName, typed, SearchSettings::current(), {}, kStock);
-        order = QStringLiteral("pjmc, id");
-    } else if (box == Box::Code) {
-        match = BuildSearchClause(SearchKind::PartCode, typed, SearchSettings::current(), {}, kStock);
-    } else {
-        match = SqlCondition::contains(box == Box::Model ? QStringLiteral("cx") : QStringLiteral("cd"), typed);
-    }
-    RunAction([&] { open(stockRows(match && inWarehouse, order)); });
+    RunAction([&] { open(RepairLists::stockTyped(box, typed, warehouse())); });
 }
 
 void TForm_wxgl_wxll_add::narrowByWarehouse()
@@ -195,24 +167,13 @@ void TForm_wxgl_wxll_add::narrowByWarehouse()
         rowChanged();
         return;
     }
-    RunAction([&] { open(stockRows(SqlCondition::equals(QStringLiteral("ck"), ck), QStringLiteral("ck, id"))); });
+    RunAction([&] { open(RepairLists::stockOfWarehouse(ck)); });
 }
 
 void TForm_wxgl_wxll_add::LbB_qcClick()
 {
-    const QString name = m_pjmc->text();
-    SqlCondition c;
-    if (!name.isEmpty())
-        c = SqlCondition::contains(QStringLiteral("pjmc"), name, kStock)
-            || SqlCondition::contains(QStringLiteral("pjmc_jm"), name, kStock);
-    const std::pair<QString, QString> contains[] = {{QStringLiteral("pjbm"), m_pjbm->text()},
-                                                    {QStringLiteral("cx"), m_cx->currentText()},
-                                                    {QStringLiteral("cd"), m_cd->currentText()},
-                                                    {QStringLiteral("ck"), warehouse()}};
-    for (const auto &[column, text] : contains)
-        if (!text.isEmpty())
-            c &= SqlCondition::contains(column, text, kStock);
-    RunAction([&] { open(stockRows(c, QStringLiteral("pjmc, id"))); });
+    const RepairLists::StockPickFilter f{m_pjmc->text(), m_pjbm->text(), m_cx->currentText(), m_cd->currentText(), warehouse()};
+    RunAction([&] { open(RepairLists::stockSearch(f)); });
 }
 
 void TForm_wxgl_wxll_add::LbButton1Click()

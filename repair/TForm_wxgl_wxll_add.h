@@ -7,6 +7,7 @@
 // stays open while several parts are added.
 
 #include "core/common/Decimal.h"
+#include "repair/RepairLists.h"
 
 #include <QDialog>
 #include <optional>
@@ -46,7 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Box { Name, Code, Model, Origin };
+    using Box = RepairLists::StockBox;
     void narrow(Box box, const QString &typed);
     void narrowByWarehouse();
     void open(const ListSource &source);

@@ -1,6 +1,7 @@
 #include "repair/TForm_wxgl_wxsjdy.h"
 
 #include "repair/RepairDataOps.h"
+#include "repair/RepairLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "toolkit/GridHelpers.h"
@@ -23,8 +24,6 @@ using namespace RepairDataOps;
 
 namespace {
 
-const QString kTable = QStringLiteral("WXGL006");
-const QString kOrder = QStringLiteral("id ASC");
 const QString kDefaultTitle = QStringLiteral("默认(1-默认  0-不默认)");
 
 // Sets a flag for the time of a reload, so the grid's row changes made by
@@ -266,11 +265,9 @@ void TForm_wxgl_wxsjdy::reload(Tab &t)
             if (cls == 0)
                 t.grid->close();
             else
-                t.grid->open(ListSource::shopTable(kTable, SqlCondition::equals(QStringLiteral("lb"), kModels)
-                                                                && SqlCondition::equals(QStringLiteral("glid"), cls),
-                                                   kOrder));
+                t.grid->open(RepairLists::modelsOfClass(cls));
         } else {
-            RefreshQuery(t.grid, kTable, SqlCondition::equals(QStringLiteral("lb"), t.list), kOrder);
+            RefreshQuery(t.grid, RepairLists::dataEntries(t.list));
         }
         // The chosen row stays chosen; one that is gone is chosen no more
         // and no row shows as chosen (the classes keep their current row,

@@ -3,6 +3,7 @@
 #include "repair/PickerKit.h"
 #include "repair/RepairLineForms.h"
 #include "repair/RepairLineOps.h"
+#include "repair/RepairLists.h"
 #include "repair/TForm_wxgl_wxxm_add_add.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb_add.h"
 #include "core/common/ErrorBoundary.h"
@@ -12,7 +13,6 @@
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/NumberFormat.h"
-#include "toolkit/SearchClause.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kCatalogue = QStringLiteral("WXGL011");
-
-ListSource catalogue(const SqlCondition &where, const QString &orderBy)
-{
-    ListSource s;
-    s.from = kCatalogue;
-    s.where = where;
-    s.orderBy = orderBy;
-    return s;
-}
 
 } // namespace
 
@@ -102,15 +91,8 @@ void TForm_wxgl_wxxm_add::FormShow()
     RunAction([this] {
         // The first 1000 items by name: of the order's vehicle class when the
         // shop lists by class and the order has one, else of every class.
-        const QString cls = m_wxcxfl->currentText();
-        if (SystemParameters().wxcxfl == QLatin1String("1") && !cls.isEmpty())
-            open(catalogue(SqlCondition::raw(QStringLiteral("id IN (SELECT id FROM WXGL011 WHERE wxcxfl = ?"
-                                                            " ORDER BY xmmc, id LIMIT 1000)"),
-                                             {cls}),
-                           QStringLiteral("xmmc, id")));
-        else
-            open(catalogue(SqlCondition::raw(QStringLiteral("id IN (SELECT id FROM WXGL011 ORDER BY xmmc, id LIMIT 1000)")),
-                           QStringLiteral("xmmc, id")));
+        const bool byClass = SystemParameters().wxcxfl == QLatin1String("1");
+        open(RepairLists::firstLabourItems(byClass ? m_wxcxfl->currentText() : QString()));
         FillComboFromTable(m_wxcxfl, ComboSource::repairList(QStringLiteral("车型分类")));
     });
     m_xmmc->setFocus();
@@ -129,7 +111,7 @@ void TForm_wxgl_wxxm_add::byName(const QString &typed)
         rowChanged();
         return;
     }
-    RunAction([&] { open(catalogue(BuildSearchClause(SearchKind::ItemName, typed), QStringLiteral("xmmc, id"))); });
+    RunAction([&] { open(RepairLists::labourItemsByName(typed)); });
 }
 
 void TForm_wxgl_wxxm_add::byCode(const QString &typed)
@@ -139,19 +121,13 @@ void TForm_wxgl_wxxm_add::byCode(const QString &typed)
         rowChanged();
         return;
     }
-    RunAction([&] { open(catalogue(BuildSearchClause(SearchKind::ItemCode, typed), QStringLiteral("xmbh, id"))); });
+    RunAction([&] { open(RepairLists::labourItemsByCode(typed)); });
 }
 
 void TForm_wxgl_wxxm_add::LbB_qcClick()
 {
-    SqlCondition c;
-    if (const QString name = m_xmmc->text(); !name.isEmpty())
-        c = SqlCondition::contains(QStringLiteral("xmmc"), name) || SqlCondition::contains(QStringLiteral("xmmc_jm"), name);
-    if (const QString code = m_xmbh->text(); !code.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("xmbh"), code);
-    if (const QString cls = m_wxcxfl->currentText(); !cls.isEmpty())
-        c &= SqlCondition::contains(QStringLiteral("wxcxfl"), cls);
-    RunAction([&] { open(catalogue(c, QStringLiteral("xmmc, id"))); });
+    const RepairLists::LabourItemPickFilter f{m_xmmc->text(), m_xmbh->text(), m_wxcxfl->currentText()};
+    RunAction([&] { open(RepairLists::labourItemSearch(f)); });
 }
 
 void TForm_wxgl_wxxm_add::LbButton1Click()

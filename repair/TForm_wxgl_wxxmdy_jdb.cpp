@@ -2,6 +2,7 @@
 #include "toolkit/ButtonRoute.h"
 
 #include "repair/LabourItemOps.h"
+#include "repair/RepairLists.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb_add.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -18,11 +19,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-const QString kTable = QStringLiteral("WXGL011");
-const QString kOrder = QStringLiteral("id DESC");
-} // namespace
 
 TForm_wxgl_wxxmdy_jdb::TForm_wxgl_wxxmdy_jdb(QWidget *parent) : QDialog(parent)
 {
@@ -68,7 +64,7 @@ TForm_wxgl_wxxmdy_jdb::TForm_wxgl_wxxmdy_jdb(QWidget *parent) : QDialog(parent)
 
     // The name box offers the catalogue's names by text and initials.
     m_pick = new TForm_search_grid(this);
-    m_pick->attach(xmmc, PickSource{kTable, QStringLiteral("xmmc")});
+    m_pick->attach(xmmc, PickSource{QStringLiteral("WXGL011"), QStringLiteral("xmmc")});
 
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_1, &QPushButton::clicked, this, [this] { Btn_1Click(); });
@@ -93,12 +89,8 @@ bool TForm_wxgl_wxxmdy_jdb::hasRows() const { return GridEh_wxxm->isOpen() && !G
 void TForm_wxgl_wxxmdy_jdb::Btn_cxClick()
 {
     // The whole catalogue is searched, newest items first.
-    ListSource s;
-    s.from = kTable;
-    s.where = m_mode->condition(QStringLiteral("xmmc"), xmmc->text(), Initials::Pinyin)
-           && m_mode->condition(QStringLiteral("xmbh"), xmbh->text());
-    s.orderBy = kOrder;
-    RunAction([&] { GridEh_wxxm->open(s); });
+    const RepairLists::LabourCatalogueFilter f{xmmc->text(), xmbh->text(), m_mode->isExact()};
+    RunAction([&] { GridEh_wxxm->open(RepairLists::labourCatalogue(f)); });
 }
 
 void TForm_wxgl_wxxmdy_jdb::openItemDialog(qint64 id)
@@ -109,7 +101,7 @@ void TForm_wxgl_wxxmdy_jdb::openItemDialog(qint64 id)
     dlg.setOpener(TForm_wxgl_wxxmdy_jdb_add::Opener::Catalogue);
     connect(&dlg, &TForm_wxgl_wxxmdy_jdb_add::saved, this, [this] {
         RunAction([this] {
-            RefreshQuery(GridEh_wxxm, kTable, {}, kOrder);
+            RefreshQuery(GridEh_wxxm, RepairLists::shopLabourItems());
             m_pick->refresh();
         });
     });

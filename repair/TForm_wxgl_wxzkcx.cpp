@@ -5,6 +5,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/Seams.h"
 #include "toolkit/ListPrint.h"
+#include "repair/RepairLists.h"
 #include "repair/TForm_wxgl_wxzkcx_rq.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/Export.h"
@@ -98,7 +99,7 @@ void TForm_wxgl_wxzkcx::Btn_cxClick()
 
 void TForm_wxgl_wxzkcx::reloadList()
 {
-    RunAction([this] { RefreshQuery(GridEh_wxzk, QStringLiteral("WXGL001"), {}, QStringLiteral("id DESC")); });
+    RunAction([this] { RefreshQuery(GridEh_wxzk, RepairLists::shopOrders()); });
 }
 
 bool TForm_wxgl_wxzkcx::hasRows() const { return GridEh_wxzk->isOpen() && !GridEh_wxzk->isEmpty(); }

@@ -2,6 +2,7 @@
 #include "toolkit/ButtonRoute.h"
 
 #include "repair/RepairDataOps.h"
+#include "repair/RepairLists.h"
 #include "repair/StaffOps.h"
 #include "repair/TForm_wxgl_ygzldy_add.h"
 #include "report/Report.h"
@@ -24,11 +25,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-const QString kTable = QStringLiteral("WXGL009");
-const QString kOrder = QStringLiteral("id ASC");
-} // namespace
 
 TForm_wxgl_ygzldy::TForm_wxgl_ygzldy(QWidget *parent) : QDialog(parent)
 {
@@ -122,10 +118,8 @@ bool TForm_wxgl_ygzldy::hasRows() const { return GridEh_ygzl->isOpen() && !GridE
 
 void TForm_wxgl_ygzldy::Btn_cxClick()
 {
-    const SqlCondition where = m_mode->condition(QStringLiteral("xm"), xm->text())
-                            && m_mode->condition(QStringLiteral("gh"), gh->text())
-                            && m_mode->condition(QStringLiteral("wxbz"), wxbz->currentText());
-    RunAction([&] { GridEh_ygzl->open(ListSource::shopTable(kTable, where, kOrder)); });
+    const RepairLists::StaffFilter f{xm->text(), gh->text(), wxbz->currentText(), m_mode->isExact()};
+    RunAction([&] { GridEh_ygzl->open(RepairLists::staff(f)); });
 }
 
 void TForm_wxgl_ygzldy::openEntryDialog(qint64 id)
@@ -136,7 +130,7 @@ void TForm_wxgl_ygzldy::openEntryDialog(qint64 id)
     dlg.setOpener(TForm_wxgl_ygzldy_add::Opener::List);
     // After a save the list shows the shop's staff, at the same row.
     connect(&dlg, &TForm_wxgl_ygzldy_add::saved, this,
-            [this] { RunAction([this] { RefreshQuery(GridEh_ygzl, kTable, {}, kOrder); }); });
+            [this] { RunAction([this] { RefreshQuery(GridEh_ygzl, RepairLists::shopStaff()); }); });
     Seams::execModal(&dlg);
 }
 

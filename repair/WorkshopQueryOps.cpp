@@ -87,5 +87,11 @@ ListSource WorkshopQueryOps::settledOrders(const SettledOrderFilter &f)
                                                                : QStringLiteral("WXGL001");
     src.where = c;
     src.orderBy = QStringLiteral("id DESC");
+    // A settlement date from which at most kFewSettledDays are ticked (the
+    // menu opens the query on today's orders) bounds the list to a few
+    // days of a shop's settlements: read with one statement rather than a
+    // cursor, whose four more round trips cost more than the rows.
+    src.fewRows = f.from && (!f.to || f.from->daysTo(*f.to) < kFewSettledDays);
+    src.byPage = true; // otherwise possibly years of orders
     return src;
 }

@@ -50,7 +50,10 @@ ListSource orders(WorkshopGroup group, const WorkshopFilter &f);
 // vehicle.
 ListSource lostCustomers(const QDate &from, const QDate &to);
 
-// The login shop's settled orders the filter finds, newest first.
+// The login shop's settled orders the filter finds, newest first. A
+// settlement-date range of at most kFewSettledDays days (or the first date
+// alone, one day) is read as a short list (ListSource::fewRows).
+constexpr int kFewSettledDays = 31;
 ListSource settledOrders(const SettledOrderFilter &f);
 
 } // namespace WorkshopQueryOps

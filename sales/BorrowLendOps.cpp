@@ -1,5 +1,6 @@
 #include "sales/BorrowLendOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Sql.h"
@@ -8,7 +9,6 @@
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/SearchClause.h"
 
-#include <stdexcept>
 
 namespace {
 
@@ -73,8 +73,15 @@ ListSource BorrowLendOps::otherShopPrices(qint64 ownRow)
 
 qint64 BorrowLendOps::record(const BorrowRequest &r)
 {
+    // What the dialog refuses, with its texts.
+    const bool borrowing = r.direction == BorrowDirection::In;
+    const QString quantityCaption = borrowing ? S("借入数量") : S("借出数量");
+    EntryChecks::withinLimit(quantityCaption, r.quantity);
+    EntryChecks::withinLimit(borrowing ? S("借入价格") : S("借出价格"), r.price);
+    EntryChecks::withinLimit(borrowing ? S("借入金额") : S("借出金额"), r.quantity * r.price);
     if (r.quantity.isZero())
-        throw std::invalid_argument("zero quantity");
+        throw DbError(S("[") + quantityCaption + S("]不能为零!"));
+    EntryChecks::text(S("操作员"), r.operatorName);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     StockPosting::lockStock();

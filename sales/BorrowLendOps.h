@@ -41,9 +41,10 @@ ListSource otherShopPrices(qint64 ownRow);
 
 // Records the borrowing or lending and moves the quantity between the two
 // rows (borrowing: partner - q, own + q; lending: partner + q, own - q),
-// relative to the stored quantities. A quantity of 0 is refused with
-// std::invalid_argument; a row that is gone raises DbError and nothing is
-// written. Returns the record's id.
+// relative to the stored quantities. What the dialog refuses is refused
+// with its text (a quantity of 0: "[借入数量]不能为零!" or "[借出数量]不能为零!";
+// an amount beyond the limit), and a row that is gone raises DbError; then
+// nothing is written. Returns the record's id.
 qint64 record(const BorrowRequest &request);
 
 // The shop's records of one direction, in id order.

@@ -108,8 +108,7 @@ void BorrowListScreen::Btn_searchClick()
     f.partCode = pjbm->text();
     f.partName = pjmc->text();
     f.operatorName = czy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     if (!RunAction([&] { GridEh_pjjr->open(BorrowLendOps::list(f)); }))
         GridEh_pjjr->close();
 }

@@ -130,8 +130,7 @@ OpenSalesFilter OpenSalesScreen::filter() const
     f.customer = khmc->text();
     f.clerk = zdy->currentText();
     f.salesman = ywy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Screens that the sales screens open and that are built apart from them:
 // the settlement, the recall of old documents, the urgent-part dialogs, the
-// part histories and the borrowing dialogs. Each is installed as it is
-// built; a button or popup item whose companion is not installed stays
+// part histories and the borrowing dialogs. The program installs them at
+// start-up; a button or popup item whose companion is not installed stays
 // disabled. Tests install doubles.
 
 #include <QString>
@@ -39,7 +39,6 @@ struct SalesCompanions {
     std::function<void(QWidget *opener, const QString &number)> quotationLines;
 
     static SalesCompanions &installed();
-    // Installs the companions built so far (the part histories, the
-    // urgent-part dialogs).
+    // Installs every companion (the program does at start-up).
     static void installBuilt();
 };

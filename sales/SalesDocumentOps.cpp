@@ -14,6 +14,16 @@
 
 namespace {
 
+// A column of the face form: the printed value on a line of kind "1"
+// (ck_dd), the real one on any other.
+QString faceColumn(const char *column, bool faceForm)
+{
+    const QString c = QString::fromLatin1(column);
+    return faceForm ? QStringLiteral("CASE WHEN ck_dd = '1' THEN ") + c + QStringLiteral("_dd ELSE ") + c
+                          + QStringLiteral(" END AS ") + c
+                    : c;
+}
+
 QVariant t(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
 
 const QString kHeadSet = QStringLiteral(
@@ -555,4 +565,21 @@ SalesHead SalesDocumentOps::readHead(const SalesDocumentRef &doc, QString *state
     if (state)
         *state = q.text(18);
     return h;
+}
+
+ReportQuery SalesDocumentOps::printLines(const QString &shop, const QString &number, bool givenFaceForm)
+{
+    // On a return ck_dd names the target store, not printed face values.
+    const bool faceForm = givenFaceForm && !number.startsWith(SalesFamily::returnIn().prefix);
+    QStringList cols;
+    for (const char *c : {"pjbm", "pjmc", "cx", "cd"})
+        cols << faceColumn(c, faceForm);
+    cols << QStringLiteral("dw");
+    for (const char *c : {"sl", "xsdj", "xsje", "se"})
+        cols << faceColumn(c, faceForm);
+    cols << QStringLiteral("zzsl / 100.0 AS zzsl") << QStringLiteral("zzsl AS zzsl_tz") << QStringLiteral("ck")
+         << QStringLiteral("hw");
+    return ReportQuery{QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM VIEW_XSGL001_2_ALL_XSGL006_7 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
+                       {shop, number}};
 }

@@ -13,6 +13,7 @@
 
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
+#include "report/Report.h"
 #include "sales/SalesFamily.h"
 
 #include <QString>
@@ -188,6 +189,10 @@ QString overpayText(); // "本次收款不能大于应收金额!"
 // The stored head of the document (for a recall): its values and state.
 // Raises DbError with missingText() when there is none.
 SalesHead readHead(const SalesDocumentRef &doc, QString *state = nullptr);
+// The print query of a document's lines (current or archived) in the face
+// or the real form (a return always real), with the columns pjbm, pjmc, cx,
+// cd, dw, sl, xsdj, xsje, se, zzsl, zzsl_tz, ck, hw in id order.
+ReportQuery printLines(const QString &shop, const QString &number, bool face);
 // The stored head of a document (current or archived) as a reprint prints
 // it. Raises DbError with missingText() when there is none.
 SalesReprintHead reprintHead(const QString &shop, const QString &number);

@@ -379,7 +379,7 @@ void SalesEntryScreen::gate()
         for (QAction *a : {NP_1, NP_2, NP_3, NP_4})
             a->setEnabled(a == NP_4 && m_kind.fromSoldLines);
     }
-    // Companions not built yet leave their controls disabled.
+    // Companions not installed leave their controls disabled.
     if (!c.settle)
         Btn_kd->setEnabled(false);
     if (!c.recall)

@@ -95,9 +95,11 @@ ListSource SalesHistoryOps::heads(const SalesHistoryFilter &f)
     w &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
     // The columns the heads grid shows (and the key): a ten-year list reads
     // no column nobody sees.
-    return make(QStringLiteral("id, bj_bs, ywrq, ywdh, khmc, fkfs, fplx, zjje, yfyf, yhje, ysje, yisje, bhsje, zzs, zdy, ywy, bz, "
-                               "shy, shrq, shbz"),
-                headSource(f.mode), w, QStringLiteral("id DESC"));
+    ListSource s = make(QStringLiteral("id, bj_bs, ywrq, ywdh, khmc, fkfs, fplx, zjje, yfyf, yhje, ysje, yisje, bhsje, zzs, zdy, ywy, "
+                                       "bz, shy, shrq, shbz"),
+                        headSource(f.mode), w, QStringLiteral("id DESC"));
+    s.byPage = true; // with no date, years of sales
+    return s;
 }
 
 ListSource SalesHistoryOps::lines(const SalesHistoryLineFilter &f)
@@ -111,7 +113,9 @@ ListSource SalesHistoryOps::lines(const SalesHistoryLineFilter &f)
     w &= TextFilter(QStringLiteral("ck"), f.warehouse, x);
     w &= TextFilter(QStringLiteral("khmc"), f.customer, x, Initials::Pinyin);
     w &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
-    return make(QStringLiteral("*"), lineSource(f.mode), w, QStringLiteral("ywdh ASC, id DESC"));
+    ListSource s = make(QStringLiteral("*"), lineSource(f.mode), w, QStringLiteral("ywdh ASC, id DESC"));
+    s.byPage = true;
+    return s;
 }
 
 ListSource SalesHistoryOps::documentLines(const QString &number)

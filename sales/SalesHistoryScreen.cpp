@@ -267,8 +267,7 @@ SalesHistoryFilter SalesHistoryScreen::headFilter() const
     f.salesman = ywy->currentText();
     f.clerk = zdy->currentText();
     f.state = m_state->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 
@@ -284,8 +283,7 @@ SalesHistoryLineFilter SalesHistoryScreen::lineFilter() const
     f.origin = cd->currentText();
     f.warehouse = ck->currentText();
     f.customer = khmc_mx->text();
-    f.from = m_datesMx->first()->limit();
-    f.to = m_datesMx->second()->limit();
+    m_datesMx->limits(f.from, f.to);
     return f;
 }
 

@@ -1,7 +1,5 @@
 #include "sales/SalesPrint.h"
 
-#include "sales/SalesFamily.h"
-
 #include "core/common/LoginContext.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
@@ -36,32 +34,8 @@ const Titles *titlesOf(const QString &number)
     return nullptr;
 }
 
-QString face(const char *column, bool faceForm)
-{
-    const QString c = QString::fromLatin1(column);
-    return faceForm ? QStringLiteral("CASE WHEN ck_dd = '1' THEN ") + c + QStringLiteral("_dd ELSE ") + c
-                          + QStringLiteral(" END AS ") + c
-                    : c;
-}
 
 } // namespace
-
-ReportQuery SalesPrint::linesQuery(const QString &shop, const QString &number, bool givenFaceForm)
-{
-    // On a return ck_dd names the target store, not printed face values.
-    const bool faceForm = givenFaceForm && !number.startsWith(SalesFamily::returnIn().prefix);
-    QStringList cols;
-    for (const char *c : {"pjbm", "pjmc", "cx", "cd"})
-        cols << face(c, faceForm);
-    cols << QStringLiteral("dw");
-    for (const char *c : {"sl", "xsdj", "xsje", "se"})
-        cols << face(c, faceForm);
-    cols << QStringLiteral("zzsl / 100.0 AS zzsl") << QStringLiteral("zzsl AS zzsl_tz") << QStringLiteral("ck")
-         << QStringLiteral("hw");
-    return ReportQuery{QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM VIEW_XSGL001_2_ALL_XSGL006_7 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"),
-                       {shop, number}};
-}
 
 SalesPrintRequest SalesPrint::forScreen(const SalesDocumentRef &doc, const SalesHead &head, const Decimal &discount,
                                         const Decimal &freight, bool vat, const QString &time)
@@ -84,7 +58,7 @@ SalesPrintRequest SalesPrint::forScreen(const SalesDocumentRef &doc, const Sales
     r.vat = vat;
     r.discount = discount;
     r.freight = freight;
-    r.subtotal = SumDocumentLines(linesQuery(doc.shop, doc.number, r.face), QStringLiteral("xsje"), doc.conn);
+    r.subtotal = SumDocumentLines(SalesDocumentOps::printLines(doc.shop, doc.number, r.face), QStringLiteral("xsje"), doc.conn);
     r.total = r.subtotal + freight - discount;
     return r;
 }
@@ -143,7 +117,7 @@ Report SalesPrint::report(const SalesPrintRequest &r)
     rep.setParameter(QStringLiteral("hjje"), ReportFormats::formatNumber(r.total, money));
     rep.setParameter(QStringLiteral("hjje_dx"), ReportFormats::amountInWords(r.total));
     rep.setReportFooterVisible(1, !r.discount.isZero() || !r.freight.isZero());
-    rep.setSection(QStringLiteral("detail"), linesQuery(r.shop, r.number, r.face));
+    rep.setSection(QStringLiteral("detail"), SalesDocumentOps::printLines(r.shop, r.number, r.face));
     return rep;
 }
 
@@ -161,7 +135,7 @@ DocumentText SalesPrint::text(const SalesPrintRequest &r)
     doc.paymentMethod = r.paymentMethod;
     doc.salesman = r.salesman;
     doc.vat = r.vat;
-    doc.lines = ReadDocumentTextLines(linesQuery(r.shop, r.number, r.face), QStringLiteral("xsdj"), QStringLiteral("xsje"));
+    doc.lines = ReadDocumentTextLines(SalesDocumentOps::printLines(r.shop, r.number, r.face), QStringLiteral("xsdj"), QStringLiteral("xsje"));
     doc.discount = r.discount;
     doc.freight = r.freight;
     doc.subtotal = r.subtotal;

@@ -41,11 +41,6 @@ struct SalesPrintRequest {
 
 namespace SalesPrint {
 
-// The lines of a document (current or archived) in the face or the real
-// form, with the columns pjbm, pjmc, cx, cd, dw, sl, xsdj, xsje, se, zzsl,
-// zzsl_tz, ck, hw in id order.
-ReportQuery linesQuery(const QString &shop, const QString &number, bool face);
-
 // The print of a document screen after its settlement: the screen's head,
 // the settlement dialog's discount, freight and VAT tick; subtotal is the
 // printed lines' total, total = subtotal + freight - discount.

@@ -93,6 +93,7 @@ Decimal SalesReturnOps::returnableNow(const QString &shop, qint64 soldId, const 
 QString SalesReturnOps::addLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 soldId,
                                 const ReturnLineInput &in, const QString &expected)
 {
+    ReturnLineOps::checkInput(in);
     Transaction tx(doc.conn);
     // The head first: a return that moved on (approved) is refused before anything is written.
     SalesDocumentOps::lockForChange(doc, expected);
@@ -118,6 +119,7 @@ QString SalesReturnOps::addLine(const SalesDocumentRef &doc, const SalesHead &he
 QString SalesReturnOps::editLine(const SalesDocumentRef &doc, const SalesHead &head, qint64 lineId,
                                  const ReturnLineInput &in, const QString &expected)
 {
+    ReturnLineOps::checkInput(in);
     Transaction tx(doc.conn);
     SalesDocumentOps::lockForChange(doc, expected);
     const QVariant sold = Sql::scalar(

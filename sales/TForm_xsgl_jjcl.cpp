@@ -162,8 +162,7 @@ UrgentRegisterFilter TForm_xsgl_jjcl::filter() const
     f.state = R_yrk->isChecked()   ? UrgentRegisterFilter::State::Stocked
               : R_all->isChecked() ? UrgentRegisterFilter::State::All
                                    : UrgentRegisterFilter::State::Open;
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     return f;
 }
 

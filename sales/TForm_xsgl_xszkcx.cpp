@@ -91,8 +91,7 @@ void TForm_xsgl_xszkcx::Btn_cxClick()
     SalesChaseFilter f;
     f.opener = m_opener;
     f.customer = khmc->text();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     if (!RunAction([&] { GridEh_xszk->open(SalesHistoryOps::chaseList(f)); }))
         GridEh_xszk->close();
 }

@@ -16,6 +16,10 @@ void ConsumptionOps::releaseNumber(const QString &ywdh, const QString &connectio
 ConsumptionOps::LineOutcome ConsumptionOps::saveLine(Line &line)
 {
     MemberCardOps::requireNotNegative(line.je, QStringLiteral("金额"));
+    // An empty name marks the reservation row of the number, never a line.
+    EntryChecks::required(line.xmmc, QStringLiteral("[项目名称]不能为空!"));
+    EntryChecks::text(QStringLiteral("项目编码"), line.xmbm);
+    EntryChecks::text(QStringLiteral("项目名称"), line.xmmc);
     const LoginContextData &ctx = LoginContext();
     if (line.id != 0) {
         if (Sql::exec(QStringLiteral("UPDATE XCMR010 SET xmbm = ?, xmmc = ?, je = ? WHERE id = ? AND rk_bs = '0'"),

@@ -79,6 +79,11 @@ qint64 MemberCardOps::saveRule(const PointsRule &rule)
 
 qint64 MemberCardOps::saveItem(const BeautyItem &item)
 {
+    // What the item dialog refuses, with its texts.
+    EntryChecks::required(item.xmmc, QStringLiteral("[项目名称]不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"项目编码", &item.xmbm}, {"项目名称", &item.xmmc}, {"简码", &item.xmmc_jm},
+                                          {"车型分类", &item.cxfl}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
     requireNotNegative(item.je, QStringLiteral("金额"));
     const QStringList cols{QStringLiteral("xmbm"), QStringLiteral("xmmc"), QStringLiteral("xmmc_jm"), QStringLiteral("xmmc_wbjm"),
                            QStringLiteral("cxfl"), QStringLiteral("je")};
@@ -163,6 +168,15 @@ bool MemberCardOps::cardExists(const QString &kh)
 
 MemberCardOps::IssueOutcome MemberCardOps::issue(const CardIssue &card)
 {
+    // What the issue screen refuses, with its texts.
+    EntryChecks::required(card.kh, QStringLiteral("卡号不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"卡号", &card.kh}, {"卡类型", &card.klx}, {"车牌号", &card.cph},
+                                          {"客户单位", &card.dw}, {"联系人", &card.lxr}, {"联系电话", &card.lxdh},
+                                          {"手机", &card.sj}, {"传真", &card.cz}, {"地址", &card.dz}, {"车主爱好", &card.czah}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("金额"), card.je);
+    if (card.je.isZero())
+        throw DbError(QStringLiteral("金额不能为零!"));
     requireNotNegative(card.je, QStringLiteral("金额"));
     if (card.zk)
         requireNotNegative(*card.zk, QStringLiteral("折扣"));

@@ -1,5 +1,6 @@
 #include "services/TForm_bxgl_bxxzdy.h"
 
+#include "services/ServiceLists.h"
 #include "masterdata/ChosenRow.h"
 #include "services/InsuranceKindOps.h"
 #include "core/common/ErrorBoundary.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTable = QStringLiteral("BXGL003");
-const QString kOrder = QStringLiteral("id ASC");
 } // namespace
 
 TForm_bxgl_bxxzdy::TForm_bxgl_bxxzdy(QWidget *parent) : QDialog(parent)
@@ -81,7 +80,7 @@ void TForm_bxgl_bxxzdy::FormShow()
 
 void TForm_bxgl_bxxzdy::reload()
 {
-    m_chosen->load([this] { RefreshQuery(GridEh_bxxz, kTable, {}, kOrder); });
+    m_chosen->load([this] { RefreshQuery(GridEh_bxxz, ServiceLists::insuranceKinds()); });
 }
 
 void TForm_bxgl_bxxzdy::emptyBoxes()

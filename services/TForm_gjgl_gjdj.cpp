@@ -11,7 +11,7 @@
 
 TForm_gjgl_gjdj::TForm_gjgl_gjdj(QWidget *parent)
     : ToolListScreen({QStringLiteral("TForm_gjgl_gjdj"), QStringLiteral("工具登记"), QStringLiteral("GridEh_gjdj"),
-                      QStringLiteral("GJGL001"), QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("qx858"),
+                      ServiceLists::ToolBook::Register, QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("qx858"),
                       QStringLiteral("qx859"), QStringLiteral("qx860"), QStringLiteral("qx862"), QStringLiteral("qx861"),
                       QStringLiteral("gjgl1.grf")},
                      parent)

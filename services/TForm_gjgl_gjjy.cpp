@@ -1,5 +1,6 @@
 #include "services/TForm_gjgl_gjjy.h"
 
+#include "services/ServiceLists.h"
 #include "services/TForm_gjgl_gjjy_add.h"
 #include "services/ToolOps.h"
 #include "core/common/ErrorBoundary.h"
@@ -13,7 +14,7 @@
 
 TForm_gjgl_gjjy::TForm_gjgl_gjjy(QWidget *parent)
     : ToolListScreen({QStringLiteral("TForm_gjgl_gjjy"), QStringLiteral("工具借用"), QStringLiteral("GridEh_gjjy"),
-                      QStringLiteral("GJGL002"), QStringLiteral("借用"), QStringLiteral("归还"), QStringLiteral("qx864"),
+                      ServiceLists::ToolBook::Lendings, QStringLiteral("借用"), QStringLiteral("归还"), QStringLiteral("qx864"),
                       QStringLiteral("qx865"), QStringLiteral("qx866"), QStringLiteral("qx868"), QStringLiteral("qx867"),
                       QStringLiteral("gjgl2.grf")},
                      parent)
@@ -45,11 +46,6 @@ TForm_gjgl_gjjy::TForm_gjgl_gjjy(QWidget *parent)
     connect(grid(), &ListGrid::currentRowChanged, this, [this] { RunAction([this] { showReturnedOfCurrent(); }); });
 }
 
-SqlCondition TForm_gjgl_gjjy::ownCondition() const
-{
-    return SqlCondition::equals(QStringLiteral("ghbs"), QStringLiteral("0"));
-}
-
 void TForm_gjgl_gjjy::listLoaded() { showReturnedOfCurrent(); }
 
 // The earlier, returned lendings of the current lending's tool (same code
@@ -60,10 +56,7 @@ void TForm_gjgl_gjjy::showReturnedOfCurrent()
         GridEh_jcls->close();
         return;
     }
-    const SqlCondition same = SqlCondition::equals(QStringLiteral("bh"), grid()->text(QStringLiteral("bh")))
-                           && SqlCondition::equals(QStringLiteral("mc"), grid()->text(QStringLiteral("mc")))
-                           && SqlCondition::equals(QStringLiteral("ghbs"), QStringLiteral("1"));
-    GridEh_jcls->open(ListSource::shopTable(QStringLiteral("GJGL002"), same, QStringLiteral("id DESC")));
+    GridEh_jcls->open(ServiceLists::returnedLendings(grid()->text(QStringLiteral("bh")), grid()->text(QStringLiteral("mc"))));
 }
 
 void TForm_gjgl_gjjy::BtnNewClick()

@@ -17,7 +17,6 @@ public:
     ListGrid *history() const { return GridEh_jcls; }
 
 protected:
-    SqlCondition ownCondition() const override;
     void listLoaded() override;
 
 private:

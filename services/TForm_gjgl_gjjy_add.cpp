@@ -1,5 +1,6 @@
 #include "services/TForm_gjgl_gjjy_add.h"
 
+#include "services/ServiceLists.h"
 #include "services/ToolOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -94,11 +95,7 @@ void TForm_gjgl_gjjy_add::search(const QString &typed)
         return;
     }
     RunAction([&] {
-        ListSource s;
-        s.from = QStringLiteral("GJGL001");
-        s.where = ToolOps::lendingSearchCondition(typed);
-        s.orderBy = QStringLiteral("mc ASC");
-        GridEh_gj->open(s);
+        GridEh_gj->open(ServiceLists::toolsToLend(typed));
     });
     GridEh_gj->setVisible(GridEh_gj->isOpen() && !GridEh_gj->isEmpty());
 }

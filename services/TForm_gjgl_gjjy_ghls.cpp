@@ -1,5 +1,6 @@
 #include "services/TForm_gjgl_gjjy_ghls.h"
 
+#include "services/ServiceLists.h"
 #include "services/ToolOps.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
@@ -80,11 +81,9 @@ void TForm_gjgl_gjjy_ghls::showReturnsOf(const QString &toolName)
 
 void TForm_gjgl_gjjy_ghls::search()
 {
-    ListSource s;
-    s.from = QStringLiteral("GJGL003");
-    s.where = ToolOps::searchCondition(m_mode->isExact(), mc->text(), bh->text()) && m_dates->condition(QStringLiteral("ghrq"));
-    s.orderBy = QStringLiteral("id DESC");
-    GridEh_gjjy->open(s);
+    const ServiceLists::ToolReturnFilter f{{mc->text(), bh->text(), m_mode->isExact()}, m_dates->first()->limit(),
+                                           m_dates->second()->limit()};
+    GridEh_gjjy->open(ServiceLists::toolReturns(f));
 }
 
 void TForm_gjgl_gjjy_ghls::Btn_cxClick() { RunAction([this] { search(); }); }

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_cs.h"
 
+#include "services/ServiceLists.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -31,9 +32,5 @@ TForm_xcmr_cs::TForm_xcmr_cs(QWidget *parent) : QDialog(parent)
 void TForm_xcmr_cs::setCard(const QString &number)
 {
     kh->setText(number);
-    ListSource s;
-    s.from = QStringLiteral("XCMR008");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), number);
-    s.orderBy = QStringLiteral("id ASC");
-    GridEh_xm->open(s);
+    GridEh_xm->open(ServiceLists::cardItems(number));
 }

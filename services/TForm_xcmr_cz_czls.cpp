@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_cz_czls.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -79,11 +80,8 @@ bool TForm_xcmr_cz_czls::hasRows() const { return DBGridEh1->isOpen() && !DBGrid
 
 void TForm_xcmr_cz_czls::Btn_cxClick()
 {
-    ListSource s;
-    s.from = QStringLiteral("XCMR009");
-    s.where = m_mode->condition(QStringLiteral("kh"), kh->text()) && m_dates->condition(QStringLiteral("rq"));
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh1->open(s); });
+    const ServiceLists::CardUseFilter f{kh->text(), m_mode->isExact(), m_dates->first()->limit(), m_dates->second()->limit()};
+    RunAction([&] { DBGridEh1->open(ServiceLists::cardUseSearch(f)); });
 }
 
 void TForm_xcmr_cz_czls::Btn_qcClick()

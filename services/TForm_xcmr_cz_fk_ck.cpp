@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_cz_fk_ck.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -55,11 +56,7 @@ void TForm_xcmr_cz_fk_ck::setCard(qint64 cardId, const QString &number)
 {
     m_card = cardId;
     kh->setText(number);
-    ListSource s;
-    s.from = QStringLiteral("XCMR008");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), number);
-    s.orderBy = QStringLiteral("id ASC");
-    GridEh_xm->open(s);
+    GridEh_xm->open(ServiceLists::cardItems(number));
 }
 
 void TForm_xcmr_cz_fk_ck::RzBitBtn1Click()

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_cz_ks.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -130,17 +131,12 @@ bool TForm_xcmr_cz_ks::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh
 
 void TForm_xcmr_cz_ks::Btn_cxClick()
 {
-    SqlCondition cond = CardSearch(kh1->text(), kh2->text(), cph->text(), m_mode->isExact());
-    if (R_ck->isChecked())
-        cond &= SqlCondition::equals(QStringLiteral("kbs"), QStringLiteral("1"));
-    else if (R_fck->isChecked())
-        cond &= SqlCondition::equals(QStringLiteral("kbs"), QStringLiteral("0"));
-    ListSource s;
-    s.select = QStringLiteral("id, kh, kbs, klx, cph, je, ss, dw, lxr, lxdh, dz, sj, cz, czah, bz, jf, fkrq");
-    s.from = QStringLiteral("XCMR007");
-    s.where = cond;
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh1->open(s); });
+    using ServiceLists::CountedCards;
+    const ServiceLists::CardFilter f{kh1->text(), kh2->text(), cph->text(), m_mode->isExact()};
+    const CountedCards counted = R_ck->isChecked()    ? CountedCards::Counted
+                                 : R_fck->isChecked() ? CountedCards::NotCounted
+                                                      : CountedCards::All;
+    RunAction([&] { DBGridEh1->open(ServiceLists::topUpCards(f, counted)); });
 }
 
 void TForm_xcmr_cz_ks::Btn_qcClick()

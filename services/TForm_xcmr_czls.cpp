@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_czls.h"
 
+#include "services/ServiceLists.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -30,9 +31,5 @@ TForm_xcmr_czls::TForm_xcmr_czls(QWidget *parent) : QDialog(parent)
 void TForm_xcmr_czls::setCard(const QString &kh)
 {
     Label1->setText(QStringLiteral("卡号:") + kh);
-    ListSource s;
-    s.from = QStringLiteral("XCMR004");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), kh);
-    s.orderBy = QStringLiteral("id DESC");
-    DBGridEh1->open(s);
+    DBGridEh1->open(ServiceLists::cardTopUps(kh));
 }

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_czls_1.h"
 
+#include "services/ServiceLists.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
@@ -34,9 +35,5 @@ TForm_xcmr_czls_1::TForm_xcmr_czls_1(bool counted, QWidget *parent) : QDialog(pa
 void TForm_xcmr_czls_1::setCard(const QString &number)
 {
     kh->setText(number);
-    ListSource s;
-    s.from = QStringLiteral("XCMR009");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), number);
-    s.orderBy = QStringLiteral("id DESC");
-    DBGridEh1->open(s);
+    DBGridEh1->open(ServiceLists::cardUses(number));
 }

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_fk.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -169,11 +170,7 @@ void TForm_xcmr_fk::refreshItems()
         if (hasItems()) {
             GridEh_xm->reload();
         } else {
-            ListSource s;
-            s.from = QStringLiteral("XCMR008");
-            s.where = SqlCondition::equals(QStringLiteral("kh"), kh->text());
-            s.orderBy = QStringLiteral("id ASC");
-            GridEh_xm->open(s);
+            GridEh_xm->open(ServiceLists::cardItems(kh->text()));
         }
         Decimal sum;
         for (int r = 0; r < GridEh_xm->rowCount(); ++r)

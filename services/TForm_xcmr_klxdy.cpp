@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_klxdy.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "services/MemberCardOps.h"
@@ -60,8 +61,7 @@ void TForm_xcmr_klxdy::FormShow() { refresh(); }
 void TForm_xcmr_klxdy::refresh()
 {
     RunAction([this] {
-        RefreshQuery(DBGrid1, QStringLiteral("XCMR002"), SqlCondition::equals(QStringLiteral("lb"), QStringLiteral("卡")),
-                     QStringLiteral("id ASC"));
+        RefreshQuery(DBGrid1, ServiceLists::cardKinds());
     });
 }
 

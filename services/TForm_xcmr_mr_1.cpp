@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_mr_1.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -144,13 +145,7 @@ void TForm_xcmr_mr_1::refreshLines()
         if (hasLines()) {
             GridEh_xm->reload();
         } else {
-            ListSource s;
-            s.from = QStringLiteral("XCMR010");
-            s.where = SqlCondition::equals(QStringLiteral("ywdh"), number())
-                   && SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                   && SqlCondition::raw(QStringLiteral("xmmc <> '' AND rk_bs = '0'"));
-            s.orderBy = QStringLiteral("id ASC");
-            GridEh_xm->open(s);
+            GridEh_xm->open(ServiceLists::openConsumptionLines(number()));
         }
     });
     if (!hasLines())

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_mr_2.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -95,12 +96,7 @@ void TForm_xcmr_mr_2::khChange()
         return;
     }
     // The tick column is the screen's own: every row starts unticked.
-    ListSource s;
-    s.select = QStringLiteral("id, kh, xmbm, xmmc, je, cs, '0' AS xz");
-    s.from = QStringLiteral("XCMR008");
-    s.where = SqlCondition::equals(QStringLiteral("kh"), cardNumber());
-    s.orderBy = QStringLiteral("id ASC");
-    RunAction([&] { GridEh_xm->open(s); });
+    RunAction([&] { GridEh_xm->open(ServiceLists::tickableCardItems(cardNumber())); });
 }
 
 void TForm_xcmr_mr_2::khExit()

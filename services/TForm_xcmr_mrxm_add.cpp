@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_mrxm_add.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
@@ -10,7 +11,6 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 #include "toolkit/ListSource.h"
-#include "toolkit/SearchClause.h"
 #include "toolkit/WhereKept.h"
 #include "toolkit/GridEntry.h"
 
@@ -22,17 +22,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-namespace {
-ListSource items(const SqlCondition &cond, const QString &order)
-{
-    ListSource s;
-    s.from = QStringLiteral("XCMR005");
-    s.where = cond;
-    s.orderBy = order;
-    return s;
-}
-} // namespace
 
 TForm_xcmr_mrxm_add::TForm_xcmr_mrxm_add(Mode mode, QWidget *parent) : ServiceDialog(parent), m_mode(mode)
 {
@@ -93,11 +82,9 @@ void TForm_xcmr_mrxm_add::FormShow()
     RunAction([this] {
         // With categories in use the opening list holds the items without
         // one (the category box is still empty here).
-        const SqlCondition cond = SystemParameters().wxcxfl == QLatin1String("1")
-                                      ? SqlCondition::equals(QStringLiteral("cxfl"), QString())
-                                      : SqlCondition();
+        const bool byCategory = SystemParameters().wxcxfl == QLatin1String("1");
         FillComboFromTable(cxfl, ComboSource::repairList(QStringLiteral("车型分类")));
-        GridEh_wxxm->open(items(cond, QStringLiteral("xmmc ASC")));
+        GridEh_wxxm->open(ServiceLists::firstBeautyItems(byCategory));
         markWhereKept();
     });
     xmmc->setFocus();
@@ -117,11 +104,7 @@ void TForm_xcmr_mrxm_add::nameChanged(const QString &text)
         GridEh_wxxm->close();
         return;
     }
-    const MatchPlacement how = PlacementFromParameter(SystemParameters().mccxsz);
-    RunAction([&] {
-        GridEh_wxxm->open(items(PlacedMatch(QStringLiteral("xmmc"), t, how) || PlacedMatch(QStringLiteral("xmmc_jm"), t, how),
-                                QStringLiteral("xmmc ASC")));
-    });
+    RunAction([&] { GridEh_wxxm->open(ServiceLists::beautyItemsNamed(t)); });
 }
 
 void TForm_xcmr_mrxm_add::codeChanged(const QString &text)
@@ -131,21 +114,13 @@ void TForm_xcmr_mrxm_add::codeChanged(const QString &text)
         GridEh_wxxm->close();
         return;
     }
-    const MatchPlacement how = PlacementFromParameter(SystemParameters().bmcxsz);
-    RunAction([&] { GridEh_wxxm->open(items(PlacedMatch(QStringLiteral("xmbm"), t, how), QStringLiteral("xmbm ASC"))); });
+    RunAction([&] { GridEh_wxxm->open(ServiceLists::beautyItemsCoded(t)); });
 }
 
 void TForm_xcmr_mrxm_add::LbB_qcClick()
 {
-    SqlCondition cond;
-    if (!xmmc->text().isEmpty())
-        cond &= SqlCondition::contains(QStringLiteral("xmmc"), xmmc->text())
-             || SqlCondition::contains(QStringLiteral("xmmc_jm"), xmmc->text());
-    if (!xmbm->text().isEmpty())
-        cond &= SqlCondition::contains(QStringLiteral("xmbm"), xmbm->text());
-    if (!cxfl->currentText().isEmpty())
-        cond &= SqlCondition::contains(QStringLiteral("cxfl"), cxfl->currentText());
-    RunAction([&] { GridEh_wxxm->open(items(cond, QStringLiteral("xmmc ASC"))); });
+    const ServiceLists::BeautyItemPickFilter f{xmmc->text(), xmbm->text(), cxfl->currentText()};
+    RunAction([&] { GridEh_wxxm->open(ServiceLists::beautyItemSearch(f)); });
 }
 
 void TForm_xcmr_mrxm_add::chooseCurrent()

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_mrxmdy.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -19,17 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-ListSource items(const SqlCondition &cond)
-{
-    ListSource s;
-    s.from = QStringLiteral("XCMR005");
-    s.where = cond;
-    s.orderBy = QStringLiteral("id DESC");
-    return s;
-}
-} // namespace
 
 TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : ServiceDialog(parent)
 {
@@ -75,7 +65,7 @@ TForm_xcmr_mrxmdy::TForm_xcmr_mrxmdy(QWidget *parent) : ServiceDialog(parent)
 
 void TForm_xcmr_mrxmdy::FormShow()
 {
-    RunAction([this] { GridEh_wxxm->open(items({})); });
+    RunAction([this] { GridEh_wxxm->open(ServiceLists::beautyItems({})); });
     m_mode->reset();
 }
 
@@ -83,9 +73,8 @@ bool TForm_xcmr_mrxmdy::hasRows() const { return GridEh_wxxm->isOpen() && !GridE
 
 void TForm_xcmr_mrxmdy::Btn_cxClick()
 {
-    const SqlCondition cond = m_mode->condition(QStringLiteral("xmmc"), xmmc->text(), Initials::Pinyin)
-                           && m_mode->condition(QStringLiteral("xmbm"), xmbm->text());
-    RunAction([&] { GridEh_wxxm->open(items(cond)); });
+    const ServiceLists::BeautyItemFilter f{xmmc->text(), xmbm->text(), m_mode->isExact()};
+    RunAction([&] { GridEh_wxxm->open(ServiceLists::beautyItems(f)); });
 }
 
 void TForm_xcmr_mrxmdy::refresh()
@@ -94,7 +83,7 @@ void TForm_xcmr_mrxmdy::refresh()
         if (hasRows())
             GridEh_wxxm->reload();
         else
-            GridEh_wxxm->open(items({}));
+            GridEh_wxxm->open(ServiceLists::beautyItems({}));
     });
     m_pick->refresh();
 }

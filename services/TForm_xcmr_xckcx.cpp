@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_xckcx.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -121,14 +122,11 @@ bool TForm_xcmr_xckcx::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh
 
 void TForm_xcmr_xckcx::Btn_okClick()
 {
-    const bool exact = m_mode->isExact();
-    ListSource s;
-    s.from = QStringLiteral("XCMR001");
-    s.where = TextFilter(QStringLiteral("kh"), kh->text(), exact) && TextFilter(QStringLiteral("cph"), cph->text(), exact)
-           && TextFilter(QStringLiteral("xm"), xm->text(), exact) && TextFilter(QStringLiteral("klx"), klx->currentText(), exact)
-           && m_dates->condition(QStringLiteral("fkrq"));
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh1->open(s); });
+    const ServiceLists::WashCardFilter f{kh->text(),          cph->text(),
+                                         xm->text(),          klx->currentText(),
+                                         m_mode->isExact(),   m_dates->first()->limit(),
+                                         m_dates->second()->limit()};
+    RunAction([&] { DBGridEh1->open(ServiceLists::washCards(f)); });
 }
 
 void TForm_xcmr_xckcx::reload()

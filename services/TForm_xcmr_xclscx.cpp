@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_xclscx.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -82,12 +83,9 @@ bool TForm_xcmr_xclscx::hasRows() const { return DBGridEh1->isOpen() && !DBGridE
 
 void TForm_xcmr_xclscx::Btn_okClick()
 {
-    ListSource s;
-    s.from = QStringLiteral("XCMR003");
-    s.where = m_mode->condition(QStringLiteral("kh"), kh->text()) && m_mode->condition(QStringLiteral("cph"), cph->text())
-           && m_dates->condition(QStringLiteral("xcrq"));
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh1->open(s); });
+    const ServiceLists::WashFilter f{kh->text(), cph->text(), m_mode->isExact(), m_dates->first()->limit(),
+                                     m_dates->second()->limit()};
+    RunAction([&] { DBGridEh1->open(ServiceLists::washes(f)); });
 }
 
 void TForm_xcmr_xclscx::RzBitBtn3Click()

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_xcmrls.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -38,16 +39,6 @@ QList<GridColumn> lineColumns()
         GridColumn::number(QStringLiteral("je"), QStringLiteral("金额"), QStringLiteral("0.00")).hidden(),
         GridColumn::number(QStringLiteral("zhje"), QStringLiteral("金额"), QStringLiteral("0.00"), 90).footer(GridFooter::sum(kMoney)),
     };
-}
-
-// Settled consumption lines of one column's value, newest first.
-ListSource settledLines(const QString &column, const QString &value)
-{
-    ListSource s;
-    s.from = QStringLiteral("XCMR010");
-    s.where = SqlCondition::equals(column, value) && SqlCondition::equals(QStringLiteral("rk_bs"), QStringLiteral("1"));
-    s.orderBy = QStringLiteral("id DESC");
-    return s;
 }
 } // namespace
 
@@ -141,12 +132,8 @@ bool TForm_xcmr_xcmrls::hasLines() const { return DBGridEh2->isOpen() && !DBGrid
 
 void TForm_xcmr_xcmrls::Btn_cxClick()
 {
-    ListSource s;
-    s.select = QStringLiteral("id, kh, kbs, klx, cph, je, dw, lxr, lxdh, jf");
-    s.from = QStringLiteral("XCMR007");
-    s.where = CardSearch(kh1->text(), kh2->text(), cph->text(), m_mode->isExact());
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh1->open(s); });
+    const ServiceLists::CardFilter f{kh1->text(), kh2->text(), cph->text(), m_mode->isExact()};
+    RunAction([&] { DBGridEh1->open(ServiceLists::historyCards(f)); });
     showLines();
 }
 
@@ -163,7 +150,7 @@ void TForm_xcmr_xcmrls::showLines()
         DBGridEh2->close();
         return;
     }
-    RunAction([this] { DBGridEh2->open(settledLines(QStringLiteral("kh"), DBGridEh1->text(QStringLiteral("kh")))); });
+    RunAction([this] { DBGridEh2->open(ServiceLists::settledLinesOfCard(DBGridEh1->text(QStringLiteral("kh")))); });
 }
 
 void TForm_xcmr_xcmrls::BtnNewClick()
@@ -239,6 +226,6 @@ void TForm_xcmr_xcmrls::BtnPrint1Click()
     const QString plate = DBGridEh1->text(QStringLiteral("cph"));
     ListGrid plateLines(QStringLiteral("plateLines"), nullptr);
     plateLines.setColumns(lineColumns());
-    if (RunAction([&] { plateLines.open(settledLines(QStringLiteral("cph"), plate)); }))
+    if (RunAction([&] { plateLines.open(ServiceLists::settledLinesOfPlate(plate)); }))
         PrintListThroughTemplate(&plateLines, QStringLiteral("xcmr_cph_ls.grf"), {{QStringLiteral("cph"), plate}});
 }

@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_xcmrls_mx.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
@@ -110,19 +111,16 @@ bool TForm_xcmr_xcmrls_mx::hasRows() const { return DBGridEh2->isOpen() && !DBGr
 
 void TForm_xcmr_xcmrls_mx::Btn_cxClick()
 {
-    SqlCondition cond = SqlCondition::equals(QStringLiteral("rk_bs"), QStringLiteral("1"))
-                     && CardSearch(kh1->text(), kh2->text(), cph->text(), m_mode->isExact())
-                     && m_mode->condition(QStringLiteral("xmmc"), xmmc->text(), Initials::Pinyin)
-                     && m_dates->condition(QStringLiteral("ywrq"));
+    ServiceLists::SettledLineFilter f;
+    f.cards = {kh1->text(), kh2->text(), cph->text(), m_mode->isExact()};
+    f.xmmc = xmmc->text();
+    f.from = m_dates->first()->limit();
+    f.to = m_dates->second()->limit();
     if (R_yk->isChecked())
-        cond &= SqlCondition::equals(QStringLiteral("wx_bs"), QStringLiteral("1"));
+        f.accounted = true;
     else if (R_wk->isChecked())
-        cond &= SqlCondition::equals(QStringLiteral("wx_bs"), QStringLiteral("0"));
-    ListSource s;
-    s.from = QStringLiteral("XCMR010");
-    s.where = cond;
-    s.orderBy = QStringLiteral("id DESC");
-    RunAction([&] { DBGridEh2->open(s); });
+        f.accounted = false;
+    RunAction([&] { DBGridEh2->open(ServiceLists::settledLineSearch(f)); });
 }
 
 void TForm_xcmr_xcmrls_mx::Btn_qcClick()

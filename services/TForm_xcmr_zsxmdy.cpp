@@ -1,5 +1,6 @@
 #include "services/TForm_xcmr_zsxmdy.h"
 
+#include "services/ServiceLists.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/Messages.h"
 #include "services/WashCardOps.h"
@@ -46,8 +47,7 @@ void TForm_xcmr_zsxmdy::FormShow() { refresh(); }
 void TForm_xcmr_zsxmdy::refresh()
 {
     RunAction([this] {
-        RefreshQuery(DBGrid1, QStringLiteral("XCMR002"), SqlCondition::equals(QStringLiteral("lb"), QStringLiteral("赠送")),
-                     QStringLiteral("id ASC"));
+        RefreshQuery(DBGrid1, ServiceLists::giftItems());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "services/ToolListScreen.h"
 
+#include "services/ServiceLists.h"
 #include "toolkit/ListPrint.h"
 #include "services/TForm_gjgl_gjjy_ghls.h"
 #include "services/ToolOps.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kOrder = QStringLiteral("id DESC");
 }
 
 ToolListScreen::ToolListScreen(const Setup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
@@ -105,7 +105,7 @@ void ToolListScreen::FormShow()
 
 void ToolListScreen::refreshList()
 {
-    RefreshQuery(m_grid, m_setup.table, ownCondition(), kOrder);
+    RefreshQuery(m_grid, ServiceLists::toolBook(m_setup.book));
     listLoaded();
 }
 
@@ -118,9 +118,9 @@ qint64 ToolListScreen::currentId() const
 
 void ToolListScreen::Btn_cxClick()
 {
-    const SqlCondition where = ToolOps::searchCondition(m_mode->isExact(), mc->text(), bh->text()) && ownCondition();
+    const ServiceLists::ToolFilter f{mc->text(), bh->text(), m_mode->isExact()};
     RunAction([&] {
-        m_grid->open(ListSource::shopTable(m_setup.table, where, kOrder));
+        m_grid->open(ServiceLists::tools(m_setup.book, f));
         listLoaded();
     });
 }

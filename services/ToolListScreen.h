@@ -4,9 +4,10 @@
 // code filters with "精确查询"/"模糊查询", the list grid of the screen's
 // table, and their query, export and print.
 
+#include "services/ServiceLists.h"
+
 #include <QDialog>
 
-#include "toolkit/SqlCondition.h"
 
 class ListGrid;
 class MatchModeFilter;
@@ -36,15 +37,13 @@ public:
 protected:
     struct Setup {
         QString objectName, caption, gridName;
-        QString table;    // GJGL001 or GJGL002
+        ServiceLists::ToolBook book; // the register or the lendings
         QString newCaption, editCaption;
         QString newRight, editRight, deleteRight, exportRight, printRight;
         QString reportTemplate;
     };
     ToolListScreen(const Setup &setup, QWidget *parent);
 
-    // The screen's own rows (the lending screen: outstanding lendings only).
-    virtual SqlCondition ownCondition() const { return {}; }
     // The list was (re)loaded.
     virtual void listLoaded() {}
 

@@ -1,5 +1,6 @@
 #include "services/WashCardOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/common/ShortCodes.h"
@@ -55,8 +56,15 @@ std::optional<WashCard> findWhere(const QString &column, const QVariant &value)
     return c;
 }
 
+// What the card dialog refuses: no card number, a text longer than its
+// box, a negative amount or count.
 void checkValues(const WashCard &c)
 {
+    EntryChecks::required(c.kh, QStringLiteral("[卡号]不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"卡号", &c.kh}, {"姓名", &c.xm}, {"性别", &c.xb}, {"出生日期", &c.csrq},
+                                          {"车牌号", &c.cph}, {"电话", &c.dh}, {"地址", &c.dz}, {"卡类型", &c.klx},
+                                          {"手机", &c.sj}, {"邮编", &c.yb}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
     MemberCardOps::requireNotNegative(c.je, QStringLiteral("金额"));
     MemberCardOps::requireNotNegative(c.cs, QStringLiteral("次数"));
 }

@@ -40,7 +40,8 @@ std::optional<WashCard> load(qint64 id);
 enum class IssueOutcome { Issued, NumberTaken };
 // Inserts the card (zcs and cs = the count) and registers its plate with the
 // holder's name, in one transaction under a lock, so two workstations
-// cannot issue one number twice. Negative amounts or counts raise DbError.
+// cannot issue one number twice. What the card dialog refuses (no card
+// number, a long text, a negative amount or count) raises DbError.
 IssueOutcome issue(const WashCard &card);
 
 enum class EditOutcome { Saved, NumberTaken, ChangedElsewhere, Gone };

@@ -1,6 +1,7 @@
 #include "stock/StockLists.h"
 
 #include "core/common/MonthEndCalendar.h"
+#include "stock/StockMaintenanceOps.h"
 #include "toolkit/DateRangeFilter.h"
 #include "toolkit/SearchClause.h"
 
@@ -9,9 +10,46 @@ namespace {
 const QString kStock = QStringLiteral("KCGL001");
 const QString kByName = QStringLiteral("pjmc, id ASC");
 
+// The stock query's rows of `condition`.
+ListSource stockQueryRows(const SqlCondition &condition, const QStringList &columns)
+{
+    QStringList read{QStringLiteral("id"), QStringLiteral("ck_bs"), QStringLiteral("jjkc_bs")};
+    for (const QString &c : columns)
+        if (!c.isEmpty() && !read.contains(c, Qt::CaseInsensitive))
+            read << SqlCondition::checkedColumn(c);
+    ListSource s;
+    s.select = read.join(QStringLiteral(", "));
+    s.from = kStock;
+    s.where = condition;
+    s.orderBy = kByName;
+    s.byPage = true;
+    return s;
+}
+
 } // namespace
 
 namespace StockLists {
+
+ListSource stockQuery(const StockFilter &f, const QStringList &columns)
+{
+    ListSource s = stockQueryRows(f.condition(kStock), columns);
+    s.fewRows = f.narrowsToFew();
+    return s;
+}
+
+ListSource stockQueryLimits(bool shortage, const QStringList &columns)
+{
+    return stockQueryRows(SqlCondition::raw(shortage ? QStringLiteral("sl < kcxx") : QStringLiteral("sl > kcsx")), columns);
+}
+
+ListSource stockQueryDuplicates(const QString &shop, const QStringList &columns)
+{
+    return stockQueryRows(SqlCondition::raw(QStringLiteral("SOFT_ZFDMC = ? AND EXISTS (SELECT 1 FROM KCGL001 b WHERE ")
+                                                + StockMaintenanceOps::sameGroupCondition(QStringLiteral("b"), kStock)
+                                                + QStringLiteral(" AND b.id <> KCGL001.id)"),
+                                            {shop}),
+                          columns);
+}
 
 ListSource catalogue() { return ListSource{.from = QStringLiteral("JCDA001"), .orderBy = kByName}; }
 

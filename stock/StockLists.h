@@ -47,6 +47,15 @@ ListSource monthEnd(const MonthEndStockFilter &f);
 // maintenance; its filter panel checked the quantity boxes).
 ListSource maintenance(const StockFilter &f);
 
+// The stock query (库存查询): `columns` (what its grid shows) with the key
+// and the flags its history jumps read, by name then id, read by page.
+// The stock rows that match the filter;
+ListSource stockQuery(const StockFilter &f, const QStringList &columns);
+// the rows below their lower limit (`shortage`) or above their upper limit;
+ListSource stockQueryLimits(bool shortage, const QStringList &columns);
+// the shop's rows that share their part with another row (StockMaintenanceOps::sameGroupCondition).
+ListSource stockQueryDuplicates(const QString &shop, const QStringList &columns);
+
 // The lines of the shop's stocktaking sheet `number`, in id order.
 ListSource stocktakeLines(const QString &number);
 // The shop's stock rows the stocktaking search finds, by name.

@@ -97,8 +97,7 @@ void StockRecordHistory::search()
     f.pjmc = m_pjmc->text();
     f.pjbm = m_pjbm->text();
     f.czy = m_czy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     m_grid->open(StockLists::records(f));
 }
 

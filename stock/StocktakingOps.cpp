@@ -232,9 +232,9 @@ void dropReserved(const QString &shop, const QString &number, const QString &con
         Sql::exec(QStringLiteral("DELETE FROM KCGL004 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '0'"), {shop, number}, conn);
 }
 
-QString linesQuery()
+ReportQuery linesQuery(const QString &shop, const QString &number)
 {
-    return QStringLiteral("SELECT * FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id");
+    return ReportQuery{QStringLiteral("SELECT * FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ? ORDER BY id"), {shop, number}};
 }
 
 } // namespace StocktakingOps

@@ -13,6 +13,7 @@
 
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"
+#include "report/Report.h"
 #include "toolkit/SqlCondition.h"
 
 #include <QList>
@@ -101,7 +102,8 @@ QString state(const QString &shop, const QString &number, const QString &conn = 
 // nothing when the head is gone. Raises DbError.
 std::optional<StocktakeSheet> storedHead(const QString &shop, const QString &number, const QString &conn = Db::kConn);
 
-// The print query of the sheet's lines ("pdb.grf", section "detail").
-QString linesQuery();
+// The print query of the shop's lines of sheet `number` ("pdb.grf",
+// section "detail"), in id order.
+ReportQuery linesQuery(const QString &shop, const QString &number);
 
 } // namespace StocktakingOps

@@ -5,7 +5,7 @@
 #include "core/common/Permissions.h"
 #include "core/common/ScreenOpener.h"
 #include "core/common/Seams.h"
-#include "stock/StockMaintenanceOps.h"
+#include "stock/StockLists.h"
 #include "stock/TForm_kcgl_kccx_hbpj.h"
 #include "toolkit/Export.h"
 #include "toolkit/GridHelpers.h"
@@ -134,33 +134,28 @@ void TForm_kcgl_kccx::toggleCost()
     m_costShown = ToggleStockCostColumns(m_grid, m_costShown);
 }
 
-void TForm_kcgl_kccx::openWhere(const SqlCondition &condition, bool fewRows)
+QStringList TForm_kcgl_kccx::shownFields() const
 {
-    ListSource s;
-    s.from = QStringLiteral("KCGL001");
-    s.where = condition;
-    s.orderBy = QStringLiteral("pjmc, id ASC");
-    s.fewRows = fewRows;
-    m_grid->open(s);
+    QStringList fields;
+    for (const GridColumn &col : m_grid->columns())
+        fields << col.field;
+    return fields;
 }
 
 void TForm_kcgl_kccx::search()
 {
     if (const std::optional<StockFilter> f = m_filters->filter())
-        openWhere(f->condition(QStringLiteral("KCGL001")), f->narrowsToFew());
+        m_grid->open(StockLists::stockQuery(*f, shownFields()));
 }
 
 void TForm_kcgl_kccx::showLimits(bool shortage)
 {
-    openWhere(SqlCondition::raw(shortage ? QStringLiteral("sl < kcxx") : QStringLiteral("sl > kcsx")));
+    m_grid->open(StockLists::stockQueryLimits(shortage, shownFields()));
 }
 
 void TForm_kcgl_kccx::showDuplicates()
 {
-    openWhere(SqlCondition::raw(QStringLiteral("SOFT_ZFDMC = ? AND EXISTS (SELECT 1 FROM KCGL001 b WHERE ")
-                                    + StockMaintenanceOps::sameGroupCondition(QStringLiteral("b"), QStringLiteral("KCGL001"))
-                                    + QStringLiteral(" AND b.id <> KCGL001.id)"),
-                                {LoginContext().ShopCode}));
+    m_grid->open(StockLists::stockQueryDuplicates(LoginContext().ShopCode, shownFields()));
 }
 
 void TForm_kcgl_kccx::showHistory(bool sales)

@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void openWhere(const SqlCondition &condition, bool fewRows = false);
+    QStringList shownFields() const;
     StockFilterPanel *m_filters;
     ListGrid *m_grid;
     QAction *m_merge, *m_ctrlH;

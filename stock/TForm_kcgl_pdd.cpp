@@ -387,7 +387,7 @@ void TForm_kcgl_pdd::printSheet(const StocktakeSheet &s)
     r.setParameter(QStringLiteral("ywdh"), s.number);
     r.setParameter(QStringLiteral("ywrq"), s.date);
     r.setParameter(QStringLiteral("pdy"), s.counter);
-    r.setSection(QStringLiteral("detail"), ReportQuery{StocktakingOps::linesQuery(), {s.shop, s.number}});
+    r.setSection(QStringLiteral("detail"), StocktakingOps::linesQuery(s.shop, s.number));
     ReportPrinter::output(r);
 }
 

@@ -68,8 +68,7 @@ void TForm_kcgl_pdd_jd::search()
     StocktakeSheetFilter f;
     f.pdy = m_pdy->text();
     f.ywdh = m_ywdh->text();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     m_grid->open(StockLists::openStocktakes(f));
 }
 

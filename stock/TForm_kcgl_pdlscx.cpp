@@ -100,8 +100,7 @@ void TForm_kcgl_pdlscx::search()
     f.ywdh = m_ywdh->text();
     f.pdy = m_pdy->currentText();
     f.zdy = m_zdy->currentText();
-    f.from = m_dates->first()->limit();
-    f.to = m_dates->second()->limit();
+    m_dates->limits(f.from, f.to);
     m_linesOf = -1;
     m_heads->open(StockLists::doneStocktakes(f));
     showLines();

@@ -21,13 +21,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -140,9 +144,97 @@ void editFile(const QString &path, const QString &sql, const QVariantList &value
     QSqlDatabase::removeDatabase("edit");
 }
 
+// `rows` rows of 400 bytes in the system log, in one statement.
+void fillSystemLog(int rows)
+{
+    if (onPostgres())
+        Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, ?)", {rows});
+    else
+        Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n",
+                  {rows});
+}
+
+// An existing target database with a row of its own, dropped with `fdb`.
+QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint)
+{
+    const QString tgt = newDatabaseLocator(hint);
+    fdb.alsoDrop(tgt);
+    createWithSchema(tgt);
+    Db::open(Db::kConn, tgt);
+    addUser({"留下", "pw", ""});
+    Db::open(Db::kConn, fdb.locator());
+    return tgt;
+}
+
+// A SQLite database with the program's schema and the fixture rows,
+// dropped with `fdb`; the default connection is left on it.
+QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+{
+    const QString src = locatorOn("sqlite", hint);
+    fdb.alsoDrop(src);
+    createWithSchema(src);
+    Db::open(Db::kConn, src);
+    fillFixture();
+    return src;
+}
+
 QString backupFolder()
 {
     return BackupOps::defaultFolder();
+}
+
+// The page count in a SQLite file's header.
+int pageCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray h = f.read(32);
+    return h.size() < 32 ? -1 : int((quint8(h[28]) << 24) | (quint8(h[29]) << 16) | (quint8(h[30]) << 8) | quint8(h[31]));
+}
+
+// Changes one byte of the fixture row's text "'quote'" (found once in the
+// file) as a damaged disk would.
+bool changeOneRowByte(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray all = f.readAll();
+    const qsizetype at = all.indexOf("'quote'");
+    if (at <= 0 || all.indexOf("'quote'", at + 1) >= 0)
+        return false;
+    all[at + 1] = 'Q';
+    return f.seek(0) && f.write(all) == all.size();
+}
+
+// Flips every bit of the byte at `at` (from the end when negative).
+void flipByte(const QString &path, qint64 at)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        qFatal("cannot open the file to change it");
+    const qint64 pos = at < 0 ? f.size() + at : at;
+    f.seek(pos);
+    char c = 0;
+    f.getChar(&c);
+    f.seek(pos);
+    f.putChar(char(~c));
+}
+
+// A backup written by the program before the checksum became the digest of
+// the file's bytes (format 1: fixture rows in BFX002 and SJWH005), copied
+// to `path`.
+void writeFormat1Backup(const QString &path)
+{
+    QFile in(QFINDTESTDATA("fixtures/backup_format1.qz"));
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("fixtures/backup_format1.qz is missing");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(qUncompress(in.readAll())) <= 0)
+        qFatal("cannot write the format 1 backup");
 }
 
 } // namespace
@@ -226,6 +318,16 @@ private slots:
         const auto before = dumpDatabase(src);
         const auto after = dumpDatabase(tgt);
         QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        // A SQLite backup restored onto SQLite is the backup's own database,
+        // page for page (not rebuilt row by row); a PostgreSQL backup (which
+        // carries no indexes) gets the program's indexes made.
+        if (source == "sqlite" && target == "sqlite")
+            QCOMPARE(pageCount(BackupOps::databaseRef(tgt).sqlitePath), pageCount(path));
+        if (target == "sqlite") {
+            Db::open(Db::kConn, tgt);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_bfx002_ywdh'").toInt(), 1);
+            Db::open(Db::kConn, fdb.locator());
+        }
         // The seed row and the three fixture rows are there with their
         // computed columns, once each, and copying them fired no trigger.
         QCOMPARE(after.value("bfx002").size(), 4);
@@ -288,18 +390,13 @@ private slots:
                 QVERIFY(f.resize(f.size() / 2));
             } else {
                 const QString key = kind == "newer format" ? "format_version" : "schema_versions";
-                const QString value = kind == "newer format" ? "2" : "1,2,99999";
+                const QString value = kind == "newer format" ? QString::number(BackupFormat::kFormatVersion + 1) : "1,2,99999";
                 editFile(bad, "UPDATE tarn_backup_meta SET value = ? WHERE key = ?", {value, key});
             }
         }
 
         // An existing target with rows of its own.
-        const QString tgt = newDatabaseLocator("keep");
-        fdb.alsoDrop(tgt);
-        createWithSchema(tgt);
-        Db::open(Db::kConn, tgt);
-        addUser({"留下", "pw", ""});
-        Db::open(Db::kConn, fdb.locator());
+        const QString tgt = targetWithOwnRow(fdb, "keep");
         const auto before = dumpDatabase(tgt);
 
         if (kind != "newer schema")
@@ -341,11 +438,7 @@ private slots:
     void backupIsOneSnapshot()
     {
         FreshDatabase fdb;
-        if (onPostgres())
-            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 30000)");
-        else
-            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        fillSystemLog(30000);
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_snapshot");
         int calls = 0;
         BackupOps::backupDatabase(fdb.locator(), "TARNDB", path, [&](qint64, qint64) {
@@ -371,11 +464,7 @@ private slots:
     void backupIsOneSnapshotAcrossTables()
     {
         FreshDatabase fdb;
-        if (onPostgres())
-            Sql::exec("INSERT INTO SJWH005 (ms) SELECT repeat('x', 400) FROM generate_series(1, 50000)");
-        else
-            Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-                      "INSERT INTO SJWH005 (ms) SELECT printf('%.400c', 'x') FROM n");
+        fillSystemLog(50000);
         Sql::exec("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('before', 1, 1)");
         Sql::exec("INSERT INTO WXGL021 (id, ywdh) VALUES (1, 'before')");
         // A table read before SJWH005, SJWH005 itself (read in ranges on
@@ -413,6 +502,50 @@ private slots:
         Db::open(Db::kConn, fdb.locator());
     }
 
+    // A reader on an older snapshot keeps part of a SQLite database's log
+    // out of its file: the backup then copies the pages through SQLite and
+    // still holds everything committed before it began, and nothing after.
+    void backupWithTheLogNotFolded()
+    {
+        FreshDatabase fdb;
+        const QString src = locatorOn("sqlite", "oldreader");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('before the reader')");
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "old_reader");
+        reader.setDatabaseName(BackupOps::databaseRef(src).sqlitePath);
+        QVERIFY(reader.open());
+        {
+            QSqlQuery r(reader);
+            QVERIFY(r.exec("BEGIN"));
+            QVERIFY(r.exec("SELECT COUNT(*) FROM SJWH005") && r.next());
+            const int seen = r.value(0).toInt();
+            for (int i = 0; i < 50; ++i)
+                Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString("after the reader %1").arg(i)});
+            const int committed = Sql::scalar("SELECT COUNT(*) FROM SJWH005").toInt();
+            QCOMPARE(committed, seen + 50);
+            const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_oldreader");
+            int calls = 0;
+            BackupOps::backupDatabase(src, "TARNDB", path, [&](qint64, qint64) {
+                if (++calls == 1)
+                    Sql::exec("INSERT INTO SJWH005 (ms) VALUES ('during the backup')");
+            });
+            r.finish();
+            QVERIFY(r.exec("COMMIT"));
+            const QString tgt = locatorOn("sqlite", "oldreadertgt");
+            fdb.alsoDrop(tgt);
+            BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+            Db::open(Db::kConn, tgt);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms LIKE 'after the reader%'").toInt(), 50);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms = 'during the backup'").toInt(), 0);
+        }
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase("old_reader");
+        Db::open(Db::kConn, fdb.locator());
+    }
+
     // A restore into PostgreSQL whose rows the server refuses (while they
     // are sent, or when the keys are made after them) leaves an existing
     // target as it was, never creates a missing one, and leaves no half-made
@@ -435,11 +568,7 @@ private slots:
         FreshDatabase fdb;
         // A SQLite database holding what SQLite accepts and PostgreSQL does
         // not, beside enough rows that several connections load them.
-        const QString src = locatorOn("sqlite", "refused");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "refused");
         Sql::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                   "INSERT INTO SJWH005 (ms) SELECT printf('%.200c', 'r') FROM n");
         Sql::exec("PRAGMA foreign_keys = OFF");
@@ -657,39 +786,29 @@ private slots:
         QTest::newRow("one byte of a row") << "byte";
         QTest::newRow("a trigger added") << "trigger";
         QTest::newRow("a row deleted") << "row";
-        QTest::newRow("checksum removed") << "checksum";
+        QTest::newRow("digest removed") << "digest";
     }
     void changedBackupIsRefused()
     {
         QFETCH(QString, change);
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "chg");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "chg");
         Db::open(Db::kConn, fdb.locator());
         const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_changed");
         BackupOps::backupDatabase(src, "TARNDB", path);
         BackupFormat::inspect(path); // whole as written
 
         if (change == "byte") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QByteArray all = f.readAll();
-            const qsizetype at = all.indexOf("'quote'");
-            QVERIFY(at > 0);
-            QVERIFY(all.indexOf("'quote'", at + 1) < 0);
-            all[at + 1] = 'Q';
-            QVERIFY(f.seek(0));
-            QCOMPARE(f.write(all), all.size());
+            QVERIFY(changeOneRowByte(path));
         } else {
             if (change == "trigger")
                 editFile(path, "CREATE TRIGGER tr_evil AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
             else if (change == "row")
                 editFile(path, "DELETE FROM BFX002 WHERE ywdh = 'big'");
-            else
-                editFile(path, "DELETE FROM tarn_backup_meta WHERE key = 'checksum'");
+            else {
+                QFile f(path); // the trailer that carries the digest cut off
+                QVERIFY(f.resize(f.size() - 40));
+            }
         }
 
         const QString tgt = newDatabaseLocator("keepchg");
@@ -710,17 +829,147 @@ private slots:
         QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // Backups written before the file's digest became the checksum still
+    // check and restore, on either engine; the format version in the file
+    // decides which check applies, and a file marked with the other one is
+    // refused.
+    void formatOneStillRestores_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as written") << "";
+        QTest::newRow("one byte of a row") << "byte";
+        QTest::newRow("marked as the new format") << "marked";
+    }
+    void formatOneStillRestores()
+    {
+        QFETCH(QString, change);
+        FreshDatabase fdb;
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_format1_" + uid());
+        writeFormat1Backup(path);
+        if (change == "byte") {
+            QVERIFY(changeOneRowByte(path));
+        } else if (change == "marked") {
+            editFile(path, "UPDATE tarn_backup_meta SET value = ? WHERE key = 'format_version'", {QString::number(BackupFormat::kFormatVersion)});
+        }
+        const QString tgt = newDatabaseLocator("fmt1");
+        fdb.alsoDrop(tgt);
+        if (!change.isEmpty()) {
+            QCOMPARE(kindOf([&] { BackupFormat::inspect(path); }), BackupError::Kind::Corrupt);
+            QCOMPARE(kindOf([&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }), BackupError::Kind::Corrupt);
+            QVERIFY(!BackupFormat::databaseExists(BackupOps::databaseRef(tgt)));
+            return;
+        }
+        QCOMPARE(BackupFormat::inspect(path).formatVersion, 1);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        const QString rows = after.value("bfx002").join('\n');
+        QVERIFY2(rows.contains("备注 'quote' \"dq\""), qPrintable(rows));
+        QVERIFY(rows.contains("je=37.0400"));
+        QCOMPARE(after.value("bfx002").size(), 3);
+        QCOMPARE(after.value("bfx001").size(), 3);
+        QVERIFY(after.value("sjwh005").join('\n').contains("旧格式的备份"));
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT tp FROM BFX002 WHERE ywdh = 'XS-001'").toByteArray(), QByteArray("\x00\x01\xff", 3));
+        QCOMPARE(Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('after', 1, 1) RETURNING id"), qint64(4));
+        Db::open(Db::kConn, fdb.locator());
+    }
+
+    // Any byte of a backup changed, wherever it is (a page of rows, a free
+    // page, the description, the trailer), makes the file refused, and the
+    // target stays as it was.
+    void changedByteAnywhereIsRefused_data()
+    {
+        QTest::addColumn<double>("where"); // share of the file; 2 = the trailer's digest, 3 = its mark, 4 = the last database byte
+        QTest::newRow("first quarter") << 0.25;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("last quarter") << 0.75;
+        QTest::newRow("last byte of the database") << 4.0;
+        QTest::newRow("the digest") << 2.0;
+        QTest::newRow("the trailer's mark") << 3.0;
+    }
+    void changedByteAnywhereIsRefused()
+    {
+        QFETCH(double, where);
+        FreshDatabase fdb;
+        for (int i = 0; i < 300; ++i)
+            Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {QString(300, QChar(u'备'))});
+        Sql::exec("DELETE FROM SJWH005 WHERE id % 3 = 0"); // free space inside pages, and free pages
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_flip_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        BackupFormat::inspect(path);
+        const qint64 size = QFileInfo(path).size();
+        const qint64 at = where == 2.0 ? -1 : where == 3.0 ? -40 : where == 4.0 ? -41 : qint64(size * where);
+        flipByte(path, at);
+
+        const QString tgt = targetWithOwnRow(fdb, "flip");
+        const auto before = dumpDatabase(tgt);
+        for (const auto &step : std::vector<std::function<void()>>{[&] { BackupFormat::inspect(path); },
+                                                                  [&] { BackupFormat::restore(path, BackupOps::databaseRef(tgt)); }}) {
+            const BackupError::Kind kind = kindOf(step);
+            // A byte of the description can make the file unreadable as a
+            // backup at all; anywhere else it reads as changed.
+            QVERIFY2(kind == BackupError::Kind::Corrupt || kind == BackupError::Kind::NotBackup, qPrintable(QString::number(int(kind))));
+        }
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A restore stopped half-way (its progress report throws) changes
+    // nothing: the target keeps its rows and no temporary file stays.
+    void stoppedRestoreChangesNothing()
+    {
+        FreshDatabase fdb;
+        // More than one piece of the copy (8 MB).
+        fillSystemLog(30000);
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_stop_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        const QString tgt = targetWithOwnRow(fdb, "stopped");
+        const auto before = dumpDatabase(tgt);
+        int calls = 0;
+        QCOMPARE(kindOf([&] {
+                     BackupFormat::restore(path, BackupOps::databaseRef(tgt), [&](qint64 done, qint64 total) {
+                         ++calls;
+                         if (done > 0 && done < total)
+                             throw BackupError(QStringLiteral("stopped"));
+                     });
+                 }),
+                 BackupError::Kind::Failed);
+        QVERIFY(calls > 0);
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A SQLite database whose structure is not exactly what the schema files
+    // make (here an index of the program's dropped) is restored into the
+    // structure the schema files make, with all its rows.
+    void differentStructureIsRebuilt()
+    {
+        FreshDatabase fdb;
+        const QString src = fixtureSqliteSource(fdb, "shape");
+        Sql::exec("DROP INDEX ix_bfx002_ywdh");
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_shape");
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        const QString tgt = locatorOn("sqlite", "shapetgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto before = dumpDatabase(src);
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_bfx002_ywdh'").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tarn_backup_meta'").toInt(), 0);
+        Db::open(Db::kConn, fdb.locator());
+    }
+
     // A restore carries rows only: a trigger or a table of its own inside a
     // SQLite database that was backed up does not come along, on either
     // engine, and the rows of the program's tables do.
     void extraTriggerAndTableDoNotComeAlong()
     {
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "extra");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
-        fillFixture();
+        const QString src = fixtureSqliteSource(fdb, "extra");
         Sql::exec("CREATE TRIGGER tr_extra AFTER INSERT ON SJWH005 BEGIN DELETE FROM SJWH004; END");
         Sql::exec("CREATE TABLE extra_table (x TEXT)");
         Sql::exec("INSERT INTO extra_table VALUES ('not ours')");

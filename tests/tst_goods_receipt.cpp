@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(child<QComboBox>(&w, "ck")->currentText(), QString("主库"));
         QCOMPARE(child<QComboBox>(&w, "ck")->findText("残次库"), -1); // special stores are not offered
         QVERIFY(!child<QPushButton>(&w, "Btn_11")->isVisible());
-        // Companions not built yet: their buttons stay disabled.
+        // Companions not installed: their buttons stay disabled.
         for (const char *name : {"Btn_6", "Btn_10"})
             QVERIFY2(!child<QPushButton>(&w, name)->isEnabled(), name);
         for (const char *name : {"Btn_4", "Btn_8", "Btn_9", "But_add"})

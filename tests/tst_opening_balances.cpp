@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "masterdata/OpeningBalanceOps.h"
-#include "masterdata/OpeningFlags.h"
+#include "masterdata/OpeningFlagsOps.h"
 #include "masterdata/PartyOps.h"
 #include "masterdata/TForm_jcda_qcsjcsh.h"
 #include "masterdata/TForm_jcda_qcyfkdj.h"
@@ -452,7 +452,7 @@ private slots:
         while (q.next())
             logs << q.text(0) + "/" + q.text(1);
         QCOMPARE(logs, QStringList({"执行[期初库存]初始数据/初始数据", "执行[期初应付款]初始数据/初始数据"}));
-        QVERIFY(OpeningFlags::isInitialised(OpeningKind::Stock));
+        QVERIFY(OpeningFlagsOps::isInitialised(OpeningKind::Stock));
         OpeningBalance item;
         item.name = "京华";
         item.amount = Decimal(1);

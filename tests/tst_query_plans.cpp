@@ -10,6 +10,7 @@
 #include "core/data/Dialect.h"
 #include "core/data/DocumentNumbers.h"
 #include "masterdata/PartNameOps.h"
+#include "masterdata/VehicleOps.h"
 #include "repair/DebtChaseOps.h"
 #include "repair/RepairReceivablesOps.h"
 #include "toolkit/ListSource.h"
@@ -159,6 +160,11 @@ private slots:
         add("vehicle list, exact plate or its initials",
             listStatement(QStringLiteral("KHGL003"), TextFilter(QStringLiteral("cphm"), QStringLiteral("京a123"), true, Initials::Pinyin)),
             {"ix_khgl003_cphm_ci", "ix_khgl003_cphm_jm_ci"});
+        for (const char *typed : {"j", "a1", "a12"}) {
+            const ListSource plates = VehicleOps::plateSource(QString::fromUtf8(typed), QStringLiteral("cphm, khmc"));
+            QTest::newRow(qPrintable(QStringLiteral("plate drop-down, %1 typed").arg(QLatin1String(typed))))
+                << plates.sql() << plates.where.values() << QStringList{"ix_khgl003_plate_gram"};
+        }
         add("vehicle list, exact owner code",
             listStatement(QStringLiteral("KHGL003"), TextFilter(QStringLiteral("khbm"), QStringLiteral("k01"), true)),
             {"ix_khgl003_khbm_ci"});

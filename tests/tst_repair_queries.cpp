@@ -140,6 +140,47 @@ private slots:
         QCOMPARE(numbers(WorkshopQueryOps::orders(WorkshopGroup::Received, f)), found);
     }
 
+    // The settled-order query with a settlement date from which a few days
+    // are ticked (the menu opens it on today's) is read as a short list, with
+    // one statement; without a first date, or over more than a month, it
+    // keeps the cursor. Either way it finds the same orders.
+    void settledOrdersShortWhenDated_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("few");
+        QTest::addColumn<QStringList>("found");
+        const QDate none;
+        QTest::newRow("no date") << none << none << false << QStringList{"WX-1", "WX-2", "WX-3", "WX-4"};
+        QTest::newRow("today alone") << kToday << none << true << QStringList{"WX-1"};
+        QTest::newRow("a day") << kToday << kToday << true << QStringList{"WX-1"};
+        QTest::newRow("a month") << kToday.addDays(-30) << kToday << true << QStringList{"WX-1", "WX-2"};
+        QTest::newRow("a month and a day") << kToday.addDays(-31) << kToday << false << QStringList{"WX-1", "WX-2", "WX-3"};
+        QTest::newRow("up to a date") << none << kToday << false << QStringList{"WX-1", "WX-2", "WX-3", "WX-4"};
+        QTest::newRow("reversed") << kToday << kToday.addDays(-400) << true << QStringList{};
+    }
+    void settledOrdersShortWhenDated()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        addHead("WX-1", "0", "5", "京A1", kToday.toString(Qt::ISODate));
+        addHead("WX-2", "0", "5", "京A2", kToday.addDays(-30).toString(Qt::ISODate));
+        addHead("WX-3", "1", "5", "京A3", kToday.addDays(-31).toString(Qt::ISODate));
+        addHead("WX-4", "0", "5", "京A4", kToday.addYears(-3).toString(Qt::ISODate));
+        addHead("WX-5", "0", "4", "京A5", kToday.toString(Qt::ISODate)); // not settled
+        SettledOrderFilter f;
+        if (from.isValid())
+            f.from = from;
+        if (to.isValid())
+            f.to = to;
+        f.columns = QStringList{"ywdh", "cphm"};
+        ListSource src = WorkshopQueryOps::settledOrders(f);
+        QTEST(src.fewRows, "few");
+        QTEST(numbers(src), "found");
+        src.fewRows = !src.fewRows;
+        QTEST(numbers(src), "found");
+    }
+
     // Lost customers: a vehicle settled in the period is not listed, one
     // settled only before is, one never repaired is; a head without a
     // plate hides nothing; an archived order counts; other shops' heads

@@ -10,12 +10,14 @@
 #include "core/common/AmountWords.h"
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
+#include "core/common/Permissions.h"
 #include "repair/PlateHistory.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderPages.h"
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/StagedOrderOps.h"
+#include "repair/TForm_wxgl_jcd.h"
 #include "repair/TForm_wxgl_jsd.h"
 #include "repair/TForm_wxgl_kxkd_js.h"
 #include "repair/TForm_wxgl_lld.h"
@@ -97,6 +99,20 @@ void selectOrder(RepairStation *s, const QString &number)
             return;
         }
     QFAIL(qPrintable("order not listed: " + number));
+}
+
+// An order screen by the end of its class name.
+std::unique_ptr<QWidget> makeScreen(const QString &screen)
+{
+    if (screen == "jcd")
+        return std::make_unique<TForm_wxgl_jcd>();
+    if (screen == "kxkd")
+        return std::make_unique<TForm_wxgl_kxkd>();
+    if (screen == "pgd")
+        return std::make_unique<TForm_wxgl_pgd>();
+    if (screen == "lld")
+        return std::make_unique<TForm_wxgl_lld>();
+    return std::make_unique<TForm_wxgl_jsd>();
 }
 
 } // namespace
@@ -518,15 +534,47 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, box);
         QFETCH(QString, caption);
-        std::unique_ptr<QWidget> w;
-        if (screen == "jsd")
-            w = std::make_unique<TForm_wxgl_jsd>();
-        else if (screen == "pgd")
-            w = std::make_unique<TForm_wxgl_pgd>();
-        else
-            w = std::make_unique<TForm_wxgl_lld>();
+        const std::unique_ptr<QWidget> w = makeScreen(screen);
         QCOMPARE(captionOf(w.get(), box), caption);
         QVERIFY(!w->findChild<QLineEdit *>("dz") == (screen != "jsd"));
+    }
+
+    // The rights every order screen gates its buttons by, button by button
+    // (a button listed without codes is not gated); a key reaches a button
+    // only with all of them.
+    void buttonRights_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("codes");
+        const struct {
+            const char *screen, *button;
+            QStringList codes;
+        } rows[] = {
+            {"jcd", "Btn_1", {"qx801"}},      {"jcd", "Btn_2", {"qx802"}},   {"jcd", "Btn_jc", {"qx803"}},
+            {"jcd", "RzBitBtn3", {}},         {"jcd", "But_1", {}},          {"kxkd", "Btn_1", {"qx827"}},
+            {"kxkd", "Btn_js", {"qx829"}},    {"kxkd", "LB_3", {"qx902", "qx1002"}},
+            {"kxkd", "LB_4", {"qx1003"}},     {"kxkd", "LB_10", {"qx1004"}}, {"kxkd", "LB_5", {"qx1005"}},
+            {"kxkd", "LB_11", {"qx1006"}},    {"kxkd", "LB_6", {"qx1007"}},  {"kxkd", "LB_2", {}},
+            {"kxkd", "But_3", {}},            {"pgd", "Btn_2", {"qx805"}},   {"pgd", "Btn_3", {"qx806"}},
+            {"pgd", "Btn_0", {"qx807"}},      {"pgd", "Btn_7", {}},          {"lld", "Btn_2", {"qx809"}},
+            {"lld", "Btn_3", {"qx810"}},      {"lld", "Btn_4", {"qx811"}},   {"lld", "Btn_0", {"qx812"}},
+            {"lld", "Btn_5", {"qx813"}},      {"lld", "Btn_8", {}},          {"jsd", "Btn_0", {"qx817"}},
+            {"jsd", "Btn_6", {"qx818"}},      {"jsd", "Btn_7", {"qx819"}},   {"jsd", "Btn_8", {"qx902"}},
+            {"jsd", "Btn_2", {"qx815"}},      {"jsd", "Btn_9", {}},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(r.screen), QLatin1String(r.button))))
+                << QString(r.screen) << QString(r.button) << r.codes;
+    }
+    void buttonRights()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(QStringList, codes);
+        const std::unique_ptr<QWidget> w = makeScreen(screen);
+        w->show();
+        QCOMPARE(GatedRights(child<QPushButton>(w.get(), qPrintable(button))), codes);
     }
 
     // The quick order's 派工 assigns its own labour lines through the same
@@ -621,7 +669,9 @@ private slots:
         w.show();
         QCOMPARE(w.list()->rowCount(), 1);
         QCOMPARE(w.list()->text("ywdh"), QString("WX0080"));
+        QVERIFY(w.listSource().readsAtOnce()); // a day's orders: one statement
         child<DateCheckEdit>(&w, "rq1")->setChecked(false);
+        QVERIFY(!w.listSource().readsAtOnce()); // ten years: the cursor
         clickButton(&w, "Btn_cx");
         QCOMPARE(w.list()->rowCount(), 2);
         QCOMPARE(w.list()->text("ywdh"), QString("WX0081")); // newest first

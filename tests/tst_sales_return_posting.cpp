@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL004").toInt(), 2);
 
         r.quantity = Decimal(0);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BorrowLendOps::record(r));
+        QVERIFY_THROWS_EXCEPTION(DbError, BorrowLendOps::record(r));
         // Rows of the same shop, or of another part, are refused.
         r.quantity = Decimal(1);
         r.partnerRow = own;

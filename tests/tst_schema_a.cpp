@@ -176,12 +176,18 @@ private slots:
             << QVariantMap{{"bzje", "120"}, {"kdje", "150"}, {"nbje", "60"}, {"tcje", "6"}}
             << "bzgs" << "2"
             << QVariantMap{{"bzje", "160"}, {"kdje", "200"}, {"nbje", "60"}, {"tcje", "6"}};
-        QTest::newRow("labour with fractions rounds to four places")
+        QTest::newRow("labour with fractions rounds to cents")
             << "WXGL002"
             << QVariantMap{{"bzgs", "1.2345"}, {"bzdj", "1.0001"}, {"nbgs", "0.3333"}, {"nbdj", "3"}, {"tcbl", "0.15"}}
-            << QVariantMap{{"bzje", "1.2346"}, {"nbje", "0.9999"}, {"tcje", "0.15"}}
+            << QVariantMap{{"bzje", "1.23"}, {"nbje", "1"}, {"tcje", "0.15"}}
             << "tcbl" << "0"
             << QVariantMap{{"tcje", "0"}};
+        QTest::newRow("labour half cents away from zero")
+            << "WXGL002"
+            << QVariantMap{{"bzgs", "1.5"}, {"bzdj", "10.01"}, {"kddj", "-10.01"}, {"nbgs", "0.5"}, {"nbdj", "0.03"}, {"tcbl", "0.5"}}
+            << QVariantMap{{"bzje", "15.02"}, {"kdje", "-15.02"}, {"nbje", "0.02"}, {"tcje", "0.01"}}
+            << "nbdj" << "0.0099"
+            << QVariantMap{{"nbje", "0"}, {"tcje", "0"}};
         QTest::newRow("part amounts and quantity to issue")
             << "WXGL003"
             << QVariantMap{{"sl", "3"}, {"jhdj", "12.34"}, {"xsdj", "20"}, {"sl_dd", "2"}, {"xsdj_dd", "25.5"}, {"sl_1", "1"}}

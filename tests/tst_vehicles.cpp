@@ -13,7 +13,9 @@
 #include "shell/ScreenRegistry.h"
 #include "core/common/LoginContext.h"
 #include "core/common/ShortCodes.h"
+#include "core/data/Migrations.h"
 #include "core/data/PlateGrams.h"
+#include "core/data/Transaction.h"
 #include "toolkit/ListModel.h"
 #include "toolkit/Export.h"
 #include "toolkit/ListGrid.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlRecord>
 #include <QSpinBox>
 #include <QTest>
@@ -338,7 +341,7 @@ private slots:
 
     // The plate drop-downs' source: plate or plate initials contain the
     // text in any letter case, the login's shop only, in plate order. One
-    // and two characters come from the plate pieces, which follow every
+    // to three characters come from the plate pieces, which follow every
     // insert, change and delete; longer texts from the contains search.
     void plateSource_data()
     {
@@ -354,6 +357,10 @@ private slots:
         QTest::newRow("a wildcard matches itself") << "%" << QStringList{"京A%1"};
         QTest::newRow("an underscore matches itself") << "_" << QStringList{};
         QTest::newRow("three characters") << "a12" << QStringList{"京A12345"};
+        QTest::newRow("three, plate and initials") << "z12" << QStringList{"京AZ123"};
+        QTest::newRow("three with a wildcard") << "A%1" << QStringList{"京A%1"};
+        QTest::newRow("three, of a changed plate") << "b00" << QStringList{};
+        QTest::newRow("four characters") << "ja12" << QStringList{"京A12345"};
         QTest::newRow("padded") << "  z  " << QStringList{"京AZ123", "沪Z0001"};
         QTest::newRow("blank") << "  " << QStringList{};
     }
@@ -413,6 +420,105 @@ private slots:
         QCOMPARE(m.rowCount(), 1);
     }
 
+    // The plate drop-down lists what "plate or plate initials contain the
+    // text, the first kPlateListRows in plate order" finds, whichever way the
+    // text is looked up: 1,000 vehicles whose common pieces each match more
+    // than a list, some changed and deleted after they were stored, against
+    // a plain substring search in SQL.
+    void plateSourceMatchesSubstringSearch()
+    {
+        const QString shop = LoginContext().ShopCode;
+        const QStringList provinces{"京", "京", "京", "沪", "粤"}; // initials J, J, J, H, Y
+        const QStringList provinceInitials{"J", "J", "J", "H", "Y"};
+        const QString letters = "AAABJ";
+        const QString rest = "01Z";
+        quint32 seed = 12345;
+        auto next = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(n));
+        };
+        QSet<QString> seen;
+        Transaction tx;
+        while (seen.size() < 1000) {
+            const int p = next(provinces.size());
+            QString tail = QString(letters.at(next(letters.size())));
+            for (int i = 0; i < 5; ++i)
+                tail += rest.at(next(rest.size()));
+            const QString plate = provinces.at(p) + tail;
+            if (seen.contains(plate))
+                continue;
+            seen.insert(plate);
+            Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khmc, SOFT_ZFDMC) VALUES (?, ?, '车主', ?)",
+                      {plate, provinceInitials.at(p) + tail, seen.size() % 10 == 0 ? QStringLiteral("OTHER") : shop});
+        }
+        tx.commit();
+        // Changed plates, initials, shops; deleted vehicles.
+        Sql::exec("UPDATE KHGL003 SET cphm = REPLACE(cphm, '0', '9') WHERE cphm LIKE '沪%'");
+        Sql::exec("UPDATE KHGL003 SET cphm_jm = NULL WHERE cphm LIKE '%Z1%'");
+        Sql::exec("UPDATE KHGL003 SET SOFT_ZFDMC = 'OTHER' WHERE cphm LIKE '粤B1%'");
+        Sql::exec("DELETE FROM KHGL003 WHERE cphm LIKE '京B0%'");
+
+        const QString position = onPostgres() ? QStringLiteral("strpos(UPPER(%1), UPPER(?)) > 0")
+                                              : QStringLiteral("instr(UPPER(%1), UPPER(?)) > 0");
+        const QString plain = QStringLiteral("SELECT cphm FROM KHGL003 WHERE SOFT_ZFDMC = ? AND (%1 OR %2) ORDER BY cphm, id")
+                                  .arg(position.arg("cphm"), position.arg("cphm_jm"));
+        struct Case {
+            const char *typed;
+            bool overList; // more matches than a list holds
+        };
+        const Case cases[] = {
+            {"1", true},    {"j", true},    {"京", true},    {"9", true},     {"Y", true},     {"沪", true},
+            {"a1", true},   {"JA", true},   {"京A", true},   {"z0", true},    {"粤B", false},  {"H9", false},
+            {"10Z", true},  {"京A1", true}, {"ZZZ", true},   {"z0z", true},   {"ja1", false},  {"QQQ", false},
+            {"a1Z", false}, {"jb0", false}, {"%1", false},   {"ja10", false}, {"京A10", false}, {"a1Z01", false},
+        };
+        for (const Case &c : cases) {
+            const QString typed = QString::fromUtf8(c.typed);
+            QStringList expected;
+            SqlQuery q;
+            q.run(plain, {shop, typed, typed});
+            while (q.next())
+                expected << q.text(0);
+            QVERIFY2((expected.size() > VehicleOps::kPlateListRows) == c.overList,
+                     qPrintable(QStringLiteral("%1: %2 found").arg(typed).arg(expected.size())));
+            expected = expected.mid(0, VehicleOps::kPlateListRows);
+            ListModel m;
+            m.open(VehicleOps::plateSource(typed, "cphm"));
+            QStringList listed;
+            for (int r = 0; r < m.rowCount(); ++r)
+                listed << m.text(r, "cphm");
+            QVERIFY2(listed == expected, qPrintable(typed + ": " + listed.join(",") + " / " + expected.join(",")));
+        }
+        QCOMPARE(storedGrams(), expectedGrams());
+    }
+
+    // The triggers keep the pieces of every vehicle true through each kind
+    // of change: each step is followed by a comparison with the pieces
+    // computed here from the vehicles as they are.
+    void plateGramsFollowEveryChange()
+    {
+        const QString shop = LoginContext().ShopCode;
+        const QStringList steps{
+            "INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', '%1')",
+            "INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('沪C7', NULL, '%1')",
+            "INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('粤b', 'yb', 'OTHER')",
+            "INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京AAAAA', 'JAAAAA', '%1')",
+            "UPDATE KHGL003 SET cphm = '京A12399' WHERE cphm = '京A12345'",
+            "UPDATE KHGL003 SET cphm_jm = 'JA12399' WHERE cphm = '京A12399'",
+            "UPDATE KHGL003 SET SOFT_ZFDMC = '%1' WHERE cphm = '粤b'",
+            "UPDATE KHGL003 SET cphm = NULL WHERE cphm = '沪C7'",
+            "UPDATE KHGL003 SET khmc = '车主' WHERE cphm = '京AAAAA'",
+            "DELETE FROM KHGL003 WHERE cphm = '京A12399'",
+            "UPDATE KHGL003 SET cphm_jm = 'HC7', cphm = '沪C8' WHERE cphm IS NULL",
+            "DELETE FROM KHGL003",
+        };
+        for (const QString &step : steps) {
+            Sql::exec(step.arg(shop));
+            QVERIFY2(storedGrams() == expectedGrams(), qPrintable(step));
+        }
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM").toInt(), 0);
+    }
+
     // A database whose vehicles came before the pieces (or restored from an
     // older backup) gets them when it is opened; a filled one is left alone.
     void plateGramsFilledWhenMissing()
@@ -429,13 +535,42 @@ private slots:
             return out;
         };
         const QStringList byTriggers = all();
-        QCOMPARE(byTriggers.size(), 15 + 5); // 京A12345 with JA12345: 8 single, 7 pairs; 沪C7: 3 + 2
+        // 京A12345 with JA12345: 8 single, 7 pairs, 6 threes; 沪C7: 3 + 2 + 1
+        QCOMPARE(byTriggers.size(), 21 + 6);
         QSqlDatabase db = Db::database();
         QCOMPARE(PlateGrams::fillIfEmpty(db), 0);
         Sql::exec("DELETE FROM KHGL003_PLATE_GRAM");
         QCOMPARE(PlateGrams::fillIfEmpty(db), byTriggers.size());
         QCOMPARE(all(), byTriggers);
         QCOMPARE(PlateGrams::fillIfEmpty(db), 0);
+    }
+
+    // Upgrading a database whose pieces are one and two characters long adds
+    // the three-character pieces of every vehicle; an empty table is left
+    // for the start-up fill, which then makes every piece.
+    void plateGramsUpgradeAddsThreeCharacterPieces()
+    {
+        const QString shop = LoginContext().ShopCode;
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, SOFT_ZFDMC) VALUES ('京A12345', 'JA12345', ?), ('沪C7', NULL, 'OTHER'), "
+                  "('粤b', 'yb', ?), (NULL, NULL, ?)",
+                  {shop, shop, shop});
+        QSqlDatabase db = Db::database();
+        auto upgrade = [&] {
+            Sql::exec("DELETE FROM schema_version WHERE version = 356");
+            QCOMPARE(Migrations::apply(db), 1);
+        };
+        Sql::exec("DELETE FROM KHGL003_PLATE_GRAM WHERE length(gram) = 3");
+        upgrade();
+        QCOMPARE(storedGrams(), expectedGrams());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM WHERE length(gram) = 3").toInt(), 6 + 1);
+        Sql::exec("DELETE FROM KHGL003_PLATE_GRAM");
+        upgrade();
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KHGL003_PLATE_GRAM").toInt(), 0);
+        QVERIFY(PlateGrams::fillIfEmpty(db) > 0);
+        QCOMPARE(storedGrams(), expectedGrams());
+        // The triggers the upgrade made again keep the pieces true.
+        Sql::exec("UPDATE KHGL003 SET cphm = '京A12399' WHERE cphm = '京A12345'");
+        QCOMPARE(storedGrams(), expectedGrams());
     }
 
     // Typing in the plate box searches at once by "contains", whatever the
@@ -802,6 +937,37 @@ private slots:
     }
 
 private:
+    // The pieces held, one "vehicle shop piece plate" text each, sorted.
+    static QStringList storedGrams()
+    {
+        QStringList out;
+        SqlQuery q;
+        q.run("SELECT vehicle_id, SOFT_ZFDMC, gram, cphm FROM KHGL003_PLATE_GRAM");
+        while (q.next())
+            out << QStringList{q.text(0), q.text(1), q.text(2), q.text(3)}.join(' ');
+        out.sort();
+        return out;
+    }
+    // The pieces every vehicle should have: each distinct run of one to
+    // PlateGrams::kLongest characters of its plate and of its plate initials
+    // in capitals, starting within the first 32 characters.
+    static QStringList expectedGrams()
+    {
+        QSet<QString> out;
+        SqlQuery q;
+        q.run("SELECT id, SOFT_ZFDMC, cphm, cphm_jm FROM KHGL003");
+        while (q.next())
+            for (const int column : {2, 3}) {
+                const QString text = q.text(column).toUpper();
+                for (int width = 1; width <= PlateGrams::kLongest; ++width)
+                    for (int at = 0; at < 32 && at + width <= text.size(); ++at)
+                        out.insert(QStringList{q.text(0), q.text(1), text.mid(at, width), q.text(2)}.join(' '));
+            }
+        QStringList sorted(out.begin(), out.end());
+        sorted.sort();
+        return sorted;
+    }
+
     // Three vehicles, stored in this order (the list shows the newest first).
     void seedThree()
     {

@@ -28,6 +28,12 @@ public:
     // Unticks both and sets the dates (one month ago and today by default).
     void reset(const QDate &first = QDate(), const QDate &second = QDate());
     SqlCondition condition(const QString &column) const;
+    // The two limits as a filter value takes them: none for an unticked date.
+    void limits(std::optional<QDate> &from, std::optional<QDate> &to) const
+    {
+        from = m_first->limit();
+        to = m_second->limit();
+    }
 
 signals:
     void changed();

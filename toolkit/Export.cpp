@@ -34,6 +34,7 @@ struct Sheet {
 
 Sheet sheetOf(const ListGrid *grid)
 {
+    grid->listModel()->fetchAll(); // every row of a list read by page
     Sheet s{grid->listModel(), grid->shownColumns(), {}, {}, grid->rowCount()};
     for (int c : std::as_const(s.columns)) {
         s.titles << s.model->column(c).title;

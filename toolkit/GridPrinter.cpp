@@ -53,6 +53,7 @@ ReportBand band(ReportBand::Kind kind, const QString &name, double height)
 
 Report GridReport(const ListGrid *grid, const QString &title, const GridPrintOptions &options)
 {
+    grid->listModel()->fetchAll(); // every row of a list read by page
     const ListModel *model = grid->listModel();
     const QList<int> shown = grid->shownColumns();
 

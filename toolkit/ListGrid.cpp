@@ -1,10 +1,13 @@
 #include "toolkit/ListGrid.h"
+
+#include "core/common/ErrorBoundary.h"
 #include "toolkit/LineKindIcons.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +83,7 @@ void ListGrid::init()
             emit rowActivated(i.row());
     });
     connect(m_model, &ListModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &ListModel::readFailed, this, [](const QString &text) { RunAction([&] { throw DbError(text); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_footer->update();
         syncSortIndicator();
@@ -148,14 +152,30 @@ void ListGrid::open(const ListSource &source)
     updateGeometries();
     if (rowCount() > 0)
         setCurrentRow(0);
+    loadTotalsSoon();
 }
 
 void ListGrid::reload()
 {
     const int row = qMax(currentRow(), 0);
     m_model->reload();
+    // A list read by page reads on to the row it stood on.
+    while (row >= rowCount() && m_model->canFetchMore())
+        m_model->fetchMore();
     if (rowCount() > 0)
         setCurrentRow(qMin(row, rowCount() - 1));
+    loadTotalsSoon();
+}
+
+void ListGrid::loadTotalsSoon()
+{
+    // The first rows are shown first; a failure is shown once.
+    if (m_model->isComplete() || !m_model->hasFooters())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_model->isComplete() && RunAction([this] { m_model->loadTotals(); }))
+            m_footer->update();
+    });
 }
 
 void ListGrid::close()

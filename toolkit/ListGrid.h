@@ -80,6 +80,7 @@ private:
     void applyColumnLayout();
     void syncSortIndicator();
     void fitVerticalRange();
+    void loadTotalsSoon();
 
     ListModel *m_model;
     QWidget *m_footer;

@@ -27,6 +27,17 @@ bool isNumberType(const QVariant &v)
     }
 }
 
+Decimal decimalOf(const RowSet &set, int rec, int idx)
+{
+    switch (set.type(rec, idx)) {
+    case RowSet::Type::Null: return Decimal();
+    case RowSet::Type::Int: return Decimal::fromUnits(set.integer(rec, idx) * Decimal::kOne);
+    case RowSet::Type::Real: return Decimal::fromDouble(set.real(rec, idx));
+    case RowSet::Type::Text: break;
+    }
+    return Decimal::fromString(set.text(rec, idx));
+}
+
 } // namespace
 
 ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -45,6 +56,7 @@ void ListModel::setColumns(const QList<GridColumn> &columns)
             resolveColumns();
         } catch (...) {
             // Columns the open rows lack: the list is closed, loudly.
+            dropReading();
             m_open = false;
             m_set = RowSet();
             m_order.clear();
@@ -67,13 +79,7 @@ int ListModel::columnOf(const QString &field) const
 
 Decimal ListModel::cellDecimal(int rec, int idx) const
 {
-    switch (m_set.type(rec, idx)) {
-    case RowSet::Type::Null: return Decimal();
-    case RowSet::Type::Int: return Decimal::fromUnits(m_set.integer(rec, idx) * Decimal::kOne);
-    case RowSet::Type::Real: return Decimal::fromDouble(m_set.real(rec, idx));
-    case RowSet::Type::Text: break;
-    }
-    return Decimal::fromString(m_set.text(rec, idx));
+    return decimalOf(m_set, rec, idx);
 }
 
 void ListModel::open(const ListSource &source)
@@ -95,6 +101,7 @@ void ListModel::runSource()
     try {
         load();
     } catch (...) {
+        dropReading();
         m_open = false;
         m_set = RowSet();
         m_order.clear();
@@ -110,6 +117,7 @@ void ListModel::runSource()
 void ListModel::close()
 {
     beginResetModel();
+    dropReading();
     m_open = false;
     m_set = RowSet();
     m_order.clear();
@@ -124,11 +132,23 @@ void ListModel::load()
     const int keepSortColumn = m_sortColumn;
     // The rows shown are let go before the new ones are read, so a list
     // read again never holds its rows twice (the model is being reset).
+    dropReading();
     m_set = RowSet();
     m_order.clear();
     m_rows = 0;
-    m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values(),
-                         m_source.readsAtOnce() ? RowSet::Reading::OneStatement : RowSet::Reading::Cursor);
+    bool read = false;
+    if (m_source.readsByPage()) {
+        m_pager = RowSet::Pager::open(m_source.connection, m_source.sql(), m_source.where.values(), m_set, kFirstRows);
+        read = bool(m_pager);
+        // A list kept sorted is sorted over all its rows.
+        if (m_pager && keepSortColumn >= 0)
+            m_pager->read(m_set, -1);
+        if (m_pager && m_pager->atEnd())
+            m_pager.reset();
+    }
+    if (!read)
+        m_set = RowSet::read(m_source.connection, m_source.sql(), m_source.where.values(),
+                             m_source.readsAtOnce() ? RowSet::Reading::OneStatement : RowSet::Reading::Cursor);
     const int rows = m_set.rowCount();
     m_rows = rows;
     m_order.resize(size_t(rows));
@@ -332,6 +352,15 @@ void ListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size() || !m_columns.at(column).sortable || m_columns.at(column).isRowNumber)
         return;
+    if (m_pager) {
+        // Sorting orders every row: the rest is read first.
+        try {
+            fetchAll();
+        } catch (const DbError &e) {
+            emit readFailed(e.text());
+            return;
+        }
+    }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> records;
@@ -491,6 +520,10 @@ Decimal ListModel::sum(const QString &field) const
     const int idx = fieldIndex(field);
     if (idx < 0)
         throw DbError(QStringLiteral("列表中没有字段: %1").arg(field));
+    if (m_pager) {
+        loadTotalsFor(field);
+        return m_totals.value(field.toLower());
+    }
     Decimal total;
     for (int r = 0; r < m_rows; ++r)
         total += cellDecimal(r, idx);
@@ -516,11 +549,18 @@ QString ListModel::footerText(int column) const
             switch (f.kind) {
             case GridFooter::Kind::None: break;
             case GridFooter::Kind::Text: t = f.text; break;
-            case GridFooter::Kind::Count: t = f.text.arg(m_rows); break;
+            case GridFooter::Kind::Count:
             case GridFooter::Kind::Sum:
                 // A closed list shows no sums; an open empty one shows zero.
-                if (m_open)
-                    t = FormatNumber(sum(f.field.isEmpty() ? col.field : f.field), f.format);
+                // Totals that cannot be read leave the footer empty (the
+                // grid reports the failure, see loadTotals).
+                try {
+                    if (f.kind == GridFooter::Kind::Count)
+                        t = f.text.arg(totalRows());
+                    else if (m_open)
+                        t = FormatNumber(sum(f.field.isEmpty() ? col.field : f.field), f.format);
+                } catch (const DbError &) {
+                }
                 break;
             case GridFooter::Kind::Custom:
                 if (f.custom)
@@ -544,4 +584,127 @@ void ListModel::setCellStyler(CellStyler styler)
 void ListModel::invalidateFooters()
 {
     m_footersValid = false;
+}
+
+void ListModel::dropReading()
+{
+    m_pager.reset();
+    m_readFailure.clear();
+    m_totalsRead = false;
+    m_totalsError.clear();
+    m_totalCount = 0;
+    m_totals.clear();
+}
+
+bool ListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_pager && m_readFailure.isEmpty();
+}
+
+void ListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int before = m_set.rowCount();
+    try {
+        m_pager->read(m_set, kMoreRows);
+    } catch (const DbError &e) {
+        // The rows read stay; reading on is refused from now on.
+        m_readFailure = e.text();
+    }
+    appendRead(before);
+    if (!m_readFailure.isEmpty())
+        emit readFailed(m_readFailure);
+}
+
+void ListModel::fetchAll()
+{
+    if (!m_pager)
+        return;
+    if (!m_readFailure.isEmpty())
+        throw DbError(QStringLiteral("列表没有读完: %1").arg(m_readFailure));
+    const int before = m_set.rowCount();
+    try {
+        m_pager->read(m_set, -1);
+    } catch (const DbError &e) {
+        m_readFailure = e.text();
+        appendRead(before);
+        throw DbError(QStringLiteral("列表没有读完: %1").arg(m_readFailure));
+    }
+    appendRead(before);
+}
+
+void ListModel::appendRead(int before)
+{
+    const bool done = m_pager && m_pager->atEnd();
+    const int now = m_set.rowCount();
+    if (now > before) {
+        beginInsertRows(QModelIndex(), before, now - 1);
+        m_order.resize(size_t(now));
+        std::iota(m_order.begin() + before, m_order.end(), before);
+        m_rows = now;
+        endInsertRows();
+    }
+    if (done) {
+        // Every row is here: the footers are summed from them again.
+        m_pager.reset();
+        m_totalsRead = false;
+        m_totals.clear();
+        invalidateFooters();
+        emit footersChanged();
+    }
+}
+
+int ListModel::totalRows() const
+{
+    if (!m_pager)
+        return m_rows;
+    loadTotals();
+    return int(m_totalCount);
+}
+
+void ListModel::loadTotals() const
+{
+    loadTotalsFor(QString());
+}
+
+void ListModel::loadTotalsFor(const QString &extra) const
+{
+    if (!m_pager)
+        return;
+    if (!m_totalsError.isEmpty())
+        throw DbError(m_totalsError);
+    QStringList fields;
+    auto want = [&](const QString &field) {
+        const QString f = field.toLower();
+        if (!f.isEmpty() && !fields.contains(f) && !(m_totalsRead && m_totals.contains(f)))
+            fields << f;
+    };
+    if (!m_totalsRead) {
+        for (const GridColumn &col : m_columns) {
+            if (col.foot.kind == GridFooter::Kind::Sum)
+                want(col.foot.field.isEmpty() ? col.field : col.foot.field);
+        }
+    }
+    want(extra);
+    if (m_totalsRead && fields.isEmpty())
+        return;
+    // One statement over the list's own select, in the snapshot its rows
+    // are read from.
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const QString &f : fields)
+        sql += QStringLiteral(", SUM(tarn_list.%1)").arg(SqlCondition::checkedColumn(f));
+    sql += QStringLiteral(" FROM (") + m_source.sqlOrderedBy(QString()) + QStringLiteral(") tarn_list");
+    try {
+        const RowSet r = m_pager->readOther(sql, m_source.where.values());
+        if (r.rowCount() != 1)
+            throw DbError(QStringLiteral("列表合计没有结果"));
+        m_totalCount = r.integer(0, 0);
+        for (int i = 0; i < fields.size(); ++i)
+            m_totals.insert(fields.at(i), decimalOf(r, 0, i + 1));
+        m_totalsRead = true;
+    } catch (const DbError &e) {
+        m_totalsError = e.text();
+        throw;
+    }
 }

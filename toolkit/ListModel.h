@@ -1,7 +1,14 @@
 #pragma once
-// The rows of a list, read once from the database and kept in memory for the
+// The rows of a list, read from the database and kept in memory for the
 // grid. Sorting by a column reorders an index of the rows (no copy of the
 // rows); footers are summed with exact decimals over all rows.
+//
+// A source read by page (ListSource::byPage) shows its first screenful at
+// once and reads on as the grid is scrolled (canFetchMore / fetchMore),
+// through a reading kept open on a connection of its own (RowSet::Pager);
+// its footers come from one aggregate statement in the same snapshot until
+// every row is read. Whatever uses all the rows (sorting, printing,
+// exporting, summing, selecting all) calls fetchAll() first.
 
 #include "core/common/Decimal.h"
 #include "toolkit/GridColumn.h"
@@ -10,6 +17,8 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
+#include <memory>
 #include <vector>
 
 // What a styler may change for one cell before it is drawn.
@@ -39,6 +48,23 @@ public:
     void reload();
     void close();
     bool isOpen() const { return m_open; }
+    // Rows a read by page reads at once: the first, and each further.
+    static constexpr int kFirstRows = 200;
+    static constexpr int kMoreRows = 1000;
+    // Whether every row of the source has been read.
+    bool isComplete() const { return !m_pager; }
+    // Reads the rows not read yet. Raises DbError.
+    void fetchAll();
+    // The rows of the source: the rows read, or the aggregate's count while
+    // some are still to be read. Raises DbError.
+    int totalRows() const;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    // Reads the next rows; a failure ends the reading and is reported by
+    // readFailed (the view calls this, nothing may be thrown to it).
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
+    // Reads the footers' totals now (the grid asks right after the first
+    // rows are shown); raises DbError, also a failure met before.
+    void loadTotals() const;
     const ListSource &source() const { return m_source; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -70,7 +96,8 @@ public:
     // Whether the cell holds a number (for right alignment and export).
     bool isNumeric(int row, int column) const;
 
-    // Sum of a field over all rows, exact.
+    // Sum of a field over all rows, exact (an aggregate statement while
+    // rows are still to be read).
     Decimal sum(const QString &field) const;
     bool hasFooters() const;
     QString footerText(int column) const;
@@ -83,6 +110,8 @@ signals:
     // A value typed into an editable cell (GridColumn::editable) of the row
     // shown at `row`; the text as typed, an empty text stored as NULL.
     void cellEdited(int row, const QString &field);
+    // Reading on (fetchMore) failed; the rows read stay shown.
+    void readFailed(const QString &text);
 
 private:
     int fieldIndex(const QString &field) const { return m_set.fieldIndex(field); }
@@ -99,6 +128,9 @@ private:
     void resolveColumns();
     void applySort();
     void invalidateFooters();
+    void dropReading();
+    void appendRead(int before);
+    void loadTotalsFor(const QString &field) const;
 
     QList<GridColumn> m_columns;
     bool m_autoColumns = false;
@@ -113,4 +145,11 @@ private:
     CellStyler m_styler;
     mutable std::vector<QString> m_footerCache;
     mutable bool m_footersValid = false;
+    std::unique_ptr<RowSet::Pager> m_pager; // while rows are still to be read
+    QString m_readFailure;                  // reading on failed with this
+    // The aggregate's totals while rows are still to be read.
+    mutable bool m_totalsRead = false;
+    mutable QString m_totalsError;
+    mutable qint64 m_totalCount = 0;
+    mutable QHash<QString, Decimal> m_totals; // by field, lower case
 };

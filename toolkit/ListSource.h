@@ -19,6 +19,12 @@ struct ListSource {
     // part's initials): read with one statement instead of a cursor on
     // PostgreSQL, as is any source with a limit.
     bool fewRows = false;
+    // A list that can be years long: the grid reads its first screenful at
+    // once and the rest as it is scrolled or asked for (ListModel::fetchAll),
+    // with its footers' totals from one aggregate statement. Each page is
+    // read by a statement of its own (RowSet::Pager), so `orderBy` must
+    // order every row (end with a unique key).
+    bool byPage = false;
 
     // Every column of `table` for the rows of the login's shop
     // (SOFT_ZFDMC = ShopCode) that meet `condition`, in `orderBy`.
@@ -33,6 +39,8 @@ struct ListSource {
 
     // One statement for a bounded or short result, else a cursor.
     bool readsAtOnce() const { return limit > 0 || fewRows; }
+    // Read a page at a time: a long list that is not bounded.
+    bool readsByPage() const { return byPage && !readsAtOnce(); }
 
     // True for "col [ASC|DESC][, col [ASC|DESC]]...".
     static bool isOrderList(const QString &orderText);

@@ -1,4 +1,5 @@
 #include "toolkit/RowSet.h"
+#include "core/data/Db.h"
 #include "core/data/Sql.h"
 #include "core/common/Decimal.h"
 
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <cstring>
+#include <utility>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -208,8 +210,7 @@ void RowSet::scan(const QString &connection, const QString &sql, const QVariantL
     readInto(connection, sql, values, sink);
 }
 
-template <class Sink>
-void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values, Sink &sink)
+void *RowSet::prepareSqlite(void *h, const QString &sql, const QVariantList &values)
 {
     auto *db = static_cast<sqlite3 *>(h);
     Statement st;
@@ -249,15 +250,25 @@ void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values,
         if (rc != SQLITE_OK)
             throw sqliteError(db);
     }
-    const int n = sqlite3_column_count(st.stmt);
-    QStringList names;
-    for (int i = 0; i < n; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
-    sink.begin(names);
-    for (;;) {
-        const int rc = sqlite3_step(st.stmt);
+    return std::exchange(st.stmt, nullptr);
+}
+
+template <class Sink>
+bool RowSet::stepSqlite(void *h, void *statement, Sink &sink, bool first, qint64 rows)
+{
+    auto *db = static_cast<sqlite3 *>(h);
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    const int n = sqlite3_column_count(stmt);
+    if (first) {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        sink.begin(names);
+    }
+    for (qint64 taken = 0; rows < 0 || taken < rows; ++taken) {
+        const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
-            break;
+            return false;
         if (rc != SQLITE_ROW)
             throw sqliteError(db);
         Cell *cells = sink.newRow();
@@ -267,7 +278,7 @@ void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values,
         // unprotected, which is safe because only this thread uses the
         // connection while it reads.
         for (int i = 0; i < n; ++i) {
-            sqlite3_value *v = sqlite3_column_value(st.stmt, i);
+            sqlite3_value *v = sqlite3_column_value(stmt, i);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER: setInt(cells[i], sqlite3_value_int64(v)); break;
             case SQLITE_FLOAT: setReal(cells[i], sqlite3_value_double(v)); break;
@@ -281,6 +292,15 @@ void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values,
         }
         sink.endRow(cells);
     }
+    return true;
+}
+
+template <class Sink>
+void RowSet::readSqlite(void *h, const QString &sql, const QVariantList &values, Sink &sink)
+{
+    Statement st;
+    st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(h, sql, values));
+    stepSqlite(h, st.stmt, sink, true, -1);
 }
 
 namespace {
@@ -658,4 +678,208 @@ RowSet RowSet::readGeneric(const QString &connection, const QString &sql, const 
             r.setValue(r.m_rows - 1, i, q.value(i));
     }
     return r;
+}
+
+namespace {
+
+// Rows a pager's FETCH asks for when it reads all the rest.
+constexpr qint64 kPagerBatch = 4000;
+
+bool sqliteInWal(sqlite3 *db)
+{
+    Statement st;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st.stmt, nullptr) != SQLITE_OK)
+        throw sqliteError(db);
+    if (sqlite3_step(st.stmt) != SQLITE_ROW)
+        throw sqliteError(db);
+    const auto *mode = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, 0));
+    return mode && qstricmp(mode, "wal") == 0;
+}
+
+void sqliteCommand(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw sqliteError(db);
+}
+
+} // namespace
+
+std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, const QString &sql,
+                                                   const QVariantList &givenValues, RowSet &set, int rows)
+{
+    {
+        const QSqlDatabase main = Db::database(connection);
+        if (!main.isOpen())
+            throw DbError(QStringLiteral("数据库未连接"));
+        if (main.driverName() != QLatin1String("QSQLITE") && main.driverName() != QLatin1String("QPSQL"))
+            return nullptr;
+    }
+    std::unique_ptr<Pager> p(new Pager);
+    Pager *self = p.get();
+    p->m_reader = Db::takeReader(connection, [self] { self->lost(); });
+    if (p->m_reader.isEmpty())
+        return nullptr;
+    const QVariantList values = Sql::boundValues(givenValues);
+    try {
+        const QSqlDatabase db = QSqlDatabase::database(p->m_reader, false);
+        const QVariant h = db.driver()->handle();
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            auto *handle = *static_cast<sqlite3 *const *>(h.constData());
+            p->m_handle = handle;
+            // Outside WAL mode a reading held open would keep writers out.
+            if (!handle || !sqliteInWal(handle)) {
+                Db::giveBackReader(std::exchange(p->m_reader, QString()));
+                return nullptr;
+            }
+            sqliteCommand(handle, "BEGIN");
+            p->m_sql = sql;
+            p->m_values = values;
+            p->read(set, rows);
+            return p;
+        }
+        const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+        auto *conn = isConn ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+        if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) {
+            Db::giveBackReader(std::exchange(p->m_reader, QString()), false);
+            return nullptr;
+        }
+        p->m_handle = conn;
+        p->m_postgres = true;
+        // One snapshot for every batch and the totals.
+        pgCommand(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        p->m_sql = sql;
+        p->m_values = values;
+        p->read(set, rows);
+    } catch (...) {
+        p.reset(); // given back in the state it was left in
+        throw;
+    }
+    return p;
+}
+
+RowSet::Pager::~Pager()
+{
+    if (!m_reader.isEmpty())
+        finish();
+}
+
+void RowSet::Pager::read(RowSet &set, qint64 rows)
+{
+    if (m_lost)
+        throw DbError(QStringLiteral("数据库连接已关闭, 列表没有读完"));
+    if (m_end || rows == 0)
+        return;
+    // Each batch is the statement's rows from the offset reached, in the
+    // transaction's snapshot, with a row limit: a cursor or a statement
+    // stepped on from batch to batch is planned for all its rows, and a
+    // list ordered by anything but an index then sorts them all before its
+    // first row (PostgreSQL's cursor cannot keep only the first rows of a
+    // sort either); with the limit the engine walks the index or keeps the
+    // first rows only. The rest, when all of it is asked for, is read in
+    // batches (a cursor on PostgreSQL), never held twice.
+    const int before = set.rowCount();
+    const QString page = rows < 0 ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_postgres ? QStringLiteral("ALL") : QStringLiteral("-1")).arg(m_offset)
+                                  : QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(m_offset);
+    if (!m_postgres) {
+        Statement st;
+        st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(m_handle, m_sql + page, m_values));
+        stepSqlite(m_handle, st.stmt, set, !m_begun, rows);
+    } else {
+        auto *conn = static_cast<PGconn *>(m_handle);
+        const PgValues params(m_values);
+        const QByteArray text = Sql::numberedMarks(m_sql + page).toUtf8();
+        if (rows > 0) {
+            const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                          params.lengths.data(), params.formats.data(), 0));
+            if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+                throw pgError(conn, r.res);
+            takePostgresRows(r.res, m_kind, set);
+        } else {
+            const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + text;
+            const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                          params.lengths.data(), params.formats.data(), 0));
+            if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
+                throw pgError(conn, d.res);
+            static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kPagerBatch) + " FROM tarn_pager";
+            for (;;) {
+                const PgResult b(PQexec(conn, fetch.constData()));
+                if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
+                    throw pgError(conn, b.res);
+                takePostgresRows(b.res, m_kind, set);
+                if (PQntuples(b.res) < kPagerBatch)
+                    break;
+            }
+            pgCommand(conn, "CLOSE tarn_pager");
+        }
+        if (!m_begun && m_kind.empty())
+            set.begin({}); // a result of no columns
+    }
+    m_begun = true;
+    const int taken = set.rowCount() - before;
+    m_offset += taken;
+    if (rows < 0 || taken < rows)
+        finish();
+}
+
+RowSet RowSet::Pager::readOther(const QString &sql, const QVariantList &givenValues)
+{
+    if (m_lost)
+        throw DbError(QStringLiteral("数据库连接已关闭, 列表没有读完"));
+    if (m_reader.isEmpty())
+        throw DbError(QStringLiteral("列表已读完"));
+    const QVariantList values = Sql::boundValues(givenValues);
+    RowSet r;
+    if (!m_postgres) {
+        Statement st;
+        st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(m_handle, sql, values));
+        stepSqlite(m_handle, st.stmt, r, true, -1);
+        return r;
+    }
+    auto *conn = static_cast<PGconn *>(m_handle);
+    const PgValues params(values);
+    const QByteArray text = Sql::numberedMarks(sql).toUtf8();
+    // A failure here must not end the reading: it is undone alone.
+    pgCommand(conn, "SAVEPOINT tarn_other");
+    const PgResult res(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                    params.lengths.data(), params.formats.data(), 0));
+    if (PQresultStatus(res.res) != PGRES_TUPLES_OK) {
+        const DbError e = pgError(conn, res.res);
+        pgCommand(conn, "ROLLBACK TO SAVEPOINT tarn_other");
+        throw e;
+    }
+    pgCommand(conn, "RELEASE SAVEPOINT tarn_other");
+    std::vector<int> kind;
+    takePostgresRows(res.res, kind, r);
+    return r;
+}
+
+void RowSet::Pager::finish()
+{
+    m_end = true;
+    if (m_reader.isEmpty())
+        return;
+    bool sound = true;
+    if (!m_postgres) {
+        auto *db = static_cast<sqlite3 *>(m_handle);
+        if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sound = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+    } else {
+        auto *conn = static_cast<PGconn *>(m_handle);
+        if (PQtransactionStatus(conn) == PQTRANS_INTRANS) {
+            const PgResult c(PQexec(conn, "COMMIT")); // closes the cursor
+            sound = PQresultStatus(c.res) == PGRES_COMMAND_OK;
+        } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
+            const PgResult c(PQexec(conn, "ROLLBACK"));
+            sound = PQresultStatus(c.res) == PGRES_COMMAND_OK;
+        }
+        sound = sound && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
+    }
+    Db::giveBackReader(std::exchange(m_reader, QString()), sound);
+}
+
+void RowSet::Pager::lost()
+{
+    // The reader is being closed; no statement of it is open between reads.
+    m_reader.clear();
+    m_lost = true;
 }

@@ -39,6 +39,7 @@ public:
                        Reading reading = Reading::Cursor);
 
     class RowView;
+    class Pager;
     // Runs the select and hands each row to `each` as it is read, without
     // keeping it: texts point into the engine's own buffer and are valid
     // only during the call. Raises DbError with the database's text.
@@ -75,6 +76,7 @@ public:
 
 private:
     friend class RowView;
+    friend class Pager;
     struct Cell {
         Type type = Type::Null;
         quint32 size = 0;
@@ -115,6 +117,13 @@ private:
     // them (`begin`, `newRow`, `putText`, `endRow`), a scan passes them on.
     template <class Sink>
     static void readSqlite(void *handle, const QString &sql, const QVariantList &values, Sink &sink);
+    // A prepared statement with its values bound (to be finalised by the
+    // caller), and up to `rows` of its rows (all when negative) handed to
+    // the sink, whose `begin` is called before the first step of the
+    // statement. False once the statement has no more rows.
+    static void *prepareSqlite(void *handle, const QString &sql, const QVariantList &values);
+    template <class Sink>
+    static bool stepSqlite(void *handle, void *statement, Sink &sink, bool first, qint64 rows);
     // False when the connection cannot be read through a cursor here.
     template <class Sink>
     static bool readPostgres(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink,
@@ -165,4 +174,50 @@ private:
     friend class RowSet;
     const Cell *m_cells = nullptr;
     int m_count = 0;
+};
+
+// Reads a select a batch at a time, on a reader connection of its own
+// (Db::takeReader) inside one read-only transaction: every batch and every
+// other select run through it (the footers' totals) come from the snapshot
+// of the first, however long the reading is spread out, and the connection
+// the program writes on is never held. PostgreSQL reads a cursor (planned
+// for its first rows); SQLite runs the select for each batch with a row
+// limit and the offset reached, in the same read transaction, so it is
+// planned for the rows wanted. Used on the thread that opened it.
+class RowSet::Pager {
+public:
+    // Opens the reading and reads its first `rows` rows into `set`. Null
+    // when the connection cannot keep a reading open (another driver, an
+    // SQLite file not in WAL mode, a connection not opened by Db::open):
+    // the caller reads at once then. Raises DbError with the database's text.
+    static std::unique_ptr<Pager> open(const QString &connection, const QString &sql, const QVariantList &values,
+                                       RowSet &set, int rows);
+    ~Pager();
+    Pager(const Pager &) = delete;
+    Pager &operator=(const Pager &) = delete;
+
+    // Reads up to `rows` more rows (all the rest when negative) onto the
+    // end of `set`. Raises DbError, and DbError too when the reader was
+    // closed from outside (the database switched).
+    void read(RowSet &set, qint64 rows);
+    // No more rows: the reading is closed and its connection given back.
+    bool atEnd() const { return m_end; }
+    // Runs another select in the snapshot of this reading.
+    RowSet readOther(const QString &sql, const QVariantList &values);
+
+private:
+    Pager() = default;
+    void finish();
+    void lost();
+
+    QString m_reader;
+    bool m_postgres = false;
+    void *m_handle = nullptr;    // sqlite3* or PGconn*
+    QString m_sql;               // SQLite: the select, read a batch at a time
+    QVariantList m_values;
+    qint64 m_offset = 0;         // SQLite: rows read so far
+    bool m_begun = false;
+    std::vector<int> m_kind;     // the PostgreSQL columns' kinds
+    bool m_end = false;
+    bool m_lost = false;
 };

@@ -1,5 +1,6 @@
 #include "core/common/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -215,6 +216,15 @@ Decimal operator*(Decimal a, Decimal b)
 {
     const __int128 p = __int128(a.m_units) * b.m_units;
     return Decimal::fromUnits(Decimal::saturate(divRound(p, Decimal::kOne, Decimal::Rounding::HalfAwayFromZero)));
+}
+
+Decimal Decimal::product(Decimal a, Decimal b, int places, Rounding mode)
+{
+    places = std::clamp(places, 0, kScale);
+    const std::int64_t step = pow10(kScale - places);
+    const __int128 p = __int128(a.m_units) * b.m_units;
+    const __int128 q = divRound(p, __int128(kOne) * step, mode);
+    return fromUnits(saturate(q * step));
 }
 
 Decimal operator/(Decimal a, Decimal b)

@@ -83,6 +83,10 @@ public:
     // Products and quotients are rounded half away from zero to four places.
     friend Decimal operator*(Decimal a, Decimal b);
     friend Decimal operator/(Decimal a, Decimal b); // b must not be zero
+    // a * b rounded once, from the exact product, to `places` (0 to 4):
+    // what ROUND(a * b, places) gives in SQL (a * b then rounded would round
+    // twice, first to four places).
+    static Decimal product(Decimal a, Decimal b, int places, Rounding mode = Rounding::HalfAwayFromZero);
     Decimal &operator+=(Decimal o) { return *this = *this + o; }
     Decimal &operator-=(Decimal o) { return *this = *this - o; }
     friend auto operator<=>(Decimal a, Decimal b) = default;

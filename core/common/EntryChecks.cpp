@@ -48,6 +48,23 @@ void EntryChecks::text(const QString &caption, const QString &value)
         throw DbError(textLengthText(caption));
 }
 
+void EntryChecks::required(const QString &value, const QString &refusal)
+{
+    if (value.trimmed().isEmpty())
+        throw DbError(refusal);
+}
+
+void EntryChecks::settlementEntry(const QString &method, const QString &personCaption, const QString &person,
+                                  const Decimal &discount, const QString &amountCaption, const Decimal &amount)
+{
+    required(method, QStringLiteral("[结算方式]不能为空！"));
+    required(person, QStringLiteral("[%1]不能为空！").arg(personCaption));
+    text(QStringLiteral("结算方式"), method);
+    text(personCaption, person);
+    withinLimit(QStringLiteral("优惠金额"), discount);
+    withinLimit(amountCaption, amount);
+}
+
 void EntryChecks::soldWithinFetched(const Decimal &sold, const Decimal &fetched)
 {
     if (sold > fetched)

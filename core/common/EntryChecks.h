@@ -32,6 +32,16 @@ void quantityAboveZero(const QString &caption, const Decimal &value);
 void priceNotNegative(const QString &caption, const Decimal &value);
 // At most kTextLength characters.
 void text(const QString &caption, const QString &value);
+// A text the dialog requires: blank (after trimming) is refused with the
+// dialog's own `refusal`.
+void required(const QString &value, const QString &refusal);
+// A receipt or payment of the settlements (repair receivables, sales
+// receivables, purchase payables): the payment method and the person are
+// required ("[结算方式]不能为空！", "[<personCaption>]不能为空！") and kept to
+// kTextLength, the discount and the amount stay within the limit.
+// personCaption is "收款人" or "付款人", amountCaption "本次收款" or "本次付款".
+void settlementEntry(const QString &method, const QString &personCaption, const QString &person,
+                     const Decimal &discount, const QString &amountCaption, const Decimal &amount);
 // An urgent part: not more used or sold than was fetched.
 void soldWithinFetched(const Decimal &sold, const Decimal &fetched);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QUuid>
 
@@ -19,6 +20,33 @@ QHash<QString, QString> &locators()
 {
     static QHash<QString, QString> l;
     return l;
+}
+
+// The readers opened for a connection: by reader name, the connection and,
+// while in use, what to call when it is closed from outside.
+struct Reader {
+    QString of;
+    std::function<void()> closing; // empty while idle
+};
+QHash<QString, Reader> &readers()
+{
+    static QHash<QString, Reader> r;
+    return r;
+}
+// Guards readers(): a thread closing its own connection reads it too.
+QMutex &readersMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+void removeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString sqlErrorText(const QSqlError &e)
@@ -136,8 +164,60 @@ void Db::open(const QString &connectionName, const QString &locatorText)
     locators().insert(connectionName, loc.toString());
 }
 
+QString Db::takeReader(const QString &connectionName, const std::function<void()> &closing)
+{
+    const QString locator = locatorOf(connectionName);
+    if (locator.isEmpty())
+        return {};
+    QMutexLocker lock(&readersMutex());
+    for (auto it = readers().begin(); it != readers().end(); ++it) {
+        if (it->of == connectionName && !it->closing) {
+            it->closing = closing;
+            return it.key();
+        }
+    }
+    const QString name = QStringLiteral("reader_") + scratchName();
+    openRaw(name, requireLocator(locator));
+    readers().insert(name, Reader{connectionName, closing});
+    return name;
+}
+
+void Db::giveBackReader(const QString &readerName, bool sound)
+{
+    QMutexLocker lock(&readersMutex());
+    auto it = readers().find(readerName);
+    if (it == readers().end())
+        return;
+    if (!sound) {
+        readers().erase(it);
+        removeConnection(readerName);
+        return;
+    }
+    // One idle reader a connection is kept.
+    for (auto other = readers().cbegin(); other != readers().cend(); ++other) {
+        if (other.key() != readerName && other->of == it->of && !other->closing) {
+            readers().erase(it);
+            removeConnection(readerName);
+            return;
+        }
+    }
+    it->closing = nullptr;
+}
+
 void Db::close(const QString &connectionName)
 {
+    {
+        QMutexLocker lock(&readersMutex());
+        for (const QString &name : readers().keys()) {
+            const Reader r = readers().value(name);
+            if (r.of != connectionName)
+                continue;
+            if (r.closing)
+                r.closing();
+            readers().remove(name);
+            removeConnection(name);
+        }
+    }
     if (QSqlDatabase::contains(connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);

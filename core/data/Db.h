@@ -4,6 +4,8 @@
 #include "core/data/Locator.h"
 #include "core/data/Sql.h"
 
+#include <functional>
+
 namespace Db {
 
 // Opens `connectionName` on the database of `locator` and brings its schema up
@@ -17,6 +19,18 @@ QSqlDatabase openRaw(const QString &connectionName, const Locator &loc);
 void close(const QString &connectionName);
 // The locator a connection was opened on (empty when none).
 QString locatorOf(const QString &connectionName = kConn);
+
+// A connection of its own on the database of `connectionName`, for a reading
+// spread over time (a long list read a page at a time), so the connection
+// the program writes on is never held by it. An idle reader given back
+// before is reused. `closing` is called when the reader is closed from
+// outside (`close` of its connection): the user must let go of its
+// statement then. Empty when `connectionName` was not opened by `open`.
+// Raises DbError when the connection cannot be made.
+QString takeReader(const QString &connectionName, const std::function<void()> &closing);
+// The reader is idle again; the next takeReader of its connection reuses it.
+// A reader left in an unknown state (`sound` false) is closed instead.
+void giveBackReader(const QString &readerName, bool sound = true);
 
 bool databaseExists(const Locator &loc);
 // Creates an empty database (PostgreSQL: CREATE DATABASE; SQLite: the file).

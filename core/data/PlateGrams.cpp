@@ -4,6 +4,20 @@
 #include "core/data/Sql.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// "(1), (2), ..." up to the longest piece, as the triggers list them.
+QString widths()
+{
+    QStringList w;
+    for (int i = 1; i <= PlateGrams::kLongest; ++i)
+        w << QStringLiteral("(%1)").arg(i);
+    return w.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 int PlateGrams::fillIfEmpty(QSqlDatabase &db)
 {
@@ -24,9 +38,9 @@ int PlateGrams::fillIfEmpty(QSqlDatabase &db)
         "INSERT INTO KHGL003_PLATE_GRAM (vehicle_id, SOFT_ZFDMC, gram, cphm) "
         "SELECT DISTINCT v.id, v.SOFT_ZFDMC, substr(UPPER(x.s), n.column1, w.column1), v.cphm "
         "FROM (SELECT id, cphm AS s FROM KHGL003 UNION ALL SELECT id, cphm_jm FROM KHGL003) x "
-        "JOIN KHGL003 v ON v.id = x.id, (VALUES (1), (2)) w, %1 n "
+        "JOIN KHGL003 v ON v.id = x.id, (VALUES %1) w, %2 n "
         "WHERE n.column1 + w.column1 - 1 <= length(x.s)")
-                             .arg(positions);
+                             .arg(widths(), positions);
     SqlQuery(db).run(d.beginWrite());
     try {
         if (!d.migrationLock().isEmpty())

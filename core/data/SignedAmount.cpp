@@ -1,12 +1,12 @@
 #include "core/data/SignedAmount.h"
+#include "backup/SchemaScript.h"
 
-namespace {
-const QString kPrefixes[] = {QStringLiteral("TH"), QStringLiteral("RT")};
-} // namespace
+// The rule itself lives with the schema files' expansion, below this layer,
+// so the views ({{SIGNED(...)}}) and the program read the same prefixes.
 
 bool SignedAmount::isReturn(const QString &number)
 {
-    for (const QString &p : kPrefixes)
+    for (const QString &p : BackupFormat::SchemaScript::returnPrefixes())
         if (number.startsWith(p))
             return true;
     return false;
@@ -24,11 +24,7 @@ Decimal SignedAmount::of(const QString &number, const Decimal &amount)
 
 QString SignedAmount::sql(const QString &amount, const QString &number)
 {
-    QStringList tests;
-    for (const QString &p : kPrefixes)
-        tests << number + QStringLiteral(" LIKE '") + p + QStringLiteral("%'");
-    return QStringLiteral("CASE WHEN %1 THEN -COALESCE(%2, 0) ELSE COALESCE(%2, 0) END")
-        .arg(tests.join(QStringLiteral(" OR ")), amount);
+    return BackupFormat::SchemaScript::signedAmountSql(amount, number);
 }
 
 QString SignedAmount::column(const QString &column, const QString &number)

@@ -3,7 +3,9 @@
 // supplier ("RT") move money the other way, so their amounts count
 // negative; every other document counts positive. The kind is the number's
 // prefix (never a letter pair found anywhere in it). Every list, footer,
-// statistic, settlement and the cash journal takes the sign from here.
+// statistic, settlement and the cash journal takes the sign from here; the
+// schema's views write it as {{SIGNED(amount, number)}}, which the schema
+// expansion (BackupFormat::SchemaScript) turns into the same SQL.
 
 #include "core/common/Decimal.h"
 

@@ -12,7 +12,7 @@ enum class OpeningKind {
     Payables,    // csh_yfk
 };
 
-namespace OpeningFlags {
+namespace OpeningFlagsOps {
 
 // The column of the flag.
 QString columnOf(OpeningKind kind);
@@ -34,4 +34,4 @@ bool stockMovementPosted();
 // could not be written.
 void initialise(bool stock, bool receivables, bool payables, const QDate &startOfAccounts);
 
-} // namespace OpeningFlags
+} // namespace OpeningFlagsOps

@@ -1,10 +1,10 @@
-#include "masterdata/OpeningFlags.h"
+#include "masterdata/OpeningFlagsOps.h"
 
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Transaction.h"
 
-QString OpeningFlags::columnOf(OpeningKind kind)
+QString OpeningFlagsOps::columnOf(OpeningKind kind)
 {
     switch (kind) {
     case OpeningKind::Stock:
@@ -17,7 +17,7 @@ QString OpeningFlags::columnOf(OpeningKind kind)
     return QStringLiteral("csh_yfk");
 }
 
-bool OpeningFlags::isInitialised(OpeningKind kind)
+bool OpeningFlagsOps::isInitialised(OpeningKind kind)
 {
     const QVariant v = Sql::scalar(QStringLiteral("SELECT %1 FROM SJWH003 WHERE SOFT_ZFDMC = ? ORDER BY id DESC LIMIT 1")
                                        .arg(columnOf(kind)),
@@ -25,14 +25,14 @@ bool OpeningFlags::isInitialised(OpeningKind kind)
     return v.toString() == QLatin1String("Y");
 }
 
-bool OpeningFlags::stockMovementPosted()
+bool OpeningFlagsOps::stockMovementPosted()
 {
     return Sql::scalar(QStringLiteral("SELECT id FROM KCGL001 WHERE SOFT_ZFDMC = ? AND COALESCE(qckc_bs, '0') <> '1' LIMIT 1"),
                        {LoginContext().ShopCode})
         .isValid();
 }
 
-void OpeningFlags::initialise(bool stock, bool receivables, bool payables, const QDate &startOfAccounts)
+void OpeningFlagsOps::initialise(bool stock, bool receivables, bool payables, const QDate &startOfAccounts)
 {
     const LoginContextData &login = LoginContext();
     const QString date = startOfAccounts.toString(QStringLiteral("yyyy-MM-dd"));
