@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
+#include "core/common/ReceivablesAllocation.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
@@ -21,12 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-Decimal magnitude(const Decimal &d) { return d.isNegative() ? -d : d; }
-
-} // namespace
 
 SettlementDialog::SettlementDialog(const SettlementSelection &selection, std::function<void()> reload, QWidget *parent)
     : QDialog(parent), m_selection(selection), m_reload(std::move(reload))
@@ -161,7 +156,7 @@ void SettlementDialog::Btn_1Click()
         return;
     }
     const QString question = s ? QStringLiteral("本次结款【￥") + payment.toString(2) + QStringLiteral("】您确定要结款吗？")
-                               : QStringLiteral("本次付款【￥") + magnitude(payment).toString(2)
+                               : QStringLiteral("本次付款【￥") + Magnitude(payment).toString(2)
                                      + QStringLiteral("】您确定要付款吗？");
     if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
         return;
@@ -180,7 +175,7 @@ void SettlementDialog::Btn_1Click()
     p.date = date->date();
     p.remark = memo ? memo->toPlainText() : line->text();
     const Decimal net = NetDue(m_selection.due, discount);
-    if (s && !fromPrepayment && !net.isNegative() && magnitude(payment) > magnitude(net)) {
+    if (s && !fromPrepayment && !net.isNegative() && Magnitude(payment) > Magnitude(net)) {
         const bool change = ShowMessageBox(QStringLiteral("[本次结款]大于[实收金额],选择找钱方式?\r\r是—找零     否—保存为预存款"),
                                            QStringLiteral("4"), QStringLiteral("2"));
         p.overpayment = change ? Overpayment::GiveChange : Overpayment::Prepay;

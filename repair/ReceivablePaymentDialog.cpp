@@ -3,6 +3,7 @@
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
+#include "core/common/ReceivablesAllocation.h"
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
@@ -113,8 +114,7 @@ void ReceivablePaymentDialog::Btn_1Click()
         ShowMessageBox(check.refusalText(), QStringLiteral("2"));
         return;
     }
-    const Decimal size = payment.isNegative() ? -payment : payment;
-    if (!ShowMessageBox(QStringLiteral("本次结款【￥") + size.toString(2) + QStringLiteral("】您确定要结款吗？"),
+    if (!ShowMessageBox(QStringLiteral("本次结款【￥") + Magnitude(payment).toString(2) + QStringLiteral("】您确定要结款吗？"),
                         QStringLiteral("4"), QStringLiteral("2")))
         return;
 
