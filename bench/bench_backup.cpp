@@ -566,10 +566,11 @@ void BM_Bare_CopyIn(benchmark::State &state)
 }
 
 // What writing the backup file costs by itself: the rows of the restore
-// source inserted by SQLite into a new file with the same tables and no
-// indexes (column by column, as rows from the server are), then the indexes
-// made with the settings the backup uses, then one fsync. SQLite has one
-// writer, so this part of a backup from the server is done on one thread.
+// source inserted by SQLite into a new file with the same tables (column by
+// column, as rows from the server are), then one fsync. A backup from the
+// server holds neither the schema's indexes nor the search mirrors (the
+// server has none), so neither is made here. SQLite has one writer, so this
+// part of a backup from the server is done on one thread.
 void bareSqliteBuild(const QString &target)
 {
     removeAll(target);
@@ -581,20 +582,18 @@ void bareSqliteBuild(const QString &target)
     execOrDie(db, "PRAGMA threads=4");
     execOrDie(db, ("ATTACH DATABASE '" + QFile::encodeName(sourceBackup()).replace('\'', "''") + "' AS src").constData());
     QList<QPair<QByteArray, QByteArray>> tables; // name, column list
-    QList<QByteArray> indexes;
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM src.sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index') "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> 'tarn_backup_meta'", -1, &st, nullptr);
+    // The program's tables: no virtual table (a search mirror) and none of
+    // the shadow tables that hold a mirror's rows.
+    sqlite3_prepare_v2(db, "SELECT t.name, t.sql FROM src.sqlite_master t WHERE t.type = 'table' AND t.sql IS NOT NULL "
+                           "AND t.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND t.name <> 'tarn_backup_meta' "
+                           "AND t.sql NOT LIKE 'CREATE VIRTUAL TABLE%' AND NOT EXISTS (SELECT 1 FROM src.sqlite_master v "
+                           "WHERE v.type = 'table' AND v.sql LIKE 'CREATE VIRTUAL TABLE%' AND substr(t.name, 1, length(v.name) + 1) = v.name || '_')",
+                       -1, &st, nullptr);
     execOrDie(db, "BEGIN");
     while (sqlite3_step(st) == SQLITE_ROW) {
-        const QByteArray type = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        const QByteArray sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
-        if (type == "index") {
-            indexes << sql;
-            continue;
-        }
-        execOrDie(db, sql.constData());
-        tables << qMakePair(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))), QByteArray());
+        execOrDie(db, reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        tables << qMakePair(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QByteArray());
     }
     sqlite3_finalize(st);
     for (auto &t : tables) {
@@ -607,9 +606,6 @@ void bareSqliteBuild(const QString &target)
         const QByteArray list = cols.join(", ");
         execOrDie(db, ("INSERT INTO main.\"" + t.first + "\" (" + list + ") SELECT " + list + " FROM src.\"" + t.first + "\"").constData());
     }
-    execOrDie(db, "PRAGMA cache_size=-4096");
-    for (const QByteArray &sql : indexes)
-        execOrDie(db, sql.constData());
     execOrDie(db, "COMMIT");
     sqlite3_close(db);
     syncFile(target);
