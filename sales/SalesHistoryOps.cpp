@@ -113,9 +113,11 @@ ListSource SalesHistoryOps::lines(const SalesHistoryLineFilter &f)
     w &= TextFilter(QStringLiteral("ck"), f.warehouse, x);
     w &= TextFilter(QStringLiteral("khmc"), f.customer, x, Initials::Pinyin);
     w &= DateFilterCondition(QStringLiteral("ywrq"), f.from, f.to);
-    // The columns the lines grid shows (and the key).
+    // The columns the lines grid shows (and the key), and the profit its
+    // printed list shows.
     ListSource s = make(QStringLiteral("id, ck_dd, ywrq, ywdh, khmc, pjbm, pjmc, cx, sl, xsdj, xsje, jhdj, jhje, cd, dw, ck, hw, "
-                                       "bhsje, zzs, se, pjbm_dd, pjmc_dd, cx_dd, cd_dd, sl_dd, xsdj_dd, xsje_dd, pjbz"),
+                                       "bhsje, zzs, se, pjbm_dd, pjmc_dd, cx_dd, cd_dd, sl_dd, xsdj_dd, xsje_dd, pjbz, "
+                                       "ROUND(COALESCE(xsje, 0) - COALESCE(jhje, 0), 4) AS lr_mx"),
                         lineSource(f.mode), w, QStringLiteral("ywdh ASC, id DESC"));
     s.byPage = true;
     return s;

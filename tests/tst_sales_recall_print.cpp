@@ -17,6 +17,7 @@
 #include "sales/SalesConversionOps.h"
 #include "sales/SalesDocumentOps.h"
 #include "sales/SalesEntryScreen.h"
+#include "sales/SalesHistoryOps.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesRecallDialog.h"
 #include "sales/TForm_xsgl_xsd.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace TestSupport;
 
@@ -490,6 +493,33 @@ private slots:
         QCOMPARE(rep.fileName(), QString("xsls_mx.grf"));
         QCOMPARE(rep.parameter("ywdh_mc"), QString("销售明细单"));
         QCOMPARE(rep.sectionRows("detail").rows.size(), 2);
+    }
+
+    // The printed line list of the sales history shows the profit of each
+    // line (sales amount less purchase amount) beside the grid's columns.
+    void historyLinesPrintProfit()
+    {
+        addPrintedDocument();
+        TForm_xsgl_xsd w;
+        ListGrid grid(QStringLiteral("GridEh_xsd_mx"), &w);
+        grid.setColumns({GridColumn::text(QStringLiteral("ywdh"), QStringLiteral("业务单号"))});
+        SalesHistoryLineFilter f;
+        f.kind = QStringLiteral("XS");
+        grid.open(SalesHistoryOps::lines(f));
+        const ReportRows &rows = SalesPrint::linesListReport(&grid).sectionRows("detail");
+        QCOMPARE(rows.rows.size(), 2);
+        const int number = rows.columns.indexOf("ywdh"), sold = rows.columns.indexOf("xsje"),
+                  bought = rows.columns.indexOf("jhje"), profit = rows.columns.indexOf("lr_mx");
+        QVERIFY(number >= 0 && sold >= 0 && bought >= 0 && profit >= 0);
+        QList<double> profits;
+        for (const QVariantList &r : rows.rows) {
+            QCOMPARE(r.at(number).toString(), QString("XS-7"));
+            QVERIFY(!r.at(profit).isNull());
+            QCOMPARE(r.at(profit).toDouble(), r.at(sold).toDouble() - r.at(bought).toDouble());
+            profits << r.at(profit).toDouble();
+        }
+        std::sort(profits.begin(), profits.end());
+        QCOMPARE(profits, (QList<double>{5, 31})); // 2 x 35.5 - 2 x 20, 10 - 5
     }
 
 private:
