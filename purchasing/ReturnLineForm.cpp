@@ -100,7 +100,10 @@ void ReturnLineForm::showEvent(QShowEvent *event)
 
 void ReturnLineForm::save()
 {
-    const Decimal quantity = sl->valueOrZero();
+    Decimal quantity, unitPrice;
+    if (!ReadAmountOrRefuse(sl, QStringLiteral("退回数量"), quantity)
+        || !ReadAmountOrRefuse(price, QStringLiteral("退回单价"), unitPrice))
+        return;
     const QString refusal = ReturnLineOps::quantityRefusal(quantity, returnable());
     if (!refusal.isEmpty()) {
         ShowMessageBox(refusal);
@@ -111,7 +114,7 @@ void ReturnLineForm::save()
                            + QStringLiteral("\r\r0-配件库 CCK-残次库 SBK-三包库\r\r") + m_face.questionEnd;
     if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
         return;
-    store(ReturnLineInput{ck->currentText().trimmed(), m_flag, quantity, price->valueOrZero(), pjbz->text()});
+    store(ReturnLineInput{ck->currentText().trimmed(), m_flag, quantity, unitPrice, pjbz->text()});
     accept();
 }
 

@@ -51,6 +51,8 @@ TForm_jhgl_rkd_js::TForm_jhgl_rkd_js(PurchaseEntryScreen *screen, const Face &fa
     yhje->setValue(Decimal());
     form->addRow(QStringLiteral("总金额:"), zjje);
     form->addRow(QStringLiteral("运输费:"), yfyf);
+    m_dueCaption = QString(face.dueLabel).remove(QLatin1Char(':'));
+    m_payCaption = QString(face.payLabel).remove(QLatin1Char(':'));
     form->addRow(face.dueLabel, m_due);
     form->addRow(face.payLabel, m_pay);
     root->addLayout(form);
@@ -144,9 +146,11 @@ void TForm_jhgl_rkd_js::writeOffToggled()
 void TForm_jhgl_rkd_js::settle(bool forApproval)
 {
     PurchaseSettlement s;
-    s.freight = yfyf->valueOrZero();
-    s.payment = m_pay->valueOrZero();
-    s.writeOff = C_sfhx->isChecked() ? m_due->valueOrZero() - m_pay->valueOrZero() : Decimal();
+    Decimal due;
+    if (!ReadAmountOrRefuse(yfyf, QStringLiteral("运输费"), s.freight) || !ReadAmountOrRefuse(m_due, m_dueCaption, due)
+        || !ReadAmountOrRefuse(m_pay, m_payCaption, s.payment))
+        return;
+    s.writeOff = C_sfhx->isChecked() ? due - s.payment : Decimal();
     s.forApproval = forApproval;
     s.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
     // A failure leaves everything as it was: the dialog stays open and the

@@ -54,6 +54,7 @@ private:
     CurrencyEdit *zjje, *yfyf, *m_due, *m_pay, *yhje;
     QCheckBox *C_sfhx, *C_dydj, *C_zzsp;
     QLabel *L_hxje;
+    QString m_dueCaption, m_payCaption; // the captions of the two boxes in refusals
     QPushButton *Btn_1, *Btn_2, *Btn_3;
     bool m_shown = false;
 };

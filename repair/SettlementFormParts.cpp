@@ -11,13 +11,29 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+const char *const kCaption = "amountCaption";
+}
+
 CurrencyEdit *SettlementFormParts::addAmount(QWidget *dialog, QFormLayout *form, const char *name, const char *caption,
                                              bool editable)
 {
     auto *e = new CurrencyEdit(QLatin1String(name), dialog);
     e->setReadOnly(!editable);
     form->addRow(QString::fromUtf8(caption), e);
+    // The caption without blanks and colon names the box in a refusal.
+    e->setProperty(kCaption, QString::fromUtf8(caption).remove(QLatin1Char(' ')).remove(QLatin1Char(':')));
     return e;
+}
+
+bool SettlementFormParts::amountsRead(QWidget *dialog)
+{
+    for (CurrencyEdit *box : dialog->findChildren<CurrencyEdit *>()) {
+        Decimal ignored;
+        if (!box->isReadOnly() && !ReadAmountOrRefuse(box, box->property(kCaption).toString(), ignored))
+            return false;
+    }
+    return true;
 }
 
 QComboBox *SettlementFormParts::addList(QWidget *dialog, QFormLayout *form, const char *name, const char *caption, bool editable)

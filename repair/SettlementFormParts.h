@@ -18,6 +18,10 @@ namespace SettlementFormParts {
 
 // A row of `form`: an amount box (read-only unless `editable`).
 CurrencyEdit *addAmount(QWidget *dialog, QFormLayout *form, const char *name, const char *caption, bool editable);
+// True when every amount box of `dialog` that takes typing (added by
+// addAmount) reads as an amount; otherwise the first that does not is
+// refused with its caption, focused, and false comes back.
+bool amountsRead(QWidget *dialog);
 // A row of `form`: a drop-down (typing allowed when `editable`).
 QComboBox *addList(QWidget *dialog, QFormLayout *form, const char *name, const char *caption, bool editable);
 // The settlement date jsrq and the note bz as rows of `form`.

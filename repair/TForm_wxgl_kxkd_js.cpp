@@ -258,7 +258,7 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
 
 void TForm_wxgl_kxkd_js::Btn_1Click()
 {
-    if (!SettlementFormParts::needPayment(fkfs))
+    if (!SettlementFormParts::needPayment(fkfs) || !SettlementFormParts::amountsRead(this))
         return;
     compute();
     if (!m_amounts.ok) {

@@ -191,7 +191,7 @@ void TForm_wxgl_kxkd_js_jdb::LB_10Click() { settle(true); }
 
 void TForm_wxgl_kxkd_js_jdb::settle(bool face)
 {
-    if (!SettlementFormParts::needPayment(fkfs))
+    if (!SettlementFormParts::needPayment(fkfs) || !SettlementFormParts::amountsRead(this))
         return;
     if (wx_bcsk->valueOrZero() > m_amounts.jsje) {
         ShowMessageBox(QStringLiteral("[本次收款]不能大于[结算金额]!"));

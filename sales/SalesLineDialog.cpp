@@ -155,7 +155,11 @@ bool SalesLineDialog::checkPasses(LineCheck check, const QString &question, cons
 
 void SalesLineDialog::save()
 {
-    const Decimal qty = sl->valueOrZero();
+    Decimal qty, price, faceQty, facePrice;
+    if (!ReadAmountOrRefuse(sl, QStringLiteral("数量"), qty) || !ReadAmountOrRefuse(dj, QStringLiteral("单价"), price)
+        || !ReadAmountOrRefuse(sl_dd, QStringLiteral("开单数量"), faceQty)
+        || !ReadAmountOrRefuse(dj_dd, QStringLiteral("开单单价"), facePrice))
+        return;
     const SalesScreenKind &kind = SalesScreenKind::of(*m_family);
     if (qty.isZero()) {
         ShowMessageBox(kind.zeroQuantityText);
@@ -168,14 +172,14 @@ void SalesLineDialog::save()
     l.cx = cx->currentText().trimmed();
     l.cd = cd->currentText().trimmed();
     l.sl = qty;
-    l.xsdj = dj->valueOrZero();
+    l.xsdj = price;
     l.face = C_kdd->isChecked();
     l.pjbm_dd = pjbm_dd->text();
     l.pjmc_dd = pjmc_dd->text();
     l.cx_dd = cx_dd->currentText();
     l.cd_dd = cd_dd->currentText();
-    l.sl_dd = sl_dd->valueOrZero();
-    l.xsdj_dd = dj_dd->valueOrZero();
+    l.sl_dd = faceQty;
+    l.xsdj_dd = facePrice;
     l.bz_dd = bz_dd->text();
     if (m_mode == Mode::Add)
         SalesDocumentOps::addLine(m_request.doc, m_request.head, l, m_request.expectedState, &m_newState);

@@ -165,6 +165,17 @@ void SalesSettlementDialog::display(const SalesAmounts &a)
 
 void SalesSettlementDialog::settle(bool forApproval)
 {
+    // The amounts follow the boxes while they are typed in; a box whose text
+    // is no number left them where they were, so it is refused here.
+    const std::pair<CurrencyEdit *, QString> typed[] = {{yhl, QStringLiteral("优惠率")},
+                                                        {yhje, QStringLiteral("优惠")},
+                                                        {yfyf, QStringLiteral("运输费")},
+                                                        {bcsk, QString(m_kind.receivedCaption).remove(QLatin1Char(':'))}};
+    for (const auto &[box, caption] : typed) {
+        Decimal ignored;
+        if (!ReadAmountOrRefuse(box, caption, ignored))
+            return;
+    }
     if (m_kind.takesPayment && m_kind.refusesOverpay && m_amounts.receivedTooMuch()) {
         ShowMessageBox(SalesDocumentOps::overpayText());
         bcsk->setFocus();

@@ -170,9 +170,12 @@ void TForm_xsgl_xsd_jj::Btn_1Click()
     l.cx = cx->currentText().trimmed();
     l.cd = cd->currentText().trimmed();
     l.dw = dw->currentText().trimmed();
-    l.sl = sl->valueOrZero();
-    l.xsdj = xsdj->valueOrZero();
-    if (m_mode == Mode::Edit) {
+    const bool edit = m_mode == Mode::Edit;
+    const auto caption = [](const QString &label) { return QString(label).remove(QLatin1Char(':')); };
+    if (!ReadAmountOrRefuse(sl, edit ? QStringLiteral("数量") : caption(m_kind.urgentQuantityCaption), l.sl)
+        || !ReadAmountOrRefuse(xsdj, edit ? QStringLiteral("单价") : caption(m_kind.urgentPriceCaption), l.xsdj))
+        return;
+    if (edit) {
         if (l.sl.isZero()) {
             refuse(QStringLiteral("[数量]不能为零!"), sl);
             return;
@@ -184,7 +187,9 @@ void TForm_xsgl_xsd_jj::Btn_1Click()
         });
         return;
     }
-    l.sl_nh = sl_nh->valueOrZero();
+    if (!ReadAmountOrRefuse(sl_nh, QStringLiteral("拿货数量"), l.sl_nh)
+        || !ReadAmountOrRefuse(jhdj, QStringLiteral("拿货单价"), l.jhdj))
+        return;
     if (l.sl_nh.isZero()) {
         refuse(QStringLiteral("[拿货数量]不能为零!"), sl_nh);
         return;
@@ -197,7 +202,6 @@ void TForm_xsgl_xsd_jj::Btn_1Click()
         refuse(QStringLiteral("[销售数量]不能大于[拿货数量]!"), sl);
         return;
     }
-    l.jhdj = jhdj->valueOrZero();
     l.nhrq = nhrq->date().toString(QStringLiteral("yyyy-MM-dd"));
     l.nhr = nhr->currentText().trimmed();
     l.fkfs = fkfs->currentText().trimmed();
