@@ -127,6 +127,10 @@ void SalesSettlementDialog::edited(CurrencyEdit *box)
 {
     if (m_updating)
         return;
+    // A text that is no amount (yet) keeps the amounts and its own text;
+    // settling refuses it.
+    if (!box->value() && !box->text().trimmed().isEmpty())
+        return;
     SalesAmounts a = m_amounts;
     const Decimal v = box->valueOrZero();
     if (box == yhl)

@@ -407,6 +407,55 @@ private slots:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable WHERE ywdh = ?", {number}).toInt(), 0);
     }
 
+    // A typed box whose text is no amount (a comma outside whole groups of
+    // three, a sign or a comma alone, a value beyond the limit) is refused
+    // with its caption on settling: nothing is sold, no stock moves.
+    void dialogRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("freight 1,2") << "yfyf" << "1,2" << "[运输费]只能输入数字!";
+        QTest::newRow("received beyond the limit") << "bcsk" << "99999999999999" << Decimal::limitMessage("本次收款");
+        QTest::newRow("discount sign alone") << "yhje" << "-" << "[优惠]只能输入数字!";
+        QTest::newRow("rate comma alone") << "yhl" << "," << "[优惠率]只能输入数字!";
+    }
+    void dialogRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        SalesCompanions::installed() = SalesCompanions{};
+        SalesCompanions::installBuilt();
+        const qint64 row = addStock("10");
+        ModalSpy modal;
+        MessageSpy msgs;
+        TForm_xsgl_xsd w;
+        w.show();
+        const QString number = w.number();
+        setInput(&w, "khmc", "王五");
+        addLine(number, row, "10");
+        w.reloadLines();
+        QString text;
+        bool focused = false;
+        int result = -1;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            setInput(d, box, typed);
+            clickButton(d, "Btn_1");
+            text = msgs.lastText();
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            result = static_cast<QDialog *>(d)->result();
+            return QDialog::Rejected;
+        };
+        clickButton(&w, "Btn_kd");
+        QTEST(text, "refusal");
+        QVERIFY(focused);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(headValue(number, "rk_bs").toString() != QString("2"));
+        QCOMPARE(stockQty(row), Decimal(10));
+    }
+
     // The print follows the commit: it reads the saved document, and a
     // printer that fails leaves the settlement done.
     void printAfterTheCommit_data()
