@@ -1,5 +1,6 @@
 #include "accounts/FixedAssetOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/data/Transaction.h"
@@ -49,6 +50,12 @@ AssetRow FixedAssetOps::load(qint64 id)
 
 qint64 FixedAssetOps::save(const AssetRow &a)
 {
+    // What the asset dialog refuses, with its texts.
+    EntryChecks::required(a.zcmc, QStringLiteral("[资产名称]不能为空!"));
+    for (const auto &[caption, value] : {std::pair{"资产编号", &a.zcbh}, {"资产名称", &a.zcmc}, {"规格型号", &a.ggxh},
+                                          {"所属部门", &a.ssbm}, {"当前状况", &a.dqzk}, {"存放位置", &a.cfwz}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("购进金额"), a.gjje);
     const QVariantList values{day(a.rzrq), a.zcbh, a.zcmc, a.ggxh, a.gjje.toVariant(), a.ssbm, a.dqzk, a.cfwz, a.bz};
     const LoginContextData &c = LoginContext();
     if (a.id == 0)
@@ -71,6 +78,11 @@ void FixedAssetOps::remove(qint64 id)
 
 void FixedAssetOps::dispose(qint64 assetId, const AssetDisposal &d)
 {
+    // What the disposal dialog refuses, with its texts.
+    for (const auto &[caption, value] : {std::pair{"资产编号", &d.zcbh}, {"资产名称", &d.zcmc}, {"规格型号", &d.ggxh},
+                                          {"减少方式", &d.jsfs}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("所得金额"), d.sdje);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     Sql::exec(QStringLiteral("INSERT INTO ZYGL004 (zcbh, zcmc, ggxh, jsrq, jsfs, sdje, bz, SOFT_ZFDMC, sys_Code, sys_Name) "

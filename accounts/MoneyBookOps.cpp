@@ -1,5 +1,6 @@
 #include "accounts/MoneyBookOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/ShortCodes.h"
@@ -31,6 +32,12 @@ MoneyEntry MoneyBookOps::load(const MoneyBook &book, qint64 id)
 
 qint64 MoneyBookOps::save(const MoneyBook &book, const MoneyEntry &e)
 {
+    // What the entry dialog refuses, with its texts.
+    EntryChecks::required(e.fymc, book.emptyNameMessage());
+    EntryChecks::text(book.nameLabel, e.fymc);
+    for (const auto &[caption, value] : {std::pair{"支付方式", &e.zffs}, {"经办人", &e.jbr}, {"备注", &e.bz}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(book.amountLabel, e.je);
     const LoginContextData &c = LoginContext();
     const QVariantList values{e.fymc, PinyinInitials(e.fymc), e.je.toVariant(), e.zffs, e.jbr,
                               e.rq.isValid() ? e.rq.toString(kDay) : QString(), e.bz};

@@ -28,7 +28,9 @@ namespace MoneyBookOps {
 // The entry of the book; raises DbError when it is gone.
 MoneyEntry load(const MoneyBook &book, qint64 id);
 // Inserts (id 0) or changes the entry; the name's pinyin initials are
-// written each time. Returns the id. The caller checks that a name is given.
+// written each time. Returns the id. Refuses what the entry dialog refuses
+// (no name, texts longer than their boxes, an amount beyond the limit) with
+// its texts.
 qint64 save(const MoneyBook &book, const MoneyEntry &entry);
 // Deletes the entry and logs its name.
 void remove(const MoneyBook &book, qint64 id);

@@ -209,6 +209,9 @@ SettlementResult SettlementOps::pay(const SettlementPayment &p, const QString &c
     const bool sales = p.side == SettlementSide::Kind::Sales;
     EntryChecks::settlementEntry(p.method, sales ? QStringLiteral("收款人") : QStringLiteral("付款人"), p.person, p.discount,
                                  sales ? QStringLiteral("本次收款") : QStringLiteral("本次付款"), p.payment);
+    // The payment's remark is a one-line box; the receipt's is a memo.
+    if (!sales)
+        EntryChecks::text(QStringLiteral("付款备注"), p.remark);
     SettlementResult result;
     Transaction t(conn);
     const QList<DocRow> all = readDocs(side, p.ids, conn, true);

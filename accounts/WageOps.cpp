@@ -1,5 +1,6 @@
 #include "accounts/WageOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -17,6 +18,20 @@ QVariantList monthValues(const WagePayMonth &m)
     return {m.payDate.toString(kDay), Clock::now().toString(QStringLiteral("hh:mm:ss")), m.year, m.month, m.method, m.handler};
 }
 
+// What the payment screen's boxes refuse.
+void checkMonth(const WagePayMonth &m)
+{
+    EntryChecks::text(QStringLiteral("支付方式"), m.method);
+    EntryChecks::text(QStringLiteral("经办人"), m.handler);
+}
+
+// What the amount dialog refuses, with its texts.
+void checkPayment(const Decimal &amount, const QString &note)
+{
+    EntryChecks::notZero(QStringLiteral("支付金额"), amount);
+    EntryChecks::text(QStringLiteral("备注"), note);
+}
+
 QVariantList operatorValues()
 {
     const LoginContextData &c = LoginContext();
@@ -27,6 +42,7 @@ QVariantList operatorValues()
 
 int WageOps::payAll(const WagePayMonth &m)
 {
+    checkMonth(m);
     Transaction tx;
     const int n = Sql::exec(QStringLiteral(
         "INSERT INTO ZYGL002 (zfrq, zfsj, nf, yf, zffs, jbr, ygxm, yfje, SOFT_ZFDMC, sys_Code, sys_Name) "
@@ -38,6 +54,8 @@ int WageOps::payAll(const WagePayMonth &m)
 
 void WageOps::payOne(const WagePayMonth &m, qint64 employeeId, const Decimal &amount, const QString &note)
 {
+    checkMonth(m);
+    checkPayment(amount, note);
     Transaction tx;
     const int n = Sql::exec(QStringLiteral(
         "INSERT INTO ZYGL002 (zfrq, zfsj, nf, yf, zffs, jbr, ygxm, yfje, sfje, bz, SOFT_ZFDMC, sys_Code, sys_Name) "
@@ -51,6 +69,7 @@ void WageOps::payOne(const WagePayMonth &m, qint64 employeeId, const Decimal &am
 
 void WageOps::changePayment(qint64 id, const Decimal &amount, const QString &note)
 {
+    checkPayment(amount, note);
     const int n = Sql::exec(QStringLiteral("UPDATE ZYGL002 SET sfje = ?, bz = ? WHERE id = ? AND SOFT_ZFDMC = ?"),
                             {amount.toVariant(), note, id, LoginContext().ShopCode});
     if (n != 1)

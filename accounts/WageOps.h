@@ -44,7 +44,10 @@ namespace WageOps {
 // the month behind. Returns the number of rows written.
 int payAll(const WagePayMonth &month);
 // Writes the payment of one employee (JCDA004.id) with the amount paid.
-// Raises DbError when the employee is not one of the shop's.
+// Raises DbError when the employee is not one of the shop's. Like the
+// amount dialog, payOne and changePayment refuse a zero amount ("[支付金额]
+// 不能为零!") or one beyond the limit, and every write refuses texts longer
+// than their boxes.
 void payOne(const WagePayMonth &month, qint64 employeeId, const Decimal &amount, const QString &note);
 // Sets the amount paid and note of a payment of the shop.
 void changePayment(qint64 id, const Decimal &amount, const QString &note);

@@ -79,8 +79,7 @@ qint64 BorrowLendOps::record(const BorrowRequest &r)
     EntryChecks::withinLimit(quantityCaption, r.quantity);
     EntryChecks::withinLimit(borrowing ? S("借入价格") : S("借出价格"), r.price);
     EntryChecks::withinLimit(borrowing ? S("借入金额") : S("借出金额"), r.quantity * r.price);
-    if (r.quantity.isZero())
-        throw DbError(S("[") + quantityCaption + S("]不能为零!"));
+    EntryChecks::notZero(quantityCaption, r.quantity);
     EntryChecks::text(S("操作员"), r.operatorName);
     const LoginContextData &c = LoginContext();
     Transaction tx;

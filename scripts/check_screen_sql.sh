@@ -38,23 +38,20 @@ while :; do
 done
 
 bad=0
-for d in "${folders[@]}"; do
-  for h in "$d"/*.h; do
-    [ -e "$h" ] || continue
-    cpp=${h%.h}.cpp
-    [ -e "$cpp" ] || continue
-    is_screen=0
-    for cls in $(grep -hoE 'class[[:space:]]+[A-Za-z_][A-Za-z_0-9]*([[:space:]]+final)?[[:space:]]*:' "$h" \
-                   | sed -E 's/class[[:space:]]+([A-Za-z_0-9]+).*/\1/'); do
-      case "$screens" in *" $cls "*) is_screen=1 ;; esac
-    done
-    [ "$is_screen" -eq 1 ] || continue
-    while IFS=: read -r line text; do
-      echo "$cpp:$line: a screen file holds a statement: $(echo "$text" | sed -E 's/^[[:space:]]+//')"
-      bad=1
-    done < <(grep -nE '\.(from|select)[[:space:]]*=[[:space:]]*(QString(Literal)?|QLatin1String|"|k[A-Z])|SqlCondition::raw|\bListSource::[a-z][A-Za-z]*\(|\bSqlQuery\b|\bQSqlQuery\b|\bDb::|"[[:space:]]*(SELECT|INSERT INTO|UPDATE [A-Za-z_0-9]+ SET|DELETE FROM)[[:space:]]' "$cpp" || true)
+while IFS= read -r h; do
+  cpp=${h%.h}.cpp
+  [ -e "$cpp" ] || continue
+  is_screen=0
+  for cls in $(grep -hoE 'class[[:space:]]+[A-Za-z_][A-Za-z_0-9]*([[:space:]]+final)?[[:space:]]*:' "$h" \
+                 | sed -E 's/class[[:space:]]+([A-Za-z_0-9]+).*/\1/'); do
+    case "$screens" in *" $cls "*) is_screen=1 ;; esac
   done
-done
+  [ "$is_screen" -eq 1 ] || continue
+  while IFS=: read -r line text; do
+    echo "$cpp:$line: a screen file holds a statement: $(echo "$text" | sed -E 's/^[[:space:]]+//')"
+    bad=1
+  done < <(grep -nE '\.(from|select)[[:space:]]*=[[:space:]]*(QString(Literal)?|QLatin1String|"|k[A-Z])|SqlCondition::raw|\bListSource::[a-z][A-Za-z]*\(|\bSqlQuery\b|\bQSqlQuery\b|\bDb::|"[[:space:]]*(SELECT|INSERT INTO|UPDATE [A-Za-z_0-9]+ SET|DELETE FROM)[[:space:]]' "$cpp" || true)
+done < <(find "${folders[@]}" -name '*.h' | sort)
 if [ "$bad" -ne 0 ]; then
   echo "FAILED: statements in screen files"
   exit 1

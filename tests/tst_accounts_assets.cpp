@@ -258,6 +258,94 @@ private slots:
         QVERIFY(modal.shown.isEmpty());
     }
 
+    // Saving and disposing refuse what their dialogs refuse, with the
+    // dialogs' texts, whoever calls them: nothing is written or removed.
+    void operationsRefuseWhatTheDialogsRefuse_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        const QString longText(201, QChar(0x5239));
+        const QString full(200, QChar(0x5239));
+        QTest::newRow("asset, no name") << "zcmc" << "" << "[资产名称]不能为空!";
+        QTest::newRow("asset, blank name") << "zcmc" << " " << "[资产名称]不能为空!";
+        QTest::newRow("asset, long name") << "zcmc" << longText << "[资产名称]不能超过200个字符!";
+        QTest::newRow("asset, long number") << "zcbh" << longText << "[资产编号]不能超过200个字符!";
+        QTest::newRow("asset, long model") << "ggxh" << longText << "[规格型号]不能超过200个字符!";
+        QTest::newRow("asset, long department") << "ssbm" << longText << "[所属部门]不能超过200个字符!";
+        QTest::newRow("asset, long state") << "dqzk" << longText << "[当前状况]不能超过200个字符!";
+        QTest::newRow("asset, long place") << "cfwz" << longText << "[存放位置]不能超过200个字符!";
+        QTest::newRow("asset, amount beyond") << "gjje" << "100000000000" << "[购进金额]" + limit;
+        QTest::newRow("asset, full name") << "zcmc" << full << "";
+        QTest::newRow("asset, amount at the limit") << "gjje" << "99999999999.9999" << "";
+        QTest::newRow("disposal, long number") << "jsbh" << longText << "[资产编号]不能超过200个字符!";
+        QTest::newRow("disposal, long name") << "jsmc" << longText << "[资产名称]不能超过200个字符!";
+        QTest::newRow("disposal, long model") << "jsxh" << longText << "[规格型号]不能超过200个字符!";
+        QTest::newRow("disposal, long way") << "jsfs" << longText << "[减少方式]不能超过200个字符!";
+        QTest::newRow("disposal, amount beyond") << "sdje" << "-100000000000" << "[所得金额]" + limit;
+        QTest::newRow("disposal, fine") << "sdje" << "99999999999.9999" << "";
+    }
+    void operationsRefuseWhatTheDialogsRefuse()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        const qint64 kept = addAsset(QStringLiteral("电脑"));
+        const auto tables = [] {
+            return Sql::scalar(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) || '/' || MAX(zcmc) || '/' || CAST(SUM(gjje) AS TEXT) "
+                                              "FROM ZYGL003"))
+                       .toString()
+                 + QLatin1Char('/') + QString::number(count("ZYGL004"));
+        };
+        const QString before = tables();
+        const bool disposal = field == QLatin1String("sdje") || field.startsWith(QLatin1String("js"));
+        // A new asset and a change of the kept one, or the disposal of it.
+        const QList<qint64> ids = disposal ? QList<qint64>{kept} : QList<qint64>{0, kept};
+        for (const qint64 id : ids) {
+            QString refused;
+            try {
+                if (disposal) {
+                    AssetDisposal d = sold();
+                    QString *text = field == QLatin1String("jsbh")   ? &d.zcbh
+                                  : field == QLatin1String("jsmc")   ? &d.zcmc
+                                  : field == QLatin1String("jsxh")   ? &d.ggxh
+                                  : field == QLatin1String("jsfs")   ? &d.jsfs
+                                                                     : nullptr;
+                    if (text)
+                        *text = value;
+                    else
+                        d.sdje = Decimal::fromString(value);
+                    FixedAssetOps::dispose(id, d);
+                } else {
+                    AssetRow a = FixedAssetOps::load(kept);
+                    a.id = id;
+                    QString *text = field == QLatin1String("zcmc")   ? &a.zcmc
+                                  : field == QLatin1String("zcbh")   ? &a.zcbh
+                                  : field == QLatin1String("ggxh")   ? &a.ggxh
+                                  : field == QLatin1String("ssbm")   ? &a.ssbm
+                                  : field == QLatin1String("dqzk")   ? &a.dqzk
+                                  : field == QLatin1String("cfwz")   ? &a.cfwz
+                                                                     : nullptr;
+                    if (text)
+                        *text = value;
+                    else
+                        a.gjje = Decimal::fromString(value);
+                    FixedAssetOps::save(a);
+                }
+            } catch (const DbError &e) {
+                refused = e.text();
+            }
+            QCOMPARE(refused, refusal);
+            if (!refusal.isEmpty())
+                QCOMPARE(tables(), before);
+        }
+        if (refusal.isEmpty() && disposal)
+            QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sdje FROM ZYGL004")), Decimal::fromString(value));
+        else if (refusal.isEmpty())
+            QCOMPARE(count("ZYGL003"), 2);
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };

@@ -261,6 +261,69 @@ private slots:
             QVERIFY2(!child<QPushButton>(&income, b)->isEnabled(), b);
     }
 
+    // The save refuses what the entry dialog refuses, with the dialog's
+    // texts, whoever calls it: neither a new entry nor a change is written.
+    void saveRefusesWhatTheDialogRefuses_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refusal");
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        const QString longText(201, QChar(0x5239));
+        const QString full(200, QChar(0x5239));
+        QTest::newRow("expense, no name") << "ZC" << "" << "10" << "现金" << "" << "[费用名称]不能为空!";
+        QTest::newRow("income, blank name") << "SR" << "  " << "10" << "现金" << "" << "[收入名称]不能为空!";
+        QTest::newRow("expense, long name") << "ZC" << longText << "10" << "现金" << "" << "[费用名称]不能超过200个字符!";
+        QTest::newRow("income, long method") << "SR" << "房租" << "10" << longText << "" << "[支付方式]不能超过200个字符!";
+        QTest::newRow("expense, long note") << "ZC" << "房租" << "10" << "现金" << longText << "[备注]不能超过200个字符!";
+        QTest::newRow("expense, beyond") << "ZC" << "房租" << "100000000000" << "现金" << "" << "[支付金额]" + limit;
+        QTest::newRow("income, beyond below") << "SR" << "房租" << "-100000000000" << "现金" << "" << "[收入金额]" + limit;
+        QTest::newRow("expense, full boxes") << "ZC" << full << "99999999999.9999" << full << full << "";
+        QTest::newRow("income, negative") << "SR" << "退款" << "-5" << "现金" << "" << "";
+    }
+    void saveRefusesWhatTheDialogRefuses()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, amount);
+        QFETCH(QString, method);
+        QFETCH(QString, note);
+        QFETCH(QString, refusal);
+        const MoneyBook book = kind == QLatin1String("SR") ? MoneyBook::otherIncome() : MoneyBook::expenses();
+        const qint64 kept = addEntry(book, QStringLiteral("水费"), QStringLiteral("12.5"), kToday);
+        const auto table = [] {
+            return Sql::scalar(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) || '/' || MAX(fymc) || '/' || MAX(zffs) || '/' "
+                                              "|| CAST(SUM(je) AS TEXT) FROM ZYGL005"))
+                .toString();
+        };
+        const QString before = table();
+        for (const qint64 id : {qint64(0), kept}) {
+            MoneyEntry e;
+            e.id = id;
+            e.fymc = name;
+            e.je = Decimal::fromString(amount);
+            e.zffs = method;
+            e.jbr = QStringLiteral("出纳");
+            e.rq = kToday;
+            e.bz = note;
+            QString refused;
+            try {
+                MoneyBookOps::save(book, e);
+            } catch (const DbError &err) {
+                refused = err.text();
+            }
+            QCOMPARE(refused, refusal);
+            if (!refusal.isEmpty())
+                QCOMPARE(table(), before);
+            else
+                QCOMPARE(MoneyBookOps::load(book, id == 0 ? Sql::scalar("SELECT MAX(id) FROM ZYGL005").toLongLong() : id).je,
+                         e.je);
+        }
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };

@@ -278,6 +278,28 @@ private slots:
         QTEST(lastReceipt("JHGL003", "yfje"), "receipt");
     }
 
+    // The payment's remark box takes 200 characters; the operation refuses a
+    // longer one with the box's text and writes nothing.
+    void purchaseRemarkWithinItsBox()
+    {
+        const qint64 a = addPurchase("RK-1", "300");
+        const SettlementSelection s = SettlementOps::select(SettlementSide::Kind::Purchase, {a});
+        SettlementPayment p = paymentFor(s, "0", "100");
+        p.remark = QString(201, QChar(0x5239));
+        QString refused;
+        try {
+            SettlementOps::pay(p);
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, QStringLiteral("[付款备注]不能超过200个字符!"));
+        QCOMPARE(lastReceipt("JHGL003", "yfje"), QString("(none)"));
+        QCOMPARE(purchaseState(a), QString("0.00|0.00|300.00"));
+        p.remark.chop(1);
+        QCOMPARE(int(SettlementOps::pay(p).outcome), int(SettlementResult::Outcome::Paid));
+        QCOMPARE(purchaseState(a), QString("100.00|0.00|200.00"));
+    }
+
     // A return to supplier counts negative: 300 owed, 100 returned, 200 due.
     void purchaseReturnCountsNegative()
     {

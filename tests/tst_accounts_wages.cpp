@@ -326,6 +326,73 @@ private slots:
         loginAs("店长", "boss");
     }
 
+    // The payments refuse what the payment screen and the amount dialog
+    // refuse, with their texts, whoever calls them: nothing is written.
+    void paymentsRefuseWhatTheDialogsRefuse_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refusal");
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        const QString longText(201, QChar(0x5239));
+        const QString full(200, QChar(0x5239));
+        QTest::newRow("all, long method") << "all" << longText << "店长" << "" << "" << "[支付方式]不能超过200个字符!";
+        QTest::newRow("all, long handler") << "all" << "现金" << longText << "" << "" << "[经办人]不能超过200个字符!";
+        QTest::newRow("all, full boxes") << "all" << full << full << "" << "" << "";
+        QTest::newRow("one, zero") << "one" << "现金" << "店长" << "0" << "" << "[支付金额]不能为零!";
+        QTest::newRow("one, beyond") << "one" << "现金" << "店长" << "100000000000" << "" << "[支付金额]" + limit;
+        QTest::newRow("one, long note") << "one" << "现金" << "店长" << "10" << longText << "[备注]不能超过200个字符!";
+        QTest::newRow("one, long method") << "one" << longText << "店长" << "10" << "" << "[支付方式]不能超过200个字符!";
+        QTest::newRow("one, negative") << "one" << "现金" << "店长" << "-10" << full << "";
+        QTest::newRow("change, zero") << "change" << "" << "" << "0" << "" << "[支付金额]不能为零!";
+        QTest::newRow("change, beyond below") << "change" << "" << "" << "-100000000000" << "" << "[支付金额]" + limit;
+        QTest::newRow("change, long note") << "change" << "" << "" << "10" << longText << "[备注]不能超过200个字符!";
+        QTest::newRow("change, at the limit") << "change" << "" << "" << "99999999999.9999" << "" << "";
+    }
+    void paymentsRefuseWhatTheDialogsRefuse()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, method);
+        QFETCH(QString, handler);
+        QFETCH(QString, amount);
+        QFETCH(QString, note);
+        QFETCH(QString, refusal);
+        const qint64 employee = Sql::scalar(QStringLiteral("SELECT id FROM JCDA004 WHERE ygxm = '甲'")).toLongLong();
+        WageOps::payOne(month(2024, 4), employee, *Decimal::parse("100"), QStringLiteral("原"));
+        const qint64 paid = paymentOf(QStringLiteral("甲"));
+        const auto table = [] {
+            return Sql::scalar(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) || '/' || CAST(SUM(sfje) AS TEXT) || '/' || MAX(bz) "
+                                              "FROM ZYGL002"))
+                .toString();
+        };
+        const QString before = table();
+        const WagePayMonth m{2024, 5, kToday, method, handler};
+        const Decimal value = Decimal::fromString(amount);
+        QString refused;
+        try {
+            if (operation == QLatin1String("all"))
+                WageOps::payAll(m);
+            else if (operation == QLatin1String("one"))
+                WageOps::payOne(m, employee, value, note);
+            else
+                WageOps::changePayment(paid, value, note);
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        QCOMPARE(refused, refusal);
+        if (!refusal.isEmpty())
+            QCOMPARE(table(), before);
+        else if (operation == QLatin1String("all"))
+            QCOMPARE(payments(), 4);
+        else
+            QCOMPARE(Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT sfje FROM ZYGL002 WHERE id = (SELECT MAX(id) FROM "
+                                                                      "ZYGL002)"))),
+                     value);
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };

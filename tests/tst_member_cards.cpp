@@ -490,6 +490,48 @@ private slots:
         QCOMPARE(balance("K001"), CardLedger::reconciledBalance("K001"));
     }
 
+    // The points rule refuses what its dialog refuses (amounts beyond the
+    // limit) and negative amounts, with their texts, on a new rule and on a
+    // change; nothing is written.
+    void pointsRuleRefusals_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("refusal");
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        QTest::newRow("amount beyond") << "100000000000" << "1" << "[消费金额]" + limit;
+        QTest::newRow("points beyond") << "100" << "-100000000000" << "[积分]" + limit;
+        QTest::newRow("negative amount") << "-100" << "1" << "消费金额不能为负数!";
+        QTest::newRow("negative points") << "100" << "-1" << "积分不能为负数!";
+        QTest::newRow("at the limit") << "99999999999.9999" << "0" << "";
+    }
+    void pointsRuleRefusals()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, points);
+        QFETCH(QString, refusal);
+        const qint64 kept = MemberCardOps::saveRule(PointsRule{0, dec("100"), dec("5")});
+        const auto table = [] {
+            return Sql::scalar(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) || '/' || CAST(SUM(je) AS TEXT) || '/' "
+                                              "|| CAST(SUM(jf) AS TEXT) FROM XCMR006"))
+                .toString();
+        };
+        const QString before = table();
+        for (const qint64 id : {qint64(0), kept}) {
+            QString refused;
+            try {
+                MemberCardOps::saveRule(PointsRule{id, Decimal::fromString(amount), Decimal::fromString(points)});
+            } catch (const DbError &e) {
+                refused = e.text();
+            }
+            QCOMPARE(refused, refusal);
+            if (!refusal.isEmpty())
+                QCOMPARE(table(), before);
+        }
+        if (refusal.isEmpty())
+            QCOMPARE(rows("XCMR006", "je = ?", {Decimal::fromString(amount).toVariant()}), 2);
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };

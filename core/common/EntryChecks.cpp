@@ -12,6 +12,11 @@ QString EntryChecks::notNegativeText(const QString &caption)
     return QStringLiteral("[%1]不能为负数!").arg(caption);
 }
 
+QString EntryChecks::notZeroText(const QString &caption)
+{
+    return QStringLiteral("[%1]不能为零!").arg(caption);
+}
+
 QString EntryChecks::textLengthText(const QString &caption)
 {
     return QStringLiteral("[%1]不能超过%2个字符!").arg(caption).arg(kTextLength);
@@ -33,6 +38,13 @@ void EntryChecks::quantityAboveZero(const QString &caption, const Decimal &value
     withinLimit(caption, value);
     if (value <= Decimal())
         throw DbError(aboveZeroText(caption));
+}
+
+void EntryChecks::notZero(const QString &caption, const Decimal &value)
+{
+    withinLimit(caption, value);
+    if (value.isZero())
+        throw DbError(notZeroText(caption));
 }
 
 void EntryChecks::priceNotNegative(const QString &caption, const Decimal &value)

@@ -21,6 +21,7 @@ inline constexpr int kTextLength = 200;
 
 QString aboveZeroText(const QString &caption);   // "[caption]必须大于零!"
 QString notNegativeText(const QString &caption); // "[caption]不能为负数!"
+QString notZeroText(const QString &caption);     // "[caption]不能为零!"
 QString textLengthText(const QString &caption);  // "[caption]不能超过200个字符!"
 QString soldAboveFetchedText();                  // "[销售数量]不能大于[拿货数量]!"
 
@@ -28,6 +29,8 @@ QString soldAboveFetchedText();                  // "[销售数量]不能大于[
 void withinLimit(const QString &caption, const Decimal &value);
 // Above zero and within the limit.
 void quantityAboveZero(const QString &caption, const Decimal &value);
+// Not zero (either sign) and within the limit.
+void notZero(const QString &caption, const Decimal &value);
 // Zero or more and within the limit.
 void priceNotNegative(const QString &caption, const Decimal &value);
 // At most kTextLength characters.
