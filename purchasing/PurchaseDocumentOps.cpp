@@ -38,8 +38,22 @@ QString lockChangeable(const PurchaseDocumentRef &doc)
                           });
 }
 
+// What the head boxes take: no text longer than its box. Every head
+// written is checked here.
+void checkHead(const PurchaseHead &h)
+{
+    const std::pair<const char *, const QString &> texts[] = {
+        {"供应商名称", h.gysmc}, {"供应商名称", h.gysmc_jm}, {"供应商名称", h.gysmc_wbjm}, {"供应商编码", h.gysdm},
+        {"联系人", h.lxr},       {"联系电话", h.lxdh},        {"付款方式", h.fkfs},         {"发票类型", h.fplx},
+        {"制单员", h.zdy},       {"业务员", h.ywy},           {h.withReturnFields ? "退货摘要" : "备注", h.bz},
+        {"退货原因", h.thyy},    {"运输方式", h.ysfs},        {"包装方式", h.bzfs}};
+    for (const auto &[caption, value] : texts)
+        EntryChecks::text(QString::fromUtf8(caption), value);
+}
+
 QVariantList headValues(const PurchaseHead &h)
 {
+    checkHead(h);
     QVariantList v{t(h.ywrq), t(h.gysmc), t(h.gysmc_jm), t(h.gysmc_wbjm), t(h.gysdm), t(h.lxr), t(h.lxdh),
                    t(h.fkfs), t(h.fplx), h.taxRate.toVariant(), t(h.fkfs_bs), t(h.zdy), t(h.ywy), t(h.bz)};
     if (h.withReturnFields)
@@ -325,6 +339,12 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
                                           const PurchaseHead &head, const PurchaseSettlement &s,
                                           const PurchasePostingRules &rules)
 {
+    // What the settlement dialog's amount boxes take.
+    EntryChecks::withinLimit(QStringLiteral("运输费"), s.freight);
+    EntryChecks::withinLimit(family.stock == PurchaseFamily::StockEffect::OutOf ? QStringLiteral("本次收款")
+                                                                                : QStringLiteral("本次付款"),
+                             s.payment);
+    EntryChecks::withinLimit(QStringLiteral("核销金额"), s.writeOff);
     Transaction tx(doc.conn);
     QVariantList v;
     v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
@@ -361,6 +381,9 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
 
 void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &s)
 {
+    // What the order's settlement dialog boxes take.
+    for (const auto &[caption, value] : {std::pair{"运输方式", &s.ysfs}, {"包装方式", &s.bzfs}, {"到站地点", &s.dhdd}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
     Transaction tx(doc.conn);
     QVariantList v;
     v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));

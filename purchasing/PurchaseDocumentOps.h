@@ -93,6 +93,8 @@ int lineCount(const PurchaseDocumentRef &doc);
 
 // Writes the head fields and zjje = the lines' total; the state becomes "1"
 // ("3" stays "3"). `time`, when given, is written to ywsj (park, close).
+// Every operation that writes the head refuses (DbError with the box's
+// refusal) a head text longer than its box.
 void saveHead(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time = QString());
 
 // Raises DbError with the refusal when the line holds what the entry screen
@@ -140,13 +142,15 @@ void closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, con
 // for approval, and registers the supplier (PR_KHGL002_RK with the head's
 // name and initials). All or nothing; a document no
 // longer in "0", "1" or "3" is refused, so a retry never posts twice.
+// Amounts beyond the money limit are refused as the dialog refuses them.
 PostingResult settle(const PurchaseDocumentRef &doc, const PurchaseFamily &family, const PurchaseHead &head,
                      const PurchaseSettlement &settlement, const PurchasePostingRules &rules);
 
 // Settles a purchase order: the head with the delivery values and state "2"
 // (or "3" for approval, which also registers the supplier), the lines' zzsl
 // set to the tax rate. No stock moves and no money column is written; the
-// lines stay unposted. A document no longer in "0", "1" or "3" is refused.
+// lines stay unposted. A document no longer in "0", "1" or "3" is refused,
+// as are texts longer than the dialog's boxes.
 void settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &settlement);
 
 // The print query of the document's lines (pjbm, pjmc, cx, cd, dw, sl, jhdj,

@@ -30,8 +30,20 @@ const QString kHeadSet = QStringLiteral(
     "ywrq = ?, khmc = ?, khmc_jm = ?, khmc_wbjm = ?, khdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fkfs_bs = ?, fplx = ?,"
     " sl = ?, zdy = ?, ywy = ?, bz = ?, ysfs = ?, bzfs = ?, hkrq = ?, hkbs = ?, thyy = ?");
 
+// What the head boxes take: no text longer than its box. Every head written
+// is checked here.
+void checkHead(const SalesHead &h)
+{
+    for (const auto &[caption, value] :
+         {std::pair{"客户名称", &h.khmc}, {"客户名称", &h.khmc_jm}, {"客户名称", &h.khmc_wbjm}, {"客户编码", &h.khdm},
+          {"联系人", &h.lxr}, {"联系电话", &h.lxdh}, {"付款方式", &h.fkfs}, {"发票类型", &h.fplx}, {"制单员", &h.zdy},
+          {"业务员", &h.ywy}, {"备注", &h.bz}, {"运输方式", &h.ysfs}, {"包装方式", &h.bzfs}, {"退货原因", &h.thyy}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+}
+
 QVariantList headValues(const SalesHead &h)
 {
+    checkHead(h);
     return {t(h.ywrq), t(h.khmc), t(h.khmc_jm), t(h.khmc_wbjm), t(h.khdm), t(h.lxr), t(h.lxdh), t(h.fkfs),
             t(h.fkfs_bs), t(h.fplx), h.taxRate.toVariant(), t(h.zdy), t(h.ywy), t(h.bz), t(h.ysfs), t(h.bzfs),
             t(h.hkrq), h.chase ? QStringLiteral("1") : QStringLiteral("0"), t(h.thyy)};
@@ -474,6 +486,14 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
     const SalesDialogKind *kind = SalesDialogKind::of(family);
     if (!kind)
         throw DbError(QStringLiteral("此单据不能在这里开单!"));
+    // What the head boxes and the settlement dialog's amount boxes take,
+    // before anything is posted.
+    checkHead(givenHead);
+    EntryChecks::withinLimit(QStringLiteral("总金额"), s.total);
+    EntryChecks::withinLimit(QStringLiteral("优惠"), s.discount);
+    EntryChecks::withinLimit(QStringLiteral("运输费"), s.freight);
+    EntryChecks::withinLimit(kind->receivedCaption.chopped(1), s.received);
+    EntryChecks::withinLimit(QStringLiteral("核销金额"), s.writeOff);
     SalesHead head = givenHead;
     if (!kind->takesPayment) {
         head.chase = false;

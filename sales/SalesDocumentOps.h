@@ -99,6 +99,9 @@ Decimal linesTotal(const SalesDocumentRef &doc); // sum of xsje
 
 // Saves the head by `action` (LineChange or Park); with `time` ywsj too.
 // Returns the new state.
+// Every operation that writes the head refuses (DbError with the box's
+// refusal) a head text longer than its box; the settlement also an amount
+// beyond the money limit, before anything is posted.
 QString saveHead(const SalesDocumentRef &doc, const SalesHead &head, SalesStates::Action action,
                  const QString &expected, const QString &time = QString());
 

@@ -1,5 +1,6 @@
 #include "services/ToolOps.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
@@ -38,6 +39,12 @@ ToolOps::SaveResult ToolOps::save(Tool &t)
 {
     if (t.mc.trimmed().isEmpty())
         return SaveResult::EmptyName;
+    // What the register dialog's boxes take (the remark box has no limit).
+    for (const auto &[caption, value] : {std::pair{"编号", &t.bh}, {"名称", &t.mc}, {"状态", &t.zt}, {"保修期", &t.bxq},
+                                          {"供货商", &t.ghs}, {"保管员", &t.bgy}, {"检测周期", &t.jczq}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
+    EntryChecks::withinLimit(QStringLiteral("数量"), t.sl);
+    EntryChecks::withinLimit(QStringLiteral("总价值"), t.jz);
     const QVariantList values{t.bh, t.mc, PinyinInitials(t.mc), WubiInitials(t.mc), t.zt, t.sl.toVariant(),
                               t.jz.toVariant(), dayText(t.gzrq), flag(t.gzrq), t.bxq, t.ghs, t.bgy,
                               dayText(t.zjjc), flag(t.zjjc), t.jczq, t.bz};
@@ -129,6 +136,10 @@ ToolOps::LendResult ToolOps::lend(const Lending &l, qint64 *id, const QString &c
         return LendResult::NoTool;
     if (l.jyr.trimmed().isEmpty())
         return LendResult::NoBorrower;
+    // What the lending dialog's boxes take (the remark box has no limit).
+    for (const auto &[caption, value] : {std::pair{"名称", &l.mc}, {"编号", &l.bh}, {"借用人", &l.jyr},
+                                          {"借用天数", &l.jyts}, {"经办人", &l.jbr}})
+        EntryChecks::text(QString::fromUtf8(caption), *value);
 
     const LoginContextData &login = LoginContext();
     const QString day = l.rq.toString(kDay);

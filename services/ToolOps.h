@@ -45,7 +45,9 @@ enum class SaveResult { Saved, EmptyName };
 // "[名称]不能为空!"
 QString emptyNameMessage();
 
-// Checks the name (not blank) and stores the tool: a new one (id 0) with the
+// Checks the name (not blank) and what the dialog's boxes take (texts of at
+// most 200 characters but the remark, amounts within the money limit: DbError
+// with the box's refusal), and stores the tool: a new one (id 0) with the
 // login's shop and operator stamp, its id set; else the columns the dialog
 // shows, in the row of that id (last borrower, last lending date and the
 // stamp stay). The name's pinyin and Wubi initials are written each time.
@@ -82,7 +84,8 @@ enum class LendResult {
 };
 QString messageFor(LendResult result);
 
-// Checks the dialog's values, then in one transaction claims the tool (its
+// Checks the dialog's values (a text longer than its box, the remark aside,
+// raises DbError with the box's refusal), then in one transaction claims the tool (its
 // state must be free or empty; it becomes "借出" with the borrower and the
 // lending date) and inserts the outstanding lending with the login's shop
 // and stamp. Nothing is written unless Lent. Returns the lending's id in

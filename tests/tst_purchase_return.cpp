@@ -239,6 +239,105 @@ private slots:
     }
 
 
+    // The head and settlement operations refuse what the screen's head boxes
+    // and the settlement dialogs take, with their texts, whoever calls them:
+    // a text longer than its box, an amount beyond the money limit. Nothing
+    // is written when refused: the head keeps its state and values, no
+    // supplier is registered.
+    void headOperationsCheckWhatTheScreenChecks_data()
+    {
+        QTest::addColumn<QString>("operation"); // park, settle, settleOrder
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString longText(201, QChar(0x534e));
+        const QString fullText(200, QChar(0x534e));
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        QTest::newRow("return park, long supplier") << "park" << "RT-001" << "gysmc" << longText << "[供应商名称]不能超过200个字符!";
+        QTest::newRow("return park, long contact") << "park" << "RT-001" << "lxr" << longText << "[联系人]不能超过200个字符!";
+        QTest::newRow("return park, long phone") << "park" << "RT-001" << "lxdh" << longText << "[联系电话]不能超过200个字符!";
+        QTest::newRow("return park, long payment") << "park" << "RT-001" << "fkfs" << longText << "[付款方式]不能超过200个字符!";
+        QTest::newRow("return park, long invoice") << "park" << "RT-001" << "fplx" << longText << "[发票类型]不能超过200个字符!";
+        QTest::newRow("return park, long salesman") << "park" << "RT-001" << "ywy" << longText << "[业务员]不能超过200个字符!";
+        QTest::newRow("return park, long summary") << "park" << "RT-001" << "bz" << longText << "[退货摘要]不能超过200个字符!";
+        QTest::newRow("return park, long reason") << "park" << "RT-001" << "thyy" << longText << "[退货原因]不能超过200个字符!";
+        QTest::newRow("return park, long transport") << "park" << "RT-001" << "ysfs" << longText << "[运输方式]不能超过200个字符!";
+        QTest::newRow("return park, long packing") << "park" << "RT-001" << "bzfs" << longText << "[包装方式]不能超过200个字符!";
+        QTest::newRow("return park, full summary") << "park" << "RT-001" << "bz" << fullText << "";
+        QTest::newRow("receipt park, long remark") << "park" << "RK-009" << "bz" << longText << "[备注]不能超过200个字符!";
+        QTest::newRow("receipt settle, long supplier") << "settle" << "RK-009" << "gysmc" << longText << "[供应商名称]不能超过200个字符!";
+        QTest::newRow("receipt settle, freight beyond") << "settle" << "RK-009" << "freight" << "100000000000" << "[运输费]" + limit;
+        QTest::newRow("receipt settle, payment beyond") << "settle" << "RK-009" << "payment" << "100000000000" << "[本次付款]" + limit;
+        QTest::newRow("receipt settle, write-off beyond") << "settle" << "RK-009" << "writeOff" << "-100000000000"
+                                                           << "[核销金额]" + limit;
+        QTest::newRow("receipt settle, fine") << "settle" << "RK-009" << "payment" << "20" << "";
+        QTest::newRow("return settle, received beyond") << "settle" << "RT-001" << "payment" << "100000000000" << "[本次收款]" + limit;
+        QTest::newRow("order settle, long remark") << "settleOrder" << "DH-009" << "bz" << longText << "[备注]不能超过200个字符!";
+        QTest::newRow("order settle, long transport") << "settleOrder" << "DH-009" << "ysfs" << longText << "[运输方式]不能超过200个字符!";
+        QTest::newRow("order settle, long packing") << "settleOrder" << "DH-009" << "bzfs" << longText << "[包装方式]不能超过200个字符!";
+        QTest::newRow("order settle, long place") << "settleOrder" << "DH-009" << "dhdd" << longText << "[到站地点]不能超过200个字符!";
+        QTest::newRow("order settle, fine") << "settleOrder" << "DH-009" << "dhdd" << fullText << "";
+    }
+    void headOperationsCheckWhatTheScreenChecks()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, number);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        for (const char *other : {"RK-009", "DH-009"})
+            Sql::exec("INSERT INTO JHGL001 (ywdh, SOFT_ZFDMC, rk_bs, ywrq) VALUES (?, ?, '1', '2024-03-15')",
+                      {QString::fromLatin1(other), kShop});
+        Sql::exec("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, rk_bs, SOFT_ZFDMC) VALUES (?, 'P1', '机油', '主库', 2, 10, '0', ?)",
+                  {number, kShop});
+        const auto doc = PurchaseDocumentRef::current(number);
+        const PurchaseFamily &family = *PurchaseFamily::ofNumber(number);
+        const auto stored = [&] {
+            return rowsText("SELECT rk_bs, gysmc, bz, yfyf, sfje, hxje, dhdd, ysfs, (SELECT COUNT(*) FROM KHGL002),"
+                            " (SELECT COUNT(*) FROM KCGL001) FROM JHGL001 WHERE ywdh = ?",
+                            {number});
+        };
+        const QString before = stored();
+        PurchaseHead h = head();
+        h.withReturnFields = family.stock == PurchaseFamily::StockEffect::OutOf;
+        PurchaseSettlement s;
+        s.time = "10:00:00";
+        OrderSettlement o;
+        o.time = "10:00:00";
+        o.yjdhrq = "2024-03-18";
+        QString *texts[] = {&h.gysmc, &h.lxr, &h.lxdh, &h.fkfs, &h.fplx, &h.ywy, &h.bz, &h.thyy, &h.ysfs, &h.bzfs, &o.dhdd};
+        const QStringList names{"gysmc", "lxr", "lxdh", "fkfs", "fplx", "ywy", "bz", "thyy", "ysfs", "bzfs", "dhdd"};
+        Decimal *amounts[] = {&s.freight, &s.payment, &s.writeOff};
+        const QStringList amountNames{"freight", "payment", "writeOff"};
+        if (amountNames.contains(field))
+            *amounts[amountNames.indexOf(field)] = Decimal::fromString(value);
+        else if (operation == QLatin1String("settleOrder") && (field == QLatin1String("ysfs") || field == QLatin1String("bzfs")))
+            (field == QLatin1String("ysfs") ? o.ysfs : o.bzfs) = value; // the order's dialog boxes
+        else
+            *texts[names.indexOf(field)] = value;
+        const QString refused = refusalOf([&] {
+            if (operation == QLatin1String("park"))
+                PurchaseDocumentOps::saveHead(doc, h, "10:00:00");
+            else if (operation == QLatin1String("settle"))
+                PurchaseDocumentOps::settle(doc, family, h, s, PurchasePostingRules{CostingMode::MovingAverage, {}});
+            else
+                PurchaseDocumentOps::settleOrder(doc, h, o);
+        });
+        QCOMPARE(refused, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(stored(), before);
+            return;
+        }
+        QVERIFY(stored() != before);
+        const QString column = amountNames.contains(field) ? QStringLiteral("sfje") : field;
+        const QString written = Sql::scalar(QStringLiteral("SELECT %1 FROM JHGL001 WHERE ywdh = ?").arg(column), {number}).toString();
+        if (amountNames.contains(field))
+            QCOMPARE(Decimal::fromString(written), Decimal::fromString(value));
+        else
+            QCOMPARE(written, value);
+    }
+
     // The received lines a return may choose from: receipts only, or every
     // kind but orders; done documents only; a line returned in full stays
     // listed; the supplier by name or short code.

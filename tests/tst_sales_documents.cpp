@@ -369,6 +369,85 @@ private slots:
         QCOMPARE(stockQty(s1), dec("10")); // the difference moves at the next posting
     }
 
+    // The head save and the settlement refuse what the screen's head boxes
+    // and the settlement dialog take, with their texts, whoever calls them:
+    // a text longer than its box, an amount beyond the money limit. Nothing
+    // is written when refused: the head keeps its state and values, the
+    // stock stays, no customer is registered.
+    void headOperationsCheckWhatTheScreenChecks_data()
+    {
+        QTest::addColumn<QString>("operation"); // park, settle
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString longText(201, QChar(0x738b));
+        const QString fullText(200, QChar(0x738b));
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        const struct {
+            const char *field, *caption;
+        } texts[] = {{"khmc", "客户名称"}, {"khdm", "客户编码"}, {"lxr", "联系人"},     {"lxdh", "联系电话"}, {"fkfs", "付款方式"},
+                     {"fplx", "发票类型"}, {"ywy", "业务员"},     {"bz", "备注"},       {"ysfs", "运输方式"}, {"bzfs", "包装方式"},
+                     {"thyy", "退货原因"}};
+        for (const auto &t : texts)
+            QTest::addRow("park, long %s", t.field) << "park" << kNumber << t.field << longText
+                                                    << QStringLiteral("[%1]不能超过200个字符!").arg(QString::fromUtf8(t.caption));
+        QTest::newRow("park, full remark") << "park" << kNumber << "bz" << fullText << "";
+        QTest::newRow("settle, long customer") << "settle" << kNumber << "khmc" << longText << "[客户名称]不能超过200个字符!";
+        QTest::newRow("settle, total beyond") << "settle" << kNumber << "total" << "100000000000" << "[总金额]" + limit;
+        QTest::newRow("settle, discount beyond") << "settle" << kNumber << "discount" << "-100000000000" << "[优惠]" + limit;
+        QTest::newRow("settle, freight beyond") << "settle" << kNumber << "freight" << "100000000000" << "[运输费]" + limit;
+        QTest::newRow("settle, received beyond") << "settle" << kNumber << "received" << "100000000000" << "[本次收款]" + limit;
+        QTest::newRow("settle, write-off beyond") << "settle" << kNumber << "writeOff" << "100000000000" << "[核销金额]" + limit;
+        QTest::newRow("return settle, paid beyond") << "settle" << "TH-20240315-001" << "received" << "100000000000"
+                                                    << "[本次付款]" + limit;
+        QTest::newRow("settle, full customer") << "settle" << kNumber << "khmc" << fullText << "";
+    }
+    void headOperationsCheckWhatTheScreenChecks()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, number);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        addHead("1", number, "原客户", "20");
+        addLine(addStock("刹车片", "10"), "2", "0", "2", number);
+        Sql::exec("DELETE FROM KHGL001");
+        const auto stored = [&] {
+            return rowsText("SELECT rk_bs, khmc, bz, zjje, yhje, yfyf, yisje, hxje, (SELECT SUM(sl) FROM KCGL001),"
+                            " (SELECT COUNT(*) FROM KHGL001) FROM XSGL001 WHERE ywdh = ?",
+                            {number});
+        };
+        const QString before = stored();
+        SalesHead h = head();
+        QString *texts[] = {&h.khmc, &h.khdm, &h.lxr, &h.lxdh, &h.fkfs, &h.fplx, &h.ywy, &h.bz, &h.ysfs, &h.bzfs, &h.thyy};
+        const QStringList names{"khmc", "khdm", "lxr", "lxdh", "fkfs", "fplx", "ywy", "bz", "ysfs", "bzfs", "thyy"};
+        SalesSettlement s;
+        s.total = dec("20");
+        s.received = dec("20");
+        s.time = QStringLiteral("10:11:12");
+        Decimal *amounts[] = {&s.total, &s.discount, &s.freight, &s.received, &s.writeOff};
+        const QStringList amountNames{"total", "discount", "freight", "received", "writeOff"};
+        if (amountNames.contains(field))
+            *amounts[amountNames.indexOf(field)] = Decimal::fromString(value);
+        else
+            *texts[names.indexOf(field)] = value;
+        const SalesFamily &family = number.startsWith("TH") ? SalesFamily::returnIn() : SalesFamily::order();
+        const QString refused = refusalOf([&] {
+            if (operation == QLatin1String("park"))
+                SalesDocumentOps::saveHead(ref(number), h, Action::Park, "1", QStringLiteral("10:00:00"));
+            else
+                SalesDocumentOps::settle(ref(number), family, h, s, "1");
+        });
+        QCOMPARE(refused, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(stored(), before);
+            return;
+        }
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT %1 FROM XSGL001 WHERE ywdh = ?").arg(field), {number}).toString(), value);
+        QCOMPARE(headState(number), operation == QLatin1String("park") ? QString("1") : QString("2"));
+    }
+
     // The stock and price checks by ckslsz and ckjgsz.
     void checks_data()
     {

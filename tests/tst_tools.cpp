@@ -225,6 +225,90 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM GJGL002"), 0);
     }
 
+    // The register and lending operations refuse what their dialogs' boxes
+    // refuse, with the boxes' texts, whoever calls them: a text longer than
+    // its box (the remark boxes take any length), an amount beyond the money
+    // limit. Nothing is written when refused.
+    void operationsCheckWhatDialogsCheck_data()
+    {
+        QTest::addColumn<QString>("operation"); // register, edit, lend
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString longText(201, QChar(0x6273));
+        const QString fullText(200, QChar(0x6273));
+        const QString limit = QStringLiteral("超出允许范围(最大99,999,999,999.9999)!");
+        QTest::newRow("register, long code") << "register" << "bh" << longText << "[编号]不能超过200个字符!";
+        QTest::newRow("register, long name") << "register" << "mc" << longText << "[名称]不能超过200个字符!";
+        QTest::newRow("register, long warranty") << "register" << "bxq" << QString(201, '1') << "[保修期]不能超过200个字符!";
+        QTest::newRow("register, long supplier") << "register" << "ghs" << longText << "[供货商]不能超过200个字符!";
+        QTest::newRow("register, long keeper") << "register" << "bgy" << longText << "[保管员]不能超过200个字符!";
+        QTest::newRow("register, long period") << "register" << "jczq" << QString(201, '7') << "[检测周期]不能超过200个字符!";
+        QTest::newRow("register, quantity beyond") << "register" << "sl" << "100000000000" << "[数量]" + limit;
+        QTest::newRow("register, value beyond") << "register" << "jz" << "-100000000000" << "[总价值]" + limit;
+        QTest::newRow("register, full name") << "register" << "mc" << fullText << "";
+        QTest::newRow("register, long remark") << "register" << "bz" << QString(500, QChar(0x6273)) << "";
+        QTest::newRow("edit, long name") << "edit" << "mc" << longText << "[名称]不能超过200个字符!";
+        QTest::newRow("edit, value beyond") << "edit" << "jz" << "100000000000" << "[总价值]" + limit;
+        QTest::newRow("edit, fine") << "edit" << "ghs" << "五金店" << "";
+        QTest::newRow("lend, long code") << "lend" << "bh" << longText << "[编号]不能超过200个字符!";
+        QTest::newRow("lend, long name") << "lend" << "mc" << longText << "[名称]不能超过200个字符!";
+        QTest::newRow("lend, long borrower") << "lend" << "jyr" << longText << "[借用人]不能超过200个字符!";
+        QTest::newRow("lend, long days") << "lend" << "jyts" << QString(201, '3') << "[借用天数]不能超过200个字符!";
+        QTest::newRow("lend, long handler") << "lend" << "jbr" << longText << "[经办人]不能超过200个字符!";
+        QTest::newRow("lend, full borrower") << "lend" << "jyr" << fullText << "";
+        QTest::newRow("lend, long remark") << "lend" << "bz" << QString(500, QChar(0x6273)) << "";
+    }
+    void operationsCheckWhatDialogsCheck()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        const qint64 stored = addTool("B1", "扳手", "空闲");
+        const auto snapshot = [] {
+            return rowsText("SELECT id, bh, mc, zt, sl, jz, ghs, zjjyr, (SELECT COUNT(*) FROM GJGL002),"
+                            " (SELECT COUNT(*) FROM GJGL003) FROM GJGL001 ORDER BY id");
+        };
+        const QString before = snapshot();
+        const QString refused = refusalOf([&] {
+            if (operation == QLatin1String("lend")) {
+                ToolOps::Lending l = lending(stored, "扳手");
+                QString *texts[] = {&l.bh, &l.mc, &l.jyr, &l.jyts, &l.jbr, &l.bz};
+                const QStringList names{"bh", "mc", "jyr", "jyts", "jbr", "bz"};
+                *texts[names.indexOf(field)] = value;
+                QCOMPARE(int(ToolOps::lend(l)), int(ToolOps::LendResult::Lent));
+            } else {
+                ToolOps::Tool t;
+                t.id = operation == QLatin1String("edit") ? stored : 0;
+                t.bh = "G-02";
+                t.mc = "锤子";
+                t.sl = Decimal(1);
+                QString *texts[] = {&t.bh, &t.mc, &t.bxq, &t.ghs, &t.bgy, &t.jczq, &t.bz};
+                const QStringList names{"bh", "mc", "bxq", "ghs", "bgy", "jczq", "bz"};
+                if (field == QLatin1String("sl"))
+                    t.sl = Decimal::fromString(value);
+                else if (field == QLatin1String("jz"))
+                    t.jz = Decimal::fromString(value);
+                else
+                    *texts[names.indexOf(field)] = value;
+                QCOMPARE(int(ToolOps::save(t)), int(ToolOps::SaveResult::Saved));
+            }
+        });
+        QCOMPARE(refused, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        // Accepted: the value is stored whole.
+        const QString table = operation == QLatin1String("lend") ? QStringLiteral("GJGL002") : QStringLiteral("GJGL001");
+        // The one lending, the edited tool, or the new tool beside the stored one.
+        const QString where = operation == QLatin1String("lend")   ? QStringLiteral("1 = 1")
+                            : operation == QLatin1String("edit") ? QStringLiteral("id = %1").arg(stored)
+                                                                   : QStringLiteral("id <> %1").arg(stored);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(field, table, where)).toString(), value);
+    }
+
     // Several workstations lend the same free tool at the same moment: one
     // lending is written, every other is refused.
     void concurrentLendOfOneTool()

@@ -8,6 +8,7 @@
 #include "core/common/Seams.h"
 #include "core/data/Sql.h"
 #include "core/data/Db.h"
+#include "core/data/DbError.h"
 #include "core/data/Settings.h"
 #include "core/data/TData.h"
 #include "services/CardLedger.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
@@ -323,4 +325,28 @@ qint64 TestSupport::issueCard(const QString &kh, const QString &amount, const QD
     if (MemberCardOps::issue(c) != MemberCardOps::IssueOutcome::Issued)
         qFatal("card not issued");
     return CardLedger::find(kh)->id;
+}
+
+QString TestSupport::refusalOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const DbError &e) {
+        return e.text();
+    }
+    return {};
+}
+
+QString TestSupport::rowsText(const QString &sql, const QVariantList &values)
+{
+    SqlQuery q;
+    q.run(sql, values);
+    QStringList rows;
+    while (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < q.raw().record().count(); ++i)
+            columns << q.text(i);
+        rows << columns.join(u'|');
+    }
+    return rows.join(u'\n');
 }

@@ -147,6 +147,12 @@ void clickButton(QWidget *form, const QString &name);
 // holds it; empty when there is none.
 QString captionOf(QWidget *form, const QString &name);
 
+// The refusal `run` raised (DbError's text); empty when it ran through.
+QString refusalOf(const std::function<void()> &run);
+// Every row of `sql`, its columns joined by "|", the rows by "\n": a
+// snapshot to compare before and after an operation.
+QString rowsText(const QString &sql, const QVariantList &values = {});
+
 // Finds a child by object name or fails the test.
 template <typename T>
 T *child(QObject *parent, const QString &name);
