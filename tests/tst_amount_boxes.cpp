@@ -2,11 +2,14 @@
 // whole groups of three, a lone sign or comma, a value beyond the money
 // limit) is refused with the box's own caption, the focus goes back to the
 // box and nothing is written; whole thousands groups are accepted. Driven
-// offscreen by object names on the asset, money-book, insurance-kind and
-// policy dialogs, checked in the database.
+// offscreen by object names on the asset, disposal, wage-payment,
+// money-book, insurance-kind and policy dialogs, checked in the database.
 #include "TestSupport.h"
 
 #include "accounts/TForm_zwgl_fykz_add.h"
+#include "accounts/TForm_zwgl_gzhs_zfgz_one.h"
+#include "accounts/TForm_zwgl_zcjs.h"
+#include "accounts/WageOps.h"
 #include "accounts/TForm_zwgl_zcadd.h"
 #include "services/TForm_bxgl_bxxzdy.h"
 #include "services/TF_bxdlr.h"
@@ -47,6 +50,20 @@ AmountDialog dialogOf(const QString &which)
                     return static_cast<QDialog *>(d);
                 },
                 "gjje", "RzBitBtn1", "购进金额", "ZYGL003", "gjje"};
+    if (which == "asset disposal")
+        return {[] {
+                    auto *d = new TForm_zwgl_zcjs;
+                    d->setAsset(0, "Z1", "车床", "C6");
+                    return static_cast<QDialog *>(d);
+                },
+                "sdje", "RzBitBtn1", "所得金额", "ZYGL004", "sdje"};
+    if (which == "wage payment")
+        return {[] {
+                    auto *d = new TForm_zwgl_gzhs_zfgz_one;
+                    d->setNewPayment(WagePayMonth{2024, 3, QDate(2024, 3, 15), "现金", "店长"}, 0, Decimal(3000));
+                    return static_cast<QDialog *>(d);
+                },
+                "zfje", "Btn_1", "支付金额", "ZYGL002", "sfje"};
     if (which == "expense")
         return {[] {
                     auto *d = new TForm_zwgl_fykz_add;
@@ -85,7 +102,7 @@ private slots:
     void cleanupTestCase() { m_db.reset(); }
     void init()
     {
-        for (const char *table : {"ZYGL003", "ZYGL005", "BXGL003", "bxmain"})
+        for (const char *table : {"ZYGL002", "ZYGL003", "ZYGL004", "ZYGL005", "BXGL003", "bxmain"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
@@ -104,6 +121,13 @@ private slots:
             QTest::newRow((d + ", comma inside a group").constData()) << dialog << "1,2" << noNumber.arg(caption) << QString();
             QTest::newRow((d + ", beyond the limit").constData()) << dialog << "99999999999999" << beyond.arg(caption) << QString();
             QTest::newRow((d + ", whole groups").constData()) << dialog << "1,234.5" << QString() << "1234.50";
+        }
+        // Refused before the asset or the employee is looked at.
+        for (const QString dialog : {"asset disposal", "wage payment"}) {
+            const QString caption = dialogOf(dialog).caption;
+            const QByteArray d = dialog.toUtf8();
+            QTest::newRow((d + ", comma inside a group").constData()) << dialog << "1,2" << noNumber.arg(caption) << QString();
+            QTest::newRow((d + ", beyond the limit").constData()) << dialog << "99999999999999" << beyond.arg(caption) << QString();
         }
         QTest::newRow("asset, a sign alone") << "asset" << "-" << noNumber.arg("购进金额") << QString();
         QTest::newRow("expense, a comma alone") << "expense" << "," << noNumber.arg("支付金额") << QString();
