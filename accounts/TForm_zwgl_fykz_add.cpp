@@ -68,9 +68,10 @@ void TForm_zwgl_fykz_add::RzBitBtn1Click()
         return;
     }
     MoneyEntry e;
+    if (!ReadAmountOrRefuse(je, m_book.amountLabel, e.je))
+        return;
     e.id = m_id;
     e.fymc = fymc->text();
-    e.je = je->valueOrZero();
     e.zffs = zffs->currentText();
     e.jbr = jbr->currentText();
     e.rq = rq->date();

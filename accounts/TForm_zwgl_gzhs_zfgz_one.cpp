@@ -46,7 +46,9 @@ void TForm_zwgl_gzhs_zfgz_one::setPayment(qint64 paymentId, const Decimal &paid,
 
 void TForm_zwgl_gzhs_zfgz_one::Btn_1Click()
 {
-    const Decimal amount = zfje->valueOrZero();
+    Decimal amount;
+    if (!ReadAmountOrRefuse(zfje, QStringLiteral("支付金额"), amount))
+        return;
     if (amount.isZero()) {
         ShowMessageBox(QStringLiteral("[支付金额]不能为零!"));
         zfje->setFocus();

@@ -77,12 +77,13 @@ void TForm_zwgl_zcadd::RzBitBtn1Click()
         return;
     }
     AssetRow a;
+    if (!ReadAmountOrRefuse(gjje, QStringLiteral("购进金额"), a.gjje))
+        return;
     a.id = m_id;
     a.rzrq = rzrq->date();
     a.zcbh = zcbh->text();
     a.zcmc = zcmc->text();
     a.ggxh = ggxh->text();
-    a.gjje = gjje->valueOrZero();
     a.ssbm = ssbm->currentText();
     a.dqzk = dqzk->currentText();
     a.cfwz = cfwz->text();

@@ -54,12 +54,13 @@ void TForm_zwgl_zcjs::setAsset(qint64 id, const QString &number, const QString &
 void TForm_zwgl_zcjs::RzBitBtn1Click()
 {
     AssetDisposal d;
+    if (!ReadAmountOrRefuse(sdje, QStringLiteral("所得金额"), d.sdje))
+        return;
     d.zcbh = zcbh->text();
     d.zcmc = zcmc->text();
     d.ggxh = ggxh->text();
     d.jsrq = jsrq->date();
     d.jsfs = jsfs->currentText();
-    d.sdje = sdje->valueOrZero();
     d.bz = bz->toPlainText();
     if (!RunAction([&] { FixedAssetOps::dispose(m_id, d); }))
         return;

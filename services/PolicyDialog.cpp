@@ -108,22 +108,22 @@ void PolicyDialog::SpeedButton1Click()
         tbxz->setPlainText(chooser.chosenText());
 }
 
-PolicyOps::Policy PolicyDialog::fromBoxes() const
+bool PolicyDialog::fromBoxes(PolicyOps::Policy &p) const
 {
-    PolicyOps::Policy p;
+    const QString caption = QStringLiteral("金额");
+    if (!ReadAmountOrRefuse(sybxje, caption, p.sybxje) || !ReadAmountOrRefuse(jqbxje, caption, p.jqxje)
+        || !ReadAmountOrRefuse(kje, caption, p.kje))
+        return false;
     p.bbxr = bbxr->text();
     p.bxrq = bxrq->date();
     p.ch = ch->text();
     p.cx = cx->currentText();
     p.sybxdh = sybxdh->text();
-    p.sybxje = sybxje->valueOrZero();
     p.jqxdh = jqbxdh->text();
-    p.jqxje = jqbxje->valueOrZero();
     p.tbxz = tbxz->toPlainText();
     p.rykh = rykh->text();
-    p.kje = kje->valueOrZero();
     p.paid = fkfs_1->isChecked();
-    return p;
+    return true;
 }
 
 void PolicyDialog::intoBoxes(const PolicyOps::Policy &p)

@@ -28,8 +28,9 @@ protected:
 
     // Fills the model list from the manager's models. Raises DbError.
     void loadModels();
-    // The boxes as a policy (id 0).
-    PolicyOps::Policy fromBoxes() const;
+    // The boxes as a policy (id 0); false, after telling why, when an
+    // amount box holds no valid amount.
+    bool fromBoxes(PolicyOps::Policy &p) const;
     // Writes a policy into the boxes.
     void intoBoxes(const PolicyOps::Policy &p);
 

@@ -18,7 +18,9 @@ TF_bxdlr::TF_bxdlr(QWidget *parent)
 
 void TF_bxdlr::btnsaveClick()
 {
-    PolicyOps::Policy p = fromBoxes();
+    PolicyOps::Policy p;
+    if (!fromBoxes(p))
+        return;
     if (!RunAction([&] { PolicyOps::add(p); }))
         return;
     // Ready for the next policy of the same card holder.

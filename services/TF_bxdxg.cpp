@@ -22,7 +22,9 @@ void TF_bxdxg::setPolicyId(qint64 id)
 
 void TF_bxdxg::btnsaveClick()
 {
-    PolicyOps::Policy edited = fromBoxes();
+    PolicyOps::Policy edited;
+    if (!fromBoxes(edited))
+        return;
     edited.id = m_loaded.id;
     // A policy stored without a date shows today; left so, it keeps no date.
     if (!m_loaded.bxrq.isValid() && edited.bxrq == m_shownDate)

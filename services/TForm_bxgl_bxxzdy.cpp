@@ -101,8 +101,11 @@ void TForm_bxgl_bxxzdy::Btn_1Click()
 {
     if (!Btn_1->isEnabled())
         return;
+    Decimal amount;
+    if (!ReadAmountOrRefuse(bxje, QStringLiteral("保险金额"), amount))
+        return;
     InsuranceKindOps::Result result = InsuranceKindOps::Result::Done;
-    if (!RunAction([this, &result] { result = InsuranceKindOps::add(mc->text(), bxje->valueOrZero()); }))
+    if (!RunAction([&] { result = InsuranceKindOps::add(mc->text(), amount); }))
         return;
     if (result != InsuranceKindOps::Result::Done) {
         ShowMessageBox(InsuranceKindOps::addMessage(result), QStringLiteral("1"), QStringLiteral("1"));
@@ -127,8 +130,11 @@ void TForm_bxgl_bxxzdy::Btn_2Click()
     const qint64 id = m_chosen->id();
     if (id == 0)
         return;
+    Decimal amount;
+    if (!ReadAmountOrRefuse(bxje, QStringLiteral("保险金额"), amount))
+        return;
     InsuranceKindOps::Result result = InsuranceKindOps::Result::Done;
-    if (!RunAction([&] { result = InsuranceKindOps::change(id, mc->text(), bxje->valueOrZero()); }))
+    if (!RunAction([&] { result = InsuranceKindOps::change(id, mc->text(), amount); }))
         return;
     if (result != InsuranceKindOps::Result::Done) {
         ShowMessageBox(InsuranceKindOps::changeMessage(result), QStringLiteral("1"), QStringLiteral("1"));
