@@ -1,5 +1,6 @@
 #include "masterdata/DocumentEntryFrame.h"
 
+#include "core/common/EntryChecks.h"
 #include "core/common/ErrorBoundary.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
@@ -243,7 +244,7 @@ bool DocumentEntryFrame::headComplete()
     const QStringList names = {m_party.name, QStringLiteral("付款方式"), QStringLiteral("发票类型")};
     for (int i = 0; i < required.size(); ++i) {
         if (required[i].second.isEmpty()) {
-            ShowMessageBox(QStringLiteral("[") + names[i] + QStringLiteral("]不能为空!"));
+            ShowMessageBox(EntryChecks::emptyText(names[i]));
             required[i].first->setFocus();
             return false;
         }

@@ -339,7 +339,9 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
                                           const PurchaseHead &head, const PurchaseSettlement &s,
                                           const PurchasePostingRules &rules)
 {
-    // What the settlement dialog's amount boxes take.
+    // What the screen checks before it opens the settlement, and what the
+    // dialog's amount boxes take.
+    EntryChecks::settledHead(QStringLiteral("供应商名称"), head.gysmc, head.fkfs, head.fplx);
     EntryChecks::withinLimit(QStringLiteral("运输费"), s.freight);
     EntryChecks::withinLimit(family.stock == PurchaseFamily::StockEffect::OutOf ? QStringLiteral("本次收款")
                                                                                 : QStringLiteral("本次付款"),
@@ -381,7 +383,9 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
 
 void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const PurchaseHead &head, const OrderSettlement &s)
 {
-    // What the order's settlement dialog boxes take.
+    // What the screen checks before it opens the settlement, and what the
+    // order's settlement dialog boxes take.
+    EntryChecks::settledHead(QStringLiteral("供应商名称"), head.gysmc, head.fkfs, head.fplx);
     for (const auto &[caption, value] : {std::pair{"运输方式", &s.ysfs}, {"包装方式", &s.bzfs}, {"到站地点", &s.dhdd}})
         EntryChecks::text(QString::fromUtf8(caption), *value);
     Transaction tx(doc.conn);

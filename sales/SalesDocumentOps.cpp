@@ -486,8 +486,10 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
     const SalesDialogKind *kind = SalesDialogKind::of(family);
     if (!kind)
         throw DbError(QStringLiteral("此单据不能在这里开单!"));
-    // What the head boxes and the settlement dialog's amount boxes take,
-    // before anything is posted.
+    // What the screen checks before it opens the settlement, what the head
+    // boxes and the settlement dialog's amount boxes take, before anything
+    // is posted.
+    EntryChecks::settledHead(QStringLiteral("客户名称"), givenHead.khmc, givenHead.fkfs, givenHead.fplx);
     checkHead(givenHead);
     EntryChecks::withinLimit(QStringLiteral("总金额"), s.total);
     EntryChecks::withinLimit(QStringLiteral("优惠"), s.discount);

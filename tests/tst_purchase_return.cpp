@@ -267,6 +267,13 @@ private slots:
         QTest::newRow("return park, full summary") << "park" << "RT-001" << "bz" << fullText << "";
         QTest::newRow("receipt park, long remark") << "park" << "RK-009" << "bz" << longText << "[备注]不能超过200个字符!";
         QTest::newRow("receipt settle, long supplier") << "settle" << "RK-009" << "gysmc" << longText << "[供应商名称]不能超过200个字符!";
+        QTest::newRow("receipt settle, no supplier") << "settle" << "RK-009" << "gysmc" << " " << "[供应商名称]不能为空!";
+        QTest::newRow("receipt settle, no payment method") << "settle" << "RK-009" << "fkfs" << "" << "[付款方式]不能为空!";
+        QTest::newRow("receipt settle, no invoice type") << "settle" << "RK-009" << "fplx" << "" << "[发票类型]不能为空!";
+        QTest::newRow("return settle, no supplier") << "settle" << "RT-001" << "gysmc" << "" << "[供应商名称]不能为空!";
+        QTest::newRow("order settle, no supplier") << "settleOrder" << "DH-009" << "gysmc" << "" << "[供应商名称]不能为空!";
+        QTest::newRow("order settle, no invoice type") << "settleOrder" << "DH-009" << "fplx" << "" << "[发票类型]不能为空!";
+        QTest::newRow("return park, no supplier") << "park" << "RT-001" << "gysmc" << "" << "";
         QTest::newRow("receipt settle, freight beyond") << "settle" << "RK-009" << "freight" << "100000000000" << "[运输费]" + limit;
         QTest::newRow("receipt settle, payment beyond") << "settle" << "RK-009" << "payment" << "100000000000" << "[本次付款]" + limit;
         QTest::newRow("receipt settle, write-off beyond") << "settle" << "RK-009" << "writeOff" << "-100000000000"

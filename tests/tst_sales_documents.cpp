@@ -394,6 +394,11 @@ private slots:
                                                     << QStringLiteral("[%1]不能超过200个字符!").arg(QString::fromUtf8(t.caption));
         QTest::newRow("park, full remark") << "park" << kNumber << "bz" << fullText << "";
         QTest::newRow("settle, long customer") << "settle" << kNumber << "khmc" << longText << "[客户名称]不能超过200个字符!";
+        QTest::newRow("settle, no customer") << "settle" << kNumber << "khmc" << "  " << "[客户名称]不能为空!";
+        QTest::newRow("settle, no payment method") << "settle" << kNumber << "fkfs" << "" << "[付款方式]不能为空!";
+        QTest::newRow("settle, no invoice type") << "settle" << kNumber << "fplx" << "" << "[发票类型]不能为空!";
+        QTest::newRow("return settle, no customer") << "settle" << "TH-20240315-001" << "khmc" << "" << "[客户名称]不能为空!";
+        QTest::newRow("park, no customer") << "park" << kNumber << "khmc" << "" << "";
         QTest::newRow("settle, total beyond") << "settle" << kNumber << "total" << "100000000000" << "[总金额]" + limit;
         QTest::newRow("settle, discount beyond") << "settle" << kNumber << "discount" << "-100000000000" << "[优惠]" + limit;
         QTest::newRow("settle, freight beyond") << "settle" << kNumber << "freight" << "100000000000" << "[运输费]" + limit;

@@ -27,6 +27,11 @@ QString EntryChecks::soldAboveFetchedText()
     return QStringLiteral("[销售数量]不能大于[拿货数量]!");
 }
 
+QString EntryChecks::emptyText(const QString &caption)
+{
+    return QStringLiteral("[%1]不能为空!").arg(caption);
+}
+
 void EntryChecks::withinLimit(const QString &caption, const Decimal &value)
 {
     if (!value.withinLimit())
@@ -81,4 +86,12 @@ void EntryChecks::soldWithinFetched(const Decimal &sold, const Decimal &fetched)
 {
     if (sold > fetched)
         throw DbError(soldAboveFetchedText());
+}
+
+void EntryChecks::settledHead(const QString &partyCaption, const QString &party, const QString &method,
+                              const QString &invoiceType)
+{
+    required(party, emptyText(partyCaption));
+    required(method, emptyText(QStringLiteral("付款方式")));
+    required(invoiceType, emptyText(QStringLiteral("发票类型")));
 }

@@ -24,6 +24,7 @@ QString notNegativeText(const QString &caption); // "[caption]不能为负数!"
 QString notZeroText(const QString &caption);     // "[caption]不能为零!"
 QString textLengthText(const QString &caption);  // "[caption]不能超过200个字符!"
 QString soldAboveFetchedText();                  // "[销售数量]不能大于[拿货数量]!"
+QString emptyText(const QString &caption);       // "[caption]不能为空!"
 
 // Within the money limit (Decimal::limitMessage).
 void withinLimit(const QString &caption, const Decimal &value);
@@ -45,6 +46,10 @@ void required(const QString &value, const QString &refusal);
 // personCaption is "收款人" or "付款人", amountCaption "本次收款" or "本次付款".
 void settlementEntry(const QString &method, const QString &personCaption, const QString &person,
                      const Decimal &discount, const QString &amountCaption, const Decimal &amount);
+// The head of a purchase or sales document being settled, as the entry
+// screens check it: the party (captioned `partyCaption`), the payment method
+// and the invoice type are required, refused in that order with emptyText.
+void settledHead(const QString &partyCaption, const QString &party, const QString &method, const QString &invoiceType);
 // An urgent part: not more used or sold than was fetched.
 void soldWithinFetched(const Decimal &sold, const Decimal &fetched);
 
