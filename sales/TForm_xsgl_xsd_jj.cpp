@@ -172,7 +172,10 @@ void TForm_xsgl_xsd_jj::Btn_1Click()
     l.dw = dw->currentText().trimmed();
     const bool edit = m_mode == Mode::Edit;
     const auto caption = [](const QString &label) { return QString(label).remove(QLatin1Char(':')); };
-    if (!ReadAmountOrRefuse(sl, edit ? QStringLiteral("数量") : caption(m_kind.urgentQuantityCaption), l.sl)
+    // In the order of the form: fetched quantity, quantity, cost, price.
+    if ((!edit && !ReadAmountOrRefuse(sl_nh, QStringLiteral("拿货数量"), l.sl_nh))
+        || !ReadAmountOrRefuse(sl, edit ? QStringLiteral("数量") : caption(m_kind.urgentQuantityCaption), l.sl)
+        || (!edit && !ReadAmountOrRefuse(jhdj, QStringLiteral("拿货单价"), l.jhdj))
         || !ReadAmountOrRefuse(xsdj, edit ? QStringLiteral("单价") : caption(m_kind.urgentPriceCaption), l.xsdj))
         return;
     if (edit) {
@@ -187,9 +190,6 @@ void TForm_xsgl_xsd_jj::Btn_1Click()
         });
         return;
     }
-    if (!ReadAmountOrRefuse(sl_nh, QStringLiteral("拿货数量"), l.sl_nh)
-        || !ReadAmountOrRefuse(jhdj, QStringLiteral("拿货单价"), l.jhdj))
-        return;
     if (l.sl_nh.isZero()) {
         refuse(QStringLiteral("[拿货数量]不能为零!"), sl_nh);
         return;

@@ -381,6 +381,50 @@ private slots:
         QCOMPARE(headState(number), QString("1"));
     }
 
+    // A box whose text is no amount is refused with its caption on saving,
+    // focused, and no line is written (it was saved as 0 before).
+    void addDialogRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("fetched 1,2") << "sl_nh" << "1,2" << "[拿货数量]只能输入数字!";
+        QTest::newRow("sold comma alone") << "sl" << "," << "[销售数量]只能输入数字!";
+        QTest::newRow("price beyond the limit") << "xsdj" << "99999999999999" << Decimal::limitMessage("销售单价");
+        QTest::newRow("cost sign alone") << "jhdj" << "-" << "[拿货单价]只能输入数字!";
+    }
+    void addDialogRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        TForm_xsgl_xsd w;
+        w.show();
+        const QString number = w.number();
+        MessageSpy msgs;
+        ModalSpy modal;
+        QString text;
+        bool focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            typeInput(d, "pjmc", "水泵");
+            typeInput(d, "sl_nh", "2");
+            typeInput(d, "sl", "1");
+            typeInput(d, "jhdj", "10");
+            typeInput(d, "xsdj", "15");
+            typeInput(d, box, typed);
+            QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
+            text = msgs.lastText();
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            return static_cast<QDialog *>(d)->result();
+        };
+        QTest::mouseClick(child<QAbstractButton>(&w, "Btn_3"), Qt::LeftButton);
+        QTEST(text, "refusal");
+        QVERIFY(focused);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {number}).toInt(), 0);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL003 WHERE ywdh = ?", {number}).toInt(), 0);
+    }
+
     // A document holding only an urgent line is a document with lines: a
     // recall that takes another document over keeps it, parked in "1".
     void urgentOnlyDocumentSurvivesRecall()
