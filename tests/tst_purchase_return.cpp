@@ -13,6 +13,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -484,6 +485,50 @@ private slots:
         emit child<ListGrid>(&w, "GridEh_rkd")->rowActivated(0);
         QVERIFY(stayedOpen);
         QVERIFY(messages.texts().contains(message));
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {w.number()}).toInt(), 0);
+    }
+
+    // A quantity or price whose text is no amount is refused with its
+    // caption before the warehouse question, focused, and nothing is saved
+    // (a price was saved as 0 before).
+    void addDialogRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity 1,2") << "sl" << "1,2" << "[退回数量]只能输入数字!";
+        QTest::newRow("quantity sign alone") << "sl" << "-" << "[退回数量]只能输入数字!";
+        QTest::newRow("price comma alone") << "jhdj" << "," << "[退回单价]只能输入数字!";
+        QTest::newRow("price beyond the limit") << "jhdj" << "99999999999999" << Decimal::limitMessage("退回单价");
+    }
+    void addDialogRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        receiptHead("RK-001");
+        received();
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_thd w;
+        w.show();
+        queryReceived(&w, modal);
+        bool stayedOpen = false, focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            child<CurrencyEdit>(d, "sl")->setValue(Decimal(2));
+            child<CurrencyEdit>(d, box)->setText(typed);
+            click(d, "Btn_1");
+            stayedOpen = static_cast<QDialog *>(d)->result() == 0;
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            return int(QDialog::Rejected);
+        };
+        messages.answers << true;
+        emit child<ListGrid>(&w, "GridEh_rkd")->rowActivated(0);
+        QVERIFY(stayedOpen);
+        QVERIFY(focused);
+        QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM JHGL002 WHERE ywdh = ?", {w.number()}).toInt(), 0);
     }
 
