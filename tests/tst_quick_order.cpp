@@ -581,6 +581,44 @@ private slots:
             QCOMPARE(messages.lastText(), QString("[本次收款]不能大于[结算金额]!"));
     }
 
+    // A typed amount whose text is no amount is refused with its caption,
+    // focused, and the order stays unsettled (it settled with 0 before).
+    void settlementRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("received 1,2") << "wx_bcsk" << "1,2" << "[本次收款]只能输入数字!";
+        QTest::newRow("received comma alone") << "wx_bcsk" << "," << "[本次收款]只能输入数字!";
+        QTest::newRow("discount sign alone") << "wx_hxje" << "-" << "[优惠金额]只能输入数字!";
+        QTest::newRow("tax beyond the limit") << "wx_se" << "99999999999999" << Decimal::limitMessage("税额");
+    }
+    void settlementRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        const QString number = addOrder("WX-OLD-9", "1");
+        TForm_wxgl_kxkd w;
+        w.show();
+        QVERIFY(w.recallOrder(number, "京A12345", "1"));
+        ModalSpy modal;
+        MessageSpy messages;
+        bool focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            child<CurrencyEdit>(d, box)->setText(typed);
+            child<QPushButton>(d, "Btn_cx")->click();
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        child<QPushButton>(&w, "Btn_js")->click();
+        QTEST(messages.lastText(), "message");
+        QVERIFY(focused);
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE ywdh = ?", {number})), Decimal());
+    }
+
     // Settling a settled order again is refused once money was received on
     // it after the settlement; the receipts stay.
     void resettleKeepsReceipts()
