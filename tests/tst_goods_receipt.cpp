@@ -289,6 +289,47 @@ private slots:
         QVERIFY(child<ListGrid>(&w, "GridEh_rkd")->isEmpty());
     }
 
+    // A freight or payment whose text is no amount is refused with its
+    // caption, focused, and nothing is posted (it settled with 0 before).
+    void settleRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("freight 1,2") << "yfyf" << "1,2" << "[运输费]只能输入数字!";
+        QTest::newRow("freight sign alone") << "yfyf" << "-" << "[运输费]只能输入数字!";
+        QTest::newRow("payment comma alone") << "bcfk" << "," << "[本次付款]只能输入数字!";
+        QTest::newRow("payment beyond the limit") << "bcfk" << "99999999999999" << Decimal::limitMessage("本次付款");
+    }
+    void settleRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_jhgl_rkd w;
+        w.show();
+        const QString number = w.number();
+        addLine(&w, "P1", "机油", "10", "10");
+        setText(&w, "gysmc", "华通配件");
+        bool focused = false, stayedOpen = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            setText(d, box, typed);
+            click(d, "Btn_1");
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            stayedOpen = static_cast<QDialog *>(d)->result() == 0;
+            return 0;
+        };
+        click(&w, "Btn_kd");
+        QTEST(messages.lastText(), "message");
+        QVERIFY(focused);
+        QVERIFY(stayedOpen);
+        QCOMPARE(headState(number), QString("1")); // a receipt with lines, not settled
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM KCGL001").toInt(), 0);
+    }
+
     // Settling with freight 40, payment 120 and the rest written off; the
     // stock is posted, the head is done and a fresh number shown.
     void settleAtOnce()
