@@ -208,6 +208,50 @@ private slots:
         QCOMPARE(headValue(number, "rk_bs"), QString("1"));
     }
 
+    // A quantity or price whose text is no amount is refused with its
+    // caption, focused, and no line is written (a price was saved as 0).
+    void addLineRefusesTextThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity 1,2") << "sl" << "1,2" << "[数量]只能输入数字!";
+        QTest::newRow("quantity comma alone") << "sl" << "," << "[数量]只能输入数字!";
+        QTest::newRow("price sign alone") << "dj" << "-" << "[单价]只能输入数字!";
+        QTest::newRow("price beyond the limit") << "dj" << "99999999999999" << Decimal::limitMessage("单价");
+    }
+    void addLineRefusesTextThatIsNoAmount()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        addCustomer("王五", "WW", "", "", "0");
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, sl, jhdj, xsdj, ck, SOFT_ZFDMC) VALUES ('P1', '刹车片', 'SCP', 3, 5, 9, '主库', ?)",
+                  {kShop});
+        MessageSpy msgs;
+        ModalSpy modal;
+        TForm_xsgl_xsd w;
+        w.show();
+        const QString number = w.number();
+        pickCustomer(&w, "WW");
+        setText(&w, "pjbm", "P1");
+        auto *kc = child<ListGrid>(&w, "GridEh_kc");
+        QVERIFY(kc->isOpen());
+        bool focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            setText(d, box, typed);
+            QTest::mouseClick(child<QAbstractButton>(d, "Btn_1"), Qt::LeftButton);
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            return static_cast<QDialog *>(d)->result();
+        };
+        kc->setFocus();
+        QTest::keyClick(kc, Qt::Key_Return);
+        QTEST(msgs.lastText(), "message");
+        QVERIFY(focused);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM XSGL002 WHERE ywdh = ?", {number}).toInt(), 0);
+    }
+
 private:
     std::unique_ptr<FreshDatabase> m_db;
 };
