@@ -363,6 +363,46 @@ private slots:
         QCOMPARE(stock(row), dec("10"));
     }
 
+    // A typed amount whose text is no amount blocks the settlement with its
+    // caption and the focus on it; nothing moves (it settled with 0 before).
+    void badAmountBlocksSettling_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("received 1,2") << "khjs_je_bc" << "1,2" << "[本次收款]只能输入数字!";
+        QTest::newRow("received beyond the limit") << "khjs_je_bc" << "99999999999999" << Decimal::limitMessage("本次收款");
+        QTest::newRow("written off sign alone") << "khjs_je_yh" << "-" << "[核销金额]只能输入数字!";
+        QTest::newRow("written off comma alone") << "khjs_je_yh" << "," << "[核销金额]只能输入数字!";
+    }
+    void badAmountBlocksSettling()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0009", kPartsOut, row);
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_jsd w;
+        w.show();
+        bool focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            child<CurrencyEdit>(d, box)->setText(typed);
+            child<QPushButton>(d, "Btn_1")->click();
+            focused = QApplication::focusWidget() == child<CurrencyEdit>(d, box);
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "Btn_0");
+        QCOMPARE(headState(number), QString("4"));
+        QTEST(messages.lastText(), "message");
+        QVERIFY(focused);
+        QCOMPARE(stock(row), dec("10"));
+    }
+
     // Another workstation settles the order shown here: 返回接车 leaves it at
     // "5" and says so.
     void staleListRefused()
