@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <cerrno>
@@ -477,6 +478,10 @@ struct SqliteCopy {
 // once per list of versions in a database in memory).
 struct ProgramStructure {
     QSet<QString> tables; // lower-case names
+    // Every table's name as the schema files spell it and its stored (not
+    // generated) columns in order, by lower-case table name.
+    QHash<QString, QString> tableNames;
+    QHash<QString, QStringList> columns;
     // Every table, index, trigger and view by name: its type and SQL text.
     QHash<QString, QPair<QString, QString>> objects;
 };
@@ -498,11 +503,22 @@ ProgramStructure programStructure(const QList<int> &versions)
         QSqlQuery q = run(c.db(), QStringLiteral("SELECT type, name, sql FROM sqlite_master "
                                                  "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
         while (q.next()) {
-            if (q.value(0).toString() == QStringLiteral("table"))
+            if (q.value(0).toString() == QStringLiteral("table")) {
                 out.tables.insert(q.value(1).toString().toLower());
+                out.tableNames.insert(q.value(1).toString().toLower(), q.value(1).toString());
+            }
             out.objects.insert(q.value(1).toString(), qMakePair(q.value(0).toString(), q.value(2).toString()));
         }
         q.finish();
+        for (const QString &name : std::as_const(out.tableNames)) {
+            if (out.objects.value(name).second.startsWith(QStringLiteral("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
+                continue;
+            QSqlQuery cq = run(c.db(), QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid"), {name});
+            QStringList cols;
+            while (cq.next())
+                cols << cq.value(0).toString();
+            out.columns.insert(name.toLower(), cols);
+        }
         run(c.db(), QStringLiteral("ROLLBACK"));
     }
     known.insert(key, out);
@@ -732,7 +748,6 @@ struct RowBatch {
     std::vector<Cell> cells; // row after row, one cell per column
     QByteArray bytes;        // the text and blob values
     int rows = 0;
-    qint64 held = 0;         // memory held, counted against BatchQueue::kMaxHeldBytes
 
     void addBytes(Type type, const char *p, qsizetype n)
     {
@@ -831,32 +846,42 @@ void insertBatch(sqlite3 *file, sqlite3_stmt *insert, const RowBatch &batch, con
     }
 }
 
+// A backup of a PostgreSQL database (format 3) keeps the rows of every table
+// as COPY's text form, the server's own, in parts of about kPartBytes that
+// end at a row's end: table tarn_backup_rows of the file, beside
+// tarn_backup_tables naming each table's columns in the parts' order, their
+// server types and the table's identity counter. Writing them takes no
+// decoding and no b-tree of the rows, so the file keeps up with the
+// connections reading the server; a restore onto PostgreSQL hands the parts
+// to COPY as they are, one onto SQLite decodes them (decodeCopyRow).
+const QString kTablesTable = QStringLiteral("tarn_backup_tables");
+const QString kRowsTable = QStringLiteral("tarn_backup_rows");
+constexpr qsizetype kPartBytes = 4 << 20;
+
 // Rows of one table that one worker reads with one COPY: the whole table or
-// a range of its key. The pieces are written to the file in their order.
+// a range of its key.
 struct BackupPiece {
-    QString fileTable;
-    QString copy; // COPY (SELECT ...) TO STDOUT
-    QList<CopyKind> kinds;
-    int insert = 0; // which prepared insert writes the rows
+    QString table; // as the schema files spell it
+    QString copy;  // COPY (SELECT ...) TO STDOUT
 };
 
-// Decoded rows on their way from the workers to the thread writing the
-// file, per piece, under the worker group's mutex.
-struct BatchQueue {
-    struct Piece {
-        std::deque<std::unique_ptr<RowBatch>> batches;
-        bool complete = false;
+// Parts on their way from the workers to the thread writing the file.
+struct PartQueue {
+    struct Part {
+        int piece = 0;
+        int part = 0;
+        qint64 rows = 0;
+        QByteArray data;
     };
-    std::deque<Piece> pieces;
-    int writing = 0;          // the piece the writer waits for
-    qint64 heldBytes = 0;     // decoded and not yet written
-    static constexpr qint64 kMaxHeldBytes = 64 << 20;
+    std::deque<Part> parts;
+    int piecesDone = 0;   // pieces whose last part is in `parts` or written
+    qint64 heldBytes = 0; // read and not yet written
+    static constexpr qint64 kMaxHeldBytes = 128 << 20;
 };
 
 // Reads the rows of `piece` (number `index`) with COPY on `conn` and hands
-// them to the writer in batches. A worker ahead of the writer waits while
-// too much is held; the worker of the piece the writer waits for never does.
-void readPiece(PGconn *conn, const BackupPiece &piece, int index, BatchQueue &queue, WorkerGroup &group)
+// them to the writer in parts. A worker waits while too much is held.
+void readPiece(PGconn *conn, const BackupPiece &piece, int index, PartQueue &queue, WorkerGroup &group)
 {
     const auto drain = [&] {
         while (PGresult *more = PQgetResult(conn))
@@ -867,39 +892,43 @@ void readPiece(PGconn *conn, const BackupPiece &piece, int index, BatchQueue &qu
         const QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
         PQclear(res);
         drain();
-        throw BackupError(QStringLiteral("%1: %2").arg(piece.fileTable, text));
+        throw BackupError(QStringLiteral("%1: %2").arg(piece.table, text));
     }
     PQclear(res);
 
-    auto batch = std::make_unique<RowBatch>();
-    const auto hand = [&](bool complete) {
-        const qint64 size = batch->bytes.size() + qint64(batch->cells.size() * sizeof(RowBatch::Cell));
-        batch->held = size;
+    int part = 0;
+    qint64 rows = 0;
+    QByteArray data;
+    data.reserve(kPartBytes + (64 << 10));
+    const auto hand = [&](bool last) {
+        const qint64 size = data.size();
         {
             std::unique_lock<std::mutex> lock(group.mutex);
-            group.changed.wait(lock, [&] {
-                return group.stopped() || queue.writing == index || queue.heldBytes < BatchQueue::kMaxHeldBytes;
-            });
+            group.changed.wait(lock, [&] { return group.stopped() || queue.heldBytes < PartQueue::kMaxHeldBytes; });
             if (group.stopped())
                 throw BackupError(QStringLiteral("备份已中止"));
-            queue.heldBytes += size;
-            queue.pieces[size_t(index)].batches.push_back(std::move(batch));
-            queue.pieces[size_t(index)].complete = complete;
+            if (rows > 0) {
+                queue.heldBytes += size;
+                queue.parts.push_back({index, part++, rows, std::move(data)});
+            }
+            if (last)
+                ++queue.piecesDone;
         }
         group.changed.notify_all();
-        batch = std::make_unique<RowBatch>();
+        rows = 0;
+        data = QByteArray();
+        if (!last)
+            data.reserve(kPartBytes + (64 << 10));
     };
     for (;;) {
         char *line = nullptr;
         const int len = PQgetCopyData(conn, &line, 0);
         if (len < 0)
             break;
-        qsizetype size = len;
-        if (size > 0 && line[size - 1] == '\n')
-            --size;
-        decodeCopyRow(*batch, line, size, piece.kinds);
+        data.append(line, len);
         PQfreemem(line);
-        if (batch->rows == kRowsPerBatch)
+        ++rows;
+        if (data.size() >= kPartBytes)
             hand(false);
     }
     res = PQgetResult(conn);
@@ -908,20 +937,31 @@ void readPiece(PGconn *conn, const BackupPiece &piece, int index, BatchQueue &qu
     PQclear(res);
     drain();
     if (!ok)
-        throw BackupError(QStringLiteral("%1: %2").arg(piece.fileTable, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
+        throw BackupError(QStringLiteral("%1: %2").arg(piece.table, serverText.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : serverText));
     hand(true);
 }
 
-// PostgreSQL source: every table read in one REPEATABLE READ snapshot into a
-// SQLite file built from the shipped schema files of the same versions.
+// The settings under which COPY's text is written and read again: dates and
+// times as yyyy-MM-dd hh:mm:ss, bytes as hex, floating point numbers exact.
+const QStringList kCopySettings{QStringLiteral("SET LOCAL DateStyle TO ISO"), QStringLiteral("SET LOCAL bytea_output TO hex"),
+                                QStringLiteral("SET LOCAL extra_float_digits TO 3")};
+
+// A statement on a raw SQLite handle, with its error raised.
+void prepareOn(sqlite3 *db, const QString &sql, sqlite3_stmt **st)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), st, nullptr);
+    if (rc != SQLITE_OK)
+        sqliteFail(db, rc);
+}
+
+// PostgreSQL source: every program table read in one REPEATABLE READ
+// snapshot, shared by several connections, its rows kept as COPY's text.
 SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
 {
     ScopedConnection srcConn(source);
     const QSqlDatabase s = srcConn.db();
     run(s, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    // Dates and times in COPY's text as yyyy-MM-dd hh:mm:ss, bytes as hex.
-    run(s, QStringLiteral("SET LOCAL DateStyle TO ISO"));
-    run(s, QStringLiteral("SET LOCAL bytea_output TO hex"));
 
     QList<int> versions;
     {
@@ -934,6 +974,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         }
     }
     SchemaScript::requireShipped(versions);
+    const ProgramStructure ours = programStructure(versions);
 
     QHash<QString, PgTable> pgTables; // lower-case name -> table
     {
@@ -948,104 +989,88 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
             pgTables.insert(q.value(0).toString().toLower(),
                             {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toLongLong(), q.value(3).toString()});
     }
-
-    ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
-    const QSqlDatabase d = dstConn.db();
-    // No journal and no syncs while the file is built (finishFile puts it on
-    // the disk); the indexes made at the end are sorted on worker threads.
-    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
-    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
-    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
-    run(d, QStringLiteral("PRAGMA threads=4"));
-    run(d, QStringLiteral("BEGIN"));
-    SchemaScript::build(d, versions);
-
-    // The file carries no indexes of the schema's (a restore onto SQLite
-    // makes them, onto PostgreSQL the server does): the load is faster
-    // without them, and sorting them in SQLite's one writer took a third of
-    // the backup. Triggers are made again once the rows are in, so no
-    // trigger fires on copied rows.
-    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
-    takeOutIndexesAndTriggers(d, QStringLiteral("index"));
-    QMap<QString, QString> tables; // lower-case name -> name in the file
-    QSet<QString> autoincrement;
-    {
-        QSqlQuery q = run(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
-                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
-        while (q.next()) {
-            tables.insert(q.value(0).toString().toLower(), q.value(0).toString());
-            if (q.value(1).toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive))
-                autoincrement.insert(q.value(0).toString().toLower());
-        }
-    }
-    for (const QString &t : tables)
-        run(d, QStringLiteral("DELETE FROM ") + quoteIdentifier(t));
-    if (!autoincrement.isEmpty())
-        run(d, QStringLiteral("DELETE FROM sqlite_sequence"));
-
     // Tables that are not the program's stay out of the file.
     QStringList leftOut;
     for (auto it = pgTables.cbegin(); it != pgTables.cend(); ++it) {
-        if (!tables.contains(it.key()))
+        if (!ours.columns.contains(it.key()))
             leftOut << it->name;
     }
     leftOut.sort();
     if (!leftOut.isEmpty() && notice)
         notice(leftOut);
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-        if (!pgTables.contains(it.key()))
-            throw BackupError(QStringLiteral("数据库缺少表 %1,数据库结构与版本记录不符").arg(it.value()));
+    QStringList tables = ours.columns.keys(); // lower-case
+    tables.sort();
+    for (const QString &t : tables) {
+        if (!pgTables.contains(t))
+            throw BackupError(QStringLiteral("数据库缺少表 %1,数据库结构与版本记录不符").arg(ours.tableNames.value(t)));
     }
 
+    // Every column of the program's tables on the server, with its type.
+    struct PgColumn {
+        QString name;
+        bool generated = false;
+        QString type;
+    };
+    QHash<QString, QHash<QString, PgColumn>> pgColumns; // lower table -> lower column -> column
+    {
+        QSqlQuery q = run(s, QStringLiteral("SELECT c.relname, a.attname, a.attgenerated, t.typname FROM pg_attribute a "
+                                            "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "JOIN pg_type t ON t.oid = a.atttypid "
+                                            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"));
+        while (q.next())
+            pgColumns[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower(),
+                                                              {q.value(1).toString(), !q.value(2).toString().isEmpty(), q.value(3).toString()});
+    }
+    // Identity counters, so keys deleted before the backup are not handed
+    // out again after a restore.
+    QHash<QString, qint64> counters; // lower table -> last value
+    {
+        QSqlQuery q = run(s, QStringLiteral(
+            "SELECT c.relname, pg_sequence_last_value(pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname)::regclass) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname) IS NOT NULL"));
+        while (q.next()) {
+            if (!q.value(1).isNull())
+                counters.insert(q.value(0).toString().toLower(), std::max(counters.value(q.value(0).toString().toLower()), q.value(1).toLongLong()));
+        }
+    }
+
+    RawSqlite file(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // No journal and no syncs while the file is built (finishFile puts it on
+    // the disk); large pages hold the parts with few links.
+    file.exec(QStringLiteral("PRAGMA page_size=65536"));
+    file.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+    file.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    file.exec(QStringLiteral("BEGIN"));
+    file.exec(QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY NOT NULL, columns TEXT NOT NULL, types TEXT NOT NULL, counter INTEGER)")
+                  .arg(kTablesTable));
+    file.exec(QStringLiteral("CREATE TABLE %1 (piece INTEGER NOT NULL, part INTEGER NOT NULL, name TEXT NOT NULL, rows INTEGER NOT NULL, "
+                             "data BLOB NOT NULL, PRIMARY KEY (piece, part))").arg(kRowsTable));
+
     qint64 total = 0;
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
-        total += qint64(std::max(0.0, pgTables.value(it.key()).estimatedRows));
     // What each table's rows are read with: the whole table, or (a large
     // table with a single integer key) ranges of the key, which several
-    // workers read at once. The file is written piece after piece.
+    // workers read at once.
     QList<BackupPiece> pieces;
-    QStringList inserts;
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-        const QString fileTable = it.value();
-        const PgTable &pg = pgTables.value(it.key());
-
-        struct PgColumn {
-            QString name;
-            bool generated = false;
-            QString type;
-        };
-        QHash<QString, PgColumn> pgColumns; // lower -> column
-        {
-            QSqlQuery q = run(s, QStringLiteral("SELECT a.attname, a.attgenerated, t.typname FROM pg_attribute a "
-                                                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                "JOIN pg_type t ON t.oid = a.atttypid "
-                                                "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
-                              {pg.name});
-            while (q.next())
-                pgColumns.insert(q.value(0).toString().toLower(),
-                                 {q.value(0).toString(), !q.value(1).toString().isEmpty(), q.value(2).toString()});
+    for (const QString &key : std::as_const(tables)) {
+        const QString name = ours.tableNames.value(key);
+        const PgTable &pg = pgTables[key];
+        total += qint64(std::max(0.0, pg.estimatedRows));
+        QStringList names, pgCols, types;
+        for (const QString &column : ours.columns.value(key)) {
+            const PgColumn pc = pgColumns.value(key).value(column.toLower());
+            if (pc.name.isEmpty() || pc.generated)
+                throw BackupError(QStringLiteral("表 %1 的列 %2 与数据库不符").arg(name, column));
+            names << column;
+            pgCols << quoteIdentifier(pc.name);
+            types << pc.type;
         }
-        QStringList fileCols, pgCols;
-        QList<CopyKind> kinds;
-        {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
-            while (q.next()) {
-                if (q.value(1).toInt() != 0)
-                    continue; // generated: the file computes it again
-                const QString name = q.value(0).toString();
-                const PgColumn pc = pgColumns.value(name.toLower());
-                if (pc.name.isEmpty() || pc.generated)
-                    throw BackupError(QStringLiteral("表 %1 的列 %2 与数据库不符").arg(fileTable, name));
-                fileCols << quoteIdentifier(name);
-                pgCols << quoteIdentifier(pc.name);
-                kinds << copyKind(pc.type);
-            }
-        }
-        if (fileCols.isEmpty())
+        file.rows(QStringLiteral("INSERT INTO %1 (name, columns, types, counter) VALUES (?, ?, ?, ?)").arg(kTablesTable),
+                  {name, names.join(QLatin1Char('\t')), types.join(QLatin1Char('\t')),
+                   counters.contains(key) ? QString::number(counters.value(key)) : QString()});
+        if (names.isEmpty())
             continue;
-
-        const QString marks = QStringList(QList<QString>(fileCols.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-        inserts << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(fileTable), fileCols.join(QStringLiteral(", ")), marks);
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(pgCols.join(QStringLiteral(", ")), quoteIdentifier(pg.name));
         QList<QPair<qint64, qint64>> ranges;
         if (!pg.key.isEmpty() && pg.bytes > 2 * kBytesPerPiece) {
@@ -1058,12 +1083,11 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
             }
         }
         if (ranges.isEmpty()) {
-            pieces << BackupPiece{fileTable, QStringLiteral("COPY (%1) TO STDOUT").arg(select), kinds, int(inserts.size()) - 1};
+            pieces << BackupPiece{name, QStringLiteral("COPY (%1) TO STDOUT").arg(select)};
         } else {
             for (const auto &r : ranges)
-                pieces << BackupPiece{fileTable,
-                                      QStringLiteral("COPY (%1 WHERE %2 >= %3 AND %2 < %4) TO STDOUT").arg(select, quoteIdentifier(pg.key)).arg(r.first).arg(r.second),
-                                      kinds, int(inserts.size()) - 1};
+                pieces << BackupPiece{name, QStringLiteral("COPY (%1 WHERE %2 >= %3 AND %2 < %4) TO STDOUT")
+                                                .arg(select, quoteIdentifier(pg.key)).arg(r.first).arg(r.second)};
         }
     }
 
@@ -1080,65 +1104,59 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     // The work begins: what is committed from here on belongs to the next
     // backup, whichever connection reads the table.
     report(progress, 0, total);
-    sqlite3 *file = sqliteHandle(d);
-    std::vector<sqlite3_stmt *> prepared(size_t(inserts.size()), nullptr);
-    struct FinalizeAll {
-        std::vector<sqlite3_stmt *> &statements;
-        ~FinalizeAll()
-        {
-            for (sqlite3_stmt *st : statements)
-                sqlite3_finalize(st);
-        }
-    } finalizeAll{prepared};
-    for (int i = 0; i < inserts.size(); ++i) {
-        const QByteArray text = inserts.at(i).toUtf8();
-        if (sqlite3_prepare_v2(file, text.constData(), int(text.size()), &prepared[size_t(i)], nullptr) != SQLITE_OK)
-            throw BackupError(QString::fromUtf8(sqlite3_errmsg(file)));
-    }
+    sqlite3_stmt *insert = nullptr;
+    prepareOn(file.handle(), QStringLiteral("INSERT INTO %1 (piece, part, name, rows, data) VALUES (?, ?, ?, ?, ?)").arg(kRowsTable), &insert);
+    struct Finalize {
+        sqlite3_stmt *st;
+        ~Finalize() { sqlite3_finalize(st); }
+    } finalize{insert};
+    std::vector<QByteArray> pieceTables;
+    for (const BackupPiece &p : std::as_const(pieces))
+        pieceTables.push_back(p.table.toUtf8());
 
-    // Workers read and decode the pieces; this thread writes them into the
-    // file in order (SQLite has one writer), each insert prepared once, all
-    // in the one transaction of the file.
-    BatchQueue queue;
-    queue.pieces.resize(size_t(pieces.size()));
+    // Workers read the pieces; this thread writes the parts into the file
+    // as they come, all in the one transaction of the file.
+    PartQueue queue;
     WorkerGroup group;
     TaskCounter tasks(int(pieces.size()));
-    group.start(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
+    group.start(std::min<int>(kMaxWorkers, int(pieces.size())), [&](int) {
         PgConnection conn(source);
         conn.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         conn.exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
-        conn.exec(QStringLiteral("SET LOCAL DateStyle TO ISO"));
-        conn.exec(QStringLiteral("SET LOCAL bytea_output TO hex"));
+        for (const QString &setting : kCopySettings)
+            conn.exec(setting);
         for (int i; (i = tasks.next(group)) >= 0;)
             readPiece(conn.handle(), pieces.at(i), i, queue, group);
         conn.exec(QStringLiteral("COMMIT"));
     });
     qint64 done = 0;
     try {
-        for (int i = 0; i < pieces.size() && !group.stopped(); ++i) {
-            for (;;) {
-                std::unique_ptr<RowBatch> batch;
-                bool last = false;
-                {
-                    std::unique_lock<std::mutex> lock(group.mutex);
-                    auto &piece = queue.pieces[size_t(i)];
-                    group.changed.wait(lock, [&] { return group.stopped() || !piece.batches.empty(); });
-                    if (group.stopped())
-                        break;
-                    batch = std::move(piece.batches.front());
-                    piece.batches.pop_front();
-                    queue.heldBytes -= batch->held;
-                    last = piece.complete && piece.batches.empty();
-                    if (last)
-                        queue.writing = i + 1;
-                }
-                group.changed.notify_all();
-                insertBatch(file, prepared[size_t(pieces.at(i).insert)], *batch, pieces.at(i).fileTable);
-                done += batch->rows;
-                report(progress, done, total);
-                if (last)
+        for (;;) {
+            PartQueue::Part part;
+            {
+                std::unique_lock<std::mutex> lock(group.mutex);
+                group.changed.wait(lock, [&] {
+                    return group.stopped() || !queue.parts.empty() || queue.piecesDone == int(pieces.size());
+                });
+                if (group.stopped() || queue.parts.empty())
                     break;
+                part = std::move(queue.parts.front());
+                queue.parts.pop_front();
+                queue.heldBytes -= part.data.size();
             }
+            group.changed.notify_all();
+            const QByteArray &table = pieceTables[size_t(part.piece)];
+            sqlite3_bind_int(insert, 1, part.piece);
+            sqlite3_bind_int(insert, 2, part.part);
+            sqlite3_bind_text(insert, 3, table.constData(), int(table.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 4, part.rows);
+            sqlite3_bind_blob(insert, 5, part.data.constData(), int(part.data.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(insert);
+            sqlite3_reset(insert);
+            if (rc != SQLITE_DONE)
+                file.fail(rc);
+            done += part.rows;
+            report(progress, done, total);
         }
     } catch (...) {
         group.requestStop();
@@ -1150,33 +1168,8 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         throw;
     }
     group.finish();
-
-    // Autoincrement counters follow the server's sequences, so keys deleted
-    // before the backup are not handed out again after a restore.
-    {
-        QSqlQuery q = run(s, QStringLiteral(
-            "SELECT c.relname, pg_sequence_last_value(pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname)::regclass) "
-            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
-            "AND pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname) IS NOT NULL"));
-        while (q.next()) {
-            const QString key = q.value(0).toString().toLower();
-            if (q.value(1).isNull() || !autoincrement.contains(key))
-                continue;
-            const qint64 last = q.value(1).toLongLong();
-            QSqlQuery u = run(d, QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {last, tables.value(key)});
-            if (u.numRowsAffected() == 0)
-                run(d, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {tables.value(key), last});
-        }
-    }
     run(s, QStringLiteral("COMMIT"));
-    run(d, QStringLiteral("COMMIT"));
-
-    run(d, QStringLiteral("BEGIN"));
-    for (const auto &stmt : deferred)
-        run(d, stmt.second);
-    run(d, QStringLiteral("COMMIT"));
-    dstConn.close();
+    file.exec(QStringLiteral("COMMIT"));
     return SqliteCopy{versions, leftOut};
 }
 
@@ -1374,6 +1367,153 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     dstConn.close();
 }
 
+// A table of a server backup (format 3) as its description names it.
+struct PartsTable {
+    QString name;
+    QStringList columns;
+    QStringList types; // the server's type of each column
+    std::optional<qint64> counter;
+    qint64 rows = 0;
+};
+
+// The tables of a server backup, by lower-case name.
+QMap<QString, PartsTable> partsTables(RawSqlite &file)
+{
+    QMap<QString, PartsTable> out;
+    for (const QStringList &r : file.rows(QStringLiteral("SELECT name, columns, types, counter FROM %1").arg(kTablesTable))) {
+        PartsTable t;
+        t.name = r.value(0);
+        t.columns = r.value(1).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        t.types = r.value(2).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        if (t.types.size() != t.columns.size())
+            throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+        if (!r.value(3).isEmpty())
+            t.counter = r.value(3).toLongLong();
+        out.insert(t.name.toLower(), t);
+    }
+    for (const QStringList &r : file.rows(QStringLiteral("SELECT lower(name), SUM(rows) FROM %1 GROUP BY lower(name)").arg(kRowsTable))) {
+        auto it = out.find(r.value(0));
+        if (it != out.end())
+            it->rows = r.value(1).toLongLong();
+    }
+    return out;
+}
+
+// Builds the restored SQLite database in `tmp` from a server backup: the
+// structure from the program's own schema files of the backup's versions,
+// then the rows of the program's tables decoded from the parts' COPY text,
+// then the indexes and triggers.
+void buildSqliteFromParts(const QString &path, const Info &info, const QString &tmp, const Progress &progress)
+{
+    RawSqlite file(path, SQLITE_OPEN_READONLY);
+    const QMap<QString, PartsTable> fileTables = partsTables(file);
+
+    ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
+    const QSqlDatabase d = dstConn.db();
+    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
+    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
+    run(d, QStringLiteral("BEGIN"));
+    SchemaScript::build(d, info.schemaVersions);
+    // The load is faster without indexes, and no trigger fires on copied rows.
+    const QList<QPair<QString, QString>> triggers = takeOutIndexesAndTriggers(d, QStringLiteral("trigger"));
+    const QList<QPair<QString, QString>> deferred = takeOutIndexesAndTriggers(d, QStringLiteral("index")) + triggers;
+    QMap<QString, QString> tables; // lower-case name -> name in the rebuilt schema
+    {
+        QSqlQuery q = run(d, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (q.next())
+            tables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    }
+    for (const QString &t : std::as_const(tables))
+        run(d, QStringLiteral("DELETE FROM main.") + quoteIdentifier(t));
+    const bool hasSequence = run(d, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'")).next();
+    if (hasSequence)
+        run(d, QStringLiteral("DELETE FROM main.sqlite_sequence"));
+
+    qint64 total = 0;
+    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
+        if (tables.contains(it.key()))
+            total += it->rows;
+    }
+    sqlite3 *db = sqliteHandle(d);
+    qint64 done = 0;
+    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
+        // Only the rows of the program's own tables come along.
+        if (!tables.contains(it.key()) || it->columns.isEmpty())
+            continue;
+        const QString table = tables.value(it.key());
+        QSet<QString> ours; // stored (not generated) columns
+        {
+            QSqlQuery q = run(d, QStringLiteral("SELECT name FROM main.pragma_table_xinfo(?) WHERE hidden = 0"), {table});
+            while (q.next())
+                ours.insert(q.value(0).toString().toLower());
+        }
+        QStringList cols;
+        QList<CopyKind> kinds;
+        for (int c = 0; c < it->columns.size(); ++c) {
+            if (!ours.contains(it->columns.at(c).toLower()))
+                throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(it->name, it->columns.at(c)));
+            cols << quoteIdentifier(it->columns.at(c));
+            kinds << copyKind(it->types.at(c));
+        }
+        sqlite3_stmt *insert = nullptr;
+        prepareOn(db, QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                          .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")),
+                               QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))),
+                  &insert);
+        sqlite3_stmt *parts = nullptr;
+        try {
+            prepareOn(file.handle(), QStringLiteral("SELECT data FROM %1 WHERE name = ?1 ORDER BY piece, part").arg(kRowsTable), &parts);
+            const QByteArray name = it->name.toUtf8();
+            sqlite3_bind_text(parts, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+            int rc;
+            while ((rc = sqlite3_step(parts)) == SQLITE_ROW) {
+                const auto *p = static_cast<const char *>(sqlite3_column_blob(parts, 0));
+                const qsizetype n = sqlite3_column_bytes(parts, 0);
+                RowBatch batch;
+                for (qsizetype at = 0; at < n;) {
+                    const auto *end = static_cast<const char *>(std::memchr(p + at, '\n', size_t(n - at)));
+                    const qsizetype lineEnd = end ? end - p : n;
+                    decodeCopyRow(batch, p + at, lineEnd - at, kinds);
+                    at = lineEnd + 1;
+                    if (batch.rows == kRowsPerBatch) {
+                        insertBatch(db, insert, batch, table);
+                        done += batch.rows;
+                        report(progress, done, total);
+                        batch = RowBatch();
+                    }
+                }
+                insertBatch(db, insert, batch, table);
+                done += batch.rows;
+                report(progress, done, total);
+            }
+            if (rc != SQLITE_DONE)
+                file.fail(rc);
+        } catch (...) {
+            sqlite3_finalize(parts);
+            sqlite3_finalize(insert);
+            throw;
+        }
+        sqlite3_finalize(parts);
+        sqlite3_finalize(insert);
+        // Keys deleted before the backup are not handed out again.
+        if (hasSequence && it->counter) {
+            QSqlQuery u = run(d, QStringLiteral("UPDATE main.sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {*it->counter, table});
+            if (u.numRowsAffected() == 0)
+                run(d, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?, ? FROM main.sqlite_master "
+                                      "WHERE type = 'table' AND name = ? AND sql LIKE '%AUTOINCREMENT%'"),
+                    {table, *it->counter, table});
+        }
+    }
+    for (const auto &stmt : deferred)
+        run(d, stmt.second);
+    run(d, QStringLiteral("COMMIT"));
+    run(d, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    dstConn.close();
+}
+
 // The folder of a SQLite target, made when missing and rid of what a killed
 // restore left there; returns the name of a new temporary file beside the target.
 QString prepareSqliteTarget(const QFileInfo &ti)
@@ -1393,7 +1533,7 @@ void putInPlace(const QString &done, const QFileInfo &ti, TempFileGuard &guard)
     syncPath(ti.absolutePath(), true);
 }
 
-// A backup of format 1 onto SQLite: the structure built from the schema
+// A backup of format 1 or 3 onto SQLite: the structure built from the schema
 // files, the rows loaded into it.
 void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress,
                    const std::function<void()> &requireWhole)
@@ -1401,7 +1541,10 @@ void restoreSqlite(const QString &path, const Info &info, const QString &targetP
     const QFileInfo ti(targetPath);
     const QString tmp = prepareSqliteTarget(ti);
     TempFileGuard guard(tmp);
-    buildSqliteFromBackup(path, info, tmp, progress);
+    if (info.formatVersion >= kCopyTextFormatVersion)
+        buildSqliteFromParts(path, info, tmp, progress);
+    else
+        buildSqliteFromBackup(path, info, tmp, progress);
     // The backup's content was checked while it was read.
     requireWhole();
     putInPlace(tmp, ti, guard);
@@ -1617,7 +1760,76 @@ struct LoadPiece {
     QString copy;   // COPY ... FROM STDIN
     QString select; // the rows from the file
     qint64 rows = 0;
+    int piece = -1; // a server backup's piece, whose parts are sent as they are
 };
+
+// Sends the parts of piece `piece` of a server backup, COPY's text as the
+// server wrote it, into the server with `copy` (COPY ... FROM STDIN), in the
+// transaction the connection has open. `done` as for copyTableIn.
+void copyPartsIn(RawSqlite &file, PGconn *conn, const QString &copy, int piece, const QString &table,
+                 const std::function<void(qint64)> &done)
+{
+    const auto serverError = [&](PGresult *res) {
+        const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        return BackupError(text);
+    };
+    PGresult *res = PQexec(conn, copy.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        throw serverError(res);
+    PQclear(res);
+
+    sqlite3_stmt *st = nullptr;
+    QString failure;
+    bool corrupt = false;
+    const QByteArray text = QStringLiteral("SELECT rows, data FROM %1 WHERE piece = ?1 ORDER BY part").arg(kRowsTable).toUtf8();
+    int rc = sqlite3_prepare_v2(file.handle(), text.constData(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+    } else {
+        sqlite3_bind_int(st, 1, piece);
+        try {
+            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const qint64 rows = sqlite3_column_int64(st, 0);
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(st, 1));
+                const int n = sqlite3_column_bytes(st, 1);
+                if (n > 0 && PQputCopyData(conn, data, n) != 1)
+                    failure = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                else
+                    done(rows);
+            }
+            if (failure.isEmpty() && rc != SQLITE_DONE) {
+                failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
+                const int primary = rc & 0xff;
+                corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+            }
+        } catch (...) {
+            // Stopped: the COPY is ended as failed.
+            sqlite3_finalize(st);
+            PQputCopyEnd(conn, "stopped");
+            while (PGresult *more = PQgetResult(conn))
+                PQclear(more);
+            throw;
+        }
+    }
+    sqlite3_finalize(st);
+    if (PQputCopyEnd(conn, failure.isEmpty() ? nullptr : failure.toUtf8().constData()) != 1)
+        throw serverError(nullptr);
+    res = PQgetResult(conn);
+    if (!failure.isEmpty()) {
+        PQclear(res);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        throw BackupError(corrupt ? BackupError::Kind::Corrupt : BackupError::Kind::Failed, QStringLiteral("%1: %2").arg(table, failure));
+    }
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        throw serverError(res);
+    PQclear(res);
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+}
 
 // A table holding more rows than this is loaded in ranges by several
 // workers at once.
@@ -1708,11 +1920,24 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         qint64 rows = 0;
         qint64 minRowid = 0;
         qint64 maxRowid = 0;
+        QStringList columns; // a server backup's: the columns of its parts
     };
     QMap<QString, FileTable> fileTables; // lower -> table in the file
     QHash<QString, qint64> counters;     // lower -> autoincrement counter
     qint64 total = 0;
-    {
+    const bool parts = info.formatVersion >= kCopyTextFormatVersion;
+    QHash<QString, QList<QPair<int, qint64>>> partPieces; // lower -> the table's pieces with their rows
+    if (parts) {
+        RawSqlite file(path, SQLITE_OPEN_READONLY);
+        const QMap<QString, PartsTable> described = partsTables(file);
+        for (auto it = described.cbegin(); it != described.cend(); ++it) {
+            fileTables.insert(it.key(), FileTable{it->name, it->rows, 0, -1, it->columns});
+            if (it->counter)
+                counters.insert(it.key(), *it->counter);
+        }
+        for (const QStringList &r : file.rows(QStringLiteral("SELECT lower(name), piece, SUM(rows) FROM %1 GROUP BY piece").arg(kRowsTable)))
+            partPieces[r.value(0)] << qMakePair(r.value(1).toInt(), r.value(2).toLongLong());
+    } else {
         // A SQLite source's FTS5 tables (the search mirrors) and the tables
         // they keep are derived data that no server holds: left out of the
         // rows to load and of the progress total.
@@ -1807,11 +2032,13 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         }
         QStringList fileCols, pgCols;
         {
-            QSqlQuery q = run(b, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {fileTable});
-            while (q.next()) {
-                if (q.value(1).toInt() != 0)
-                    continue; // generated: the server computes it again
-                const QString name = q.value(0).toString();
+            QStringList names = it->columns;
+            if (!parts) {
+                QSqlQuery q = run(b, QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden = 0"), {fileTable});
+                while (q.next())
+                    names << q.value(0).toString(); // a generated column is computed again
+            }
+            for (const QString &name : std::as_const(names)) {
                 const PgColumn pc = pgColumns.value(name.toLower());
                 if (pc.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
@@ -1825,7 +2052,10 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         // the given values into identity columns as they are).
         const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(pgTable), pgCols.join(QStringLiteral(", ")));
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable));
-        if (it->rows <= kRowsPerPiece || it->maxRowid < it->minRowid) {
+        if (parts) {
+            for (const auto &piece : partPieces.value(it.key()))
+                pieces << LoadPiece{fileTable, copy, QString(), piece.second, piece.first};
+        } else if (it->rows <= kRowsPerPiece || it->maxRowid < it->minRowid) {
             pieces << LoadPiece{fileTable, copy, select, it->rows};
         } else {
             const auto ranges = rowidRanges(it->minRowid, it->maxRowid, it->rows);
@@ -1847,15 +2077,20 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         group.run(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
             PgConnection conn(target);
             conn.exec(QStringLiteral("SET synchronous_commit = off"));
+            conn.exec(QStringLiteral("SET DateStyle TO ISO"));
             RawSqlite file(path, SQLITE_OPEN_READONLY);
             for (int i; (i = tasks.next(group)) >= 0;) {
                 const LoadPiece &p = pieces.at(i);
                 conn.exec(QStringLiteral("BEGIN"));
-                copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, [&](qint64 rows) {
+                const auto done = [&](qint64 rows) {
                     if (group.stopped())
                         throw BackupError(QStringLiteral("还原已中止"));
                     group.done += rows;
-                });
+                };
+                if (p.piece >= 0)
+                    copyPartsIn(file, conn.handle(), p.copy, p.piece, p.fileTable, done);
+                else
+                    copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, done);
                 conn.exec(QStringLiteral("COMMIT"));
             }
         }, [&] { report(progress, group.done.load(), total); });
@@ -2068,7 +2303,7 @@ Info writeBackup(const DatabaseRef &source, const QString &databaseName, const Q
     TempFileGuard guard(tmp);
 
     Info info;
-    info.formatVersion = kFormatVersion;
+    info.formatVersion = source.isSqlite() ? kPagesFormatVersion : kCopyTextFormatVersion;
     info.databaseName = databaseName;
     info.createdAt = nowText();
     info.sourceEngine = source.isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
@@ -2221,7 +2456,7 @@ void restore(const QString &path, const DatabaseRef &target, const Progress &pro
     SchemaScript::requireShipped(info.schemaVersions);
     if (!target.isSqlite() && isServerDatabase(target.database))
         throw BackupError(QStringLiteral("%1 是数据库服务器自己的数据库,不能还原到这里").arg(target.database));
-    if (info.formatVersion >= 2 && target.isSqlite()) {
+    if (info.formatVersion == kPagesFormatVersion && target.isSqlite()) {
         restoreSqliteByPages(path, info, databaseBytes, expected, target.sqlitePath, progress);
         return;
     }

@@ -5,7 +5,8 @@
 // A backup file is a SQLite database holding every table of the backed-up
 // database with all its rows (on SQLite the database's own pages, copied with
 // the SQLite backup API; on PostgreSQL the rows read in one snapshot, shared
-// by several connections, into tables built from the shipped schema files), its
+// by several connections, kept as the server's COPY text in parts of a few
+// megabytes, with each table's columns and identity counter), its
 // autoincrement counters, and the table tarn_backup_meta naming the format,
 // its version, the schema versions the data was taken at, the source engine,
 // the database name and the time. After the database's last page a trailer
@@ -41,8 +42,12 @@
 namespace BackupFormat {
 
 // 1: a content checksum in the description; 2: the digest of the file's bytes
-// in a trailer (FileDigest.h). Both are read.
-inline constexpr int kFormatVersion = 2;
+// in a trailer (FileDigest.h), the file being the database itself; 3 (backups
+// of a PostgreSQL database): the same trailer, the rows kept as the server's
+// COPY text. All are read; the newest is kFormatVersion.
+inline constexpr int kFormatVersion = 3;
+inline constexpr int kPagesFormatVersion = 2;
+inline constexpr int kCopyTextFormatVersion = 3;
 // "TARN" in the SQLite header's application id.
 inline constexpr quint32 kApplicationId = 0x5441524E;
 inline const QString kFormatName = QStringLiteral("TARN-BACKUP");

@@ -305,7 +305,9 @@ private slots:
             QCOMPARE(int(header.at(19)), 1);
         }
         const BackupFormat::Info info = BackupFormat::inspect(path);
-        QCOMPARE(info.formatVersion, BackupFormat::kFormatVersion);
+        // A SQLite database is kept as its pages, a server's rows as the
+        // server's COPY text.
+        QCOMPARE(info.formatVersion, source == "pg" ? BackupFormat::kCopyTextFormatVersion : BackupFormat::kPagesFormatVersion);
         QCOMPARE(info.databaseName, QString("TARNDB"));
         QCOMPARE(info.sourceEngine, QString(source == "pg" ? "postgresql" : "sqlite"));
         QCOMPARE(info.schemaVersions, appliedVersions(src));
@@ -849,7 +851,7 @@ private slots:
         if (change == "byte") {
             QVERIFY(changeOneRowByte(path));
         } else if (change == "marked") {
-            editFile(path, "UPDATE tarn_backup_meta SET value = ? WHERE key = 'format_version'", {QString::number(BackupFormat::kFormatVersion)});
+            editFile(path, "UPDATE tarn_backup_meta SET value = ? WHERE key = 'format_version'", {QString::number(BackupFormat::kPagesFormatVersion)});
         }
         const QString tgt = newDatabaseLocator("fmt1");
         fdb.alsoDrop(tgt);
@@ -914,8 +916,8 @@ private slots:
         QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
-    // A restore stopped half-way (its progress report throws) changes
-    // nothing: the target keeps its rows and no temporary file stays.
+    // A restore stopped before it is done (its progress report throws)
+    // changes nothing: the target keeps its rows and no temporary file stays.
     void stoppedRestoreChangesNothing()
     {
         FreshDatabase fdb;
@@ -929,7 +931,10 @@ private slots:
         QCOMPARE(kindOf([&] {
                      BackupFormat::restore(path, BackupOps::databaseRef(tgt), [&](qint64 done, qint64 total) {
                          ++calls;
-                         if (done > 0 && done < total)
+                         // The first report of work done, which on a quick
+                         // load may already be the whole of the rows: the
+                         // indexes, keys and the swap are still to come.
+                         if (done > 0 && done <= total)
                              throw BackupError(QStringLiteral("stopped"));
                      });
                  }),
@@ -1044,10 +1049,21 @@ private slots:
             db.setDatabaseName(path);
             QVERIFY(db.open());
             SqlQuery q(db);
-            q.run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('shop_notes', 'zz_prices')");
-            QVERIFY(q.next());
-            QCOMPARE(q.integer(0), qint64(0));
-            q.run("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = ?", {"O'Brien"});
+            if (source == "pg") {
+                // A server's rows are kept as COPY text, a part per piece of a table.
+                q.run("SELECT COUNT(*) FROM tarn_backup_tables WHERE lower(name) IN ('shop_notes', 'zz_prices')");
+                QVERIFY(q.next());
+                QCOMPARE(q.integer(0), qint64(0));
+                q.run("SELECT COUNT(*) FROM tarn_backup_rows WHERE lower(name) IN ('shop_notes', 'zz_prices')");
+                QVERIFY(q.next());
+                QCOMPARE(q.integer(0), qint64(0));
+                q.run("SELECT COUNT(*) FROM tarn_backup_rows WHERE lower(name) = 'sjwh004' AND instr(data, CAST(? AS BLOB)) > 0", {"O'Brien"});
+            } else {
+                q.run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('shop_notes', 'zz_prices')");
+                QVERIFY(q.next());
+                QCOMPARE(q.integer(0), qint64(0));
+                q.run("SELECT COUNT(*) FROM SJWH004 WHERE yhmc = ?", {"O'Brien"});
+            }
             QVERIFY(q.next());
             QCOMPARE(q.integer(0), qint64(1));
             db.close();
