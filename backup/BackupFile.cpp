@@ -1905,10 +1905,14 @@ DeferredStructure takeOutPostgresIndexes(const QSqlDatabase &t)
 
 // Builds the restored database in `target`, a new empty database made for
 // it: the structure from the program's own schema files of the backup's
-// versions, then the rows of the program's tables, sent on several
-// connections at once, then the indexes and keys, made on several
-// connections at once, then fresh statistics. Whatever fails, the caller
+// versions, then the rows of the program's tables and the indexes, on
+// several connections at once, then the keys. Whatever fails, the caller
 // drops the database.
+//
+// The planner's statistics are gathered by the server's autovacuum in the
+// minute after, as after any bulk load (the restore leaves every table
+// counted as changed); gathering them here took longer than loading the
+// rows. A server whose autovacuum is off gets them from the restore.
 void loadPostgres(const QString &path, const Info &info, const DatabaseRef &target, const Progress &progress,
                   const std::function<void()> &requireWhole)
 {
@@ -2003,6 +2007,16 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     }
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" DISABLE TRIGGER USER"));
+    // Autovacuum stays off the tables while they are built: its locks would
+    // hold up an index build or a key (a second each, until it gives way).
+    // It is on again with the keys, and finds every table changed.
+    bool gatherStatistics = true;
+    {
+        QSqlQuery q = run(t, QStringLiteral("SELECT current_setting('autovacuum') = 'on' AND current_setting('track_counts') = 'on'"));
+        gatherStatistics = !(q.next() && q.value(0).toBool());
+    }
+    for (const QString &name : std::as_const(pgTables))
+        run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" SET (autovacuum_enabled = off)"));
     if (!pgTables.isEmpty()) {
         QStringList all;
         for (const QString &name : pgTables)
@@ -2067,89 +2081,132 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     std::stable_sort(pieces.begin(), pieces.end(), [](const LoadPiece &x, const LoadPiece &y) { return x.rows > y.rows; });
     run(t, QStringLiteral("COMMIT"));
 
-    // The rows, on several connections, each piece in a transaction of its
-    // own: the database is not the target's until the end, and a failure
-    // drops it whole, so no commit needs to wait for the disk. The checksum
-    // of the file is computed on a thread of its own meanwhile.
+    // The rows, the indexes and (with autovacuum off) the statistics, on
+    // several connections at once, as the work becomes ready: every piece
+    // of rows from the start (the largest first, so no connection is left
+    // with a large piece at the end), a table's index builds once all its
+    // rows are in (ahead of the remaining pieces, the largest tables' first:
+    // they are the longest chain), its statistics once its indexes are made
+    // (the statistics of an expression index come with its table's). Each
+    // piece of rows goes in in a transaction of its own: the database is not
+    // the target's until the end, and a failure drops it whole, so no commit
+    // needs to wait for the disk. The checksum of the file is computed on a
+    // thread of its own meanwhile.
     {
+        struct Work {
+            std::deque<int> pieces;                 // by index into `pieces`
+            std::deque<DeferredStructure::Index> indexes; // ready to build
+            std::deque<QString> statistics;         // lower-case tables ready for ANALYZE
+            QHash<QString, int> piecesLeft;         // lower-case table -> pieces not yet in
+            QHash<QString, QList<DeferredStructure::Index>> indexesOf;
+            QHash<QString, int> indexesLeft;        // lower-case table -> index builds not yet done
+            int left = 0;                           // tasks not yet done
+        } work;
+        const auto largerFirst = [&](const QString &x, const QString &y) {
+            const qint64 rx = fileTables.value(x).rows, ry = fileTables.value(y).rows;
+            return rx != ry ? rx > ry : x < y;
+        };
+        for (int i = 0; i < pieces.size(); ++i) {
+            work.pieces.push_back(i);
+            ++work.piecesLeft[pieces.at(i).fileTable.toLower()];
+        }
+        for (const DeferredStructure::Index &index : deferred.indexes) {
+            work.indexesOf[index.table] << index;
+            ++work.indexesLeft[index.table];
+        }
+        // A table whose rows are in (here: one without rows) has its indexes
+        // ready, or else its statistics.
+        const auto rowsAreIn = [&](const QString &table) {
+            const QList<DeferredStructure::Index> mine = work.indexesOf.value(table);
+            if (mine.isEmpty()) {
+                work.statistics.push_back(table);
+                return;
+            }
+            // Ready index builds stay in order of their tables' size.
+            auto at = std::find_if(work.indexes.begin(), work.indexes.end(),
+                                   [&](const DeferredStructure::Index &x) { return largerFirst(table, x.table); });
+            work.indexes.insert(at, mine.cbegin(), mine.cend());
+        };
+        QStringList tables = pgTables.keys();
+        for (auto it = work.indexesOf.cbegin(); it != work.indexesOf.cend(); ++it) {
+            if (!pgTables.contains(it.key()))
+                tables << it.key();
+        }
+        std::sort(tables.begin(), tables.end(), largerFirst);
+        for (const QString &table : std::as_const(tables)) {
+            if (work.piecesLeft.value(table) == 0)
+                rowsAreIn(table);
+        }
+        work.left = int(pieces.size() + deferred.indexes.size() + tables.size());
+
         WorkerGroup group;
-        TaskCounter tasks(int(pieces.size()));
-        group.run(std::min<int>(kMaxWorkers - 1, int(pieces.size())), [&](int) {
+        group.run(std::min<int>(kMaxWorkers, work.left), [&](int) {
             PgConnection conn(target);
             conn.exec(QStringLiteral("SET synchronous_commit = off"));
             conn.exec(QStringLiteral("SET DateStyle TO ISO"));
-            RawSqlite file(path, SQLITE_OPEN_READONLY);
-            for (int i; (i = tasks.next(group)) >= 0;) {
-                const LoadPiece &p = pieces.at(i);
-                conn.exec(QStringLiteral("BEGIN"));
-                const auto done = [&](qint64 rows) {
-                    if (group.stopped())
-                        throw BackupError(QStringLiteral("还原已中止"));
-                    group.done += rows;
-                };
-                if (p.piece >= 0)
-                    copyPartsIn(file, conn.handle(), p.copy, p.piece, p.fileTable, done);
-                else
-                    copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, done);
-                conn.exec(QStringLiteral("COMMIT"));
-            }
-        }, [&] { report(progress, group.done.load(), total); });
-        report(progress, group.done.load(), total);
-    }
-
-    // The indexes and keys, largest tables first, on several connections;
-    // then fresh statistics for the planner, a table per connection at a
-    // time, each table once its indexes are made (the statistics of an
-    // expression index come with its table's). A connection whose index
-    // builds are done goes on with the statistics of the tables that are
-    // ready while the others still build.
-    {
-        QList<DeferredStructure::Index> indexes = deferred.indexes;
-        std::stable_sort(indexes.begin(), indexes.end(), [&](const DeferredStructure::Index &x, const DeferredStructure::Index &y) {
-            return fileTables.value(x.table).rows > fileTables.value(y.table).rows;
-        });
-        QStringList tables = pgTables.keys();
-        std::sort(tables.begin(), tables.end(), [&](const QString &x, const QString &y) {
-            const qint64 rx = fileTables.value(x).rows, ry = fileTables.value(y).rows;
-            return rx != ry ? rx < ry : x < y;
-        });
-        QHash<QString, int> building; // lower-case table -> its index builds not yet done
-        for (const DeferredStructure::Index &index : indexes)
-            ++building[index.table];
-        WorkerGroup group;
-        TaskCounter tasks(int(indexes.size() + tables.size()));
-        group.run(std::min<int>(kMaxWorkers, int(indexes.size() + tables.size())), [&](int worker) {
-            // The last connection joins once the checksum of the file,
-            // computed on a thread of its own, is done (and found whole).
-            if (worker == kMaxWorkers - 1)
-                requireWhole();
-            PgConnection conn(target);
             conn.exec(QStringLiteral("SET maintenance_work_mem = '128MB'"));
-            // The connections are the work's share of the machine: no
-            // parallel workers of the server's beside them.
-            conn.exec(QStringLiteral("SET max_parallel_maintenance_workers = 0"));
-            for (int i; (i = tasks.next(group)) >= 0;) {
-                if (i < indexes.size()) {
-                    conn.exec(indexes.at(i).create);
-                    {
-                        std::lock_guard<std::mutex> lock(group.mutex);
-                        --building[indexes.at(i).table];
-                    }
-                    group.changed.notify_all();
-                    continue;
-                }
-                const QString &table = tables.at(i - int(indexes.size()));
+            RawSqlite file(path, SQLITE_OPEN_READONLY);
+            for (;;) {
+                enum class Kind { Piece, Index, Statistics } kind;
+                int piece = -1;
+                DeferredStructure::Index index;
+                QString table;
                 {
                     std::unique_lock<std::mutex> lock(group.mutex);
-                    group.changed.wait(lock, [&] { return group.stopped() || building.value(table) == 0; });
-                    if (group.stopped())
+                    group.changed.wait(lock, [&] {
+                        return group.stopped() || work.left == 0 || !work.indexes.empty() || !work.pieces.empty() || !work.statistics.empty();
+                    });
+                    if (group.stopped() || work.left == 0)
                         return;
+                    if (!work.indexes.empty()) {
+                        kind = Kind::Index;
+                        index = work.indexes.front();
+                        work.indexes.pop_front();
+                    } else if (!work.pieces.empty()) {
+                        kind = Kind::Piece;
+                        piece = work.pieces.front();
+                        work.pieces.pop_front();
+                    } else {
+                        kind = Kind::Statistics;
+                        table = work.statistics.front();
+                        work.statistics.pop_front();
+                    }
                 }
-                conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(table)));
+                if (kind == Kind::Piece) {
+                    const LoadPiece &p = pieces.at(piece);
+                    conn.exec(QStringLiteral("BEGIN"));
+                    const auto done = [&](qint64 rows) {
+                        if (group.stopped())
+                            throw BackupError(QStringLiteral("还原已中止"));
+                        group.done += rows;
+                    };
+                    if (p.piece >= 0)
+                        copyPartsIn(file, conn.handle(), p.copy, p.piece, p.fileTable, done);
+                    else
+                        copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, done);
+                    conn.exec(QStringLiteral("COMMIT"));
+                    table = p.fileTable.toLower();
+                } else if (kind == Kind::Index) {
+                    conn.exec(index.create);
+                    table = index.table;
+                } else if (gatherStatistics && pgTables.contains(table)) {
+                    conn.exec(QStringLiteral("ANALYZE ") + quoteIdentifier(pgTables.value(table)));
+                }
+                {
+                    std::lock_guard<std::mutex> lock(group.mutex);
+                    --work.left;
+                    if (kind == Kind::Piece && --work.piecesLeft[table] == 0)
+                        rowsAreIn(table);
+                    else if (kind == Kind::Index && --work.indexesLeft[table] == 0)
+                        work.statistics.push_back(table);
+                }
+                group.changed.notify_all();
             }
-        }, [&] { report(progress, total, total); });
+        }, [&] { report(progress, group.done.load(), total); });
     }
-
+    // The backup's content is checked (on its own thread, while the rows
+    // were read) before the database gets its keys and its name.
+    requireWhole();
     run(t, QStringLiteral("BEGIN"));
     for (const QString &stmt : deferred.attach)
         run(t, stmt);
@@ -2177,6 +2234,8 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
     }
     for (const QString &name : triggered)
         run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" ENABLE TRIGGER USER"));
+    for (const QString &name : std::as_const(pgTables))
+        run(t, QStringLiteral("ALTER TABLE ") + quoteIdentifier(name) + QStringLiteral(" RESET (autovacuum_enabled)"));
     run(t, QStringLiteral("COMMIT"));
     // The backup's content was checked while it was read; a changed file
     // never becomes the target.

@@ -24,12 +24,14 @@
 // database, copied and checked byte for byte, with every object that the
 // program's schema files do not make dropped (when the program's objects are
 // not exactly the schema files', and from a file of format 1, the rows are
-// loaded into a structure built from those files). A PostgreSQL target is
-// built from the shipped schema files of the backup's schema versions as a
+// loaded into a structure built from those files; from a file of format 3
+// the parts' COPY text is decoded into such a structure). A PostgreSQL target
+// is built from the shipped schema files of the backup's schema versions as a
 // new database under a temporary name, loaded with the rows of the
-// program's tables and, when complete, takes the target's name (an existing
-// target is renamed aside in the same transaction and dropped). A target
-// that other programs have open is refused.
+// program's tables (the parts of format 3 handed to COPY as they are) and,
+// when complete, takes the target's name (an existing target is renamed
+// aside in the same transaction and dropped). A target that other programs
+// have open is refused.
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupError.h"

@@ -22,7 +22,7 @@
 namespace BackupFormat::detail {
 
 // The most connections (and threads) a backup or restore uses at once.
-inline constexpr int kMaxWorkers = 5;
+inline constexpr int kMaxWorkers = 6;
 
 class PgConnection {
 public:

@@ -10,9 +10,10 @@
 // With TARN_BENCH_PG=host:port:login the same rows are also loaded once into
 // the PostgreSQL database tarn_bench (TARN_BENCH_PG_DB when set; the names
 // of the databases the benchmark makes beside it begin with it) on that
-// server, and the backup from it
-// and the restore into a new database on it are measured too, against the
-// same `cp` + fsync of the SQLite file holding the same rows.
+// server, and the backup from it and the restore of that backup into a new
+// database on it are measured too, against the same `cp` + fsync of the
+// SQLite file holding the same rows; and, once each, the restores from one
+// engine's backup onto the other.
 //
 // Beside the program's PostgreSQL steps, their bare counterparts on the same
 // database: every table read with `COPY ... TO STDOUT` through libpq into
@@ -277,7 +278,35 @@ void BM_Backup_Postgres(benchmark::State &state)
             });
 }
 
+// A backup of the server's database, written once per run for the restores.
+QString serverBackup()
+{
+    static const QString path = [] {
+        const QString p = benchDir() + QStringLiteral("/TARNDB_restore_source_pg");
+        removeAll(p);
+        BackupFormat::writeBackup(sourceOnServer(), benchDb(), p);
+        return p;
+    }();
+    return path;
+}
+
+// The server database's own backup into a new database on the server: what
+// pg_restore of pg_dump's file is compared with.
 void BM_Restore_Postgres(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    const QString backup = serverBackup();
+    const BackupFormat::DatabaseRef target = serverDatabase(benchDb() + QStringLiteral("_restored"));
+    if (BackupFormat::databaseExists(target))
+        BackupFormat::dropPostgresDatabase(target);
+    measure(state, QStringLiteral("restore postgresql"), QFileInfo(backup).size(),
+            [&] { BackupFormat::restore(backup, target); }, [&] { BackupFormat::dropPostgresDatabase(target); });
+}
+
+// The SQLite file's backup into a new database on the server (moving a shop
+// from one engine to the other).
+void BM_Restore_SqliteBackupToPostgres(benchmark::State &state)
 {
     if (!serverOrSkip(state))
         return;
@@ -285,8 +314,20 @@ void BM_Restore_Postgres(benchmark::State &state)
     const BackupFormat::DatabaseRef target = serverDatabase(benchDb() + QStringLiteral("_restored"));
     if (BackupFormat::databaseExists(target))
         BackupFormat::dropPostgresDatabase(target);
-    measure(state, QStringLiteral("restore postgresql"), QFileInfo(backup).size(),
+    measure(state, QStringLiteral("restore sqlite->pg"), QFileInfo(backup).size(),
             [&] { BackupFormat::restore(backup, target); }, [&] { BackupFormat::dropPostgresDatabase(target); });
+}
+
+// The server database's backup into a new SQLite file (the other way).
+void BM_Restore_PostgresBackupToSqlite(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    const QString backup = serverBackup();
+    const QString target = benchDir() + QStringLiteral("/restored_from_pg.db");
+    removeAll(target);
+    measure(state, QStringLiteral("restore pg->sqlite"), QFileInfo(backup).size(),
+            [&] { BackupFormat::restore(backup, BackupFormat::DatabaseRef::sqlite(target)); }, [&] { removeAll(target); });
 }
 
 // ---------------------------------------------------------------------------
@@ -684,6 +725,8 @@ BENCHMARK(BM_Backup_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_Restore_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Backup_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Restore_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Restore_SqliteBackupToPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Restore_PostgresBackupToSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
     ->Args({1, 0})->Args({1, 1})->Args({kBareConnections, 0})->Args({kBareConnections, 1});
 BENCHMARK(BM_Bare_SqliteBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
