@@ -944,6 +944,74 @@ private slots:
         QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A server's rows come back exactly from the COPY text the backup keeps,
+    // onto either engine: texts with tabs, line ends, backslashes and what
+    // looks like COPY's own marks, empty text beside NULL, and a table large
+    // enough to be read in several pieces and kept in several parts. The
+    // restored server database has its triggers on and autovacuum on its
+    // tables again, and its keys carry on after the backup's counter.
+    void serverRowsComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("onto postgresql") << "pg";
+        QTest::newRow("onto sqlite") << "sqlite";
+    }
+    void serverRowsComeBackExactly()
+    {
+        QFETCH(QString, target);
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        const QStringList texts{"tab\there", "line\nend", "cr\rlf", "back\\slash", "\\N", "\\.", "", "末尾\\", "a\\tb\t\\n"};
+        for (const QString &text : texts)
+            Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (?, 'copy')", {text});
+        Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (NULL, 'copy')");
+        // 12 MB read in several pieces, ranges of the key: one far key puts
+        // nearly all rows into the first piece, which is kept in several parts.
+        fillSystemLog(30000);
+        const qint64 far = 1000000000;
+        Sql::exec("INSERT INTO SJWH005 (id, ms) VALUES (?, 'far')", {far});
+        const auto before = dumpDatabase(fdb.locator());
+
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_copytext_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        QCOMPARE(BackupFormat::inspect(path).formatVersion, BackupFormat::kCopyTextFormatVersion);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "look");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            SqlQuery q(db);
+            q.run("SELECT COUNT(*), MAX(parts), SUM(rows) FROM (SELECT piece, COUNT(*) AS parts, SUM(rows) AS rows "
+                  "FROM tarn_backup_rows WHERE lower(name) = 'sjwh005' GROUP BY piece)");
+            QVERIFY(q.next());
+            QVERIFY2(q.integer(0) > 1, qPrintable(QString::number(q.integer(0))));
+            QVERIFY2(q.integer(1) > 1, qPrintable(QString::number(q.integer(1))));
+            QCOMPARE(q.integer(2), Sql::scalar("SELECT COUNT(*) FROM SJWH005").toLongLong());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("look");
+
+        const QString tgt = locatorOn(target, "copytgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+
+        Db::open(Db::kConn, tgt);
+        const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
+        QStringList read;
+        SqlQuery q;
+        q.run("SELECT ms FROM SJWH005 WHERE yh = 'copy' ORDER BY id");
+        while (q.next())
+            read << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+        QCOMPARE(read, texts + QStringList{"<null>"});
+        if (target == "pg") {
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace AND reloptions IS NOT NULL").toInt(), 0);
+            QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal AND tgenabled = 'D'").toInt(), 0);
+        }
+        QCOMPARE(Sql::insertReturningId("INSERT INTO SJWH005 (ms) VALUES ('after') RETURNING id"), far + 1);
+    }
+
     // A SQLite database whose structure is not exactly what the schema files
     // make (here an index of the program's dropped) is restored into the
     // structure the schema files make, with all its rows.
