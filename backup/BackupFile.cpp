@@ -734,9 +734,8 @@ QByteArray unescapeCopyField(const char *p, qsizetype n)
     return out;
 }
 
-// Rows decoded from COPY's text form, ready to be bound to a prepared
-// insert: a worker reading from the server fills them, the thread writing
-// the file binds them without further work.
+// Rows decoded from COPY's text form (the parts of a server backup), ready
+// to be bound to a prepared insert of a SQLite database.
 struct RowBatch {
     enum class Type : quint8 { Null, Integer, Real, Text, Blob };
     struct Cell {
