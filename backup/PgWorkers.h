@@ -21,7 +21,9 @@
 
 namespace BackupFormat::detail {
 
-// The most connections (and threads) a backup or restore uses at once.
+// The most worker connections (each on a thread of its own) a backup or
+// restore uses at once, as many as pg_restore -j6 uses; a backup's first
+// connection, which holds the snapshot they share, comes besides.
 inline constexpr int kMaxWorkers = 6;
 
 class PgConnection {
