@@ -1471,22 +1471,27 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
             while ((rc = sqlite3_step(parts)) == SQLITE_ROW) {
                 const auto *p = static_cast<const char *>(sqlite3_column_blob(parts, 0));
                 const qsizetype n = sqlite3_column_bytes(parts, 0);
+                // One batch's memory serves every batch of the part.
                 RowBatch batch;
+                batch.cells.reserve(size_t(kRowsPerBatch) * size_t(kinds.size()));
+                batch.bytes.reserve(std::min<qsizetype>(n, 1 << 20));
+                const auto flush = [&] {
+                    insertBatch(db, insert, batch, table);
+                    done += batch.rows;
+                    report(progress, done, total);
+                    batch.cells.clear();
+                    batch.bytes.resize(0); // keeps its capacity
+                    batch.rows = 0;
+                };
                 for (qsizetype at = 0; at < n;) {
                     const auto *end = static_cast<const char *>(std::memchr(p + at, '\n', size_t(n - at)));
                     const qsizetype lineEnd = end ? end - p : n;
                     decodeCopyRow(batch, p + at, lineEnd - at, kinds);
                     at = lineEnd + 1;
-                    if (batch.rows == kRowsPerBatch) {
-                        insertBatch(db, insert, batch, table);
-                        done += batch.rows;
-                        report(progress, done, total);
-                        batch = RowBatch();
-                    }
+                    if (batch.rows == kRowsPerBatch)
+                        flush();
                 }
-                insertBatch(db, insert, batch, table);
-                done += batch.rows;
-                report(progress, done, total);
+                flush();
             }
             if (rc != SQLITE_DONE)
                 file.fail(rc);
