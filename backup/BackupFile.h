@@ -2,12 +2,13 @@
 // The program's one portable backup format, written by the main program and
 // read by the restore tool.
 //
-// A backup file is a SQLite database holding every table of the backed-up
-// database with all its rows (on SQLite the database's own pages, copied with
-// the SQLite backup API; on PostgreSQL the rows read in one snapshot, shared
-// by several connections, kept as the server's COPY text in parts of a few
-// megabytes, with each table's columns and identity counter), its
-// autoincrement counters, and the table tarn_backup_meta naming the format,
+// A backup file is a SQLite database holding every program table of the
+// backed-up database with all its rows: of a SQLite database its own pages,
+// copied with the SQLite backup API or as the file's bytes (format 2), with
+// its autoincrement counters; of a PostgreSQL database the rows read in one
+// snapshot, shared by several connections, and kept as the server's COPY
+// text in parts of a few megabytes, with each table's columns and identity
+// counter (format 3). The table tarn_backup_meta names the format,
 // its version, the schema versions the data was taken at, the source engine,
 // the database name and the time. After the database's last page a trailer
 // carries the SHA-256 digest of all the file's bytes (FileDigest.h; format 1
