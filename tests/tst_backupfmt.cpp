@@ -1008,6 +1008,10 @@ private slots:
         if (target == "pg") {
             QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace AND reloptions IS NOT NULL").toInt(), 0);
             QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal AND tgenabled = 'D'").toInt(), 0);
+            // The restore leaves the statistics to autovacuum: the loaded
+            // table counts as changed until autovacuum has analysed it.
+            QVERIFY(Sql::scalar("SELECT COUNT(*) FROM pg_stat_user_tables WHERE relname = 'sjwh005' "
+                                "AND (n_mod_since_analyze > 0 OR last_autoanalyze IS NOT NULL OR last_analyze IS NOT NULL)").toInt() == 1);
         }
         QCOMPARE(Sql::insertReturningId("INSERT INTO SJWH005 (ms) VALUES ('after') RETURNING id"), far + 1);
     }
