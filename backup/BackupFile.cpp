@@ -1674,11 +1674,15 @@ void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
     }
 }
 
-// Streams the rows of `select` on `file` into the server with `copy`
-// (COPY ... FROM STDIN), in the transaction the connection has open.
-// `done` is told of the rows sent as the work goes on and may throw to stop.
-void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &select, const QString &table,
-                 const std::function<void(qint64)> &done)
+// Runs `copy` (COPY ... FROM STDIN) on `conn`, in the transaction the
+// connection has open, and feeds it from the rows of `select` on `file`
+// (its parameters set by `bind`): each row is handed to `row`, and `last`
+// runs after the last one; either returns the text of a failure to send,
+// which ends the COPY as failed. A failure of the file's own reads is
+// raised as Corrupt when the file is damaged.
+void copyIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &select, const QString &table,
+            const std::function<void(sqlite3_stmt *)> &bind, const std::function<QString(sqlite3_stmt *)> &row,
+            const std::function<QString()> &last)
 {
     const auto serverError = [&](PGresult *res) {
         const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
@@ -1700,37 +1704,18 @@ void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QStri
     if (rc != SQLITE_OK) {
         failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
     } else {
-        QByteArray buffer;
-        buffer.reserve(1 << 20);
-        const int n = sqlite3_column_count(st);
-        qint64 rows = 0;
-        const auto send = [&] {
-            if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
-                failure = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-            buffer.clear();
-            if (rows > 0 && failure.isEmpty())
-                done(rows);
-            rows = 0;
-        };
         try {
-            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-                for (int c = 0; c < n; ++c) {
-                    if (c > 0)
-                        buffer += '\t';
-                    appendCopyValue(buffer, st, c);
-                }
-                buffer += '\n';
-                ++rows;
-                if (buffer.size() >= (1 << 20) - 65536)
-                    send();
-            }
+            if (bind)
+                bind(st);
+            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW)
+                failure = row(st);
             if (failure.isEmpty() && rc != SQLITE_DONE) {
                 failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
                 const int primary = rc & 0xff;
                 corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
             }
             if (failure.isEmpty())
-                send();
+                failure = last();
         } catch (...) {
             // Stopped: the COPY is ended as failed.
             sqlite3_finalize(st);
@@ -1757,6 +1742,37 @@ void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QStri
         PQclear(more);
 }
 
+// Streams the rows of `select` on `file`, each formatted as COPY's text,
+// into the server with `copy`. `done` is told of the rows sent as the work
+// goes on and may throw to stop.
+void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &select, const QString &table,
+                 const std::function<void(qint64)> &done)
+{
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    qint64 rows = 0;
+    const auto send = [&]() -> QString {
+        if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+            return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        buffer.clear();
+        if (rows > 0)
+            done(rows);
+        rows = 0;
+        return {};
+    };
+    copyIn(file, conn, copy, select, table, {}, [&](sqlite3_stmt *st) -> QString {
+        const int n = sqlite3_column_count(st);
+        for (int c = 0; c < n; ++c) {
+            if (c > 0)
+                buffer += '\t';
+            appendCopyValue(buffer, st, c);
+        }
+        buffer += '\n';
+        ++rows;
+        return buffer.size() >= (1 << 20) - 65536 ? send() : QString();
+    }, send);
+}
+
 // Rows of one table of the backup file that one worker sends with one COPY:
 // the whole table, or a range of its rowids.
 struct LoadPiece {
@@ -1768,71 +1784,20 @@ struct LoadPiece {
 };
 
 // Sends the parts of piece `piece` of a server backup, COPY's text as the
-// server wrote it, into the server with `copy` (COPY ... FROM STDIN), in the
-// transaction the connection has open. `done` as for copyTableIn.
+// server wrote it, into the server with `copy`. `done` as for copyTableIn.
 void copyPartsIn(RawSqlite &file, PGconn *conn, const QString &copy, int piece, const QString &table,
                  const std::function<void(qint64)> &done)
 {
-    const auto serverError = [&](PGresult *res) {
-        const QString text = QStringLiteral("%1: %2").arg(table, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed());
-        PQclear(res);
-        while (PGresult *more = PQgetResult(conn))
-            PQclear(more);
-        return BackupError(text);
-    };
-    PGresult *res = PQexec(conn, copy.toUtf8().constData());
-    if (PQresultStatus(res) != PGRES_COPY_IN)
-        throw serverError(res);
-    PQclear(res);
-
-    sqlite3_stmt *st = nullptr;
-    QString failure;
-    bool corrupt = false;
-    const QByteArray text = QStringLiteral("SELECT rows, data FROM %1 WHERE piece = ?1 ORDER BY part").arg(kRowsTable).toUtf8();
-    int rc = sqlite3_prepare_v2(file.handle(), text.constData(), int(text.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
-    } else {
-        sqlite3_bind_int(st, 1, piece);
-        try {
-            while (failure.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-                const qint64 rows = sqlite3_column_int64(st, 0);
-                const auto *data = static_cast<const char *>(sqlite3_column_blob(st, 1));
-                const int n = sqlite3_column_bytes(st, 1);
-                if (n > 0 && PQputCopyData(conn, data, n) != 1)
-                    failure = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-                else
-                    done(rows);
-            }
-            if (failure.isEmpty() && rc != SQLITE_DONE) {
-                failure = QString::fromUtf8(sqlite3_errmsg(file.handle()));
-                const int primary = rc & 0xff;
-                corrupt = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-            }
-        } catch (...) {
-            // Stopped: the COPY is ended as failed.
-            sqlite3_finalize(st);
-            PQputCopyEnd(conn, "stopped");
-            while (PGresult *more = PQgetResult(conn))
-                PQclear(more);
-            throw;
-        }
-    }
-    sqlite3_finalize(st);
-    if (PQputCopyEnd(conn, failure.isEmpty() ? nullptr : failure.toUtf8().constData()) != 1)
-        throw serverError(nullptr);
-    res = PQgetResult(conn);
-    if (!failure.isEmpty()) {
-        PQclear(res);
-        while (PGresult *more = PQgetResult(conn))
-            PQclear(more);
-        throw BackupError(corrupt ? BackupError::Kind::Corrupt : BackupError::Kind::Failed, QStringLiteral("%1: %2").arg(table, failure));
-    }
-    if (PQresultStatus(res) != PGRES_COMMAND_OK)
-        throw serverError(res);
-    PQclear(res);
-    while (PGresult *more = PQgetResult(conn))
-        PQclear(more);
+    copyIn(file, conn, copy, QStringLiteral("SELECT rows, data FROM %1 WHERE piece = ?1 ORDER BY part").arg(kRowsTable), table,
+           [&](sqlite3_stmt *st) { sqlite3_bind_int(st, 1, piece); },
+           [&](sqlite3_stmt *st) -> QString {
+               const int n = sqlite3_column_bytes(st, 1);
+               if (n > 0 && PQputCopyData(conn, static_cast<const char *>(sqlite3_column_blob(st, 1)), n) != 1)
+                   return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+               done(sqlite3_column_int64(st, 0));
+               return {};
+           },
+           [] { return QString(); });
 }
 
 // A table holding more rows than this is loaded in ranges by several
@@ -1960,7 +1925,8 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         while (q.next())
             names << qMakePair(q.value(0).toString(), q.value(1).toBool());
         for (const auto &n : names) {
-            FileTable ft{n.first};
+            FileTable ft;
+            ft.name = n.first;
             QSqlQuery c = run(b, n.second ? QStringLiteral("SELECT COUNT(*), 0, -1 FROM %1").arg(quoteIdentifier(n.first))
                                           : QStringLiteral("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM %1").arg(quoteIdentifier(n.first)));
             if (c.next()) {

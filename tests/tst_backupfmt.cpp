@@ -982,7 +982,7 @@ private slots:
             QVERIFY(db.open());
             SqlQuery q(db);
             q.run("SELECT COUNT(*), MAX(parts), SUM(rows) FROM (SELECT piece, COUNT(*) AS parts, SUM(rows) AS rows "
-                  "FROM tarn_backup_rows WHERE lower(name) = 'sjwh005' GROUP BY piece)");
+                  "FROM tarn_backup_rows WHERE name = 'SJWH005' GROUP BY piece)");
             QVERIFY(q.next());
             QVERIFY2(q.integer(0) > 1, qPrintable(QString::number(q.integer(0))));
             QVERIFY2(q.integer(1) > 1, qPrintable(QString::number(q.integer(1))));
@@ -1129,7 +1129,7 @@ private slots:
                 q.run("SELECT COUNT(*) FROM tarn_backup_rows WHERE lower(name) IN ('shop_notes', 'zz_prices')");
                 QVERIFY(q.next());
                 QCOMPARE(q.integer(0), qint64(0));
-                q.run("SELECT COUNT(*) FROM tarn_backup_rows WHERE lower(name) = 'sjwh004' AND instr(data, CAST(? AS BLOB)) > 0", {"O'Brien"});
+                q.run("SELECT COUNT(*) FROM tarn_backup_rows WHERE name = 'SJWH004' AND instr(data, CAST(? AS BLOB)) > 0", {"O'Brien"});
             } else {
                 q.run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('shop_notes', 'zz_prices')");
                 QVERIFY(q.next());
