@@ -359,12 +359,10 @@ void BM_SettleQuickOrder(benchmark::State &state)
     in.totals = totals;
     in.paidNow = true;
     const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-    QuickSettlement s;
+    QuickSettlement s = QuickOrderOps::settlementOf(a);
     s.fkfs = QStringLiteral("现金");
     s.jsrq = QStringLiteral("2025-12-28");
     s.skr = QStringLiteral("李会计");
-    s.gsf = a.gsf, s.clf = a.clf, s.fjf = a.fjf, s.ysje = a.ysje, s.se = a.se, s.jsje = a.jsje, s.bcsk = a.bcsk;
-    s.jsje_dd = a.jsje_dd, s.jsje_dd_true = a.jsje_dd_true, s.se_dd = a.se_dd;
     const QString bareHead = QStringLiteral(
         "UPDATE WXGL001 SET rk_bs = '5', fkfs = ?, jsrq = ?, skr = ?, wxxm_jsje = ?, wxll_jsje = ?, fjfy_jsje = ?, wx_jsje = ?, "
         "khjs_je = ?, khjs_je_yjk = ? WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = '1'");

@@ -73,6 +73,14 @@ Decimal QuickOrderOps::faceReceived(const Decimal &faceAmount, const Decimal &fa
     return inWholeYuan ? wholeYuan(t) : t;
 }
 
+QuickSettlement QuickOrderOps::settlementOf(const SettlementAmounts &a)
+{
+    QuickSettlement s;
+    s.gsf = a.gsf, s.clf = a.clf, s.fjf = a.fjf, s.ysje = a.ysje, s.se = a.se, s.jsje = a.jsje, s.bcsk = a.bcsk;
+    s.jsje_dd = a.jsje_dd, s.jsje_dd_true = a.jsje_dd_true, s.se_dd = a.se_dd;
+    return s;
+}
+
 SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
 {
     const OrderTotals &t = in.totals;

@@ -77,6 +77,10 @@ namespace QuickOrderOps {
 // settlement dialog shows, computed as exact decimals. Whole-yuan rounding
 // takes an exact half to the even yuan.
 SettlementAmounts computeSettlement(const SettlementInputs &in);
+// A settlement carrying the computed amounts, the rest left to the caller
+// (the dialog then takes the tax, write-off, payment and discount from its
+// boxes).
+QuickSettlement settlementOf(const SettlementAmounts &a);
 // The whole-yuan rounding of the settlement: 1234.5 -> 1234, 1235.5 -> 1236.
 Decimal wholeYuan(const Decimal &amount);
 // 开单实收: the face amount less the face discount, in whole yuan when

@@ -173,15 +173,12 @@ void TForm_wxgl_kxkd_js_jdb::faceTrue()
 
 QuickSettlement TForm_wxgl_kxkd_js_jdb::values(bool face) const
 {
-    QuickSettlement s;
+    QuickSettlement s = QuickOrderOps::settlementOf(m_amounts);
     s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = m_claims.spy->currentText();
     s.bxgs = m_claims.bxgs->currentText(), s.sbcs = m_claims.sbcs->currentText();
     s.rate = wx_sl->currentIndex() >= 0 ? wx_sl->currentText() : QString();
-    s.gsf = m_amounts.gsf, s.clf = m_amounts.clf, s.fjf = m_amounts.fjf, s.ysje = m_amounts.ysje;
-    s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.jsje = m_amounts.jsje, s.bcsk = wx_bcsk->valueOrZero();
-    s.jsje_dd = m_amounts.jsje_dd, s.yhje_dd = wx_yhje_dd->valueOrZero(), s.jsje_dd_true = m_amounts.jsje_dd_true;
-    s.se_dd = m_amounts.se_dd;
+    s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.bcsk = wx_bcsk->valueOrZero(), s.yhje_dd = wx_yhje_dd->valueOrZero();
     s.face = face;
     return s;
 }

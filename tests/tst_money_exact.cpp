@@ -575,20 +575,10 @@ private slots:
         in.totals = t;
         in.paidNow = true;
         const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-        QuickSettlement s;
+        QuickSettlement s = QuickOrderOps::settlementOf(a);
         s.fkfs = QStringLiteral("现金");
         s.fplx = QStringLiteral("普通发票");
         s.jsrq = kToday.toString(QStringLiteral("yyyy-MM-dd"));
-        s.gsf = a.gsf;
-        s.clf = a.clf;
-        s.fjf = a.fjf;
-        s.ysje = a.ysje;
-        s.se = a.se;
-        s.jsje = a.jsje;
-        s.bcsk = a.bcsk;
-        s.jsje_dd = a.jsje_dd;
-        s.jsje_dd_true = a.jsje_dd_true;
-        s.se_dd = a.se_dd;
         QuickOrderOps::settle(key, state, *QuickOrderOps::loadHead(key), s, t);
 
         const QString head = QStringLiteral("SELECT %1 FROM WXGL001 WHERE ywdh = 'WX-5'");

@@ -521,22 +521,12 @@ private:
     // The quick settlement of the amounts `a` in cash, the insurer `bxgs`.
     static QuickSettlement cashSettlement(const SettlementAmounts &a, const QString &bxgs)
     {
-        QuickSettlement s;
+        QuickSettlement s = QuickOrderOps::settlementOf(a);
         s.fkfs = QStringLiteral("现金");
         s.fplx = QStringLiteral("普通发票");
         s.jsrq = kDay;
         s.skr = QStringLiteral("店长");
         s.bxgs = bxgs;
-        s.gsf = a.gsf;
-        s.clf = a.clf;
-        s.fjf = a.fjf;
-        s.ysje = a.ysje;
-        s.se = a.se;
-        s.jsje = a.jsje;
-        s.bcsk = a.bcsk;
-        s.jsje_dd = a.jsje_dd;
-        s.jsje_dd_true = a.jsje_dd_true;
-        s.se_dd = a.se_dd;
         return s;
     }
 
