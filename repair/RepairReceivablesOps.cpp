@@ -268,6 +268,25 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
          p.method, p.payee, p.date.toString(QStringLiteral("yyyy-MM-dd")), remark, login.ShopCode,
          login.OperatorCode, login.OperatorName},
         conn);
+    // What each order took of the receipt, by share: the cash journal counts
+    // a staged order's settlement as what its customer paid less these.
+    if (!changed.isEmpty()) {
+        const QString shareCode = p.share == ReceivableShare::Insurer    ? QStringLiteral("BX")
+                                  : p.share == ReceivableShare::Warranty ? QStringLiteral("SB")
+                                                                         : QStringLiteral("KH");
+        QStringList tuples;
+        QVariantList partValues;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Decimal part = result.allocation.received.at(i);
+            if (part.isZero())
+                continue;
+            tuples << QStringLiteral("(?, ?, ?, ?, CAST(? AS NUMERIC))");
+            partValues << result.receiptId << login.ShopCode << rows.at(i).ywdh << shareCode << part.toVariant();
+        }
+        Sql::exec(QStringLiteral("INSERT INTO tarn_receipt_part (receipt_id, SOFT_ZFDMC, ywdh, share, je) VALUES ")
+                      + tuples.join(QStringLiteral(", ")),
+                  partValues, conn);
+    }
     t.commit();
     result.outcome = ReceivablePaymentResult::Outcome::Paid;
     return result;
