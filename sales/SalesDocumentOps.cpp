@@ -108,7 +108,7 @@ QString writeHead(const SalesDocumentRef &doc, const SalesHead &head, SalesState
     QVariantList v{to};
     v << headValues(head) << doc.shop << doc.number;
     QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
-                + QStringLiteral(", zjje = (SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+                + QStringLiteral(", zjje = (SELECT ROUND(COALESCE(SUM(xsje), 0), 4) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
     if (!time.isNull()) {
         sql += QStringLiteral(", ywsj = ?");
         v << time;
