@@ -224,6 +224,8 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
     QString cases;
     QVariantList values;
     QVariantList changed;
+    QStringList partTuples;
+    QVariantList partValues; // ywdh, part of each order that receives anything
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Decimal part = result.allocation.received.at(i);
         if (part.isZero())
@@ -231,6 +233,8 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
         cases += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC)");
         values << rows.at(i).id << (rows.at(i).received + part).toVariant();
         changed << rows.at(i).id;
+        partTuples << QStringLiteral("(?, ?, ?, ?, CAST(? AS NUMERIC))");
+        partValues << rows.at(i).ywdh << part.toVariant();
     }
     if (!changed.isEmpty()) {
         const SqlCondition where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
@@ -274,18 +278,12 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
         const QString shareCode = p.share == ReceivableShare::Insurer    ? QStringLiteral("BX")
                                   : p.share == ReceivableShare::Warranty ? QStringLiteral("SB")
                                                                          : QStringLiteral("KH");
-        QStringList tuples;
-        QVariantList partValues;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const Decimal part = result.allocation.received.at(i);
-            if (part.isZero())
-                continue;
-            tuples << QStringLiteral("(?, ?, ?, ?, CAST(? AS NUMERIC))");
-            partValues << result.receiptId << login.ShopCode << rows.at(i).ywdh << shareCode << part.toVariant();
-        }
+        QVariantList v;
+        for (qsizetype i = 0; i < partValues.size(); i += 2)
+            v << result.receiptId << login.ShopCode << partValues.at(i) << shareCode << partValues.at(i + 1);
         Sql::exec(QStringLiteral("INSERT INTO tarn_receipt_part (receipt_id, SOFT_ZFDMC, ywdh, share, je) VALUES ")
-                      + tuples.join(QStringLiteral(", ")),
-                  partValues, conn);
+                      + partTuples.join(QStringLiteral(", ")),
+                  v, conn);
     }
     t.commit();
     result.outcome = ReceivablePaymentResult::Outcome::Paid;
