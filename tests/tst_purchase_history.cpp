@@ -168,8 +168,9 @@ private slots:
         QCOMPARE(h.ywrq, QString("2023-05-02"));
         QCOMPARE(h.ywsj, QString("09:30:00"));
         QVERIFY(h.vat());
-        QCOMPARE(h.total(), Decimal(45)); // 50 + 0 freight - 5 written off
-        QCOMPARE(PurchaseHistoryOps::reprintHead(kShop, "RK-000", HistorySource::Both).total(), Decimal(45));
+        QCOMPARE(PurchasePrint::reprintRequest(kShop, h).total(), Decimal(45)); // 50 + 0 freight - 5 written off
+        QCOMPARE(PurchasePrint::reprintRequest(kShop, PurchaseHistoryOps::reprintHead(kShop, "RK-000", HistorySource::Both)).total(),
+                 Decimal(45));
         SqlQuery q;
         q.run(PurchaseHistoryOps::reprintLinesSql(), {kShop, "RK-000"});
         QVERIFY(q.next());

@@ -184,8 +184,8 @@ void changeLines(const PathCase &c, const QString &n, Change change, const QStri
     case Change::Add:
         if (isSales(c))
             Sql::exec("INSERT INTO XSGL002 (ywdh, SOFT_ZFDMC, glkc_id, ck_dd, pjbm, pjmc, ck, hw, sl, sl_yk, sl_kt, jhdj, xsdj)"
-                      " VALUES (?, ?, '0', '0', 'P9', 'P9名', '配件库', 'A1', 1, 1, 1, 3, 12)",
-                      {n, kShop}, conn);
+                      " VALUES (?, ?, ?, '0', 'P9', 'P9名', '配件库', 'A1', 1, 1, 1, 3, 12)",
+                      {n, kShop, QString::number(addStock("P9"))}, conn);
         else
             Sql::exec("INSERT INTO JHGL002 (ywdh, SOFT_ZFDMC, pjbm, pjmc, ck, hw, sl, jhdj, xsdj)"
                       " VALUES (?, ?, 'P9', 'P9名', '配件库', 'A1', 1, 12, 20)",

@@ -76,7 +76,7 @@ private slots:
         const char *const rows[] = {
             // a sales order in use and an archived one
             "INSERT INTO XSGL001 (ywdh, rk_bs, SOFT_ZFDMC) VALUES ('XS-20240315-002', '2', 'S')",
-            "INSERT INTO XSGL006 (ywdh, rk_bs, SOFT_ZFDMC) VALUES ('XS-20240315-005', '2', 'S')",
+            "INSERT INTO XSGL006 (id, ywdh, rk_bs, SOFT_ZFDMC) VALUES (50, 'XS-20240315-005', '2', 'S')",
             // an urgent part registered under an order voided since
             "INSERT INTO XSGL003 (ywdh, SOFT_ZFDMC) VALUES ('XS-20240315-007', 'S')",
             // a receipt for two repair orders, both voided since
