@@ -111,6 +111,14 @@ private slots:
             "INSERT INTO WXGL021 (id, ywdh, wx_bs, rk_bs, wxxm_bzje, SOFT_ZFDMC) VALUES (90, 'WX-20240316-004', '1', '5', 7.505, 'S')",
             "INSERT INTO WXGL022 (id, ywdh, xmmc, bzgs, bzdj, bzje, kddj, kdje, nbgs, nbdj, nbje, tcbl, tcje, splb, khjs, bxjs, SOFT_ZFDMC)"
             " VALUES (91, 'WX-20240316-004', '补胎', 0.5, 15.01, 7.51, 0, 0, 0, 0, 0, 0, 0, '客付', 5.005, 2.5, 'S')",
+            // a staged order settled with 500 of 800 received, then a
+            // customer's receipt of 200 and its insurer's of 100
+            "INSERT INTO WXGL001 (ywdh, wx_bs, rk_bs, jsrq, cphm, bxgs, khjs_je, khjs_je_yjk, bxjs_je, bxjs_je_yjk, SOFT_ZFDMC)"
+            " VALUES ('WX-20240317-001', '0', '5', '2024-03-17', '京A1', '平安保险', 800, 700, 100, 100, 'S')",
+            "INSERT INTO WXGL010 (ywdh, ysje, yhje, bcjk, skrq, jkbz, SOFT_ZFDMC)"
+            " VALUES ('WX-20240317-001', 300, 0, 200, '2024-03-18', '', 'S')",
+            "INSERT INTO WXGL010 (ywdh, ysje, yhje, bcjk, skrq, jkbz, SOFT_ZFDMC)"
+            " VALUES ('WX-20240317-001', 100, 0, 100, '2024-03-18', '理赔(平安保险)', 'S')",
         };
         for (const char *sql : rows)
             q.run(QString::fromUtf8(sql));
@@ -136,6 +144,7 @@ private slots:
         QTest::newRow("another shop") << "T" << "XS-20240315-" << 90;
         QTest::newRow("a higher mark stays") << "S" << "DB-20240315-" << 30;
         QTest::newRow("repair orders and the archive") << "S" << "WX-20240316-" << 4;
+        QTest::newRow("a staged order") << "S" << "WX-20240317-" << 1;
     }
     void marksHoldTheHighestSerialInUse()
     {
@@ -150,7 +159,7 @@ private slots:
 
     void noOtherMarks()
     {
-        QCOMPARE(scalarOn(m_conn, QStringLiteral("SELECT COUNT(*) FROM tarn_number_mark")).toInt(), 7);
+        QCOMPARE(scalarOn(m_conn, QStringLiteral("SELECT COUNT(*) FROM tarn_number_mark")).toInt(), 8);
     }
 
     // The next reservation goes past the numbers voided before the upgrade.
@@ -175,6 +184,19 @@ private slots:
             request(DocumentNumbers::HeadTable(table), prefix.toLatin1().constData(), djbhsz.toLatin1().constData()), m_conn);
         QVERIFY(number);
         QCOMPARE(*number, expected);
+    }
+
+    // The cash journal counts a staged order's settlement as what was taken
+    // then: its customer's receipt booked before the upgrade is taken off,
+    // its insurer's is not, and both receipts count on their own day.
+    void journalCountsTheSettlementOnce()
+    {
+        SqlQuery q(m_conn);
+        q.run(QStringLiteral("SELECT ywrq, je FROM VIEW_XSGL_JHGL_ZYGL_TJ WHERE ywdh = 'WX-20240317-001' ORDER BY ywrq, je"));
+        QStringList rows;
+        while (q.next())
+            rows << q.text(0) + QLatin1Char('|') + q.dec(1).toString(2);
+        QCOMPARE(rows, QStringList({"2024-03-17|500.00", "2024-03-18|100.00", "2024-03-18|200.00"}));
     }
 
     // Each line's amounts and mark after the upgrade.

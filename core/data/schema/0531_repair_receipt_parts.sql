@@ -28,11 +28,8 @@ CREATE INDEX ix_tarn_receipt_part_receipt ON tarn_receipt_part (receipt_id);
 -- A receipt spread over several orders cannot be split afterwards.
 INSERT INTO tarn_receipt_part (receipt_id, SOFT_ZFDMC, ywdh, share, je)
 SELECT r.id, r.SOFT_ZFDMC, r.ywdh, 'KH',
-       CASE WHEN COALESCE(r.ysje, 0) >= 0
-            THEN CASE WHEN COALESCE(r.bcjk, 0) + COALESCE(r.yhje, 0) >= COALESCE(r.ysje, 0) THEN COALESCE(r.ysje, 0)
-                      ELSE COALESCE(r.bcjk, 0) + COALESCE(r.yhje, 0) END
-            ELSE CASE WHEN COALESCE(r.bcjk, 0) - COALESCE(r.yhje, 0) <= COALESCE(r.ysje, 0) THEN COALESCE(r.ysje, 0)
-                      ELSE COALESCE(r.bcjk, 0) - COALESCE(r.yhje, 0) END
+       CASE WHEN ABS(COALESCE(r.bcjk, 0)) + COALESCE(r.yhje, 0) >= ABS(COALESCE(r.ysje, 0)) THEN COALESCE(r.ysje, 0)
+            ELSE CASE WHEN COALESCE(r.ysje, 0) < 0 THEN -1 ELSE 1 END * (ABS(COALESCE(r.bcjk, 0)) + COALESCE(r.yhje, 0))
        END
 FROM WXGL010 r
 JOIN VIEW_WXGL001_JOIN_WXGL021 o ON o.SOFT_ZFDMC = r.SOFT_ZFDMC AND o.ywdh = r.ywdh
