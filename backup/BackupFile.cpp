@@ -576,7 +576,14 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     if (fileIsSnapshot) {
         const qint64 bytes = src.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * src.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         report(progress, 0, bytes);
-        detail::copyBytes(sourcePath, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
+        // Read through the connection's own handle of the file: this process
+        // holds connections to it (the program's), and opening and closing a
+        // descriptor of its own would drop their locks.
+        sqlite3_file *file = nullptr;
+        const int rc = sqlite3_file_control(src.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+        if (rc != SQLITE_OK)
+            src.fail(rc);
+        detail::copyDatabaseFile(file, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
     } else {
         copyPages(src, tmp, progress);
     }
