@@ -2187,7 +2187,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable));
         if (parts) {
             for (const auto &piece : partPieces.value(it.key()))
-                pieces << LoadPiece{fileTable, copy, QString(), piece.second, piece.first};
+                pieces << LoadPiece{fileTable, copy, QString(), piece.second, piece.first, {}};
         } else if (it->rows <= kRowsPerPiece || it->maxRowid < it->minRowid) {
             pieces << LoadPiece{fileTable, copy, select, it->rows, -1, copyColumns};
         } else {
