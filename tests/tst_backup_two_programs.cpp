@@ -18,6 +18,7 @@
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
 #include "core/data/DocumentNumbers.h"
+#include "core/data/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,11 +60,15 @@ QStringList salesNumbers(const QString &conn = Db::kConn)
 }
 
 // The second program: this test program run with TARN_SECOND_PROGRAM (the
-// database's locator) and TARN_SECOND_RESERVE (how many numbers to reserve).
+// database's locator), TARN_SECOND_DATA (the first program's data folder)
+// and TARN_SECOND_RESERVE (how many numbers to reserve).
 [[noreturn]] void runSecondProgram()
 {
     int status = 0;
     try {
+        // The same data folder as the first program: the locator names a
+        // file inside it.
+        InstallSettings::instance().setValue(QStringLiteral("Paths/data"), qEnvironmentVariable("TARN_SECOND_DATA"));
         Db::open(Db::kConn, qEnvironmentVariable("TARN_SECOND_PROGRAM"));
         loginAs(QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
         const int count = qEnvironmentVariableIntValue("TARN_SECOND_RESERVE");
@@ -87,6 +92,7 @@ QStringList secondProgram(const QString &locator, int count)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TARN_SECOND_PROGRAM"), locator);
     env.insert(QStringLiteral("TARN_SECOND_RESERVE"), QString::number(count));
+    env.insert(QStringLiteral("TARN_SECOND_DATA"), dataFolder());
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
