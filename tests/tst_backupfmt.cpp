@@ -169,14 +169,21 @@ QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint, const QString 
     return tgt;
 }
 
-// A SQLite database with the program's schema and the fixture rows,
-// dropped with `fdb`; the default connection is left on it.
-QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+// A SQLite database with the program's schema, dropped with `fdb`; the
+// default connection is left on it.
+QString sqliteSource(FreshDatabase &fdb, const QString &hint)
 {
     const QString src = locatorOn("sqlite", hint);
     fdb.alsoDrop(src);
     createWithSchema(src);
     Db::open(Db::kConn, src);
+    return src;
+}
+
+// The same with the fixture rows.
+QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+{
+    const QString src = sqliteSource(fdb, hint);
     fillFixture();
     return src;
 }
@@ -1050,10 +1057,7 @@ private slots:
         if (!onPostgres())
             QSKIP("needs the PostgreSQL server of the run");
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "textsrc");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
+        const QString src = sqliteSource(fdb, "textsrc");
         const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
         for (const QString &text : kAwkwardTexts)
             Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (?, 'copy')", {text});
@@ -1105,10 +1109,7 @@ private slots:
         if (!onPostgres())
             QSKIP("needs the PostgreSQL server of the run");
         FreshDatabase fdb;
-        const QString src = locatorOn("sqlite", "amountsrc");
-        fdb.alsoDrop(src);
-        createWithSchema(src);
-        Db::open(Db::kConn, src);
+        const QString src = sqliteSource(fdb, "amountsrc");
         const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
         const qint64 id = Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('amount', 1, ?) RETURNING id", {stored});
         QCOMPARE(Sql::scalar("SELECT typeof(dj) FROM BFX002 WHERE id = ?", {id}).toString(), QString("real"));
