@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
 using namespace TestSupport;
@@ -104,6 +106,22 @@ QStringList secondProgram(const QString &locator, int count)
     return QString::fromUtf8(out.mid(at + 5)).trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The files of the data folder this process holds open that were deleted
+// from the disk (a log SQLite deleted under a connection that had lost its
+// locks shows as "TARNDB.db-wal (deleted)").
+QStringList deletedOpenFiles()
+{
+    QStringList out;
+    const QString folder = QFileInfo(dataFolder()).canonicalFilePath();
+    std::error_code error;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const QString target = QString::fromStdString(std::filesystem::read_symlink(fd.path(), error).string());
+        if (target.startsWith(folder) && target.endsWith(QStringLiteral(" (deleted)")))
+            out << target;
+    }
+    return out;
+}
+
 QStringList sorted(QStringList l)
 {
     l.sort();
@@ -176,9 +194,11 @@ private slots:
                     theirs << n;
             QCOMPARE(sorted(seen), sorted(mine + theirs));
 
-            // This program writes again and sees everything.
+            // This program writes again and sees everything, into the log
+            // that is on the disk.
             for (int i = 0; i < 3; ++i)
                 mine << reserveSale();
+            QCOMPARE(deletedOpenFiles(), QStringList());
             QCOMPARE(salesNumbers(), sorted(mine + theirs));
             QCOMPARE(int(QSet<QString>(mine.begin(), mine.end()).size()), mine.size());
             // And the other program sees this one's documents.
