@@ -292,9 +292,16 @@ void PurchaseEntryScreen::buildButtons(QGridLayout *head, QVBoxLayout *root)
             w->setToolTip(b.hint);
         w->setVisible(b.shown);
         m_buttons.insert(int(b.action), w);
-        // Keys: each runs its button, and only while the button is enabled.
-        if (!b.key.isEmpty())
+        // Keys: each runs its button, and only while the button is enabled
+        // and shown. A key the family gives without a button (voiding on the
+        // return) runs its hidden button, still gated by its right.
+        if (!b.key.isEmpty() && b.shown)
             addKey(b.key, w);
+        else if (!b.key.isEmpty())
+            addKey(b.key, [w] {
+                if (w->isEnabled())
+                    w->click();
+            });
         if (b.action == PurchaseFamily::Action::AddSupplier)
             head->addWidget(w, 0, 2);
         else if (b.shown)

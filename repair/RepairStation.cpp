@@ -8,6 +8,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,20 +58,39 @@ RepairStation::RepairStation(const QString &state, const HeadFields &fields, QWi
     connect(m_refresh, &QPushButton::clicked, this, [this] { RunAction([this] { refresh(); }); });
     connect(m_list, &ListGrid::currentRowChanged, this, [this] { showHead(); });
 
+    // The head panel, three fields a row. A field without a caption shares
+    // the cell of the field before it (the customer's code and name under
+    // "客户名称:"). The clerk box zdy is a disabled list holding the
+    // operator.
     auto *panel = new QGridLayout;
     root->addLayout(panel, 1);
     int i = 0;
+    QHBoxLayout *cell = nullptr;
     for (auto [name, caption] : fields) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        m_head.insert(QLatin1String(name), e);
+        QWidget *box;
+        if (qstrcmp(name, "zdy") == 0) {
+            m_zdy = new QComboBox(this);
+            m_zdy->setObjectName(QStringLiteral("zdy"));
+            m_zdy->addItem(LoginContext().OperatorName);
+            m_zdy->setEnabled(false);
+            box = m_zdy;
+        } else {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QLatin1String(name));
+            e->setReadOnly(true);
+            m_head.insert(QLatin1String(name), e);
+            box = e;
+        }
+        if (!*caption && cell) {
+            cell->addWidget(box, 2);
+            continue;
+        }
+        cell = new QHBoxLayout;
+        cell->addWidget(box, 1);
         panel->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
-        panel->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        panel->addLayout(cell, i / 3, (i % 3) * 2 + 1);
         ++i;
     }
-    m_head.value(QStringLiteral("zdy"))->setEnabled(false);
-    m_head.value(QStringLiteral("zdy"))->setText(LoginContext().OperatorName);
 }
 
 void RepairStation::openAll()
@@ -152,8 +172,7 @@ void RepairStation::search(QLineEdit *box)
 void RepairStation::clearHead()
 {
     for (auto it = m_head.cbegin(); it != m_head.cend(); ++it)
-        if (it.key() != QLatin1String("zdy"))
-            it.value()->clear();
+        it.value()->clear();
 }
 
 void RepairStation::showHead()
@@ -161,8 +180,6 @@ void RepairStation::showHead()
     clearHead();
     if (hasOrder()) {
         for (auto it = m_head.cbegin(); it != m_head.cend(); ++it) {
-            if (it.key() == QLatin1String("zdy"))
-                continue;
             if (it.key() == QLatin1String("jcrq"))
                 it.value()->setText(field(QStringLiteral("jcrq")) + QStringLiteral(" ") + field(QStringLiteral("jcsj")));
             else

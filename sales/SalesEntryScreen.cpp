@@ -76,7 +76,7 @@ void SalesEntryScreen::build()
     ywrq = date("ywrq");
     khmc = makePartyBox();
     But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
-    But_add->setToolTip(QStringLiteral("新增客户档案[Ctrl+A]"));
+    But_add->setToolTip(QStringLiteral("快捷键:Ctrl+A"));
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");
@@ -310,7 +310,7 @@ void SalesEntryScreen::build()
 
 void SalesEntryScreen::buildKeys()
 {
-    // Keys that run a button run it only while it is enabled.
+    // Keys that run a button run it only while it is enabled and shown.
     const QList<QPair<QKeySequence, QPushButton *>> buttonKeys = {
         {QKeySequence(Qt::Key_F1), Btn_kd},
         {QKeySequence(Qt::Key_Insert), Btn_1},

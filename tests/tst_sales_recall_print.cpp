@@ -506,7 +506,9 @@ private slots:
         SalesHistoryLineFilter f;
         f.kind = QStringLiteral("XS");
         grid.open(SalesHistoryOps::lines(f));
-        const ReportRows &rows = SalesPrint::linesListReport(&grid).sectionRows("detail");
+        // The report holds the rows: keep it for as long as they are read.
+        const Report report = SalesPrint::linesListReport(&grid);
+        const ReportRows &rows = report.sectionRows("detail");
         QCOMPARE(rows.rows.size(), 2);
         const int number = rows.columns.indexOf("ywdh"), sold = rows.columns.indexOf("xsje"),
                   bought = rows.columns.indexOf("jhje"), profit = rows.columns.indexOf("lr_mx");
