@@ -20,6 +20,7 @@
 #include "sales/TForm_xsgl_xsd_pjcx.h"
 #include "stock/CostPassword.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -90,6 +91,12 @@ void SalesEntryScreen::build()
     bz = edit("bz");
     thyy = combo("thyy", true);
     thyy->setVisible(m_kind.fromSoldLines);
+    // The boxes keep the width of what they hold (a long customer name, the
+    // whole number) however many boxes share the row.
+    KeepWidthFor(khmc, BoxSample::partyName);
+    KeepWidthFor(ywdh, BoxSample::documentNumber);
+    KeepWidthFor(zdy, BoxSample::person);
+    KeepWidthFor(bz, BoxSample::remark);
     auto *headBox = new QGridLayout;
     QList<QPair<QString, QWidget *>> heads = {
         {QStringLiteral("客户名称:"), khmc}, {QString(), But_add},           {QStringLiteral("付款方式:"), fkfs},
