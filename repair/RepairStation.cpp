@@ -64,8 +64,7 @@ RepairStation::RepairStation(const QString &state, const HeadFields &fields, QWi
     // operator.
     auto *panel = new QGridLayout;
     root->addLayout(panel, 1);
-    int i = 0;
-    QHBoxLayout *cell = nullptr;
+    QList<std::pair<QString, QList<QWidget *>>> cells; // caption and its boxes
     for (auto [name, caption] : fields) {
         QWidget *box;
         if (qstrcmp(name, "zdy") == 0) {
@@ -81,15 +80,22 @@ RepairStation::RepairStation(const QString &state, const HeadFields &fields, QWi
             m_head.insert(QLatin1String(name), e);
             box = e;
         }
-        if (!*caption && cell) {
-            cell->addWidget(box, 2);
+        if (!*caption && !cells.isEmpty())
+            cells.last().second << box;
+        else
+            cells.append({QString::fromUtf8(caption), {box}});
+    }
+    for (int i = 0; i < cells.size(); ++i) {
+        const auto &[caption, boxes] = cells.at(i);
+        panel->addWidget(new QLabel(caption, this), i / 3, (i % 3) * 2);
+        if (boxes.size() == 1) {
+            panel->addWidget(boxes.first(), i / 3, (i % 3) * 2 + 1);
             continue;
         }
-        cell = new QHBoxLayout;
-        cell->addWidget(box, 1);
-        panel->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
+        auto *cell = new QHBoxLayout;
+        for (int b = 0; b < boxes.size(); ++b)
+            cell->addWidget(boxes.at(b), b == 0 ? 1 : 2);
         panel->addLayout(cell, i / 3, (i % 3) * 2 + 1);
-        ++i;
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -409,6 +410,26 @@ private slots:
         d.queryRecall();
         QCOMPARE(d.GridEh_zc->rowCount(), 1);
         QCOMPARE(d.GridEh_zc->text("ywdh"), prefix + "-P");
+    }
+
+    // The parked choice's caption is each member's own ("暂存" on the
+    // return), and every member's customer button hints its key.
+    void captionsOfEachMember_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("parked");
+        QTest::newRow("sale") << "XS" << "己暂存";
+        QTest::newRow("quotation") << "BJ" << "己暂存";
+        QTest::newRow("transfer") << "DB" << "己暂存";
+        QTest::newRow("return") << "TH" << "暂存";
+    }
+    void captionsOfEachMember()
+    {
+        QFETCH(QString, prefix);
+        SalesEntryScreen w(*SalesFamily::ofNumber(prefix));
+        SalesRecallDialog d(&w);
+        QTEST(d.R_zc->text(), "parked");
+        QCOMPARE(child<QPushButton>(&w, "But_add")->toolTip(), QString("快捷键:Ctrl+A"));
     }
 
     void recallChoicesNeedRights()
