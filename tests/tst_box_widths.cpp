@@ -67,7 +67,11 @@ private slots:
         initEnvironment();
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kScreen);
         m_db = std::make_unique<FreshDatabase>();
-        addUser({QStringLiteral("宽度"), QStringLiteral("pw"), MainMenu::allPermissionTokens()});
+        // Every menu item and every button right.
+        QString rights = MainMenu::allPermissionTokens();
+        for (int i = 1; i <= 1100; ++i)
+            rights += QStringLiteral(",*qx%1@").arg(i);
+        addUser({QStringLiteral("宽度"), QStringLiteral("pw"), rights});
         loginAs(QStringLiteral("宽度"), QStringLiteral("pw"));
     }
     void cleanupTestCase() { m_db.reset(); }
@@ -148,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoxWidths)
+int main(int argc, char **argv) { return TestSupport::runOnDesk<TestBoxWidths>(argc, argv); }
 #include "tst_box_widths.moc"
