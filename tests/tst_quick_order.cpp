@@ -81,6 +81,18 @@ QString addOrder(const QString &number, const QString &state, const QString &fee
     return number;
 }
 
+// One part line of 1 机油 from stock row `row`, written as the part dialog
+// writes it, and the screen told.
+void addOilLine(TForm_wxgl_kxkd &w, qint64 row)
+{
+    StockPick pick;
+    pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
+    PartLineValues v;
+    v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
+    RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
+    w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+}
+
 // Settles through the dialog: the handler gets the dialog, may change it
 // and presses `button`.
 std::function<int(QWidget *)> settleWith(const std::function<void(QWidget *)> &change, const char *button = "Btn_cx")
@@ -250,12 +262,7 @@ private slots:
         TForm_wxgl_kxkd w;
         w.show();
         const QString number = w.number();
-        StockPick pick;
-        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
-        PartLineValues v;
-        v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
-        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        addOilLine(w, row);
         w.close();
         QCOMPARE(headState(number), QString("1"));
         QVERIFY(!locked(number));
@@ -272,12 +279,7 @@ private slots:
         w.show();
         clickButton(&w, "LbSpeedButton2");
         QVERIFY(modal.shown.isEmpty());
-        StockPick pick;
-        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
-        PartLineValues v;
-        v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
-        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        addOilLine(w, row);
         modal.script << [](QWidget *) { return int(QDialog::Rejected); };
         clickButton(&w, "LbSpeedButton2");
         QCOMPARE(modal.shown, QStringList{"TForm_wxgl_cksj"});
