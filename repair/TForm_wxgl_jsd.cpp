@@ -56,7 +56,7 @@ const RepairStationFamily &completionFamily()
 
 TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : RepairStationScreen(completionFamily(), parent)
 {
-    m_pages = new RepairOrderPages(this);
+    m_pages = new RepairOrderPages(RepairOrderPages::completionShape(), this);
     root()->addWidget(m_pages, 1);
 
     addTools<TForm_wxgl_jsd>(this, {

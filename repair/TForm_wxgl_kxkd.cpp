@@ -232,6 +232,10 @@ void TForm_wxgl_kxkd::addUrgent()
 
 void TForm_wxgl_kxkd::issueParts()
 {
+    // Nothing to issue on an empty part list: the date is not asked.
+    const ListGrid *parts = grid(RepairLineTable::Parts);
+    if (!parts->isOpen() || parts->isEmpty())
+        return;
     TForm_wxgl_cksj dlg(this);
     dlg.setOrder(this);
     Seams::execModal(&dlg);

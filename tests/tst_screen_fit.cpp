@@ -188,26 +188,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A screen of 1366x728: a 1366x768 desktop less a 40-pixel taskbar.
-    const QString config = QDir::temp().filePath(QStringLiteral("tst_screen_fit_%1.json").arg(QCoreApplication::applicationPid()));
-    {
-        QFile f(config);
-        if (!f.open(QIODevice::WriteOnly))
-            return 2;
-        f.write(R"({"windowFrameMargins": true, "screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 728,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    int rc = 0;
-    {
-        QApplication app(argc, argv);
-        TestScreenFit t;
-        rc = QTest::qExec(&t, argc, argv);
-    }
-    QFile::remove(config);
-    return rc;
-}
+// A screen of 1366x728: a 1366x768 desktop less a 40-pixel taskbar.
+int main(int argc, char **argv) { return TestSupport::runOnDesk<TestScreenFit>(argc, argv); }
 
 #include "tst_screen_fit.moc"
