@@ -169,12 +169,12 @@ private slots:
         if (!rate.isEmpty())
             in.rate = dec(rate);
         in.paidNow = true;
-        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+        const SettlementAmounts a = RepairSettlement::quick(in);
         QCOMPARE(a.jsje, dec(jsje));
         QCOMPARE(a.se, dec(se));
         QCOMPARE(a.bcsk, a.jsje);
         in.paidNow = false;
-        QCOMPARE(QuickOrderOps::computeSettlement(in).bcsk, Decimal());
+        QCOMPARE(RepairSettlement::quick(in).bcsk, Decimal());
     }
 
     // Opening takes a number and its lock; closing with nothing typed
