@@ -84,7 +84,7 @@ Report QuickOrderPrint::settlement(const SettlementPrint &p)
     // 本次收款 is what was received; the row of shares is that of the lines
     // the settlement computed from (real or face).
     foot1.setParameter(QStringLiteral("bcjk"), yuan(p.s.bcsk));
-    const PrintedShares shares = RepairSettlement::printedShares(t, face);
+    const RepairSettlement::PrintedShares shares = RepairSettlement::printedShares(t, face);
     foot1.setParameter(QStringLiteral("khje"), yuan(shares.customer));
     foot1.setParameter(QStringLiteral("bxje"), yuan(shares.insurer));
     foot1.setParameter(QStringLiteral("sbje"), yuan(shares.warranty));

@@ -76,7 +76,7 @@ SettlementShares RepairSettlement::faceSharesOf(const OrderTotals &t)
     return s;
 }
 
-PrintedShares RepairSettlement::printedShares(const OrderTotals &t, bool face)
+RepairSettlement::PrintedShares RepairSettlement::printedShares(const OrderTotals &t, bool face)
 {
     if (face)
         return {t.LFK + t.PFK, t.LFB + t.PFB, t.LFS + t.PFS};

@@ -198,7 +198,7 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &stor
             foot1.setParameter(QStringLiteral("ysje"), yuan(v("wx_jsje_dd_true")));
             foot1.setParameter(QStringLiteral("ssje"), yuan(v("wx_jsje_dd_true")));
             foot1.setParameter(QStringLiteral("ssdx"), words(v("wx_jsje_dd_true")));
-            const PrintedShares shares = RepairSettlement::printedShares(sums ? *sums : RepairOrderOps::loadTotals(key), true);
+            const RepairSettlement::PrintedShares shares = RepairSettlement::printedShares(sums ? *sums : RepairOrderOps::loadTotals(key), true);
             foot1.setParameter(QStringLiteral("khje"), yuan(shares.customer.toVariant()));
             foot1.setParameter(QStringLiteral("bxje"), yuan(shares.insurer.toVariant()));
             foot1.setParameter(QStringLiteral("sbje"), yuan(shares.warranty.toVariant()));
