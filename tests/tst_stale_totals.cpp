@@ -20,7 +20,12 @@
 #include "repair/RepairSettlement.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/StagedOrderOps.h"
+#include "repair/TForm_wxgl_jsd.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace TestSupport;
@@ -307,9 +312,10 @@ private slots:
     {
         initEnvironment();
         m_db = std::make_unique<FreshDatabase>();
-        addUser({"店长", "boss", "*qx1@"});
+        addUser({"店长", "boss", "*qx1@,*qx817@"});
         loginAs("店长", "boss");
         setParameter("wxjsdprint_ys", "1");
+        Sql::exec("INSERT INTO JCDA002 (lx, mc, bs, mc_mr, SOFT_ZFDMC) VALUES ('付款方式', '现金', '1', '1', ?)", {kShop});
     }
     void cleanupTestCase() { m_db.reset(); }
     void init() { clearTables(); }
@@ -381,6 +387,57 @@ private slots:
         StagedOrderOps::settle(key, stagedAsShown(key, Terms{}, dec("0")));
         QCOMPARE(sqlDec("SELECT wxxm_bzje FROM WXGL001 WHERE ywdh = ?", {key.ywdh}), dec("140"));
         QCOMPARE(sqlDec("SELECT khjs_je FROM WXGL001 WHERE ywdh = ?", {key.ywdh}), dec("186"));
+    }
+
+    // The same through the screens: the completion screen opens its
+    // settlement dialog, another desk adds a labour line, 出厂结算 is
+    // refused with the stale message and the order stays completed.
+    void completionScreenRefusesChangedLines()
+    {
+        const OrderKey key = addOrder(QStringLiteral("WX-T-10"), kStaged, kPartsOut);
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_jsd w;
+        w.show();
+        QMap<QString, QStringList> before; // what the other desk leaves
+        modal.script << [&](QWidget *d) {
+            d->show();
+            {
+                Workstation other(QStringLiteral("other_desk"), m_db->locator());
+                lineChanges()[0].apply(key, kPartsOut, other.name());
+            }
+            before = everything();
+            child<QPushButton>(d, "Btn_1")->click();
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "Btn_0");
+        QCOMPARE(modal.shown.value(0), QString("TForm_wxgl_kxkd_js"));
+        QCOMPARE(messages.lastText(), HeadLock::changedText());
+        QCOMPARE(RepairOrderOps::headState(key), kPartsOut);
+        QCOMPARE(firstDifference(everything(), before), QString());
+    }
+
+    // A discount that is no number names its box: the dialog puts the
+    // focus on it.
+    void badDiscountFocusesItsBox()
+    {
+        addOrder(QStringLiteral("WX-T-11"), kStaged, kPartsOut);
+        MessageSpy messages;
+        ModalSpy modal;
+        TForm_wxgl_jsd w;
+        w.show();
+        bool focused = false;
+        modal.script << [&](QWidget *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            child<QLineEdit>(d, "fjfy_zk")->setText("-");
+            child<QPushButton>(d, "Btn_1")->click();
+            focused = QApplication::focusWidget() == child<QLineEdit>(d, "fjfy_zk");
+            return qobject_cast<QDialog *>(d)->result();
+        };
+        clickButton(&w, "Btn_0");
+        QVERIFY2(messages.lastText().contains("折扣"), qPrintable(messages.lastText()));
+        QVERIFY(focused);
     }
 
     // The figures the dialogs show must be the module's: a dialog that
