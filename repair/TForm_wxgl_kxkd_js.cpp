@@ -6,6 +6,7 @@
 #include "core/common/Seams.h"
 #include "repair/SettlementFormParts.h"
 #include "repair/SettlementLists.h"
+#include "repair/StagedOrderOps.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
@@ -32,13 +33,6 @@ namespace {
 QValidator *discountValidator(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9-]*(\\.[0-9]*)?$")), parent);
-}
-
-std::optional<Decimal> rateOf(const QComboBox *box)
-{
-    if (box->currentIndex() < 0 || box->currentText().trimmed().isEmpty())
-        return std::nullopt;
-    return Decimal::fromString(box->currentText().trimmed());
 }
 
 QString shownRate(const QComboBox *box) { return box->currentIndex() >= 0 ? box->currentText() : QString(); }
@@ -156,17 +150,18 @@ void TForm_wxgl_kxkd_js::setOrder(StagedSettlementActions actions, const OrderTo
 {
     m_actions = std::move(actions);
     m_totals = t;
+    const SettlementShares shares = RepairSettlement::sharesOf(t);
     auto set = [this](const char *n, const Decimal &d) { m_amount.value(QLatin1String(n))->setValue(d); };
     set("wx_je_dd", t.faceTotal());
     set("wxxm_bzje_dd", t.LF);
     set("wxll_xsje_dd", t.PF);
     set("fjfy_jsje_dd", t.FT);
-    set("wxxm_bzje", t.LT - (t.LB + t.LS));
-    set("wxll_xsje", t.PT - (t.PB + t.PS));
-    set("fjfy_je", t.FT - (t.FB + t.FS));
-    set("wx_je", t.LT - (t.LB + t.LS) + t.PT - (t.PB + t.PS) + t.FT - (t.FB + t.FS));
-    set("bxjs_je", t.LB + t.PB + t.FB);
-    set("sbjs_je", t.LS + t.PS + t.FS);
+    set("wxxm_bzje", shares.labour);
+    set("wxll_xsje", shares.parts);
+    set("fjfy_je", shares.fees);
+    set("wx_je", shares.customer());
+    set("bxjs_je", shares.insurer);
+    set("sbjs_je", shares.warranty);
     m_claims.bxgs->setEditText(insurer);
     m_claims.sbcs->setEditText(maker);
 }
@@ -194,18 +189,21 @@ void TForm_wxgl_kxkd_js::showEvent(QShowEvent *event)
     m_amount.value(QStringLiteral("khjs_je_bc"))->setFocus();
 }
 
-void TForm_wxgl_kxkd_js::compute()
+StagedInputs TForm_wxgl_kxkd_js::inputs() const
 {
     StagedInputs in;
-    in.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
-    in.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
-    in.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
+    in.totals = m_totals;
     in.labourDiscount = wxxm_zk->text(), in.partsDiscount = wxll_zk->text(), in.feesDiscount = fjfy_zk->text();
     in.overallDiscount = wx_zk->text();
-    in.labourRate = rateOf(wxxm_sl), in.partsRate = rateOf(wxll_sl), in.taxRate = rateOf(wx_sl);
+    in.labourRate = shownRate(wxxm_sl), in.partsRate = shownRate(wxll_sl), in.taxRate = shownRate(wx_sl);
     in.taxBase = SystemParameters().wxslxmsz;
     in.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
-    const StagedAmounts a = StagedOrderOps::computeStaged(in);
+    return in;
+}
+
+void TForm_wxgl_kxkd_js::compute()
+{
+    const StagedAmounts a = RepairSettlement::staged(inputs());
     if (!a.ok) {
         // The amounts keep their values until the text reads as a number;
         // settling is refused meanwhile.
@@ -229,9 +227,23 @@ void TForm_wxgl_kxkd_js::compute()
 
 void TForm_wxgl_kxkd_js::applyPaymentRule()
 {
-    m_amount.value(QStringLiteral("khjs_je_bc"))
-        ->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.total - m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero()
-                                                        : Decimal());
+    const Decimal due = m_amounts.total - m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    m_amount.value(QStringLiteral("khjs_je_bc"))->setValue(RepairSettlement::receivedNow(m_paymentFlag == QLatin1String("1"), due));
+}
+
+QWidget *TForm_wxgl_kxkd_js::boxOf(SettlementField field) const
+{
+    switch (field) {
+    case SettlementField::LabourDiscount: return wxxm_zk;
+    case SettlementField::PartsDiscount: return wxll_zk;
+    case SettlementField::FeesDiscount: return fjfy_zk;
+    case SettlementField::OverallDiscount: return wx_zk;
+    case SettlementField::LabourRate: return wxxm_sl;
+    case SettlementField::PartsRate: return wxll_sl;
+    case SettlementField::TaxRate: return wx_sl;
+    case SettlementField::None: break;
+    }
+    return nullptr;
 }
 
 StagedSettlement TForm_wxgl_kxkd_js::values() const
@@ -242,17 +254,9 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
     s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.bxgs = m_claims.bxgs->currentText(),
     s.sbcs = m_claims.sbcs->currentText();
     s.spy = m_claims.spy->currentText();
-    s.labourDiscount = wxxm_zk->text(), s.labourRate = shownRate(wxxm_sl);
-    s.partsDiscount = wxll_zk->text(), s.partsRate = shownRate(wxll_sl);
-    s.feesDiscount = fjfy_zk->text(), s.overallDiscount = wx_zk->text(), s.taxRate = shownRate(wx_sl);
-    s.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
-    s.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
-    s.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
-    s.amounts = m_amounts;
-    s.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    s.inputs = inputs();
+    s.shown = m_amounts;
     s.receivedNow = m_amount.value(QStringLiteral("khjs_je_bc"))->valueOrZero();
-    s.insurer = m_amount.value(QStringLiteral("bxjs_je"))->valueOrZero();
-    s.warranty = m_amount.value(QStringLiteral("sbjs_je"))->valueOrZero();
     return s;
 }
 
@@ -263,14 +267,16 @@ void TForm_wxgl_kxkd_js::Btn_1Click()
     compute();
     if (!m_amounts.ok) {
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再结算!"));
-        if (auto *box = findChild<QLineEdit *>(m_amounts.badField))
+        if (QWidget *box = boxOf(m_amounts.badField))
             box->setFocus();
         return;
     }
-    if (!m_actions.settle || !m_actions.settle(values(), m_totals))
+    const StagedSettlement s = values();
+    if (!m_actions.settle || !m_actions.settle(s))
         return;
+    // The form prints the figures stored, which are the dialog's.
     if (C_jsd_print->isChecked() && m_actions.print)
-        m_actions.print(false, {});
+        m_actions.print(false, s);
     if (m_actions.settled)
         m_actions.settled();
     accept();
@@ -285,5 +291,5 @@ void TForm_wxgl_kxkd_js::RzBitBtn1Click()
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再打印!"));
         return;
     }
-    m_actions.print(!C_jsd_print->isChecked(), StagedOrderOps::settlementColumns(values(), m_totals));
+    m_actions.print(!C_jsd_print->isChecked(), values());
 }

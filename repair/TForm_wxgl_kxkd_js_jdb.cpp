@@ -137,10 +137,8 @@ void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
     wx_bcsk->setFocus();
 }
 
-void TForm_wxgl_kxkd_js_jdb::compute()
+SettlementInputs TForm_wxgl_kxkd_js_jdb::inputs() const
 {
-    if (!m_order)
-        return;
     SettlementInputs in;
     in.totals = m_order->totals();
     in.taxBase = SystemParameters().wxslxmsz;
@@ -150,7 +148,14 @@ void TForm_wxgl_kxkd_js_jdb::compute()
     in.hxje = wx_hxje->valueOrZero();
     in.yhje_dd = wx_yhje_dd->valueOrZero();
     in.paidNow = m_paymentFlag == QLatin1String("1");
-    m_amounts = QuickOrderOps::computeSettlement(in);
+    return in;
+}
+
+void TForm_wxgl_kxkd_js_jdb::compute()
+{
+    if (!m_order)
+        return;
+    m_amounts = RepairSettlement::quick(inputs());
     const SettlementAmounts &a = m_amounts;
     wx_gsf->setValue(a.gsf), wx_clf->setValue(a.clf), wx_fjf->setValue(a.fjf), wx_ysje->setValue(a.ysje);
     m_claims.bxjs_je->setValue(a.bxjs), m_claims.sbjs_je->setValue(a.sbjs);
@@ -160,25 +165,27 @@ void TForm_wxgl_kxkd_js_jdb::compute()
 
 void TForm_wxgl_kxkd_js_jdb::applyPaymentRule()
 {
-    wx_bcsk->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.jsje : Decimal());
+    m_amounts.bcsk = RepairSettlement::receivedNow(m_paymentFlag == QLatin1String("1"), m_amounts.jsje);
+    wx_bcsk->setValue(m_amounts.bcsk);
 }
 
 void TForm_wxgl_kxkd_js_jdb::faceTrue()
 {
-    const Decimal t = QuickOrderOps::faceReceived(wx_jsje_dd->valueOrZero(), wx_yhje_dd->valueOrZero(),
-                                                  SystemParameters().wx_num_bs == QLatin1String("0"));
-    m_amounts.jsje_dd_true = t;
-    wx_jsje_dd_true->setValue(t);
+    m_amounts.jsje_dd_true = RepairSettlement::faceReceived(m_amounts.jsje_dd, wx_yhje_dd->valueOrZero(),
+                                                            SystemParameters().wx_num_bs == QLatin1String("0"));
+    wx_jsje_dd_true->setValue(m_amounts.jsje_dd_true);
 }
 
 QuickSettlement TForm_wxgl_kxkd_js_jdb::values(bool face) const
 {
-    QuickSettlement s = QuickOrderOps::settlementOf(m_amounts);
+    QuickSettlement s;
     s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = m_claims.spy->currentText();
     s.bxgs = m_claims.bxgs->currentText(), s.sbcs = m_claims.sbcs->currentText();
     s.rate = wx_sl->currentIndex() >= 0 ? wx_sl->currentText() : QString();
-    s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.bcsk = wx_bcsk->valueOrZero(), s.yhje_dd = wx_yhje_dd->valueOrZero();
+    s.inputs = inputs();
+    s.shown = m_amounts;
+    s.se = wx_se->valueOrZero(), s.bcsk = wx_bcsk->valueOrZero();
     s.face = face;
     return s;
 }
@@ -200,9 +207,10 @@ void TForm_wxgl_kxkd_js_jdb::settle(bool face)
     const OrderKey key = m_order->repairOrder();
     if (!m_order->settle(s))
         return;
-    // The settlement is stored; the form prints from the stored lines.
+    // The settlement is stored with the figures it shows; the form prints
+    // them, and the lines as stored.
     if (face || C_jsd_print->isChecked()) {
-        QuickOrderPrint::SettlementPrint p{key, head, m_order->totals(), s, m_amounts.bxjs, m_amounts.sbjs};
+        QuickOrderPrint::SettlementPrint p{key, head, s};
         RunAction([&] { QuickOrderPrint::output(QuickOrderPrint::settlement(p)); });
     }
     m_order->afterSettlement();

@@ -182,12 +182,12 @@ private slots:
         if (!rate.isEmpty())
             in.rate = dec(rate);
         in.paidNow = true;
-        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+        const SettlementAmounts a = RepairSettlement::quick(in);
         QCOMPARE(a.jsje, dec(jsje));
         QCOMPARE(a.se, dec(se));
         QCOMPARE(a.bcsk, a.jsje);
         in.paidNow = false;
-        QCOMPARE(QuickOrderOps::computeSettlement(in).bcsk, Decimal());
+        QCOMPARE(RepairSettlement::quick(in).bcsk, Decimal());
     }
 
     // Opening takes a number and its lock; closing with nothing typed
@@ -708,10 +708,13 @@ private slots:
         QuickOrderPrint::SettlementPrint p;
         p.key = {kShop, number};
         p.head.cphm = "京A12345";
-        p.totals = RepairOrderOps::loadTotals(p.key);
+        SettlementInputs in;
+        in.totals = RepairOrderOps::loadTotals(p.key);
+        in.paidNow = true;
+        p.s = QuickOrderOps::settlementOf(in);
         p.s.fkfs = "现金";
-        p.s.jsje = dec("88");
-        p.s.bcsk = dec("88");
+        QCOMPARE(p.s.shown.jsje, dec("88"));
+        QCOMPARE(p.s.bcsk, dec("88"));
         const RenderedReport r = QuickOrderPrint::settlement(p).render();
         QVERIFY(r.pageOf("拖车费") >= 0);
         QVERIFY(r.pageOf("维修项目") < 0);

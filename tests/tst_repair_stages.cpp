@@ -14,6 +14,7 @@
 #include "repair/PlateHistory.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderPages.h"
+#include "repair/RepairSettlement.h"
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/StagedOrderOps.h"
@@ -196,17 +197,15 @@ private slots:
         QFETCH(QString, base);
         QFETCH(bool, ok);
         StagedInputs in;
-        in.labour = dec("1000"), in.parts = dec("200"), in.fees = dec("100");
+        in.totals.LT = dec("1000"), in.totals.PT = dec("200"), in.totals.FT = dec("100");
         in.labourDiscount = labourDiscount, in.overallDiscount = overall, in.taxBase = base;
-        if (!labourRate.isEmpty())
-            in.labourRate = dec(labourRate);
-        if (!tax.isEmpty())
-            in.taxRate = dec(tax);
+        in.labourRate = labourRate;
+        in.taxRate = tax;
         in.writtenOff = dec("10");
-        const StagedAmounts a = StagedOrderOps::computeStaged(in);
+        const StagedAmounts a = RepairSettlement::staged(in);
         QCOMPARE(a.ok, ok);
         if (!ok) {
-            QCOMPARE(a.badField, QString("wxxm_zk"));
+            QCOMPARE(a.badField, SettlementField::LabourDiscount);
             return;
         }
         QFETCH(QString, labourDue);
