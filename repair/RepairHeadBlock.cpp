@@ -125,6 +125,10 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *p
     L_lc = new QLabel(this);
     L_lc->setObjectName(QStringLiteral("L_lc"));
     place(QString(), L_lc);
+    // What arrives with a vehicle (its debt, its last visit) shows in the
+    // room its cell has: the screen never widens when a plate is picked.
+    for (QLabel *l : {L_sqzje, L_lc})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     khcs = new QPlainTextEdit(this);
     khcs->setObjectName(QStringLiteral("khcs"));
     khcs->setTabChangesFocus(true);
@@ -236,6 +240,7 @@ void RepairHeadBlock::clear()
     gzzd->clear();
     L_sqzje->clear();
     L_lc->clear();
+    L_lc->setToolTip(QString());
     const QDate today = Clock::today();
     jcrq->setDate(today);
     ywgr->setDate(today);
@@ -379,6 +384,7 @@ void RepairHeadBlock::pickVehicle(ListGrid *list)
         const QString debt = money(QuickOrderOps::openDebt(v.cphm));
         L_sqzje->setText(m_kind == Kind::Reception && list == GridEh_cphm ? QStringLiteral("欠款总金额:") + debt : debt);
         L_lc->setText(QuickOrderOps::lastVisitText(v.cphm));
+        L_lc->setToolTip(L_lc->text());
     });
     auto set = [this](const char *n, const QString &t) { m_edits.value(QLatin1String(n))->setText(t); };
     set("cphm", v.cphm), set("cx", v.cx), set("cp", v.cp), set("syxz", v.syxz), set("csyc", v.yc);

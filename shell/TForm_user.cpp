@@ -47,7 +47,7 @@ TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     setFixedWidth(360);
-    KeyNavigator::install(this, Btn_dl);
+    KeyNavigator::install(this, Btn_dl)->pressOnEnter(yhmm, Btn_dl);
     FormShow();
 }
 

@@ -277,6 +277,45 @@ private slots:
         QCOMPARE(LoginContext().OperatorName, QString("张三"));
     }
 
+    // Enter and the keypad's Enter in the password box log in, as a click
+    // on 登录 does; a wrong password is refused the same way.
+    void enterInPasswordLogsIn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-1" << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "pw-1" << true;
+        QTest::newRow("wrong password") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-2" << false;
+    }
+    void enterInPasswordLogsIn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, password);
+        QFETCH(bool, logsIn);
+        FreshDatabase fdb;
+        addUser({"张三", "pw-1", ""});
+        MessageSpy msgs;
+        ModalSpy modal;
+        QuitSpy quit;
+        TForm_user login;
+        login.show();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        child<QComboBox>(&login, "yhmc")->setEditText("张三");
+        auto *pw = child<QLineEdit>(&login, "yhmm");
+        pw->setFocus();
+        QTest::keyClicks(pw, password);
+        modal.script << [](QWidget *w) { w->show(); w->close(); return 0; };
+        QTest::keyClick(pw, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(modal.shown, logsIn ? QStringList({"TForm_main"}) : QStringList());
+        QCOMPARE(msgs.shown.isEmpty(), logsIn);
+        if (logsIn)
+            QCOMPARE(LoginContext().OperatorName, QString("张三"));
+    }
+
     void closingLoginEndsProgram()
     {
         FreshDatabase fdb;

@@ -5,21 +5,117 @@
 // never covers an open screen and comes back when it closes.
 #include "TestSupport.h"
 
+#include "accounts/SettlementDialog.h"
+#include "accounts/TForm_zwgl_fykz_add.h"
+#include "accounts/TForm_zwgl_gzhs_zfgz_one.h"
+#include "accounts/TForm_zwgl_zcadd.h"
+#include "accounts/TForm_zwgl_zcjs.h"
+#include "core/common/InputBoxPwd.h"
+#include "core/common/LoginContext.h"
+#include "core/common/Messages.h"
+#include "core/common/Seams.h"
+#include "masterdata/OpeningBalanceEdit.h"
+#include "masterdata/OpeningBalanceSearch.h"
+#include "masterdata/OpeningBalanceSettle.h"
+#include "masterdata/PartyDialog.h"
+#include "masterdata/TForm_jcda_pjzldy_add.h"
+#include "masterdata/TForm_jcda_qckcda_edit.h"
+#include "masterdata/TForm_jcda_qckcda_search.h"
+#include "masterdata/TForm_jcda_ygzldy_add.h"
+#include "masterdata/TForm_jhgl_rkd_pjcx.h"
+#include "masterdata/TForm_khgl_clda_add.h"
+#include "masterdata/TForm_khgl_clda_k.h"
+#include "purchasing/TForm_jhgl_dhd.h"
+#include "purchasing/TForm_jhgl_dhd_js.h"
+#include "purchasing/TForm_jhgl_rkd.h"
+#include "purchasing/TForm_jhgl_rkd_jd_mx.h"
+#include "purchasing/TForm_jhgl_rkd_js.h"
+#include "repair/IssueDateDialog.h"
+#include "repair/ReceivablePaymentDialog.h"
+#include "repair/TForm_wxgl_fjfy_add.h"
+#include "repair/TForm_wxgl_jcd_jd.h"
+#include "repair/TForm_wxgl_kxkd_jd.h"
+#include "repair/TForm_wxgl_kxkd_js.h"
+#include "repair/TForm_wxgl_kxkd_js_jdb.h"
+#include "repair/TForm_wxgl_lld_jj.h"
+#include "repair/TForm_wxgl_lld_pgcx.h"
+#include "repair/TForm_wxgl_pgd_pg.h"
+#include "repair/TForm_wxgl_wxhfcx_add.h"
+#include "repair/TForm_wxgl_wxll_add.h"
+#include "repair/TForm_wxgl_wxll_add_add.h"
+#include "repair/TForm_wxgl_wxll_edit.h"
+#include "repair/TForm_wxgl_wxxm_add.h"
+#include "repair/TForm_wxgl_wxxm_add_add.h"
+#include "repair/TForm_wxgl_wxxm_edit.h"
+#include "repair/TForm_wxgl_wxxmdy_jdb_add.h"
+#include "repair/TForm_wxgl_ygzldy_add.h"
+#include "repair/TForm_wxgl_yydj.h"
+#include "repair/TForm_wxgl_yydj_addedit.h"
+#include "sales/BorrowDialog.h"
+#include "sales/SalesFamily.h"
+#include "sales/SalesLineDialog.h"
+#include "sales/SalesSettlementDialog.h"
+#include "sales/TForm_xsgl_jjcl_rk.h"
+#include "sales/TForm_xsgl_xsd.h"
+#include "sales/TForm_xsgl_xsd_jd_mx.h"
+#include "sales/TForm_xsgl_xsd_jj.h"
+#include "sales/TForm_xsgl_xsd_pjcx.h"
+#include "sales/TForm_xsgl_xsd_pjjg.h"
+#include "sales/TForm_xsgl_xszkcx_rq.h"
+#include "services/TF_zh.h"
+#include "services/TForm_fk.h"
+#include "services/TForm_gjgl_gjdj_add.h"
+#include "services/TForm_gjgl_gjjy_add.h"
+#include "services/TForm_gjgl_gjjy_ghls.h"
+#include "services/TForm_xcmr_cs.h"
+#include "services/TForm_xcmr_cz_fk_ck.h"
+#include "services/TForm_xcmr_cz_fk_ck_add.h"
+#include "services/TForm_xcmr_cz_fk_dg.h"
+#include "services/TForm_xcmr_czls.h"
+#include "services/TForm_xcmr_czls_1.h"
+#include "services/TForm_xcmr_mr_1_add_add.h"
+#include "services/TForm_xcmr_mrxm_add_add.h"
+#include "services/TForm_xcmr_mrxmdy_add.h"
+#include "services/TForm_xcmr_xckcz.h"
+#include "services/TForm_xzxz.h"
 #include "shell/MainMenu.h"
+#include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/TForm_help.h"
 #include "shell/TForm_help_ywdh.h"
 #include "shell/TForm_main.h"
-#include "core/common/LoginContext.h"
+#include "shell/TForm_user.h"
+#include "shell/TForm_xtzt.h"
+#include "shell/admin/TForm_sjwh_xtrz_sz.h"
+#include "shell/admin/TForm_sjwh_xtyh_add.h"
+#include "shell/admin/TForm_sjwh_xtyh_add_select.h"
+#include "stock/TForm_kcgl_kccx_hbpj.h"
+#include "stock/TForm_kcgl_kcxg_tj.h"
+#include "stock/TForm_kcgl_padd_sh.h"
+#include "stock/TForm_kcgl_pdd.h"
+#include "stock/TForm_kcgl_pdd_jd.h"
+#include "stock/TForm_kcgl_pdd_pjcx.h"
 #include "toolkit/WhereKept.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QTest>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -36,9 +132,149 @@ ScreenSettings menuSettings(const QString &key)
     return {};
 }
 
+// Counts the hides the system sends a window (minimising, unmapping).
+class HideCounter : public QObject {
+public:
+    int spontaneous = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && e->spontaneous())
+            ++spontaneous;
+        return false;
+    }
+};
+
 QString where(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The screens a dialog is handed as its opener, kept until the test ends.
+std::vector<std::unique_ptr<QWidget>> g_openers;
+template <class Screen, class... Args>
+Screen *opener(const Args &...args)
+{
+    auto *s = new Screen(args...);
+    g_openers.emplace_back(s);
+    return s;
+}
+
+// Every dialog a screen opens, made the way its opener makes it (with an
+// empty document where it needs one). Registered screens are checked by
+// everyScreenFits; everyDialogIsChecked finds a dialog in neither.
+struct DialogFactory {
+    const char *name;
+    std::function<QDialog *()> make;
+};
+const QList<DialogFactory> &dialogFactories()
+{
+    static const QList<DialogFactory> all{
+        {"BorrowDialog", [] { return new BorrowDialog(BorrowDirection::Out, nullptr); }},
+        {"InputPasswordDialog", [] { return new InputPasswordDialog(QStringLiteral("密码验证"), QStringLiteral("请输入密码："), QString()); }},
+        {"IssueDateDialog", [] { return new IssueDateDialog(QStringLiteral("TForm_wxgl_lld_ckrq"), nullptr); }},
+        {"OpeningBalanceEdit", [] { return new OpeningBalanceEdit(BalanceSide::Receivable, nullptr); }},
+        {"OpeningBalanceSearch", [] { return new OpeningBalanceSearch(BalanceSide::Payable, nullptr); }},
+        {"OpeningBalanceSettle", [] { return new OpeningBalanceSettle(BalanceSide::Receivable, nullptr); }},
+        {"PartyDialog", [] { return new PartyDialog(PartyKind::Customer, QStringLiteral("TForm_jcda_khda_add"), QStringLiteral("客户档案[新增]"), nullptr); }},
+        {"ReceivablePaymentDialog", [] { ReceivableSelection s; s.outcome = ReceivableSelection::Outcome::Ready; s.payer = QStringLiteral("客户甲"); return new ReceivablePaymentDialog(QStringLiteral("TForm_wxgl_ysk_sk"), QStringLiteral("收款"), s, [] {}, nullptr); }},
+        {"SalesLineDialog", [] { return new SalesLineDialog(SalesLineDialog::Mode::Add, SalesLineRequest{}); }},
+        {"SalesSettlementDialog", [] { return new SalesSettlementDialog(opener<TForm_xsgl_xsd>()); }},
+        {"SettlementDialog", [] { SettlementSelection s; s.outcome = SettlementSelection::Outcome::Ready; s.party = QStringLiteral("客户甲"); return new SettlementDialog(s, [] {}, nullptr); }},
+        {"TF_zh", [] { return new TF_zh; }},
+        {"TForm_fk", [] { return new TForm_fk; }},
+        {"TForm_gjgl_gjdj_add", [] { return new TForm_gjgl_gjdj_add; }},
+        {"TForm_gjgl_gjjy_add", [] { return new TForm_gjgl_gjjy_add; }},
+        {"TForm_gjgl_gjjy_ghls", [] { return new TForm_gjgl_gjjy_ghls; }},
+        {"TForm_help", [] { return new TForm_help(QString()); }},
+        {"TForm_jcda_pjzldy_add", [] { return new TForm_jcda_pjzldy_add; }},
+        {"TForm_jcda_qckcda_edit", [] { return new TForm_jcda_qckcda_edit; }},
+        {"TForm_jcda_qckcda_search", [] { return new TForm_jcda_qckcda_search; }},
+        {"TForm_jcda_ygzldy_add", [] { return new TForm_jcda_ygzldy_add; }},
+        {"TForm_jhgl_dhd_js", [] { return new TForm_jhgl_dhd_js(opener<TForm_jhgl_dhd>()); }},
+        {"TForm_jhgl_rkd_jd_mx", [] { return new TForm_jhgl_rkd_jd_mx; }},
+        {"TForm_jhgl_rkd_js", [] { return new TForm_jhgl_rkd_js(opener<TForm_jhgl_rkd>()); }},
+        {"TForm_jhgl_rkd_pjcx", [] { return new TForm_jhgl_rkd_pjcx; }},
+        {"TForm_kcgl_kccx_hbpj", [] { return new TForm_kcgl_kccx_hbpj; }},
+        {"TForm_kcgl_kcxg_tj", [] { return new TForm_kcgl_kcxg_tj({}); }},
+        {"TForm_kcgl_padd_sh", [] { return new TForm_kcgl_padd_sh(opener<TForm_kcgl_pdd>()); }},
+        {"TForm_kcgl_pdd_jd", [] { return new TForm_kcgl_pdd_jd(opener<TForm_kcgl_pdd>()); }},
+        {"TForm_kcgl_pdd_pjcx", [] { return new TForm_kcgl_pdd_pjcx(opener<TForm_kcgl_pdd>()); }},
+        {"TForm_khgl_clda_add", [] { return new TForm_khgl_clda_add; }},
+        {"TForm_khgl_clda_k", [] { return new TForm_khgl_clda_k; }},
+        {"TForm_sjwh_xtrz_sz", [] { return new TForm_sjwh_xtrz_sz; }},
+        {"TForm_sjwh_xtyh_add", [] { return new TForm_sjwh_xtyh_add; }},
+        {"TForm_sjwh_xtyh_add_select", [] { return new TForm_sjwh_xtyh_add_select; }},
+        {"TForm_user", [] { return new TForm_user; }},
+        {"TForm_wxgl_fjfy_add", [] { return new TForm_wxgl_fjfy_add; }},
+        {"TForm_wxgl_jcd_jd", [] { return new TForm_wxgl_jcd_jd; }},
+        {"TForm_wxgl_kxkd_jd", [] { return new TForm_wxgl_kxkd_jd; }},
+        {"TForm_wxgl_kxkd_js", [] { return new TForm_wxgl_kxkd_js; }},
+        {"TForm_wxgl_kxkd_js_jdb", [] { return new TForm_wxgl_kxkd_js_jdb; }},
+        {"TForm_wxgl_lld_jj", [] { return new TForm_wxgl_lld_jj; }},
+        {"TForm_wxgl_lld_pgcx", [] { return new TForm_wxgl_lld_pgcx; }},
+        {"TForm_wxgl_pgd_pg", [] { return new TForm_wxgl_pgd_pg; }},
+        {"TForm_wxgl_wxhfcx_add", [] { return new TForm_wxgl_wxhfcx_add(0, QStringLiteral("京A12345"), QStringLiteral("JA12345"), [] {}); }},
+        {"TForm_wxgl_wxll_add", [] { return new TForm_wxgl_wxll_add; }},
+        {"TForm_wxgl_wxll_add_add", [] { return new TForm_wxgl_wxll_add_add; }},
+        {"TForm_wxgl_wxll_edit", [] { return new TForm_wxgl_wxll_edit; }},
+        {"TForm_wxgl_wxxm_add", [] { return new TForm_wxgl_wxxm_add; }},
+        {"TForm_wxgl_wxxm_add_add", [] { return new TForm_wxgl_wxxm_add_add; }},
+        {"TForm_wxgl_wxxm_edit", [] { return new TForm_wxgl_wxxm_edit; }},
+        {"TForm_wxgl_wxxmdy_jdb_add", [] { return new TForm_wxgl_wxxmdy_jdb_add; }},
+        {"TForm_wxgl_ygzldy_add", [] { return new TForm_wxgl_ygzldy_add; }},
+        {"TForm_wxgl_yydj_addedit", [] { return new TForm_wxgl_yydj_addedit(0, opener<TForm_wxgl_yydj>()); }},
+        {"TForm_xcmr_cs", [] { return new TForm_xcmr_cs; }},
+        {"TForm_xcmr_cz_fk_ck", [] { return new TForm_xcmr_cz_fk_ck; }},
+        {"TForm_xcmr_cz_fk_ck_add", [] { return new TForm_xcmr_cz_fk_ck_add; }},
+        {"TForm_xcmr_cz_fk_dg", [] { return new TForm_xcmr_cz_fk_dg; }},
+        {"TForm_xcmr_czls", [] { return new TForm_xcmr_czls; }},
+        {"TForm_xcmr_czls_1", [] { return new TForm_xcmr_czls_1; }},
+        {"TForm_xcmr_mr_1_add_add", [] { return new TForm_xcmr_mr_1_add_add; }},
+        {"TForm_xcmr_mrxm_add_add", [] { return new TForm_xcmr_mrxm_add_add; }},
+        {"TForm_xcmr_mrxmdy_add", [] { return new TForm_xcmr_mrxmdy_add; }},
+        {"TForm_xcmr_xckcz", [] { return new TForm_xcmr_xckcz; }},
+        {"TForm_xsgl_jjcl_rk", [] { return new TForm_xsgl_jjcl_rk(0); }},
+        {"TForm_xsgl_xsd_jd_mx", [] { return new TForm_xsgl_xsd_jd_mx; }},
+        {"TForm_xsgl_xsd_jj", [] { return new TForm_xsgl_xsd_jj(TForm_xsgl_xsd_jj::Mode::Add, SalesFamily::order(), SalesUrgentRequest{}); }},
+        {"TForm_xsgl_xsd_pjcx", [] { return new TForm_xsgl_xsd_pjcx(opener<TForm_xsgl_xsd>()); }},
+        {"TForm_xsgl_xsd_pjjg", [] { return new TForm_xsgl_xsd_pjjg; }},
+        {"TForm_xsgl_xszkcx_rq", [] { return new TForm_xsgl_xszkcx_rq; }},
+        {"TForm_xtzt", [] { return new TForm_xtzt; }},
+        {"TForm_xzxz", [] { return new TForm_xzxz; }},
+        {"TForm_zwgl_fykz_add", [] { return new TForm_zwgl_fykz_add; }},
+        {"TForm_zwgl_gzhs_zfgz_one", [] { return new TForm_zwgl_gzhs_zfgz_one; }},
+        {"TForm_zwgl_zcadd", [] { return new TForm_zwgl_zcadd; }},
+        {"TForm_zwgl_zcjs", [] { return new TForm_zwgl_zcjs; }},
+    };
+    return all;
+}
+
+// Dialogs that are made only by others (bases of shared screens) or live in
+// another program.
+const QHash<QString, QString> &uncheckedDialogs()
+{
+    static const QHash<QString, QString> all{
+        {"RecallDialog", "the base of the recall screens, checked as they are"},
+        {"DocumentEntryFrame", "the base of the document screens, checked as they are"},
+        {"TForm_Data", "the restore tool, a program of its own (tst_dbrestore)"},
+    };
+    return all;
+}
+
+// Where a window or one of its buttons leaves the screen; empty when all is inside.
+QString offScreen(QWidget *w)
+{
+    const QRect frame = w->frameGeometry();
+    if (!kScreen.contains(frame))
+        return w->objectName() + QStringLiteral(" at ") + where(frame);
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!kScreen.contains(r))
+            return QStringLiteral("%1: %2 \"%3\" at %4").arg(w->objectName(), b->objectName(), b->text(), where(r));
+    }
+    return {};
 }
 } // namespace
 
@@ -55,7 +291,11 @@ private slots:
         addUser({QStringLiteral("fit"), QStringLiteral("pw"), MainMenu::allPermissionTokens()});
         loginAs(QStringLiteral("fit"), QStringLiteral("pw"));
     }
-    void cleanupTestCase() { m_db.reset(); }
+    void cleanupTestCase()
+    {
+        g_openers.clear();
+        m_db.reset();
+    }
     void everyScreenFits_data()
     {
         QTest::addColumn<QString>("key");
@@ -97,6 +337,83 @@ private slots:
         }
     }
 
+    // Every dialog a screen opens lies inside the screen with each of its
+    // buttons, whatever size its layout gives it.
+    void everyDialogFits_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < dialogFactories().size(); ++i)
+            QTest::newRow(dialogFactories()[i].name) << i;
+    }
+    void everyDialogFits()
+    {
+        QFETCH(int, index);
+        MessageSpy messages;
+        ModalSpy modal;
+        std::unique_ptr<QDialog> d(dialogFactories()[index].make());
+        QCOMPARE(d->metaObject()->className(), dialogFactories()[index].name);
+        d->show();
+        QApplication::processEvents();
+        const QString off = offScreen(d.get());
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        d->hide();
+    }
+
+    // Every dialog class of the program is checked: as a registered screen,
+    // as a class a registered screen is made of, or in the table above.
+    void everyDialogIsChecked()
+    {
+        QSet<QString> checked;
+        for (const DialogFactory &f : dialogFactories())
+            checked << QString::fromLatin1(f.name);
+        {
+            MessageSpy messages;
+            ModalSpy modal;
+            for (const QString &key : ScreenRegistry::instance().keys()) {
+                std::unique_ptr<QWidget> w(ScreenRegistry::instance().create(key, menuSettings(key)));
+                for (const QMetaObject *m = w ? w->metaObject() : nullptr; m; m = m->superClass())
+                    checked << QString::fromLatin1(m->className());
+            }
+        }
+        const QRegularExpression dialogClass(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+QDialog\\b"));
+        QStringList missing;
+        int found = 0;
+        QDirIterator it(QStringLiteral(TARN_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QStringLiteral("/tests/")) || path.contains(QStringLiteral("/build")))
+                continue;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = dialogClass.globalMatch(text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                ++found;
+                if (!checked.contains(name) && !uncheckedDialogs().contains(name))
+                    missing << name;
+            }
+        }
+        QVERIFY(found > 100);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
+    // A message box with a long text (a database's own error text) fits.
+    void longMessageFits()
+    {
+        QString text = StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n');
+        for (int i = 0; i < 30; ++i)
+            text += QStringLiteral("ERROR: duplicate key value violates unique constraint \"khgl003_pkey\" 第%1行 ").arg(i);
+        QString off = QStringLiteral("not shown");
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                off = offScreen(box);
+                box->accept();
+            }
+        });
+        ShowMessageBox(text, QStringLiteral("3"));
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+
     // Each place a refusal sends the user to is an item of the menu, shown
     // to a user with the rights, under the menu-bar entry it names.
     void whereKeptNamesMenuItems()
@@ -119,15 +436,22 @@ private slots:
     }
 
     // The vehicle pick list of the quick order drops over the fields below
-    // the plate: the screen keeps its size while it shows.
+    // the plate: the screen keeps its size while it shows, and when the
+    // vehicle is picked and its data (customer, debt, last visit) arrives.
     void pickListDoesNotGrowTheScreen()
     {
-        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khmc, khbm, SOFT_ZFDMC) VALUES ('京A5678', 'JA5678', '张三', 'K01', ?)",
+        Sql::exec("INSERT INTO KHGL003 (cphm, cphm_jm, khmc, khbm, SOFT_ZFDMC) VALUES ('京A5678', 'JA5678', "
+                  "'北京市朝阳区第一汽车运输有限公司车队', 'K01', ?)",
+                  {LoginContext().ShopCode});
+        // A settled visit: the screen shows its date and mileage beside the plate.
+        Sql::exec("INSERT INTO WXGL001 (ywdh, SOFT_ZFDMC, cphm, rk_bs, ywrq, lc) VALUES ('WX-FIT-1', ?, '京A5678', '5', "
+                  "'2024-03-15 10:20:30', '123456789')",
                   {LoginContext().ShopCode});
         MessageSpy messages;
         ModalSpy modal;
-        QSize before, during;
+        QSize before, during, after;
         bool listShown = false, inside = false;
+        QString picked, lastVisit;
         modal.script << [&](QWidget *w) {
             w->show();
             QApplication::processEvents();
@@ -138,6 +462,14 @@ private slots:
             listShown = QTest::qWaitFor([&] { return list && list->isVisible(); }, 3000); // once typing pauses
             inside = list && head && head->rect().contains(QRect(list->mapTo(head, QPoint(0, 0)), list->size()));
             during = w->frameGeometry().size();
+            if (list) {
+                QTest::keyClick(w->findChild<QLineEdit *>("cphm"), Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            QApplication::processEvents();
+            picked = w->findChild<QLineEdit *>("khmc")->text();
+            lastVisit = w->findChild<QLabel *>("L_lc")->text();
+            after = w->frameGeometry().size();
             w->hide();
             return 0;
         };
@@ -146,6 +478,9 @@ private slots:
         QVERIFY(inside);
         QCOMPARE(during, before);
         QVERIFY(kScreen.contains(QRect(QPoint(0, 0), during)));
+        QCOMPARE(picked, QString("北京市朝阳区第一汽车运输有限公司车队"));
+        QVERIFY2(lastVisit.contains("123456789"), qPrintable(lastVisit));
+        QCOMPARE(after, before);
     }
 
     // While a screen is open the business guide steps back; it comes back
@@ -184,6 +519,146 @@ private slots:
         QVERIFY(main.clickItem("J3_1"));
         QVERIFY(!guideShown);
         QVERIFY(!guide->isVisible());
+        main.hide();
+    }
+
+    // Minimising a window (the window manager hides it) leaves it open: its
+    // modal loop goes on, and restored it works as before with nothing lost.
+    // The window runs through the real modal loop; each step runs from it,
+    // so a loop that ended early leaves the later steps undone.
+    void minimisingKeepsWindowsOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("screen") << "TForm_wxgl_kxkd";
+    }
+    void minimisingKeepsWindowsOpen()
+    {
+        QFETCH(QString, window);
+        MessageSpy messages;
+        QPointer<QWidget> w;
+        std::unique_ptr<TForm_main> main;
+        QStringList opened;
+        bool restoredWorks = false, minimised = false;
+        HideCounter hides;
+        int step = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (!w)
+                w = window == "main" ? static_cast<QWidget *>(main.get()) : QApplication::activeModalWidget();
+            if (!w)
+                return;
+            if (step == 0)
+                w->installEventFilter(&hides);
+            switch (step++) {
+            case 0:
+                if (auto *khcs = w->findChild<QPlainTextEdit *>("khcs"))
+                    khcs->setPlainText("左前轮异响");
+                w->showMinimized();
+                break;
+            case 1:
+                minimised = w->isMinimized();
+                w->showNormal();
+                break;
+            case 2:
+                restoredWorks = w->isVisible() && !w->isMinimized();
+                if (window == "main") {
+                    ModalSpy modal;
+                    modal.script << [](QWidget *s) { s->hide(); return 0; };
+                    restoredWorks = restoredWorks && main->clickItem("J3_1"); // 1.入库单
+                    opened = modal.shown;
+                    messages.choices << Seams::Answer::No; // no backup at the exit question
+                } else {
+                    auto *khcs = w->findChild<QPlainTextEdit *>("khcs");
+                    restoredWorks = restoredWorks && QApplication::activeModalWidget() == w && khcs
+                                    && khcs->toPlainText() == "左前轮异响";
+                }
+                w->close();
+                break;
+            default:
+                break;
+            }
+        });
+        tick.start();
+        if (window == "main") {
+            main = std::make_unique<TForm_main>();
+            Seams::execModal(main.get());
+        } else {
+            QVERIFY(ScreenRegistry::instance().open(window, menuSettings(window)));
+        }
+        tick.stop();
+        QVERIFY(minimised);
+        // Minimising reached the window as the system's hide, the way a window manager reports it.
+        QVERIFY(hides.spontaneous > 0);
+        QCOMPARE(step, 3); // the loop ran until the window was closed
+        QVERIFY(restoredWorks);
+        if (window == "main") {
+            QCOMPARE(opened, QStringList{"TForm_jhgl_rkd"});
+            // The exit question came once, from the close, not from the minimising.
+            QCOMPARE(messages.texts().count(MainOps::exitQuestionText()), 1);
+        }
+    }
+
+    // The business guide stays on top, so it steps back for every modal
+    // window, the exit question and other message boxes too, and comes back
+    // when it closes; a message box is wide enough for its title.
+    void guideStepsBackForEveryModalWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "message";
+        QTest::newRow("question") << "question";
+        QTest::newRow("exit question") << "exit";
+        QTest::newRow("dialog") << "dialog";
+    }
+    void guideStepsBackForEveryModalWindow()
+    {
+        QFETCH(QString, kind);
+        const QString caption = LoginContext().MessageCaption;
+        LoginContext().MessageCaption = "Orvane汽修服务中心东城区第一分店";
+        TForm_main main;
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QWidget *guide = main.guide();
+        QVERIFY(guide && guide->isVisible());
+        bool seen = false, guideShown = true;
+        int boxWidth = 0;
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *top = QApplication::activeModalWidget();
+            seen = top != nullptr;
+            if (!top)
+                return;
+            guideShown = guide->isVisible();
+            title = top->windowTitle();
+            boxWidth = top->width();
+            if (auto *box = qobject_cast<QMessageBox *>(top))
+                box->reject();
+            else
+                top->close();
+        });
+        if (kind == "message") {
+            ShowMessageBox("数据保存成功！", "1", "1");
+        } else if (kind == "question") {
+            ShowMessageBox("确认充值吗?", "1", "2");
+        } else if (kind == "exit") {
+            main.close(); // Esc on the question: the program goes on
+            QVERIFY(main.isVisible());
+        } else {
+            QDialog d(&main);
+            d.setWindowTitle("对话框");
+            d.exec();
+        }
+        QVERIFY(seen);
+        QVERIFY(!guideShown);
+        QVERIFY(QTest::qWaitFor([&] { return guide->isVisible(); }, 2000));
+        if (kind != "dialog") {
+            QCOMPARE(title, LoginContext().MessageCaption);
+            const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title)
+                               + Seams::kTitleBarChrome;
+            QVERIFY2(boxWidth >= needed, qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(needed)));
+        }
+        LoginContext().MessageCaption = caption;
         main.hide();
     }
 };
