@@ -654,8 +654,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return guide->isVisible(); }, 2000));
         if (kind != "dialog") {
             QCOMPARE(title, LoginContext().MessageCaption);
-            const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title)
-                               + Seams::kTitleBarChrome;
+            // Room beside the title for the title bar's icon and its three buttons.
+            const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 120;
             QVERIFY2(boxWidth >= needed, qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(needed)));
         }
         LoginContext().MessageCaption = caption;

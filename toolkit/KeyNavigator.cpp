@@ -126,11 +126,6 @@ void KeyNavigator::setMainButton(QAbstractButton *button)
     m_main = [b] { PressThrough(b); };
 }
 
-void KeyNavigator::pressOnEnter(QWidget *field, QAbstractButton *button)
-{
-    m_enterPress.insert(field, button);
-}
-
 void KeyNavigator::setMainAction(std::function<void()> action)
 {
     m_main = std::move(action);
@@ -192,12 +187,6 @@ bool KeyNavigator::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (const QPointer<QAbstractButton> button = m_enterPress.value(w); button) {
-            PressThrough(button);
-            return true;
-        }
     }
     return HandleNavigationKey(m_form, key);
 }

@@ -7,9 +7,7 @@
 //
 //   KeyNavigator::install(this, ui_Btn_cx);   // F1 clicks 查询[F1]
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class QAbstractButton;
@@ -36,9 +34,6 @@ public:
 
     void setMainButton(QAbstractButton *button);
     void setMainAction(std::function<void()> action);
-    // Enter (or keypad Enter) in `field` presses `button` instead of moving
-    // on: the password box of a login window logs in.
-    void pressOnEnter(QWidget *field, QAbstractButton *button);
     // Esc closes the screen (default) or, off, only hides the pick list.
     void setCloseOnEscape(bool on) { m_closeOnEscape = on; }
 
@@ -48,6 +43,5 @@ protected:
 private:
     QWidget *m_form;
     std::function<void()> m_main;
-    QHash<const QWidget *, QPointer<QAbstractButton>> m_enterPress;
     bool m_closeOnEscape = true;
 };

@@ -5,8 +5,7 @@
 
 // text: the message, or a standard code "0".."3"; icon: "1" information,
 // "2" warning, "3" error, anything else a question mark; kind: "2" Yes/No
-// (returns true for Yes; always with the question mark, since it asks),
-// anything else OK alone (returns true for OK).
+// (returns true for Yes), anything else OK alone (returns true for OK).
 // Caption: LoginContext().MessageCaption.
 bool ShowMessageBox(const QString &text, const QString &icon = QStringLiteral("1"), const QString &kind = QStringLiteral("1"));
 // The text ShowMessageBox shows for text and kind (the standard codes replaced).

@@ -54,18 +54,22 @@ QWidget *boxOwner()
     return w;
 }
 
-} // namespace
+// A message box sizes itself by its text; a long caption (the shop's name
+// in the title) would be cut, so the box is made wide enough for its title
+// beside the title bar's icon and buttons.
+constexpr int kTitleBarChrome = 140;
 
-void Seams::fitTitle(QMessageBox &box)
+void fitTitle(QMessageBox &box)
 {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid)
         return;
     const QFont title = QApplication::font("QMdiSubWindowTitleBar");
-    const int needed = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + Seams::kTitleBarChrome;
+    const int needed = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarChrome;
     grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
+} // namespace
 
 void Seams::setMessageHandler(MessageHandler handler) { g_message = std::move(handler); }
 

@@ -9,7 +9,6 @@
 #include <QString>
 #include <functional>
 
-class QMessageBox;
 class QWidget;
 
 namespace Seams {
@@ -22,13 +21,6 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::Information;
     bool yesNo = false; // Yes/No buttons, else OK alone
 };
-
-// A message box sizes itself by its text; a long caption (the shop's name in
-// the title) would be cut, so this widens `box` to its title beside the
-// title bar's icon and buttons (kTitleBarChrome pixels). Call after setting
-// the title.
-constexpr int kTitleBarChrome = 140;
-void fitTitle(QMessageBox &box);
 
 // Returns true for Yes (Yes/No boxes) or OK.
 using MessageHandler = std::function<bool(const MessageRequest &)>;
