@@ -5,35 +5,54 @@
 // never covers an open screen and comes back when it closes.
 #include "TestSupport.h"
 
-#include "accounts/SettlementDialog.h"
 #include "accounts/TForm_zwgl_fykz_add.h"
 #include "accounts/TForm_zwgl_gzhs_zfgz_one.h"
+#include "accounts/TForm_zwgl_qtsr_add.h"
+#include "accounts/TForm_zwgl_yfkjs_js.h"
+#include "accounts/TForm_zwgl_yskjs_js.h"
 #include "accounts/TForm_zwgl_zcadd.h"
 #include "accounts/TForm_zwgl_zcjs.h"
 #include "core/common/InputBoxPwd.h"
+#include "core/data/DbError.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Messages.h"
 #include "core/common/Seams.h"
-#include "masterdata/OpeningBalanceEdit.h"
-#include "masterdata/OpeningBalanceSearch.h"
-#include "masterdata/OpeningBalanceSettle.h"
-#include "masterdata/PartyDialog.h"
 #include "masterdata/TForm_jcda_pjzldy_add.h"
 #include "masterdata/TForm_jcda_qckcda_edit.h"
 #include "masterdata/TForm_jcda_qckcda_search.h"
+#include "masterdata/TForm_jcda_qcyfkdj_edit.h"
+#include "masterdata/TForm_jcda_qcyfkdj_fk.h"
+#include "masterdata/TForm_jcda_qcyfkdj_search.h"
+#include "masterdata/TForm_jcda_qcyskdj_edit.h"
+#include "masterdata/TForm_jcda_qcyskdj_jk.h"
+#include "masterdata/TForm_jcda_qcyskdj_search.h"
 #include "masterdata/TForm_jcda_ygzldy_add.h"
 #include "masterdata/TForm_jhgl_rkd_pjcx.h"
 #include "masterdata/TForm_khgl_clda_add.h"
 #include "masterdata/TForm_khgl_clda_k.h"
+#include "masterdata/TForm_khgl_gysda_add.h"
+#include "masterdata/TForm_khgl_khda_add.h"
+#include "purchasing/TForm_jhgl_dbd.h"
+#include "purchasing/TForm_jhgl_dbd_jd.h"
+#include "purchasing/TForm_jhgl_dbd_js.h"
 #include "purchasing/TForm_jhgl_dhd.h"
+#include "purchasing/TForm_jhgl_dhd_jd.h"
 #include "purchasing/TForm_jhgl_dhd_js.h"
 #include "purchasing/TForm_jhgl_rkd.h"
+#include "purchasing/TForm_jhgl_rkd_jd.h"
+#include "purchasing/TForm_jhgl_rkd_jd_dh.h"
 #include "purchasing/TForm_jhgl_rkd_jd_mx.h"
 #include "purchasing/TForm_jhgl_rkd_js.h"
-#include "repair/IssueDateDialog.h"
-#include "repair/ReceivablePaymentDialog.h"
+#include "purchasing/TForm_jhgl_thd.h"
+#include "purchasing/TForm_jhgl_thd_jd.h"
+#include "purchasing/TForm_jhgl_thd_js.h"
+#include "purchasing/TForm_jhgl_thd_pjcx.h"
+#include "repair/TForm_wxgl_cksj.h"
+#include "repair/TForm_wxgl_cksj_1.h"
+#include "repair/TForm_wxgl_cksj_2.h"
 #include "repair/TForm_wxgl_fjfy_add.h"
 #include "repair/TForm_wxgl_jcd_jd.h"
+#include "repair/TForm_wxgl_kxkd.h"
 #include "repair/TForm_wxgl_kxkd_jd.h"
 #include "repair/TForm_wxgl_kxkd_js.h"
 #include "repair/TForm_wxgl_kxkd_js_jdb.h"
@@ -49,20 +68,34 @@
 #include "repair/TForm_wxgl_wxxm_edit.h"
 #include "repair/TForm_wxgl_wxxmdy_jdb_add.h"
 #include "repair/TForm_wxgl_ygzldy_add.h"
+#include "repair/TForm_wxgl_yskjs_bxsb_js.h"
+#include "repair/TForm_wxgl_yskjs_js.h"
 #include "repair/TForm_wxgl_yydj.h"
 #include "repair/TForm_wxgl_yydj_addedit.h"
+#include "repair/TForm_wxgl_yydj_dr.h"
 #include "sales/BorrowDialog.h"
 #include "sales/SalesFamily.h"
 #include "sales/SalesLineDialog.h"
+#include "sales/SalesRecallDialog.h"
 #include "sales/SalesSettlementDialog.h"
 #include "sales/TForm_xsgl_jjcl_rk.h"
+#include "sales/TForm_xsgl_thd.h"
+#include "sales/TForm_xsgl_thd_pjcx.h"
 #include "sales/TForm_xsgl_xsd.h"
+#include "sales/TForm_xsgl_xsd_add.h"
+#include "sales/TForm_xsgl_xsd_edit.h"
+#include "sales/TForm_xsgl_xsd_jd_bj.h"
 #include "sales/TForm_xsgl_xsd_jd_mx.h"
 #include "sales/TForm_xsgl_xsd_jj.h"
 #include "sales/TForm_xsgl_xsd_pjcx.h"
+#include "sales/TForm_xsgl_xsd_pjjc.h"
 #include "sales/TForm_xsgl_xsd_pjjg.h"
+#include "sales/TForm_xsgl_xsd_pjjr.h"
 #include "sales/TForm_xsgl_xszkcx_rq.h"
+#include "services/TF_bxdlr.h"
+#include "services/TF_bxdxg.h"
 #include "services/TF_zh.h"
+#include "services/TForm_cxlr.h"
 #include "services/TForm_fk.h"
 #include "services/TForm_gjgl_gjdj_add.h"
 #include "services/TForm_gjgl_gjjy_add.h"
@@ -73,10 +106,15 @@
 #include "services/TForm_xcmr_cz_fk_dg.h"
 #include "services/TForm_xcmr_czls.h"
 #include "services/TForm_xcmr_czls_1.h"
+#include "services/TForm_xcmr_czls_2.h"
 #include "services/TForm_xcmr_mr_1_add_add.h"
+#include "services/TForm_xcmr_mrxm_add.h"
 #include "services/TForm_xcmr_mrxm_add_add.h"
 #include "services/TForm_xcmr_mrxmdy_add.h"
 #include "services/TForm_xcmr_xckcz.h"
+#include "services/TForm_xcmr_xg_xc.h"
+#include "services/TForm_xcmr_zk.h"
+#include "services/TForm_xzlr.h"
 #include "services/TForm_xzxz.h"
 #include "shell/MainMenu.h"
 #include "shell/MainOps.h"
@@ -90,6 +128,8 @@
 #include "shell/admin/TForm_sjwh_xtyh_add.h"
 #include "shell/admin/TForm_sjwh_xtyh_add_select.h"
 #include "stock/TForm_kcgl_kccx_hbpj.h"
+#include "stock/TForm_kcgl_kcxg_bs.h"
+#include "stock/TForm_kcgl_kcxg_tc.h"
 #include "stock/TForm_kcgl_kcxg_tj.h"
 #include "stock/TForm_kcgl_padd_sh.h"
 #include "stock/TForm_kcgl_pdd.h"
@@ -159,6 +199,23 @@ Screen *opener(const Args &...args)
     return s;
 }
 
+// A selection of one party's documents, ready to settle.
+ReceivableSelection readyReceivable()
+{
+    ReceivableSelection s;
+    s.outcome = ReceivableSelection::Outcome::Ready;
+    s.payer = QStringLiteral("客户甲");
+    return s;
+}
+SettlementSelection readySettlement(SettlementSide::Kind side)
+{
+    SettlementSelection s;
+    s.outcome = SettlementSelection::Outcome::Ready;
+    s.side = side;
+    s.party = QStringLiteral("客户甲");
+    return s;
+}
+
 // Every dialog a screen opens, made the way its opener makes it (with an
 // empty document where it needs one). Registered screens are checked by
 // everyScreenFits; everyDialogIsChecked finds a dialog in neither.
@@ -171,16 +228,13 @@ const QList<DialogFactory> &dialogFactories()
     static const QList<DialogFactory> all{
         {"BorrowDialog", [] { return new BorrowDialog(BorrowDirection::Out, nullptr); }},
         {"InputPasswordDialog", [] { return new InputPasswordDialog(QStringLiteral("密码验证"), QStringLiteral("请输入密码："), QString()); }},
-        {"IssueDateDialog", [] { return new IssueDateDialog(QStringLiteral("TForm_wxgl_lld_ckrq"), nullptr); }},
-        {"OpeningBalanceEdit", [] { return new OpeningBalanceEdit(BalanceSide::Receivable, nullptr); }},
-        {"OpeningBalanceSearch", [] { return new OpeningBalanceSearch(BalanceSide::Payable, nullptr); }},
-        {"OpeningBalanceSettle", [] { return new OpeningBalanceSettle(BalanceSide::Receivable, nullptr); }},
-        {"PartyDialog", [] { return new PartyDialog(PartyKind::Customer, QStringLiteral("TForm_jcda_khda_add"), QStringLiteral("客户档案[新增]"), nullptr); }},
-        {"ReceivablePaymentDialog", [] { ReceivableSelection s; s.outcome = ReceivableSelection::Outcome::Ready; s.payer = QStringLiteral("客户甲"); return new ReceivablePaymentDialog(QStringLiteral("TForm_wxgl_ysk_sk"), QStringLiteral("收款"), s, [] {}, nullptr); }},
         {"SalesLineDialog", [] { return new SalesLineDialog(SalesLineDialog::Mode::Add, SalesLineRequest{}); }},
+        {"SalesRecallDialog", [] { return new SalesRecallDialog(opener<TForm_xsgl_xsd>()); }},
         {"SalesSettlementDialog", [] { return new SalesSettlementDialog(opener<TForm_xsgl_xsd>()); }},
-        {"SettlementDialog", [] { SettlementSelection s; s.outcome = SettlementSelection::Outcome::Ready; s.party = QStringLiteral("客户甲"); return new SettlementDialog(s, [] {}, nullptr); }},
+        {"TF_bxdlr", [] { return new TF_bxdlr; }},
+        {"TF_bxdxg", [] { return new TF_bxdxg; }},
         {"TF_zh", [] { return new TF_zh; }},
+        {"TForm_cxlr", [] { return new TForm_cxlr; }},
         {"TForm_fk", [] { return new TForm_fk; }},
         {"TForm_gjgl_gjdj_add", [] { return new TForm_gjgl_gjdj_add; }},
         {"TForm_gjgl_gjjy_add", [] { return new TForm_gjgl_gjjy_add; }},
@@ -189,22 +243,43 @@ const QList<DialogFactory> &dialogFactories()
         {"TForm_jcda_pjzldy_add", [] { return new TForm_jcda_pjzldy_add; }},
         {"TForm_jcda_qckcda_edit", [] { return new TForm_jcda_qckcda_edit; }},
         {"TForm_jcda_qckcda_search", [] { return new TForm_jcda_qckcda_search; }},
+        {"TForm_jcda_qcyfkdj_edit", [] { return new TForm_jcda_qcyfkdj_edit; }},
+        {"TForm_jcda_qcyfkdj_fk", [] { return new TForm_jcda_qcyfkdj_fk; }},
+        {"TForm_jcda_qcyfkdj_search", [] { return new TForm_jcda_qcyfkdj_search; }},
+        {"TForm_jcda_qcyskdj_edit", [] { return new TForm_jcda_qcyskdj_edit; }},
+        {"TForm_jcda_qcyskdj_jk", [] { return new TForm_jcda_qcyskdj_jk; }},
+        {"TForm_jcda_qcyskdj_search", [] { return new TForm_jcda_qcyskdj_search; }},
         {"TForm_jcda_ygzldy_add", [] { return new TForm_jcda_ygzldy_add; }},
+        {"TForm_jhgl_dbd_jd", [] { return new TForm_jhgl_dbd_jd(opener<TForm_jhgl_dbd>()); }},
+        {"TForm_jhgl_dbd_js", [] { return new TForm_jhgl_dbd_js(opener<TForm_jhgl_dbd>()); }},
+        {"TForm_jhgl_dhd_jd", [] { return new TForm_jhgl_dhd_jd(opener<TForm_jhgl_dhd>()); }},
         {"TForm_jhgl_dhd_js", [] { return new TForm_jhgl_dhd_js(opener<TForm_jhgl_dhd>()); }},
+        {"TForm_jhgl_rkd_jd", [] { return new TForm_jhgl_rkd_jd(opener<TForm_jhgl_rkd>()); }},
+        {"TForm_jhgl_rkd_jd_dh", [] { return new TForm_jhgl_rkd_jd_dh(opener<TForm_jhgl_rkd>()); }},
         {"TForm_jhgl_rkd_jd_mx", [] { return new TForm_jhgl_rkd_jd_mx; }},
         {"TForm_jhgl_rkd_js", [] { return new TForm_jhgl_rkd_js(opener<TForm_jhgl_rkd>()); }},
         {"TForm_jhgl_rkd_pjcx", [] { return new TForm_jhgl_rkd_pjcx; }},
+        {"TForm_jhgl_thd_jd", [] { return new TForm_jhgl_thd_jd(opener<TForm_jhgl_thd>()); }},
+        {"TForm_jhgl_thd_js", [] { return new TForm_jhgl_thd_js(opener<TForm_jhgl_thd>()); }},
+        {"TForm_jhgl_thd_pjcx", [] { return new TForm_jhgl_thd_pjcx(opener<TForm_jhgl_thd>()); }},
         {"TForm_kcgl_kccx_hbpj", [] { return new TForm_kcgl_kccx_hbpj; }},
+        {"TForm_kcgl_kcxg_bs", [] { return new TForm_kcgl_kcxg_bs(StockRowInfo{}); }},
+        {"TForm_kcgl_kcxg_tc", [] { return new TForm_kcgl_kcxg_tc(StockRowInfo{}); }},
         {"TForm_kcgl_kcxg_tj", [] { return new TForm_kcgl_kcxg_tj({}); }},
         {"TForm_kcgl_padd_sh", [] { return new TForm_kcgl_padd_sh(opener<TForm_kcgl_pdd>()); }},
         {"TForm_kcgl_pdd_jd", [] { return new TForm_kcgl_pdd_jd(opener<TForm_kcgl_pdd>()); }},
         {"TForm_kcgl_pdd_pjcx", [] { return new TForm_kcgl_pdd_pjcx(opener<TForm_kcgl_pdd>()); }},
         {"TForm_khgl_clda_add", [] { return new TForm_khgl_clda_add; }},
         {"TForm_khgl_clda_k", [] { return new TForm_khgl_clda_k; }},
+        {"TForm_khgl_gysda_add", [] { return new TForm_khgl_gysda_add; }},
+        {"TForm_khgl_khda_add", [] { return new TForm_khgl_khda_add; }},
         {"TForm_sjwh_xtrz_sz", [] { return new TForm_sjwh_xtrz_sz; }},
         {"TForm_sjwh_xtyh_add", [] { return new TForm_sjwh_xtyh_add; }},
         {"TForm_sjwh_xtyh_add_select", [] { return new TForm_sjwh_xtyh_add_select; }},
         {"TForm_user", [] { return new TForm_user; }},
+        {"TForm_wxgl_cksj", [] { return new TForm_wxgl_cksj; }},
+        {"TForm_wxgl_cksj_1", [] { return new TForm_wxgl_cksj_1; }},
+        {"TForm_wxgl_cksj_2", [] { return new TForm_wxgl_cksj_2; }},
         {"TForm_wxgl_fjfy_add", [] { return new TForm_wxgl_fjfy_add; }},
         {"TForm_wxgl_jcd_jd", [] { return new TForm_wxgl_jcd_jd; }},
         {"TForm_wxgl_kxkd_jd", [] { return new TForm_wxgl_kxkd_jd; }},
@@ -222,41 +297,61 @@ const QList<DialogFactory> &dialogFactories()
         {"TForm_wxgl_wxxm_edit", [] { return new TForm_wxgl_wxxm_edit; }},
         {"TForm_wxgl_wxxmdy_jdb_add", [] { return new TForm_wxgl_wxxmdy_jdb_add; }},
         {"TForm_wxgl_ygzldy_add", [] { return new TForm_wxgl_ygzldy_add; }},
+        {"TForm_wxgl_yskjs_bxsb_js", [] { return new TForm_wxgl_yskjs_bxsb_js(readyReceivable(), [] {}); }},
+        {"TForm_wxgl_yskjs_js", [] { return new TForm_wxgl_yskjs_js(readyReceivable(), [] {}); }},
         {"TForm_wxgl_yydj_addedit", [] { return new TForm_wxgl_yydj_addedit(0, opener<TForm_wxgl_yydj>()); }},
+        {"TForm_wxgl_yydj_dr", [] { return new TForm_wxgl_yydj_dr(opener<TForm_wxgl_kxkd>()); }},
         {"TForm_xcmr_cs", [] { return new TForm_xcmr_cs; }},
         {"TForm_xcmr_cz_fk_ck", [] { return new TForm_xcmr_cz_fk_ck; }},
         {"TForm_xcmr_cz_fk_ck_add", [] { return new TForm_xcmr_cz_fk_ck_add; }},
         {"TForm_xcmr_cz_fk_dg", [] { return new TForm_xcmr_cz_fk_dg; }},
         {"TForm_xcmr_czls", [] { return new TForm_xcmr_czls; }},
         {"TForm_xcmr_czls_1", [] { return new TForm_xcmr_czls_1; }},
+        {"TForm_xcmr_czls_2", [] { return new TForm_xcmr_czls_2; }},
         {"TForm_xcmr_mr_1_add_add", [] { return new TForm_xcmr_mr_1_add_add; }},
+        {"TForm_xcmr_mrxm_add", [] { return new TForm_xcmr_mrxm_add(TForm_xcmr_mrxm_add::Mode::Consumption); }},
         {"TForm_xcmr_mrxm_add_add", [] { return new TForm_xcmr_mrxm_add_add; }},
         {"TForm_xcmr_mrxmdy_add", [] { return new TForm_xcmr_mrxmdy_add; }},
         {"TForm_xcmr_xckcz", [] { return new TForm_xcmr_xckcz; }},
+        {"TForm_xcmr_xg_xc", [] { return new TForm_xcmr_xg_xc; }},
+        {"TForm_xcmr_zk", [] { return new TForm_xcmr_zk; }},
         {"TForm_xsgl_jjcl_rk", [] { return new TForm_xsgl_jjcl_rk(0); }},
+        {"TForm_xsgl_thd_pjcx", [] { return new TForm_xsgl_thd_pjcx(opener<TForm_xsgl_thd>()); }},
+        {"TForm_xsgl_xsd_add", [] { return new TForm_xsgl_xsd_add(SalesLineRequest{}); }},
+        {"TForm_xsgl_xsd_edit", [] { return new TForm_xsgl_xsd_edit(SalesLineRequest{}); }},
+        {"TForm_xsgl_xsd_jd_bj", [] { return new TForm_xsgl_xsd_jd_bj(opener<TForm_xsgl_xsd>()); }},
         {"TForm_xsgl_xsd_jd_mx", [] { return new TForm_xsgl_xsd_jd_mx; }},
         {"TForm_xsgl_xsd_jj", [] { return new TForm_xsgl_xsd_jj(TForm_xsgl_xsd_jj::Mode::Add, SalesFamily::order(), SalesUrgentRequest{}); }},
         {"TForm_xsgl_xsd_pjcx", [] { return new TForm_xsgl_xsd_pjcx(opener<TForm_xsgl_xsd>()); }},
+        {"TForm_xsgl_xsd_pjjc", [] { return new TForm_xsgl_xsd_pjjc; }},
         {"TForm_xsgl_xsd_pjjg", [] { return new TForm_xsgl_xsd_pjjg; }},
+        {"TForm_xsgl_xsd_pjjr", [] { return new TForm_xsgl_xsd_pjjr; }},
         {"TForm_xsgl_xszkcx_rq", [] { return new TForm_xsgl_xszkcx_rq; }},
         {"TForm_xtzt", [] { return new TForm_xtzt; }},
+        {"TForm_xzlr", [] { return new TForm_xzlr; }},
         {"TForm_xzxz", [] { return new TForm_xzxz; }},
         {"TForm_zwgl_fykz_add", [] { return new TForm_zwgl_fykz_add; }},
         {"TForm_zwgl_gzhs_zfgz_one", [] { return new TForm_zwgl_gzhs_zfgz_one; }},
+        {"TForm_zwgl_qtsr_add", [] { return new TForm_zwgl_qtsr_add; }},
+        {"TForm_zwgl_yfkjs_js", [] { return new TForm_zwgl_yfkjs_js(readySettlement(SettlementSide::Kind::Purchase), [] {}); }},
+        {"TForm_zwgl_yskjs_js", [] { return new TForm_zwgl_yskjs_js(readySettlement(SettlementSide::Kind::Sales), [] {}); }},
         {"TForm_zwgl_zcadd", [] { return new TForm_zwgl_zcadd; }},
         {"TForm_zwgl_zcjs", [] { return new TForm_zwgl_zcjs; }},
     };
     return all;
 }
 
-// Dialogs that are made only by others (bases of shared screens) or live in
-// another program.
+// Dialog classes the table leaves out, and why.
 const QHash<QString, QString> &uncheckedDialogs()
 {
     static const QHash<QString, QString> all{
-        {"RecallDialog", "the base of the recall screens, checked as they are"},
-        {"DocumentEntryFrame", "the base of the document screens, checked as they are"},
         {"TForm_Data", "the restore tool, a program of its own (tst_dbrestore)"},
+        {"TForm_kcgl_kcxg_edit", "edits the row chosen in the stock edit screen's grid, opened only with one"},
+        {"TForm_jhgl_thd_add", "adds the received line chosen in the purchase return's search, opened only with one"},
+        {"TForm_jhgl_thd_edit", "edits the line chosen on the purchase return, opened only with one"},
+        {"TForm_xsgl_thd_add", "adds the sold line chosen in the sales return's search, opened only with one"},
+        {"TForm_xsgl_thd_edit", "edits the line chosen on the sales return, opened only with one"},
+        {"TForm_wxgl_wxzkcx_rq", "sets the chase date of the order chosen in the debt chase list"},
     };
     return all;
 }
@@ -350,8 +445,14 @@ private slots:
         QFETCH(int, index);
         MessageSpy messages;
         ModalSpy modal;
-        std::unique_ptr<QDialog> d(dialogFactories()[index].make());
-        QCOMPARE(d->metaObject()->className(), dialogFactories()[index].name);
+        const QString name = QString::fromLatin1(dialogFactories()[index].name);
+        std::unique_ptr<QDialog> d;
+        try {
+            d.reset(dialogFactories()[index].make());
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(name + QStringLiteral(": ") + e.text()));
+        }
+        QVERIFY(d->metaObject()->className() == name || d->objectName() == name);
         d->show();
         QApplication::processEvents();
         const QString off = offScreen(d.get());
@@ -359,8 +460,10 @@ private slots:
         d->hide();
     }
 
-    // Every dialog class of the program is checked: as a registered screen,
-    // as a class a registered screen is made of, or in the table above.
+    // Every dialog class of the program is checked: as a registered screen
+    // or in the table above. The sources are read for every class derived,
+    // directly or not, from QDialog; a class others derive from is checked
+    // through them.
     void everyDialogIsChecked()
     {
         QSet<QString> checked;
@@ -371,13 +474,13 @@ private slots:
             ModalSpy modal;
             for (const QString &key : ScreenRegistry::instance().keys()) {
                 std::unique_ptr<QWidget> w(ScreenRegistry::instance().create(key, menuSettings(key)));
-                for (const QMetaObject *m = w ? w->metaObject() : nullptr; m; m = m->superClass())
-                    checked << QString::fromLatin1(m->className());
+                if (w)
+                    checked << QString::fromLatin1(w->metaObject()->className());
             }
         }
-        const QRegularExpression dialogClass(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+QDialog\\b"));
-        QStringList missing;
-        int found = 0;
+        const QRegularExpression classHead(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:([^{;]+)\\{"));
+        const QRegularExpression baseName(QStringLiteral("(?:public|protected|private)\\s+(\\w+)"));
+        QHash<QString, QStringList> bases;
         QDirIterator it(QStringLiteral(TARN_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -386,14 +489,39 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(f.readAll());
-            for (auto m = dialogClass.globalMatch(text); m.hasNext();) {
-                const QString name = m.next().captured(1);
-                ++found;
-                if (!checked.contains(name) && !uncheckedDialogs().contains(name))
-                    missing << name;
+            for (auto m = classHead.globalMatch(text); m.hasNext();) {
+                const auto head = m.next();
+                for (auto b = baseName.globalMatch(head.captured(2)); b.hasNext();)
+                    bases[head.captured(1)] << b.next().captured(1);
             }
         }
-        QVERIFY(found > 100);
+        // The dialog classes, and which of them others derive from.
+        QSet<QString> dialogs, derivedFrom;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto c = bases.cbegin(); c != bases.cend(); ++c) {
+                if (dialogs.contains(c.key()))
+                    continue;
+                for (const QString &b : c.value()) {
+                    if (b == QLatin1String("QDialog") || dialogs.contains(b)) {
+                        dialogs << c.key();
+                        grew = true;
+                        break;
+                    }
+                }
+            }
+        }
+        for (const QString &d : std::as_const(dialogs)) {
+            for (const QString &b : bases.value(d))
+                derivedFrom << b;
+        }
+        QStringList missing;
+        for (const QString &d : std::as_const(dialogs)) {
+            if (!derivedFrom.contains(d) && !checked.contains(d) && !uncheckedDialogs().contains(d))
+                missing << d;
+        }
+        missing.sort();
+        QVERIFY(dialogs.size() > 150);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
