@@ -135,6 +135,7 @@
 #include "stock/TForm_kcgl_pdd.h"
 #include "stock/TForm_kcgl_pdd_jd.h"
 #include "stock/TForm_kcgl_pdd_pjcx.h"
+#include "toolkit/ProgramFont.h"
 #include "toolkit/WhereKept.h"
 
 #include <QAbstractButton>
@@ -382,6 +383,7 @@ private slots:
     {
         initEnvironment();
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kScreen);
+        ApplyProgramFont(); // sizes as the program shows them
         m_db = std::make_unique<FreshDatabase>();
         addUser({QStringLiteral("fit"), QStringLiteral("pw"), MainMenu::allPermissionTokens()});
         loginAs(QStringLiteral("fit"), QStringLiteral("pw"));
@@ -457,6 +459,10 @@ private slots:
         QApplication::processEvents();
         const QString off = offScreen(d.get());
         QVERIFY2(off.isEmpty(), qPrintable(off));
+        // Room for a window manager's frame and title bar too.
+        const QSize minimum = d->minimumSizeHint().expandedTo(d->minimumSize());
+        QVERIFY2(minimum.width() + 8 <= kScreen.width() && minimum.height() + 34 <= kScreen.height(),
+                 qPrintable(name + QStringLiteral(" needs at least %1x%2").arg(minimum.width()).arg(minimum.height())));
         d->hide();
     }
 
@@ -652,80 +658,107 @@ private slots:
 
     // Minimising a window (the window manager hides it) leaves it open: its
     // modal loop goes on, and restored it works as before with nothing lost.
-    // The window runs through the real modal loop; each step runs from it,
-    // so a loop that ended early leaves the later steps undone.
+    // The windows run through the real modal loops; each step runs from a
+    // timer inside them, so a loop that ended early leaves the later steps
+    // undone. A window manager minimises a screen together with the main
+    // window it belongs to.
     void minimisingKeepsWindowsOpen_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "main";
-        QTest::newRow("screen") << "TForm_wxgl_kxkd";
+        QTest::addColumn<bool>("withScreen");
+        QTest::newRow("main window") << false;
+        QTest::newRow("screen and its main window") << true;
     }
     void minimisingKeepsWindowsOpen()
     {
-        QFETCH(QString, window);
+        QFETCH(bool, withScreen);
         MessageSpy messages;
-        QPointer<QWidget> w;
-        std::unique_ptr<TForm_main> main;
-        QStringList opened;
-        bool restoredWorks = false, minimised = false;
+        TForm_main main;
         HideCounter hides;
+        main.installEventFilter(&hides);
+        QStringList opened;
+        bool minimised = false, restored = false, screenKept = false;
         int step = 0;
         QTimer tick;
         tick.setInterval(50);
+        // The screen's own steps, run inside its loop.
+        const auto driveScreen = [&] {
+            QTimer inner;
+            inner.setInterval(50);
+            int screenStep = 0;
+            connect(&inner, &QTimer::timeout, this, [&] {
+                QWidget *screen = QApplication::activeModalWidget();
+                if (!screen || screen == &main)
+                    return;
+                auto *khcs = screen->findChild<QPlainTextEdit *>("khcs");
+                switch (screenStep++) {
+                case 0:
+                    if (khcs)
+                        khcs->setPlainText("左前轮异响");
+                    screen->installEventFilter(&hides);
+                    screen->showMinimized();
+                    main.showMinimized();
+                    break;
+                case 1:
+                    minimised = screen->isMinimized() && main.isMinimized();
+                    main.showNormal();
+                    screen->showNormal();
+                    break;
+                case 2:
+                    screenKept = screen->isVisible() && !screen->isMinimized() && khcs
+                                 && khcs->toPlainText() == "左前轮异响";
+                    screen->close();
+                    break;
+                default:
+                    break;
+                }
+            });
+            inner.start();
+            ScreenRegistry::instance().open("TForm_wxgl_kxkd", menuSettings("TForm_wxgl_kxkd"));
+            return screenStep == 3;
+        };
         connect(&tick, &QTimer::timeout, this, [&] {
-            if (!w)
-                w = window == "main" ? static_cast<QWidget *>(main.get()) : QApplication::activeModalWidget();
-            if (!w)
-                return;
-            if (step == 0)
-                w->installEventFilter(&hides);
             switch (step++) {
             case 0:
-                if (auto *khcs = w->findChild<QPlainTextEdit *>("khcs"))
-                    khcs->setPlainText("左前轮异响");
-                w->showMinimized();
+                if (withScreen) {
+                    tick.stop();
+                    screenKept = driveScreen() && screenKept;
+                    tick.start();
+                } else {
+                    main.showMinimized();
+                }
                 break;
             case 1:
-                minimised = w->isMinimized();
-                w->showNormal();
+                if (!withScreen)
+                    minimised = main.isMinimized();
+                main.showNormal();
                 break;
-            case 2:
-                restoredWorks = w->isVisible() && !w->isMinimized();
-                if (window == "main") {
-                    ModalSpy modal;
-                    modal.script << [](QWidget *s) { s->hide(); return 0; };
-                    restoredWorks = restoredWorks && main->clickItem("J3_1"); // 1.入库单
-                    opened = modal.shown;
-                    messages.choices << Seams::Answer::No; // no backup at the exit question
-                } else {
-                    auto *khcs = w->findChild<QPlainTextEdit *>("khcs");
-                    restoredWorks = restoredWorks && QApplication::activeModalWidget() == w && khcs
-                                    && khcs->toPlainText() == "左前轮异响";
-                }
-                w->close();
+            case 2: {
+                restored = main.isVisible() && !main.isMinimized();
+                ModalSpy modal;
+                modal.script << [](QWidget *s) { s->hide(); return 0; };
+                restored = restored && main.clickItem("J3_1"); // 1.入库单
+                opened = modal.shown;
+                messages.choices << Seams::Answer::No; // no backup at the exit question
+                main.close();
                 break;
+            }
             default:
                 break;
             }
         });
         tick.start();
-        if (window == "main") {
-            main = std::make_unique<TForm_main>();
-            Seams::execModal(main.get());
-        } else {
-            QVERIFY(ScreenRegistry::instance().open(window, menuSettings(window)));
-        }
+        Seams::execModal(&main);
         tick.stop();
         QVERIFY(minimised);
-        // Minimising reached the window as the system's hide, the way a window manager reports it.
+        // Minimising reached the windows as the system's hide, the way a window manager reports it.
         QVERIFY(hides.spontaneous > 0);
-        QCOMPARE(step, 3); // the loop ran until the window was closed
-        QVERIFY(restoredWorks);
-        if (window == "main") {
-            QCOMPARE(opened, QStringList{"TForm_jhgl_rkd"});
-            // The exit question came once, from the close, not from the minimising.
-            QCOMPARE(messages.texts().count(MainOps::exitQuestionText()), 1);
-        }
+        QCOMPARE(step, 3); // the main window's loop ran until it was closed
+        QVERIFY(restored);
+        QCOMPARE(opened, QStringList{"TForm_jhgl_rkd"});
+        if (withScreen)
+            QVERIFY(screenKept);
+        // The exit question came once, from the close, not from the minimising.
+        QCOMPARE(messages.texts().count(MainOps::exitQuestionText()), 1);
     }
 
     // The business guide stays on top, so it steps back for every modal

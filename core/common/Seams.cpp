@@ -59,6 +59,20 @@ QWidget *boxOwner()
 // beside the title bar's icon and buttons.
 constexpr int kTitleBarChrome = 140;
 
+// A text too long for the screen (a database's error with its details)
+// shows its beginning; the whole text is under the box's details button.
+constexpr int kShownCharacters = 600;
+
+void setBoxText(QMessageBox &box, const QString &text)
+{
+    if (text.size() <= kShownCharacters) {
+        box.setText(text);
+        return;
+    }
+    box.setText(text.left(kShownCharacters) + QStringLiteral("…"));
+    box.setDetailedText(text);
+}
+
 void fitTitle(QMessageBox &box)
 {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
@@ -79,7 +93,7 @@ bool Seams::showMessage(const MessageRequest &r)
         return g_message(r);
     QMessageBox box(boxOwner());
     box.setWindowTitle(r.caption);
-    box.setText(r.text);
+    setBoxText(box, r.text);
     switch (r.icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -108,7 +122,7 @@ Seams::Answer Seams::askYesNoCancel(const MessageRequest &r)
         return g_question(r);
     QMessageBox box(boxOwner());
     box.setWindowTitle(r.caption);
-    box.setText(r.text);
+    setBoxText(box, r.text);
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
