@@ -58,17 +58,9 @@ void TForm_wxgl_kxkd_js::build()
     // button in reach: the order's amounts (faces, labour, parts), the fees
     // and totals with the insurer's and the warranty maker's shares, and
     // the customer's settlement.
-    auto *root = new QVBoxLayout(this);
-    auto *columns = new QHBoxLayout;
-    root->addLayout(columns);
-    auto *form = new QFormLayout;
-    auto *totals = new QFormLayout;
-    auto *middle = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(form);
-    columns->addLayout(middle);
-    columns->addLayout(right);
-    middle->addLayout(totals);
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *middle = columns.column[1], *right = columns.column[2];
+    QFormLayout *form = columns.form[0], *totals = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         CurrencyEdit *e = SettlementFormParts::addAmount(this, f, name, caption, editable);
         m_amount.insert(QLatin1String(name), e);

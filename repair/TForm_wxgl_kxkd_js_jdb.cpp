@@ -36,15 +36,9 @@ void TForm_wxgl_kxkd_js_jdb::build()
     // Three columns, so the dialog stays low on a 1366x768 desktop: the
     // amounts, the payment, the insurer's and the warranty maker's shares.
     // The face group shows below them and adds only height.
-    auto *root = new QVBoxLayout(this);
-    auto *columns = new QHBoxLayout;
-    root->addLayout(columns);
-    auto *form = new QFormLayout;
-    auto *payment = new QFormLayout;
-    auto *claims = new QVBoxLayout;
-    columns->addLayout(form);
-    columns->addLayout(payment);
-    columns->addLayout(claims);
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *claims = columns.column[2];
+    QFormLayout *form = columns.form[0], *payment = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         return SettlementFormParts::addAmount(this, f, name, caption, editable);
     };

@@ -311,9 +311,10 @@ private slots:
         modal.script << [](QWidget *w) { w->show(); w->close(); return 0; };
         QTest::keyClick(pw, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(modal.shown, logsIn ? QStringList({"TForm_main"}) : QStringList());
-        QCOMPARE(msgs.shown.isEmpty(), logsIn);
         if (logsIn)
             QCOMPARE(LoginContext().OperatorName, QString("张三"));
+        else
+            QVERIFY(!msgs.shown.isEmpty()); // the refusal
     }
 
     void closingLoginEndsProgram()

@@ -739,6 +739,7 @@ private slots:
                 restored = restored && main.clickItem("J3_1"); // 1.入库单
                 opened = modal.shown;
                 messages.choices << Seams::Answer::No; // no backup at the exit question
+                tick.stop();
                 main.close();
                 break;
             }
