@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent)
@@ -108,6 +109,10 @@ void TForm_wxgl_kxkd_js_jdb::build()
         // Taller or lower by the face group, never wider.
         layout()->activate();
         resize(width(), qMax(minimumSizeHint().height(), sizeHint().height()));
+        // Grown below the screen's edge: moved up so its buttons stay in reach.
+        const QRect area = screen()->availableGeometry();
+        if (frameGeometry().bottom() > area.bottom())
+            move(x(), qMax(area.top(), area.bottom() + 1 - frameGeometry().height()));
         (on ? static_cast<QWidget *>(wx_yhje_dd) : wx_bcsk)->setFocus();
     });
     KeyNavigator::install(this, Btn_cx);

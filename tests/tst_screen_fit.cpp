@@ -140,6 +140,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -464,6 +465,30 @@ private slots:
         QVERIFY2(minimum.width() + 8 <= kScreen.width() && minimum.height() + 34 <= kScreen.height(),
                  qPrintable(name + QStringLiteral(" needs at least %1x%2").arg(minimum.width()).arg(minimum.height())));
         d->hide();
+    }
+
+    // The quick settlement's face group (大单) adds height below the columns,
+    // never width, and the dialog with it still fits; unticked it is as low
+    // as before.
+    void faceGroupAddsOnlyHeight()
+    {
+        MessageSpy messages;
+        TForm_wxgl_kxkd_js_jdb d;
+        d.show();
+        QApplication::processEvents();
+        const QSize low = d.frameGeometry().size();
+        auto *face = d.findChild<QCheckBox *>("C_dd");
+        face->click();
+        QApplication::processEvents();
+        const QSize tall = d.frameGeometry().size();
+        QVERIFY(d.findChild<QWidget *>("GroupBox_dd")->isVisible());
+        QCOMPARE(tall.width(), low.width());
+        QVERIFY2(tall.height() > low.height(), qPrintable(QStringLiteral("%1 %2").arg(low.height()).arg(tall.height())));
+        const QString off = offScreen(&d);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        face->click();
+        QApplication::processEvents();
+        QCOMPARE(d.frameGeometry().size(), low);
     }
 
     // Every dialog class of the program is checked: as a registered screen
