@@ -48,9 +48,13 @@ TForm_wxgl_kxkd_js::TForm_wxgl_kxkd_js(QWidget *parent) : QDialog(parent)
 
 void TForm_wxgl_kxkd_js::build()
 {
-    auto *root = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    root->addLayout(form);
+    // Three columns, so the dialog fits a 1366x768 desktop with every
+    // button in reach: the order's amounts (faces, labour, parts), the fees
+    // and totals with the insurer's and the warranty maker's shares, and
+    // the customer's settlement.
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *middle = columns.column[1], *right = columns.column[2];
+    QFormLayout *form = columns.form[0], *totals = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         CurrencyEdit *e = SettlementFormParts::addAmount(this, f, name, caption, editable);
         m_amount.insert(QLatin1String(name), e);
@@ -79,17 +83,17 @@ void TForm_wxgl_kxkd_js::build()
     wxll_zk = discount("wxll_zk", form);
     wxll_sl = list("wxll_sl", "管理费率:", form);
     amount("wxll_jsje", "应收材料费:", false, form);
-    amount("fjfy_je", "附加费:", false, form);
-    fjfy_zk = discount("fjfy_zk", form);
-    amount("fjfy_jsje", "应收附加费:", false, form);
-    amount("wx_je", "应收合计:", false, form);
-    wx_zk = discount("wx_zk", form);
-    wx_sl = list("wx_sl", "整单税率:", form);
-    amount("wx_jsje", "应收总金额:", false, form);
+    amount("fjfy_je", "附加费:", false, totals);
+    fjfy_zk = discount("fjfy_zk", totals);
+    amount("fjfy_jsje", "应收附加费:", false, totals);
+    amount("wx_je", "应收合计:", false, totals);
+    wx_zk = discount("wx_zk", totals);
+    wx_sl = list("wx_sl", "整单税率:", totals);
+    amount("wx_jsje", "应收总金额:", false, totals);
 
     auto *customer = new QGroupBox(QStringLiteral("客户结算"), this);
     auto *cf = new QFormLayout(customer);
-    root->addWidget(customer);
+    right->addWidget(customer);
     amount("khjs_je_ys", "应收金额:", false, cf);
     amount("khjs_je_yh", "核销金额:", true, cf);
     amount("khjs_je", "结算金额:", false, cf);
@@ -103,7 +107,8 @@ void TForm_wxgl_kxkd_js::build()
     skr = list("skr", "收款人:", cf);
     bz = SettlementFormParts::addNote(this, cf, "备  注:");
 
-    m_claims = SettlementFormParts::addClaimGroups(this, root);
+    m_claims = SettlementFormParts::addClaimGroups(this, middle);
+    middle->addStretch();
     m_amount.insert(QStringLiteral("bxjs_je"), m_claims.bxjs_je);
     m_amount.insert(QStringLiteral("sbjs_je"), m_claims.sbjs_je);
 
@@ -114,7 +119,8 @@ void TForm_wxgl_kxkd_js::build()
     auto *ticks = new QHBoxLayout;
     ticks->addWidget(C_jsd_print);
     ticks->addWidget(C_jsd_print_dd);
-    root->addLayout(ticks);
+    right->addLayout(ticks);
+    right->addStretch();
     QPushButton *settle = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("出厂结算[F1]"));
     QPushButton *print = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("打印结算单"));
     QPushButton *cancel = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("取消结算[Esc]"));

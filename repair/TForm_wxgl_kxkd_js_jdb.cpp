@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent)
@@ -33,9 +34,12 @@ TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent
 
 void TForm_wxgl_kxkd_js_jdb::build()
 {
-    auto *root = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    root->addLayout(form);
+    // Three columns, so the dialog stays low on a 1366x768 desktop: the
+    // amounts, the payment, the insurer's and the warranty maker's shares.
+    // The face group shows below them and adds only height.
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *claims = columns.column[2];
+    QFormLayout *form = columns.form[0], *payment = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         return SettlementFormParts::addAmount(this, f, name, caption, editable);
     };
@@ -51,13 +55,14 @@ void TForm_wxgl_kxkd_js_jdb::build()
     wx_hxje = amount("wx_hxje", "优惠金额:", true, form);
     wx_jsje = amount("wx_jsje", "结算金额:", false, form);
     wx_bcsk = amount("wx_bcsk", "本次收款:", true, form);
-    fkfs = list("fkfs", "付款方式:", true, form);
-    fplx = list("fplx", "发票类型:", true, form);
-    jsrq = SettlementFormParts::addDate(this, form, "结算日期:");
-    skr = list("skr", "收 款 人:", true, form);
-    bz = SettlementFormParts::addNote(this, form, "备    注:");
+    fkfs = list("fkfs", "付款方式:", true, payment);
+    fplx = list("fplx", "发票类型:", true, payment);
+    jsrq = SettlementFormParts::addDate(this, payment, "结算日期:");
+    skr = list("skr", "收 款 人:", true, payment);
+    bz = SettlementFormParts::addNote(this, payment, "备    注:");
     bz->setTabChangesFocus(true);
-    m_claims = SettlementFormParts::addClaimGroups(this, root);
+    m_claims = SettlementFormParts::addClaimGroups(this, claims);
+    claims->addStretch();
     auto *ticks = new QHBoxLayout;
     C_jsd_print = new QCheckBox(QStringLiteral("打印单据"), this);
     C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
@@ -101,6 +106,13 @@ void TForm_wxgl_kxkd_js_jdb::build()
     });
     connect(C_dd, &QCheckBox::toggled, this, [this](bool on) {
         GroupBox_dd->setVisible(on);
+        // Taller or lower by the face group, never wider.
+        layout()->activate();
+        resize(width(), qMax(minimumSizeHint().height(), sizeHint().height()));
+        // Grown below the screen's edge: moved up so its buttons stay in reach.
+        const QRect area = screen()->availableGeometry();
+        if (frameGeometry().bottom() > area.bottom())
+            move(x(), qMax(area.top(), area.bottom() + 1 - frameGeometry().height()));
         (on ? static_cast<QWidget *>(wx_yhje_dd) : wx_bcsk)->setFocus();
     });
     KeyNavigator::install(this, Btn_cx);
