@@ -1961,19 +1961,44 @@ bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
     return true;
 }
 
+// How much of a restored copy is written before it is handed to the disk.
+constexpr qint64 kBytesHandedToDisk = 32 << 20;
+
 // A backup of format 2 and later onto SQLite: the backup's database is the
 // restored one. Its bytes are copied beside the target and hashed while they
 // are copied; only when the digest matches the file's trailer is the copy
 // opened, rid of what is not the program's, and renamed into the target's
 // place. A copy whose structure is not exactly the schema files' has its
 // rows loaded into a structure built from them instead.
+
 void restoreSqliteByPages(const QString &path, const Info &info, qint64 databaseBytes, const QString &digest,
                           const QString &targetPath, const Progress &progress)
 {
     const QFileInfo ti(targetPath);
     const QString tmp = prepareSqliteTarget(ti);
     TempFileGuard guard(tmp);
-    const QByteArray actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) { report(progress, done, databaseBytes); });
+    // The copy's pages are handed to the disk as they are written (the
+    // kernel would otherwise hold them until the sync before the rename and
+    // write them all then), so the disk works while the copy is hashed. The
+    // descriptor is closed before SQLite opens the copy.
+    const int out = ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CLOEXEC);
+    qint64 handed = 0;
+    QByteArray actual;
+    try {
+        actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) {
+            if (out >= 0 && (done - handed >= kBytesHandedToDisk || done == databaseBytes)) {
+                ::sync_file_range(out, handed, done - handed, SYNC_FILE_RANGE_WRITE);
+                handed = done;
+            }
+            report(progress, done, databaseBytes);
+        });
+    } catch (...) {
+        if (out >= 0)
+            ::close(out);
+        throw;
+    }
+    if (out >= 0)
+        ::close(out);
     if (QString::fromLatin1(actual.toHex()) != digest)
         throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     if (keepOnlyProgramObjects(tmp, info.schemaVersions)) {
