@@ -1198,6 +1198,25 @@ void readPiece(PGconn *conn, const BackupPiece &piece, int index, PartQueue &que
 const QStringList kCopySettings{QStringLiteral("SET LOCAL DateStyle TO ISO"), QStringLiteral("SET LOCAL bytea_output TO hex"),
                                 QStringLiteral("SET LOCAL extra_float_digits TO 3")};
 
+// Runs `writer` on the calling thread while the threads of `group` work
+// for it, then waits for them. A failure of the writer stops them and is
+// the one raised; otherwise the first failure of a thread is.
+void writeBeside(WorkerGroup &group, const std::function<void()> &writer)
+{
+    try {
+        writer();
+    } catch (...) {
+        group.requestStop();
+        try {
+            group.finish();
+        } catch (const BackupError &) {
+            // The writer's own failure is the one to report.
+        }
+        throw;
+    }
+    group.finish();
+}
+
 // PostgreSQL source: every program table read in one REPEATABLE READ
 // snapshot, shared by several connections, its rows kept as COPY's text.
 SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Progress &progress, const LeftOutNotice &notice)
@@ -1373,7 +1392,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         conn.exec(QStringLiteral("COMMIT"));
     });
     qint64 done = 0;
-    try {
+    writeBeside(group, [&] {
         for (;;) {
             PartQueue::Part part;
             {
@@ -1401,16 +1420,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
             done += part.rows;
             report(progress, done, total);
         }
-    } catch (...) {
-        group.requestStop();
-        try {
-            group.finish();
-        } catch (const BackupError &) {
-            // The writer's own failure is the one to report.
-        }
-        throw;
-    }
-    group.finish();
+    });
     run(s, QStringLiteral("COMMIT"));
     file.exec(QStringLiteral("COMMIT"));
     return SqliteCopy{versions, leftOut};
@@ -1806,7 +1816,7 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
         }
     });
     sqlite3 *db = sqliteHandle(d);
-    try {
+    writeBeside(group, [&] {
         std::unique_ptr<TableInsert> insert;
         int insertLoad = -1;
         qint64 done = 0;
@@ -1836,16 +1846,7 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
             }
             report(progress, done, total);
         }
-    } catch (...) {
-        group.requestStop();
-        try {
-            group.finish();
-        } catch (const BackupError &) {
-            // The writer's own failure is the one to report.
-        }
-        throw;
-    }
-    group.finish();
+    });
 
     // Keys deleted before the backup are not handed out again.
     if (hasSequence) {
