@@ -26,7 +26,8 @@
 // program's schema files do not make dropped (when the program's objects are
 // not exactly the schema files', and from a file of format 1, the rows are
 // loaded into a structure built from those files; from a file of format 3
-// the parts' COPY text is decoded into such a structure). A PostgreSQL target
+// the parts' COPY text is decoded into such a structure, every row checked
+// against its table's columns and their types). A PostgreSQL target
 // is built from the shipped schema files of the backup's schema versions as a
 // new database under a temporary name, loaded with the rows of the
 // program's tables (the parts of format 3 handed to COPY as they are) and,
