@@ -307,7 +307,13 @@ ListSource StatisticsOps::repairLines(const RepairLineStat &stat, const RepairLi
     w &= dateCondition(stat.dateColumn, f.dates);
     // The line's id orders the lines of one document: each page is read
     // by a statement of its own, which must agree with the others on ties.
-    ListSource s = source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy + QStringLiteral(", id DESC"));
+    // The order's columns are read too: each page after the first starts
+    // after the last row's values of them.
+    QStringList columns = stat.columns;
+    for (const QString &c : {stat.orderBy.section(QLatin1Char(' '), 0, 0), QStringLiteral("id")})
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            columns << c;
+    ListSource s = source(columns, stat.views[index(f.mode)], w, stat.orderBy + QStringLiteral(", id DESC"));
     s.byPage = true; // with no date, years of lines
     return s;
 }
