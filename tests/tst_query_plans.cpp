@@ -369,7 +369,7 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("values");
-        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("index"); // or the primary key, walked in its order
         SettledOrderFilter settled;
         settled.columns = {QStringLiteral("ywdh"), QStringLiteral("cphm"), QStringLiteral("jsrq")};
         const ListSource orders = WorkshopQueryOps::settledOrders(settled);
@@ -379,10 +379,10 @@ private slots:
             return QStringLiteral("SELECT * FROM (%1) tarn_page WHERE %2 ORDER BY %3 LIMIT 1000").arg(s.sqlOrderedBy(QString()), where, order);
         };
         QTest::newRow("settled orders, first page") << orders.sql() + QStringLiteral(" LIMIT 200") << orders.where.values()
-                                                    << "ix_wxgl001_shop_state_id";
+                                                    << "ix_wxgl001_settled_id";
         QTest::newRow("settled orders, after a row")
             << after(orders, QStringLiteral("tarn_page.id < ?"), QStringLiteral("tarn_page.id DESC"))
-            << (orders.where.values() + QVariantList{2000}) << "ix_wxgl001_shop_state_id";
+            << (orders.where.values() + QVariantList{2000}) << "ix_wxgl001_settled_id";
         QTest::newRow("stock, first page") << stock.sql() + QStringLiteral(" LIMIT 200") << stock.where.values()
                                            << "ix_kcgl001_pjmc_id";
         QTest::newRow("stock, the rest of a name")
@@ -398,8 +398,13 @@ private slots:
         QFETCH(QVariantList, values);
         QFETCH(QString, index);
         const QString plan = planOf(sql, values);
-        QVERIFY2(plan.contains(index), qPrintable(sql + QStringLiteral("\n") + plan));
+        // A shop whose orders are nearly all settled may walk the ids
+        // themselves; either way in the list's order.
+        const bool primaryKey = plan.contains(QStringLiteral("INTEGER PRIMARY KEY")) || plan.contains(QStringLiteral("_pkey"));
+        QVERIFY2(plan.contains(index) || (primaryKey && index.startsWith(QStringLiteral("ix_wxgl001"))),
+                 qPrintable(sql + QStringLiteral("\n") + plan));
         QVERIFY2(!sorts(plan), qPrintable(sql + QStringLiteral("\n") + plan));
+        QVERIFY2(!readsWholeTable(plan) || primaryKey, qPrintable(sql + QStringLiteral("\n") + plan));
     }
 
 private:

@@ -12,5 +12,5 @@
 -- ids (216,000 rows on a ten-year file). With the id after the state the
 -- same lookup reads the rows in their order, on both engines.
 CREATE INDEX ix_kcgl001_pjmc_id ON KCGL001 (pjmc, id);
-CREATE INDEX ix_wxgl001_shop_state_id ON WXGL001 (SOFT_ZFDMC, rk_bs, id);
-CREATE INDEX ix_wxgl021_shop_state_id ON WXGL021 (SOFT_ZFDMC, rk_bs, id);
+CREATE INDEX ix_wxgl001_settled_id ON WXGL001 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
+CREATE INDEX ix_wxgl021_settled_id ON WXGL021 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
