@@ -155,7 +155,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
     grid.resize(1280, 700);
     grid.show();
     QCoreApplication::processEvents();
-    double p = 0, b = 0, footers = 0, old = 0;
+    double p = 0, b = 0, footers = 0, old = 0, opened = 0;
     qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0, wholeRows = 0;
     for (auto _ : state) {
         const bool bareFirst = iteration % 2 == 1;
@@ -166,6 +166,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
         QElapsedTimer t;
         t.start();
         grid.open(paged);
+        opened += double(t.nsecsElapsed()) / 1e9;
         QCoreApplication::processEvents();
         grid.viewport()->repaint();
         const double s = double(t.nsecsElapsed()) / 1e9;
@@ -194,6 +195,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
     state.counters["bare_ms"] = b * 1000 / n;
     state.counters["ratio"] = b > 0 ? p / b : 0;
     state.counters["footers_ms"] = footers * 1000 / n;
+    state.counters["open_ms"] = opened * 1000 / n; // of the time, the rows read into the grid
     state.counters["whole_ms"] = oldRuns > 0 ? old * 1000 / double(oldRuns) : 0;
     state.counters["rows_held"] = double(held);
     state.counters["rows"] = double(rows);

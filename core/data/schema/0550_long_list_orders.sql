@@ -5,12 +5,15 @@
 -- The stock query (every shop, by name and id) had no index that orders
 -- by name without a shop: each page sorted all the stock rows.
 --
--- The settled-order query (a shop's settled orders, newest first) found
--- its rows through ix_wxgl001_state, whose last column is the kind, and
--- sorted every settled order of the shop before its first page whenever
--- SQLite's measure of that index made it look narrower than a walk of the
--- ids (216,000 rows on a ten-year file). With the id after the state the
--- same lookup reads the rows in their order, on both engines.
+-- The settled-order query (a shop's settled orders, newest first) took
+-- ix_wxgl001_state, whose last column is the kind, and sorted all of the
+-- shop's settled orders before its first page (216,000 rows, 0.4 s on a
+-- ten-year file) whenever SQLite's measure of that index was taken from a
+-- sample (PRAGMA optimize under analysis_limit, as a connection closes):
+-- the sample made one state look like a thousand rows. Measured whole, the
+-- same file walks the ids instead. The settled orders' own index, their
+-- ids in order, serves the list however the tables were last measured;
+-- the list names the state in its statement, so the index applies.
 CREATE INDEX ix_kcgl001_pjmc_id ON KCGL001 (pjmc, id);
 CREATE INDEX ix_wxgl001_settled_id ON WXGL001 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
 CREATE INDEX ix_wxgl021_settled_id ON WXGL021 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
