@@ -300,8 +300,10 @@ QList<QPair<QString, QString>> StatisticsOps::orderChecklist(const QString &ywdh
 
 ListSource StatisticsOps::repairLines(const RepairLineStat &stat, const RepairLineFilter &f)
 {
-    // Only settled orders count, in the current mode as in the others.
-    SqlCondition w = shop() && SqlCondition::equals(QStringLiteral("rk_bs"), QStringLiteral("5"));
+    // Only settled orders count, in the current mode as in the others. The
+    // state is written out, not bound, so the settled orders' own index by
+    // number (ix_wxgl001_settled_ywdh) applies.
+    SqlCondition w = shop() && SqlCondition::raw(QStringLiteral("rk_bs = '5'"));
     for (const auto &[column, text] : f.boxes)
         w &= TextFilter(column, text, f.exact, stat.nameColumns.contains(column) ? Initials::Pinyin : Initials::None);
     w &= dateCondition(stat.dateColumn, f.dates);

@@ -25,8 +25,7 @@
 //   TARN_BENCH_SHOP=sqlite:/tmp/shop3.db build/bench/bench_daily --benchmark_filter='^(first|end)/'
 //
 // TARN_BENCH_SHOP names a shop made before by generate_shop, used as it is
-// instead of a new one (for the lists: the steps change it, rolled back or
-// not, and the eight workstations leave their documents in it).
+// instead of a new one, for the lists only (the steps would change it).
 //
 // "first/..." times the long lists as their menu screens open them: from
 // the request to the first rows painted in an offscreen grid, against the
@@ -663,6 +662,7 @@ int main(int argc, char **argv)
     return Bench::runOnScratchDatabase([&](Bench::ScratchDatabase &db) {
         g_loc = db.locator();
         if (db.isGiven()) {
+            LoginContext().ShopCode = kShop;
             fprintf(stderr, "%s: the shop at %s\n", qPrintable(db.engine()), qPrintable(g_loc.toString()));
         } else {
             const ShopData::Report r = ShopData::generate(factor, seed);
@@ -670,9 +670,11 @@ int main(int argc, char **argv)
         }
         LoginContext().OperatorCode = QStringLiteral("001");
         LoginContext().OperatorName = QStringLiteral("店长");
-        makeReceipt();
         registerLists();
         registerFirstRows();
+        if (db.isGiven())
+            return; // the steps change the shop: only on a shop of its own
+        makeReceipt();
         auto step = [](const char *name, void (*f)(benchmark::State &)) {
             benchmark::RegisterBenchmark(name, f)->UseManualTime()->Unit(benchmark::kMillisecond);
         };

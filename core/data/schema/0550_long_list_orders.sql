@@ -14,6 +14,11 @@
 -- same file walks the ids instead. The settled orders' own index, their
 -- ids in order, serves the list however the tables were last measured;
 -- the list names the state in its statement, so the index applies.
+-- The issued-parts statistics (settled orders' part lines, by order number
+-- newest first) met the same measure and sorted a million lines before
+-- their first page; the settled orders by number walk them in that order.
 CREATE INDEX ix_kcgl001_pjmc_id ON KCGL001 (pjmc, id);
 CREATE INDEX ix_wxgl001_settled_id ON WXGL001 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
 CREATE INDEX ix_wxgl021_settled_id ON WXGL021 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
+CREATE INDEX ix_wxgl001_settled_ywdh ON WXGL001 (SOFT_ZFDMC, ywdh) WHERE rk_bs = '5';
+CREATE INDEX ix_wxgl021_settled_ywdh ON WXGL021 (SOFT_ZFDMC, ywdh) WHERE rk_bs = '5';
