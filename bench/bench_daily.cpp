@@ -140,6 +140,17 @@ ScreenList queried(QWidget &screen, const char *button, const char *grid)
     return {g->listModel()->source(), g->columns()};
 }
 
+// Notes that a widget was painted.
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &make)
 {
     const ScreenList list = make();
@@ -153,6 +164,8 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
     grid.setColumns(list.columns);
     grid.resize(1280, 700);
     grid.show();
+    PaintWatch watch;
+    grid.viewport()->installEventFilter(&watch);
     QCoreApplication::processEvents();
     double p = 0, b = 0, footers = 0, old = 0, opened = 0;
     qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0, wholeRows = 0;
@@ -166,8 +179,12 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
         t.start();
         grid.open(paged);
         opened += double(t.nsecsElapsed()) / 1e9;
+        // The events waiting, as the event loop handles them, the grid's
+        // own paint among them; painted here only when they held none.
+        watch.painted = false;
         QCoreApplication::processEvents();
-        grid.viewport()->repaint();
+        if (!watch.painted)
+            grid.viewport()->repaint();
         const double s = double(t.nsecsElapsed()) / 1e9;
         while (grid.listModel()->isCounting())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -258,8 +275,10 @@ void endStep(benchmark::State &state, const std::function<ScreenList()> &make)
 void registerFirstRows()
 {
     auto add = [](const char *name, std::function<ScreenList()> make) {
+        // Five runs: each waits for its footers' count too.
         benchmark::RegisterBenchmark(name, [make](benchmark::State &s) { firstRowsStep(s, make); })
             ->UseManualTime()
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
         // The same list read to its end by page: a few runs, each long.
         const std::string end = std::string("end/") + (name + 6);

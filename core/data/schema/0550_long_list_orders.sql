@@ -22,3 +22,15 @@ CREATE INDEX ix_wxgl001_settled_id ON WXGL001 (SOFT_ZFDMC, id) WHERE rk_bs = '5'
 CREATE INDEX ix_wxgl021_settled_id ON WXGL021 (SOFT_ZFDMC, id) WHERE rk_bs = '5';
 CREATE INDEX ix_wxgl001_settled_ywdh ON WXGL001 (SOFT_ZFDMC, ywdh) WHERE rk_bs = '5';
 CREATE INDEX ix_wxgl021_settled_ywdh ON WXGL021 (SOFT_ZFDMC, ywdh) WHERE rk_bs = '5';
+
+-- The sales history finds a kind of sale by the start of its number
+-- (UPPER(ywdh) LIKE 'XS%'), which every sale of that kind meets; without a
+-- measure of that expression PostgreSQL took it to keep one row in two
+-- hundred and read the pages after the first by a whole-table read and a
+-- sort (185 ms a page). Measured, it walks the ids.
+-- @postgresql
+CREATE STATISTICS st_xsgl001_ywdh_upper ON (UPPER(ywdh)) FROM XSGL001;
+CREATE STATISTICS st_xsgl006_ywdh_upper ON (UPPER(ywdh)) FROM XSGL006;
+ANALYZE XSGL001;
+ANALYZE XSGL006;
+-- @end
