@@ -151,13 +151,25 @@ struct PaintWatch : QObject {
     }
 };
 
+// A screen's list with its source read by page and read whole.
+struct BothWays {
+    ScreenList list;
+    ListSource paged, whole;
+};
+
+BothWays bothWays(const std::function<ScreenList()> &make)
+{
+    BothWays b{make(), {}, {}};
+    b.paged = b.list.source;
+    b.paged.byPage = true;
+    b.whole = b.list.source;
+    b.whole.byPage = false;
+    return b;
+}
+
 void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &make)
 {
-    const ScreenList list = make();
-    ListSource paged = list.source;
-    paged.byPage = true;
-    ListSource whole = list.source;
-    whole.byPage = false;
+    const auto [list, paged, whole] = bothWays(make);
     const QString pageSql = paged.sql() + QStringLiteral(" LIMIT ") + QString::number(ListModel::kFirstRows);
     const QVariantList values = paged.where.values();
     ListGrid grid;
@@ -225,11 +237,7 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
 // goes first; "pages" is the pages read, "last_page_ms" the last full page.
 void endStep(benchmark::State &state, const std::function<ScreenList()> &make)
 {
-    const ScreenList list = make();
-    ListSource paged = list.source;
-    paged.byPage = true;
-    ListSource whole = list.source;
-    whole.byPage = false;
+    const auto [list, paged, whole] = bothWays(make);
     double p = 0, w = 0, last = 0;
     qint64 iteration = 0, pages = 0, rows = 0, wholeRows = 0;
     auto readWhole = [&] {
