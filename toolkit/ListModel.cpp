@@ -218,8 +218,11 @@ void ListModel::countTotalsAside()
     m_counting = m_pager->runAside(totalsSql(fields), m_source.where.values(),
                                    [this, fields](RowSet &r, const QString &error) {
                                        m_counting.reset();
-                                       if (!m_pager || m_totalsRead)
-                                           return; // every row read, or counted meanwhile
+                                       invalidateFooters(); // they said "统计中…"
+                                       if (!m_pager || m_totalsRead) {
+                                           emit footersChanged(); // every row read, or counted meanwhile
+                                           return;
+                                       }
                                        if (error.isEmpty()) {
                                            try {
                                                takeTotals(r, fields);
@@ -229,7 +232,6 @@ void ListModel::countTotalsAside()
                                        } else {
                                            m_totalsError = error;
                                        }
-                                       invalidateFooters();
                                        emit footersChanged();
                                        if (!m_totalsError.isEmpty())
                                            emit readFailed(m_totalsError);
