@@ -81,7 +81,6 @@ private:
     void applyColumnLayout();
     void syncSortIndicator();
     void fitVerticalRange();
-    void loadTotalsSoon();
 
     ListModel *m_model;
     QWidget *m_footer;
