@@ -3,6 +3,7 @@
 #include "toolkit/GridHelpers.h"
 #include "shell/MainBackground.h"
 #include "shell/MainMenu.h"
+#include "shell/LoginOps.h"
 #include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/admin/PictureOps.h"
@@ -481,7 +482,7 @@ void TForm_main::SoftQxFresh()
 {
     QString rights;
     try {
-        rights = MainOps::storedRights(LoginContext().UserId);
+        rights = LoginOps::heldRights(LoginContext().UserId);
     } catch (const DbError &e) {
         ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
     }
