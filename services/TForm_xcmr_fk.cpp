@@ -162,7 +162,7 @@ void TForm_xcmr_fk::ckClick()
         refreshItems();
 }
 
-bool TForm_xcmr_fk::hasItems() const { return GridEh_xm->isOpen() && !GridEh_xm->isEmpty(); }
+bool TForm_xcmr_fk::hasItems() const { return GridEh_xm->hasRows(); }
 
 void TForm_xcmr_fk::refreshItems()
 {
