@@ -114,7 +114,7 @@ void TForm_xcmr_xckcx::FormShow()
     GateButton(RzBitBtn3, QStringLiteral("qx985"));
     GateButton(RzBitBtn4, QStringLiteral("qx986"));
     GateButton(RzBitBtn5, QStringLiteral("qx987"));
-    RunAction([this] { FillComboFromTable(klx, ComboSource{QStringLiteral("XCMR002"), QStringLiteral("klx")}); });
+    RunAction([this] { FillComboFromTable(klx, ServiceLists::cardKindNames()); });
     m_dates->reset();
 }
 
