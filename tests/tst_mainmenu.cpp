@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(modal.shown, QStringList());
 
         // The shortcut items stand in no menu; they belong to the window.
-        for (const QString &n : {"Esc1", "CtrlAltR1", "Space1", "Enter1", "CtrlO1"}) {
+        for (const QString &n : QStringList{"Esc1", "CtrlAltR1", "Space1", "Enter1", "CtrlO1"}) {
             QAction *a = main.item(n);
             QVERIFY(a);
             QVERIFY(main.actions().contains(a));

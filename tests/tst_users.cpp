@@ -33,6 +33,14 @@ using namespace TestSupport;
 namespace {
 void setText(QWidget *w, const QString &name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
 void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+// Shown in the menu: neither the item nor a menu above it is hidden.
+bool shownInMenu(const MenuEntry &e)
+{
+    for (const MenuEntry *p = &e; p; p = MainMenu::find(p->parentText()))
+        if (p->has(MenuEntry::Hidden))
+            return false;
+    return true;
+}
 qint64 idOf(const QString &name, const QString &shop = "MORVIX")
 {
     return Sql::scalar("SELECT id FROM SJWH004 WHERE yhmc = ? AND SOFT_ZFDMC = ?", {name, shop}).toLongLong();
@@ -298,7 +306,7 @@ private slots:
         for (const RightBox &b : RightsCatalogue())
             QVERIFY2(HasPermission(b.code), qPrintable(b.code));
         for (const MenuEntry &e : MainMenu::entries())
-            if (e.isGated() && !e.has(MenuEntry::Hidden) && e.action != MenuAction::OpenScreenInBuiltinSet)
+            if (e.isGated() && shownInMenu(e) && e.action != MenuAction::OpenScreenInBuiltinSet)
                 QVERIFY2(main.isReachable(e.nameText()), qPrintable(e.nameText()));
         // The stored rights are not what decides: an ordinary user with the
         // same string lacks the added ones.
@@ -329,14 +337,14 @@ private slots:
             ++checked;
         }
         QVERIFY(checked > 100);
-        // The other way round: a right of a screen (no action right, no
-        // right of a button) is the right of a menu item shown, but for the
-        // rights that gate something other than a menu item. An action right
-        // belongs to a right listed before it.
+        // The other way round: a right of a screen (not the right of a
+        // button) is the right of a menu item, but for the rights that gate
+        // something other than a menu item. A button's right belongs to a
+        // right listed before it.
         const QStringList notInMenu{"qx960", "qx961", "qx1103"};
         QSet<QString> menuCodes, seen;
         for (const MenuEntry &e : MainMenu::entries())
-            if (e.isGated() && !e.has(MenuEntry::Hidden))
+            if (e.isGated())
                 menuCodes.insert(e.codeText());
         for (const RightBox &b : RightsCatalogue()) {
             if (b.parent.isEmpty())
