@@ -15,6 +15,7 @@
 #include "services/TForm_xcmr_jfdy.h"
 #include "services/TForm_xcmr_klxdy.h"
 #include "services/TForm_xcmr_mrxm_add.h"
+#include "services/ServiceLists.h"
 #include "services/TForm_xcmr_mrxmdy.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/ListGrid.h"
@@ -353,7 +354,7 @@ private slots:
     {
         QFETCH(QString, lb);
         QFETCH(QString, path);
-        ComboSource s{QStringLiteral("XCMR002"), QStringLiteral("klx")};
+        ComboSource s = ServiceLists::cardKindNames();
         if (!lb.isEmpty())
             s.where(QStringLiteral("lb"), lb);
         QCOMPARE(WhereKept::of(s), path);
