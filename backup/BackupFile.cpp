@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -576,7 +577,14 @@ SqliteCopy copySqlite(const QString &sourcePath, const QString &tmp, const Progr
     if (fileIsSnapshot) {
         const qint64 bytes = src.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * src.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         report(progress, 0, bytes);
-        detail::copyBytes(sourcePath, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
+        // Read through the connection's own handle of the file: this process
+        // holds connections to it (the program's), and opening and closing a
+        // descriptor of its own would drop their locks.
+        sqlite3_file *file = nullptr;
+        const int rc = sqlite3_file_control(src.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+        if (rc != SQLITE_OK)
+            src.fail(rc);
+        detail::copyDatabaseFile(file, bytes, tmp, [&](qint64 done) { report(progress, done, bytes); });
     } else {
         copyPages(src, tmp, progress);
     }
@@ -1537,6 +1545,67 @@ void putInPlace(const QString &done, const QFileInfo &ti, TempFileGuard &guard)
     syncPath(ti.absolutePath(), true);
 }
 
+// Refuses a backup whose tables are not the program's tables at the backup's
+// schema versions: a backup this program wrote holds every one of them, each
+// with every stored column, and no other (a server backup names them in its
+// table of tables). A table that a later version added is not expected: the
+// program makes it, empty, when it upgrades the restored database. The
+// search mirrors of a SQLite file (virtual tables and their shadow tables)
+// are made by the program as it opens a database and never restored.
+void requireProgramTables(const QString &path, const Info &info)
+{
+    const ProgramStructure ours = programStructure(info.schemaVersions);
+    struct FileTable {
+        QString name;
+        QStringList columns; // stored, not generated
+        bool shadow = false;
+    };
+    QMap<QString, FileTable> inFile; // by lower-case name
+    {
+        RawSqlite file(path, SQLITE_OPEN_READONLY);
+        if (info.formatVersion >= kCopyTextFormatVersion) {
+            for (const PartsTable &t : partsTables(file))
+                inFile.insert(t.name.toLower(), FileTable{t.name, t.columns, false});
+        } else {
+            for (const QStringList &r : file.rows(QStringLiteral("SELECT name, type FROM pragma_table_list WHERE schema = 'main' "
+                                                                "AND type IN ('table', 'shadow') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                                "AND name <> ?1"),
+                                                 {kMetaTable})) {
+                FileTable t{r.value(0), {}, r.value(1) == QStringLiteral("shadow")};
+                for (const QStringList &c : file.rows(QStringLiteral("SELECT name FROM pragma_table_xinfo(?1) WHERE hidden = 0 ORDER BY cid"), {t.name}))
+                    t.columns << c.value(0);
+                inFile.insert(t.name.toLower(), t);
+            }
+        }
+    }
+    for (auto it = inFile.cbegin(); it != inFile.cend(); ++it) {
+        if (!ours.columns.contains(it.key()) && !it->shadow)
+            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份中的表 %1 不属于本程序的数据库结构,不能还原").arg(it->name));
+    }
+    QStringList expected = ours.columns.keys();
+    expected.sort();
+    for (const QString &key : std::as_const(expected)) {
+        const QString table = ours.tableNames.value(key);
+        const auto found = inFile.constFind(key);
+        if (found == inFile.cend())
+            throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份中缺少本程序的表 %1,不能还原").arg(table));
+        QSet<QString> fileColumns;
+        for (const QString &c : found->columns)
+            fileColumns.insert(c.toLower());
+        QSet<QString> ourColumns;
+        for (const QString &c : ours.columns.value(key))
+            ourColumns.insert(c.toLower());
+        for (const QString &c : found->columns) {
+            if (!ourColumns.contains(c.toLower()))
+                throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(found->name, c));
+        }
+        for (const QString &c : ours.columns.value(key)) {
+            if (!fileColumns.contains(c.toLower()))
+                throw BackupError(BackupError::Kind::Corrupt, QStringLiteral("备份中表 %1 缺少列 %2,不能还原").arg(found->name, c));
+        }
+    }
+}
+
 // A backup of format 1 or 3 onto SQLite: the structure built from the schema
 // files, the rows loaded into it.
 void restoreSqlite(const QString &path, const Info &info, const QString &targetPath, const Progress &progress,
@@ -1627,6 +1696,7 @@ void restoreSqliteByPages(const QString &path, const Info &info, qint64 database
     const QByteArray actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) { report(progress, done, databaseBytes); });
     if (QString::fromLatin1(actual.toHex()) != digest)
         throw BackupError(BackupError::Kind::Corrupt, kChangedText);
+    requireProgramTables(tmp, info);
     if (keepOnlyProgramObjects(tmp, info.schemaVersions)) {
         putInPlace(tmp, ti, guard);
         return;
@@ -1637,10 +1707,69 @@ void restoreSqliteByPages(const QString &path, const Info &info, qint64 database
     putInPlace(built, ti, builtGuard);
 }
 
-// One value of a SQLite row in COPY's text form.
-void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
+// A column of the server's table that rows from a SQLite file go into: its
+// name and, for NUMERIC(precision, scale), how many digits it holds.
+struct CopyColumn {
+    QString name;
+    int precision = 0;
+    int scale = -1; // a NUMERIC column with a precision when 0 or more
+};
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// A SQLite number for a NUMERIC(precision, scale) column as exact decimal
+// text with `scale` places. A REAL is rounded to that many places half away
+// from zero, as the program reads a stored amount (Decimal::fromDouble):
+// every amount within the program's limit comes back exactly, where the
+// double's shortest text ("0.30000000000000004", "1e+14") would be rounded
+// by the server its own way or refused whole. A larger value (the program
+// writes none), whose count of ten-thousandths a double no longer holds
+// exactly, is the double's own value to `scale` places. False when the
+// column cannot hold the value.
+bool appendNumeric(QByteArray &out, sqlite3_stmt *st, int c, const CopyColumn &column)
 {
-    switch (sqlite3_column_type(st, c)) {
+    const int whole = column.precision - column.scale;
+    if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_column_int64(st, c);
+        const qint64 limit = qint64(kPowersOfTen[std::max(whole, 0)]); // powers of ten to 1e18 are exact doubles
+        if (i <= -limit || i >= limit)
+            return false;
+        out += QByteArray::number(i);
+        return true;
+    }
+    const double d = sqlite3_column_double(st, c);
+    const double units = std::round(d * kPowersOfTen[column.scale]);
+    if (!(std::fabs(units) < kPowersOfTen[column.precision])) // NaN and infinity too
+        return false;
+    if (std::fabs(units) >= 9007199254740992.0) { // 2^53
+        out += QByteArray::number(d, 'f', column.scale);
+        return true;
+    }
+    const qint64 n = qint64(units);
+    const quint64 magnitude = n < 0 ? quint64(-n) : quint64(n);
+    const quint64 one = quint64(kPowersOfTen[column.scale]);
+    if (n < 0)
+        out += '-';
+    out += QByteArray::number(magnitude / one);
+    if (column.scale > 0) {
+        const QByteArray fraction = QByteArray::number(magnitude % one);
+        out += '.';
+        out += QByteArray(column.scale - fraction.size(), '0');
+        out += fraction;
+    }
+    return true;
+}
+
+// One value of a SQLite row in COPY's text form, for the server's column
+// `column`. False when the column cannot hold the value (a number beyond a
+// NUMERIC column's digits).
+bool appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c, const CopyColumn &column)
+{
+    const int type = sqlite3_column_type(st, c);
+    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && column.scale >= 0 && column.precision <= 18)
+        return appendNumeric(out, st, c, column);
+    switch (type) {
     case SQLITE_NULL:
         out += "\\N";
         break;
@@ -1672,6 +1801,7 @@ void appendCopyValue(QByteArray &out, sqlite3_stmt *st, int c)
         break;
     }
     }
+    return true;
 }
 
 // Runs `copy` (COPY ... FROM STDIN) on `conn`, in the transaction the
@@ -1746,7 +1876,7 @@ void copyIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &s
 // into the server with `copy`. `done` is told of the rows sent as the work
 // goes on and may throw to stop.
 void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QString &select, const QString &table,
-                 const std::function<void(qint64)> &done)
+                 const QList<CopyColumn> &columns, const std::function<void(qint64)> &done)
 {
     QByteArray buffer;
     buffer.reserve(1 << 20);
@@ -1765,7 +1895,15 @@ void copyTableIn(RawSqlite &file, PGconn *conn, const QString &copy, const QStri
         for (int c = 0; c < n; ++c) {
             if (c > 0)
                 buffer += '\t';
-            appendCopyValue(buffer, st, c);
+            const CopyColumn &column = columns.at(c);
+            if (!appendCopyValue(buffer, st, c, column)) {
+                const auto *first = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                return QStringLiteral("%1 为 %2 的行的列 %3 的值 %4 超出了 NUMERIC(%5,%6) 能存的范围")
+                    .arg(columns.at(0).name, QString::fromUtf8(first ? first : "NULL"), column.name, QString::fromUtf8(value))
+                    .arg(column.precision)
+                    .arg(column.scale);
+            }
         }
         buffer += '\n';
         ++rows;
@@ -1781,6 +1919,7 @@ struct LoadPiece {
     QString select; // the rows from the file
     qint64 rows = 0;
     int piece = -1; // a server backup's piece, whose parts are sent as they are
+    QList<CopyColumn> columns; // the server's columns the select's values go into
 };
 
 // Sends the parts of piece `piece` of a server backup, COPY's text as the
@@ -2002,19 +2141,28 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         const QString fileTable = it->name;
         const QString pgTable = pgTables.value(it.key());
         struct PgColumn {
-            QString name;
+            CopyColumn column;
             bool generated = false;
         };
         QHash<QString, PgColumn> pgColumns;
         {
-            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated FROM pg_attribute a "
+            // A NUMERIC column's type modifier holds its precision and scale.
+            QSqlQuery q = run(t, QStringLiteral("SELECT a.attname, a.attgenerated, a.atttypid = 'numeric'::regtype AND a.atttypmod >= 4, "
+                                                "((a.atttypmod - 4) >> 16) & 65535, (a.atttypmod - 4) & 65535 FROM pg_attribute a "
                                                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                 "WHERE n.nspname = 'public' AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"),
                               {pgTable});
-            while (q.next())
-                pgColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), !q.value(1).toString().isEmpty()});
+            while (q.next()) {
+                CopyColumn column{q.value(0).toString()};
+                if (q.value(2).toBool()) {
+                    column.precision = q.value(3).toInt();
+                    column.scale = q.value(4).toInt();
+                }
+                pgColumns.insert(column.name.toLower(), {column, !q.value(1).toString().isEmpty()});
+            }
         }
         QStringList fileCols, pgCols;
+        QList<CopyColumn> copyColumns;
         {
             QStringList names = it->columns;
             if (!parts) {
@@ -2024,10 +2172,11 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
             }
             for (const QString &name : std::as_const(names)) {
                 const PgColumn pc = pgColumns.value(name.toLower());
-                if (pc.name.isEmpty() || pc.generated)
+                if (pc.column.name.isEmpty() || pc.generated)
                     throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(fileTable, name));
                 fileCols << quoteIdentifier(name);
-                pgCols << quoteIdentifier(pc.name);
+                pgCols << quoteIdentifier(pc.column.name);
+                copyColumns << pc.column;
             }
         }
         if (fileCols.isEmpty() || it->rows == 0)
@@ -2038,14 +2187,14 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
         const QString select = QStringLiteral("SELECT %1 FROM %2").arg(fileCols.join(QStringLiteral(", ")), quoteIdentifier(fileTable));
         if (parts) {
             for (const auto &piece : partPieces.value(it.key()))
-                pieces << LoadPiece{fileTable, copy, QString(), piece.second, piece.first};
+                pieces << LoadPiece{fileTable, copy, QString(), piece.second, piece.first, {}};
         } else if (it->rows <= kRowsPerPiece || it->maxRowid < it->minRowid) {
-            pieces << LoadPiece{fileTable, copy, select, it->rows};
+            pieces << LoadPiece{fileTable, copy, select, it->rows, -1, copyColumns};
         } else {
             const auto ranges = rowidRanges(it->minRowid, it->maxRowid, it->rows);
             for (const auto &r : ranges)
                 pieces << LoadPiece{fileTable, copy, select + QStringLiteral(" WHERE rowid >= %1 AND rowid < %2").arg(r.first).arg(r.second),
-                                    it->rows / ranges.size()};
+                                    it->rows / ranges.size(), -1, copyColumns};
         }
     }
     std::stable_sort(pieces.begin(), pieces.end(), [](const LoadPiece &x, const LoadPiece &y) { return x.rows > y.rows; });
@@ -2153,7 +2302,7 @@ void loadPostgres(const QString &path, const Info &info, const DatabaseRef &targ
                     if (p.piece >= 0)
                         copyPartsIn(file, conn.handle(), p.copy, p.piece, p.fileTable, done);
                     else
-                        copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, done);
+                        copyTableIn(file, conn.handle(), p.copy, p.select, p.fileTable, p.columns, done);
                     conn.exec(QStringLiteral("COMMIT"));
                     table = p.fileTable.toLower();
                 } else if (kind == Kind::Index) {
@@ -2517,6 +2666,7 @@ void restore(const QString &path, const DatabaseRef &target, const Progress &pro
             throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     };
     try {
+        requireProgramTables(path, info);
         if (target.isSqlite())
             restoreSqlite(path, info, target.sqlitePath, progress, requireWhole);
         else

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -260,40 +261,24 @@ QByteArray copyAndHash(const QString &from, qint64 length, const QString &to, co
     return hashFile(in.get(), length, out.get(), progress);
 }
 
-void copyBytes(const QString &from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress)
+void copyDatabaseFile(sqlite3_file *from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress)
 {
-    const Fd in(from, O_RDONLY);
-    if (in.get() < 0)
-        throw BackupError(QStringLiteral("无法读取数据库文件: %1").arg(systemText()));
+    if (!from || !from->pMethods)
+        throw BackupError(QStringLiteral("无法读取数据库文件"));
     const Fd out(to, O_WRONLY);
     if (out.get() < 0)
         throw BackupError(QStringLiteral("无法写入文件: %1").arg(systemText()));
+    const auto buffer = std::make_unique<char[]>(size_t(PieceHasher::kPieceBytes));
     qint64 done = 0;
-    bool inKernel = true;
-    std::unique_ptr<char[]> buffer;
     while (done < length) {
-        const qint64 want = std::min<qint64>(PieceHasher::kPieceBytes, length - done);
-        qint64 got = -1;
-        if (inKernel) {
-            loff_t inAt = done, outAt = done;
-            got = ::copy_file_range(in.get(), &inAt, out.get(), &outAt, size_t(want), 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                inKernel = false; // this file system cannot: copied through a buffer
-                continue;
-            }
-            if (got < 0)
-                throw BackupError(QStringLiteral("无法复制数据库文件: %1").arg(systemText()));
-        } else {
-            if (!buffer)
-                buffer = std::make_unique<char[]>(size_t(PieceHasher::kPieceBytes));
-            got = readAt(in.get(), buffer.get(), qsizetype(want), done);
-            writeAt(out.get(), buffer.get(), qsizetype(got), done);
-        }
-        if (got == 0)
+        const int want = int(std::min<qint64>(PieceHasher::kPieceBytes, length - done));
+        const int rc = from->pMethods->xRead(from, buffer.get(), want, done);
+        if (rc == SQLITE_IOERR_SHORT_READ)
             throw BackupError(QStringLiteral("数据库文件比其页数所示的短"));
-        done += got;
+        if (rc != SQLITE_OK)
+            throw BackupError(QStringLiteral("无法读取数据库文件: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        writeAt(out.get(), buffer.get(), want, done);
+        done += want;
         if (progress)
             progress(done);
     }

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+struct sqlite3_file;
+
 namespace BackupFormat::detail {
 
 inline constexpr qint64 kTrailerBytes = 40;
@@ -94,9 +96,13 @@ QByteArray fileDigest(const QString &path, qint64 length, const std::atomic<bool
 // for hashFile. Raises BackupError when a read or write fails.
 QByteArray copyAndHash(const QString &from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress);
 
-// Copies bytes [0, length) of the file at `from` into the empty file `to`
-// inside the kernel where it can (copy_file_range). `progress` as for
-// hashFile.
-void copyBytes(const QString &from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress);
+// Copies bytes [0, length) of a database file into the empty file `to`,
+// reading them through the database engine's own handle of that file
+// (`from`, what SQLITE_FCNTL_FILE_POINTER gives). The database file itself is
+// never opened here: closing any descriptor of a file drops every POSIX lock
+// the process holds on it, the engine's included, and another process could
+// then fold the log into the file and delete it under the connections of
+// this one. `progress` as for hashFile.
+void copyDatabaseFile(sqlite3_file *from, qint64 length, const QString &to, const std::function<void(qint64 done)> &progress);
 
 } // namespace BackupFormat::detail

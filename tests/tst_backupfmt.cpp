@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "backup/BackupFile.h"
+#include "backup/FileDigest.h"
 #include "backup/SchemaScript.h"
 #include "shell/admin/BackupOps.h"
 #include "core/common/LoginContext.h"
@@ -155,10 +156,11 @@ void fillSystemLog(int rows)
                   {rows});
 }
 
-// An existing target database with a row of its own, dropped with `fdb`.
-QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint)
+// An existing target database with a row of its own, dropped with `fdb`:
+// on this run's engine, or on `engine` ("sqlite" or "pg") when given.
+QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint, const QString &engine = {})
 {
-    const QString tgt = newDatabaseLocator(hint);
+    const QString tgt = engine.isEmpty() ? newDatabaseLocator(hint) : locatorOn(engine, hint);
     fdb.alsoDrop(tgt);
     createWithSchema(tgt);
     Db::open(Db::kConn, tgt);
@@ -167,14 +169,21 @@ QString targetWithOwnRow(FreshDatabase &fdb, const QString &hint)
     return tgt;
 }
 
-// A SQLite database with the program's schema and the fixture rows,
-// dropped with `fdb`; the default connection is left on it.
-QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+// A SQLite database with the program's schema, dropped with `fdb`; the
+// default connection is left on it.
+QString sqliteSource(FreshDatabase &fdb, const QString &hint)
 {
     const QString src = locatorOn("sqlite", hint);
     fdb.alsoDrop(src);
     createWithSchema(src);
     Db::open(Db::kConn, src);
+    return src;
+}
+
+// The same with the fixture rows.
+QString fixtureSqliteSource(FreshDatabase &fdb, const QString &hint)
+{
+    const QString src = sqliteSource(fdb, hint);
     fillFixture();
     return src;
 }
@@ -222,6 +231,30 @@ void flipByte(const QString &path, qint64 at)
     f.seek(pos);
     f.putChar(char(~c));
 }
+
+// Seals a backup file changed with a SQLite tool again: the database cut
+// back to its pages and a new trailer with the digest of its new bytes, as
+// someone who knows the format could. The digest then proves the file
+// whole, not its content sound.
+void resealFile(const QString &path)
+{
+    qint64 bytes = 0;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot open the backup file to seal it");
+        const QByteArray h = f.read(100);
+        const quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
+        bytes = qint64(pageSize == 1 ? 65536 : pageSize) * pageCount(path);
+    }
+    if (bytes <= 0 || !QFile::resize(path, bytes))
+        qFatal("cannot cut the backup file back to its pages");
+    BackupFormat::detail::sealFile(path);
+}
+
+// The awkward texts a COPY stream must carry exactly: tabs, line ends,
+// backslashes, what looks like COPY's own marks, empty text (beside NULL).
+const QStringList kAwkwardTexts{"tab\there", "line\nend", "cr\rlf", "back\\slash", "\\N", "\\.", "", "末尾\\", "a\\tb\t\\n"};
 
 // A backup written by the program before the checksum became the digest of
 // the file's bytes (format 1: fixture rows in BFX002 and SJWH005), copied
@@ -962,7 +995,7 @@ private slots:
         if (!onPostgres())
             QSKIP("needs the PostgreSQL server of the run");
         FreshDatabase fdb;
-        const QStringList texts{"tab\there", "line\nend", "cr\rlf", "back\\slash", "\\N", "\\.", "", "末尾\\", "a\\tb\t\\n"};
+        const QStringList texts = kAwkwardTexts;
         for (const QString &text : texts)
             Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (?, 'copy')", {text});
         Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (NULL, 'copy')");
@@ -1014,6 +1047,201 @@ private slots:
                                 "AND (n_mod_since_analyze > 0 OR last_autoanalyze IS NOT NULL OR last_analyze IS NOT NULL)").toInt() == 1);
         }
         QCOMPARE(Sql::insertReturningId("INSERT INTO SJWH005 (ms) VALUES ('after') RETURNING id"), far + 1);
+    }
+
+    // The same awkward texts from a SQLite database onto the server: each
+    // value goes into the COPY stream escaped, so every one comes back as
+    // it was, NULL apart from empty text.
+    void sqliteTextsComeBackExactlyOnTheServer()
+    {
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        const QString src = sqliteSource(fdb, "textsrc");
+        const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
+        for (const QString &text : kAwkwardTexts)
+            Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (?, 'copy')", {text});
+        Sql::exec("INSERT INTO SJWH005 (ms, yh) VALUES (NULL, 'copy')");
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_sqlitetexts_" + uid());
+        BackupOps::backupDatabase(src, "TARNDB", path);
+        QCOMPARE(BackupFormat::inspect(path).formatVersion, BackupFormat::kPagesFormatVersion);
+
+        const QString tgt = locatorOn("pg", "texttgt");
+        fdb.alsoDrop(tgt);
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        const auto before = dumpDatabase(src);
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        Db::open(Db::kConn, tgt);
+        QStringList read;
+        SqlQuery q;
+        q.run("SELECT ms FROM SJWH005 WHERE yh = 'copy' ORDER BY id");
+        while (q.next())
+            read << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+        QCOMPARE(read, kAwkwardTexts + QStringList{"<null>"});
+    }
+
+    // A SQLite shop's amounts (REAL) go into the server's NUMERIC(18,4)
+    // columns as exact decimals to four places, read as the program reads
+    // them, up to the program's limit and beyond it; only what the column
+    // cannot hold is refused, naming table, row and column, and nothing is
+    // made on the server.
+    void sqliteAmountsOntoTheServer_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("the program's limit") << 99999999999.9999 << "99999999999.9999";
+        QTest::newRow("minus the limit") << -99999999999.9999 << "-99999999999.9999";
+        QTest::newRow("binary noise") << (0.1 + 0.2) << "0.3000";
+        QTest::newRow("a ten-thousandth") << 0.0001 << "0.0001";
+        QTest::newRow("below a ten-thousandth") << 0.00004 << "0.0000";
+        QTest::newRow("half a ten-thousandth, away from zero") << -0.00005 << "-0.0001";
+        QTest::newRow("cents") << 12345678901.23 << "12345678901.2300";
+        QTest::newRow("beyond the limit, within the column") << 99999999999999.98 << "99999999999999.9844";
+        QTest::newRow("the column's largest, as a double") << 99999999999999.9999 << "";
+        QTest::newRow("minus that") << -99999999999999.9999 << "";
+        QTest::newRow("far beyond") << 1e300 << "";
+    }
+    void sqliteAmountsOntoTheServer()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, expected);
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        const QString src = sqliteSource(fdb, "amountsrc");
+        const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
+        const qint64 id = Sql::insertReturningId("INSERT INTO BFX002 (ywdh, sl, dj) VALUES ('amount', 1, ?) RETURNING id", {stored});
+        QCOMPARE(Sql::scalar("SELECT typeof(dj) FROM BFX002 WHERE id = ?", {id}).toString(), QString("real"));
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_amounts_" + uid());
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        const QString tgt = locatorOn("pg", "amounttgt");
+        fdb.alsoDrop(tgt);
+        const BackupFormat::DatabaseRef ref = BackupOps::databaseRef(tgt);
+        if (expected.isEmpty()) {
+            try {
+                BackupFormat::restore(path, ref);
+                QFAIL("restored");
+            } catch (const BackupError &e) {
+                QCOMPARE(e.kind(), BackupError::Kind::Failed);
+                for (const QString &part : {QStringLiteral("BFX002"), QStringLiteral("id 为 %1 的行").arg(id), QStringLiteral("列 dj"),
+                                            QStringLiteral("NUMERIC(18,4)")})
+                    QVERIFY2(e.text().contains(part), qPrintable(e.text()));
+            }
+            QVERIFY(!BackupFormat::databaseExists(ref));
+            return;
+        }
+        BackupFormat::restore(path, ref);
+        Db::open(Db::kConn, tgt);
+        QCOMPARE(Sql::scalar("SELECT dj::text FROM BFX002 WHERE id = ?", {id}).toString(), expected);
+    }
+
+    // A file sealed again after its structure was changed (its digest is
+    // right) is refused when a table of the program is missing, a table is
+    // not the program's or a column has another name, from a SQLite
+    // database's pages or a server's COPY text, onto either engine; the
+    // target keeps its rows and no temporary file stays.
+    void changedStructureIsRefused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named"); // what the message names
+        QStringList engines{"sqlite"};
+        if (onPostgres())
+            engines << "pg";
+        for (const QString &source : engines) {
+            for (const QString &target : engines) {
+                const QString row = source + " to " + target + ": ";
+                QTest::newRow(qPrintable(row + "missing table")) << source << target << "missing table" << "BFX001";
+                QTest::newRow(qPrintable(row + "extra table")) << source << target << "extra table" << "zz_extra";
+                QTest::newRow(qPrintable(row + "renamed column")) << source << target << "renamed column" << "bz_old";
+            }
+        }
+    }
+    void changedStructureIsRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, change);
+        QFETCH(QString, named);
+        FreshDatabase fdb;
+        const QString src = locatorOn(source, "hostsrc");
+        fdb.alsoDrop(src);
+        createWithSchema(src);
+        Db::open(Db::kConn, src);
+        fillFixture();
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_hostile_" + uid());
+        BackupOps::backupDatabase(src, "TARNDB", path);
+
+        if (source == "sqlite") {
+            if (change == "missing table") {
+                editFile(path, "DROP TABLE BFX001");
+            } else if (change == "extra table") {
+                editFile(path, "CREATE TABLE zz_extra (x TEXT)");
+                editFile(path, "INSERT INTO zz_extra VALUES ('not ours')");
+            } else {
+                editFile(path, "ALTER TABLE BFX002 RENAME COLUMN bz TO bz_old");
+            }
+        } else {
+            if (change == "missing table") {
+                editFile(path, "DELETE FROM tarn_backup_rows WHERE lower(name) = 'bfx001'");
+                editFile(path, "DELETE FROM tarn_backup_tables WHERE lower(name) = 'bfx001'");
+            } else if (change == "extra table") {
+                editFile(path, "INSERT INTO tarn_backup_tables (name, columns, types, counter) VALUES ('zz_extra', 'x', 'text', NULL)");
+            } else {
+                editFile(path, "UPDATE tarn_backup_tables SET columns = replace(columns, 'bz', 'bz_old') WHERE lower(name) = 'bfx002'");
+            }
+        }
+        resealFile(path);
+        BackupFormat::inspect(path); // whole, as far as its digest tells
+
+        const QString tgt = targetWithOwnRow(fdb, "hosttgt", target);
+        const auto before = dumpDatabase(tgt);
+        try {
+            BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+            QFAIL("restored");
+        } catch (const BackupError &e) {
+            QCOMPARE(e.kind(), BackupError::Kind::Corrupt);
+            QVERIFY2(e.text().contains(named, Qt::CaseInsensitive), qPrintable(e.text()));
+        }
+        QVERIFY(firstDifference(before, dumpDatabase(tgt)).isEmpty());
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A backup taken before a schema version that added a table lacks that
+    // table, as it should: it restores, and the upgrade makes the table as
+    // in a new database (with the seed row of its schema file only).
+    void tableOfALaterVersionIsMadeEmpty()
+    {
+        FreshDatabase fdb;
+        const QString src = fixtureSqliteSource(fdb, "older");
+        Db::open(Db::kConn, fdb.locator());
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_older_" + uid());
+        BackupOps::backupDatabase(src, "TARNDB", path);
+        // The file as a program without the fixture's schema version wrote it.
+        editFile(path, "DROP TABLE BFX001");
+        editFile(path, "DROP TABLE BFX002");
+        editFile(path, "DELETE FROM schema_version WHERE version = 9001");
+        editFile(path, "UPDATE tarn_backup_meta SET value = replace(value, ',9001', '') WHERE key = 'schema_versions'");
+        resealFile(path);
+        QVERIFY(!BackupFormat::inspect(path).schemaVersions.contains(9001));
+
+        const QString tgt = targetWithOwnRow(fdb, "oldertgt");
+        BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+        QVERIFY(dumpDatabase(tgt).value("sjwh004").join('\n').contains("O'Brien"));
+        {
+            QSqlDatabase raw = Db::openRaw("upgrade_check", *Locator::parse(tgt));
+            QCOMPARE(Migrations::apply(raw), 1);
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase("upgrade_check");
+        Db::open(Db::kConn, tgt);
+        const auto back = qScopeGuard([&] { Db::open(Db::kConn, fdb.locator()); });
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM BFX002").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT ywdh FROM BFX002").toString(), QString("seed"));
     }
 
     // A SQLite database whose structure is not exactly what the schema files
