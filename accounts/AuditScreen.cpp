@@ -184,7 +184,7 @@ void AuditScreen::Btn_1Click()
                  + m_heads->text(QStringLiteral("fplx")) + cr + cr + ask
                  + (kind == AuditKind::Return ? QStringLiteral("退货业务单据吗?") : QStringLiteral("业务单据吗?"));
     }
-    if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return;
     AuditRequest request{m_side, number, shren->currentText(), shrq->date(), bz->toPlainText(), std::nullopt};
     AuditResult result;

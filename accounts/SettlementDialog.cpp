@@ -147,18 +147,18 @@ void SettlementDialog::Btn_1Click()
     // The rule of signs, told before the question.
     const ReceivableAllocation check = AllocateReceivable({m_selection.due}, discount, payment);
     if (check.refused()) {
-        ShowMessageBox(check.refusalText(), QStringLiteral("2"));
+        ShowMessageBox(check.refusalText(), MsgIcon::Warning);
         return;
     }
     const bool fromPrepayment = C_syylk && C_syylk->isChecked();
     if (fromPrepayment && payment > m_prepayment.amount) {
-        ShowMessageBox(QStringLiteral("此客户的预存款不足，不能结款！"), QStringLiteral("2"));
+        ShowMessageBox(QStringLiteral("此客户的预存款不足，不能结款！"), MsgIcon::Warning);
         return;
     }
     const QString question = s ? QStringLiteral("本次结款【￥") + payment.toString(2) + QStringLiteral("】您确定要结款吗？")
                                : QStringLiteral("本次付款【￥") + Magnitude(payment).toString(2)
                                      + QStringLiteral("】您确定要付款吗？");
-    if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return;
 
     SettlementPayment p;
@@ -177,14 +177,14 @@ void SettlementDialog::Btn_1Click()
     const Decimal net = NetDue(m_selection.due, discount);
     if (s && !fromPrepayment && !net.isNegative() && Magnitude(payment) > Magnitude(net)) {
         const bool change = ShowMessageBox(QStringLiteral("[本次结款]大于[实收金额],选择找钱方式?\r\r是—找零     否—保存为预存款"),
-                                           QStringLiteral("4"), QStringLiteral("2"));
+                                           MsgIcon::Question, MsgButtons::YesNo);
         p.overpayment = change ? Overpayment::GiveChange : Overpayment::Prepay;
     }
     SettlementResult result;
     if (!RunAction([&] { result = SettlementOps::pay(p); }))
         return;
     if (result.outcome != SettlementResult::Outcome::Paid) {
-        ShowMessageBox(result.message(), QStringLiteral("2"));
+        ShowMessageBox(result.message(), MsgIcon::Warning);
         if (result.outcome == SettlementResult::Outcome::Refused
             || result.outcome == SettlementResult::Outcome::PrepaymentShort)
             return;

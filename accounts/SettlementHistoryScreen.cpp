@@ -122,7 +122,7 @@ bool SettlementHistoryScreen::hasRows() const { return GridEh_jkls->hasRows(); }
 
 void SettlementHistoryScreen::Btn_1Click()
 {
-    if (!hasRows() || !ShowMessageBox(QStringLiteral("您确定要删除此条记录吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasRows() || !ShowMessageBox(QStringLiteral("您确定要删除此条记录吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this] {
         SettlementOps::removeReceipt(m_side, GridEh_jkls->value(QStringLiteral("id")).toLongLong());

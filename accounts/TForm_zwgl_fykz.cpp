@@ -159,7 +159,7 @@ void TForm_zwgl_fykz::BtnDeleteClick()
     if (!RequireChosenRow(hasRows() && m_grid->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = m_grid->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         MoneyBookOps::remove(m_book, id);

@@ -65,7 +65,7 @@ void TForm_zwgl_gdzc_zcjscx::BtnDeleteClick()
     if (!RequireChosenRow(GridEh_zcjs->hasRows() && GridEh_zcjs->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_zcjs->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         FixedAssetOps::removeDisposal(id);

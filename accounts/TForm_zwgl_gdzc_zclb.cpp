@@ -119,7 +119,7 @@ void TForm_zwgl_gdzc_zclb::BtnDeleteClick()
     if (!RequireChosenRow(hasRows() && GridEh_zclb->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_zclb->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         FixedAssetOps::remove(id);

@@ -189,7 +189,7 @@ void TForm_zwgl_gzhs_gzzfcx::Btn_1Click()
     if (!GridEh_gz->isOpen() || GridEh_gz->isEmpty())
         return;
     const qint64 id = GridEh_gz->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         WageOps::removePayment(id, true);

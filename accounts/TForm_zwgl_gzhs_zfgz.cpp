@@ -148,7 +148,7 @@ void TForm_zwgl_gzhs_zfgz::Btn_allClick()
     const QString question = QStringLiteral("年份:%1   月份:%2\r\r点击[全部支付]按钮后发放年月等信息将不能再修改\r\r您确定要全部支付员工工资吗?")
                                  .arg(nf->value())
                                  .arg(yf->value());
-    if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return;
     // The whole month is written in one transaction; the button stays off
     // while it runs, so a second click cannot start a second run.
@@ -186,7 +186,7 @@ void TForm_zwgl_gzhs_zfgz::Btn_2Click()
     if (!GridEh_zfgz->isOpen() || GridEh_zfgz->isEmpty())
         return;
     const qint64 id = GridEh_zfgz->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         WageOps::removePayment(id, false);

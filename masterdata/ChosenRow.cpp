@@ -65,7 +65,7 @@ void ChosenRow::deleteChosen(const std::function<QString(qint64 id)> &remove)
     if (!RequireChosenRow(m_id != 0 && m_grid->isOpen() && m_grid->rowCount() > 0, RowAction::Delete))
         return;
     const qint64 id = m_id;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         const QString refused = remove(id);

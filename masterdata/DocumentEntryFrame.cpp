@@ -256,13 +256,13 @@ bool DocumentEntryFrame::confirmPark() const
 {
     return ShowMessageBox(QStringLiteral("业务单号为【") + m_session.number()
                               + QStringLiteral("】将被暂存,您可以在[旧单转入]中调出继续编辑,确认您的操作吗?"),
-                          QStringLiteral("4"), QStringLiteral("2"));
+                          MsgIcon::Question, MsgButtons::YesNo);
 }
 
 bool DocumentEntryFrame::confirmVoid() const
 {
     return ShowMessageBox(QStringLiteral("是否作废业务单号为【") + m_session.number() + QStringLiteral("】的单据?"),
-                          QStringLiteral("4"), QStringLiteral("2"));
+                          MsgIcon::Question, MsgButtons::YesNo);
 }
 
 void DocumentEntryFrame::exportLines()

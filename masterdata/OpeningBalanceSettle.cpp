@@ -82,7 +82,7 @@ void OpeningBalanceSettle::Btn_saveClick()
     Decimal discount;
     if (!m_fields->readAmount(QStringLiteral("yhje"), discount))
         return;
-    if (!ShowMessageBox(OpeningBalanceTexts::of(m_side).settleQuestion, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(OpeningBalanceTexts::of(m_side).settleQuestion, MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         const OpeningBalanceOps::Result result = OpeningBalanceOps::settle(

@@ -76,12 +76,12 @@ const QString kMarkHint = QStringLiteral("1-默认 0-不默认[只能设置一�
 
 void tell(const QString &text)
 {
-    ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(text);
 }
 
 bool ask(const QString &text)
 {
-    return ShowMessageBox(text, QStringLiteral("4"), QStringLiteral("2"));
+    return ShowMessageBox(text, MsgIcon::Question, MsgButtons::YesNo);
 }
 
 QLineEdit *makeEdit(QWidget *parent, const QString &name, const QString &hint = {})
@@ -357,7 +357,7 @@ void TForm_jcda_jbxxsz::deleteEntry(KindTab &t)
         tell(builtIn);
         return;
     }
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const auto result = ValueListOps::remove(t.chosen->id());
     reload(t);

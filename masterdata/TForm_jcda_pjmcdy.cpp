@@ -101,7 +101,7 @@ void TForm_jcda_pjmcdy::fillFromRow(int row)
 void TForm_jcda_pjmcdy::Btn_saveClick()
 {
     if (PartNameOps::isBlankName(pjmc->text())) {
-        ShowMessageBox(QStringLiteral("[配件名称]不能为空!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("[配件名称]不能为空!"));
         pjmc->setFocus();
         return;
     }
@@ -116,7 +116,7 @@ void TForm_jcda_pjmcdy::Btn_editClick()
     if (!Btn_edit->isEnabled())
         return;
     if (PartNameOps::isBlankName(pjmc->text())) {
-        ShowMessageBox(QStringLiteral("[配件名称]不能为空!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("[配件名称]不能为空!"));
         pjmc->setFocus();
         return;
     }
@@ -136,7 +136,7 @@ void TForm_jcda_pjmcdy::Btn_delClick()
         return;
     if (!RequireChosenRow(GridEh_pjmc->isOpen() && m_chosen->row() >= 0, RowAction::Delete))
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const qint64 id = m_chosen->id();
     RunAction([this, id] {

@@ -86,7 +86,7 @@ void TForm_jcda_qcsjcsh::Btn_okClick()
 {
     if (!Btn_ok->isEnabled())
         return;
-    if (!ShowMessageBox(QStringLiteral("您确认执行期初数据初始化吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确认执行期初数据初始化吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const bool ok = RunAction([this] {
         OpeningFlagsOps::initialise(C_qckc->isEnabled() && C_qckc->isChecked(), C_qcysk->isEnabled() && C_qcysk->isChecked(),

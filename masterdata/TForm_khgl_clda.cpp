@@ -215,7 +215,7 @@ void TForm_khgl_clda::BtnDelClick()
     if (!RequireChosenRow(hasRows() && GridEh_clda->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_clda->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         VehicleOps::remove(id);

@@ -89,7 +89,7 @@ void TForm_khgl_khda_add::SBu_addClick()
         return;
     const std::optional<Decimal> amount = PartyOps::parseTopUp(prompt.textValue());
     if (!amount) {
-        ShowMessageBox(QStringLiteral("输入格式不正确，只能输入数字！"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("输入格式不正确，只能输入数字！"));
         return;
     }
     if (m_recordId == 0) {

@@ -533,7 +533,7 @@ void PurchaseEntryScreen::addLine()
     } catch (const DbError &e) {
         // The save-failed message, then the screen closes; what was written stays.
         ShowMessageBox(QStringLiteral("0"));
-        ShowMessageBox(e.text(), QStringLiteral("3"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         close();
         return;
     }
@@ -721,7 +721,7 @@ void PurchaseEntryScreen::deleteLine()
 {
     if (!hasLines())
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     PurchaseDocumentOps::deleteLine(ref(), m_lines->value(QStringLiteral("id")).toLongLong(),
                                     m_lines->text(QStringLiteral("pjmc")));

@@ -141,7 +141,7 @@ void PurchaseRecallDialog::transferWhole()
         return;
     const QString order = GridEh_dd->text(QStringLiteral("ywdh"));
     if (!ShowMessageBox(QStringLiteral("您确定要将订货单号为【") + order + QStringLiteral("】单据中的配件全部转成入库单吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     const OrderHeadValues h = OrderTransferOps::transferWhole(PurchaseDocumentRef::current(m_screen->number()), order);
     m_screen->takeOrder(h);

@@ -112,7 +112,7 @@ void ReturnLineForm::save()
     }
     const QString question = m_face.questionStart + ck->currentText() + QStringLiteral("],此仓库的标识为:") + m_flag
                            + QStringLiteral("\r\r0-配件库 CCK-残次库 SBK-三包库\r\r") + m_face.questionEnd;
-    if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return;
     store(ReturnLineInput{ck->currentText().trimmed(), m_flag, quantity, unitPrice, pjbz->text()});
     accept();

@@ -53,7 +53,7 @@ void TForm_jhgl_rkd_jd_dh::transfer()
     QMap<qint64, Decimal> q;
     if (!pickedQuantities(q))
         return;
-    if (!ShowMessageBox(QStringLiteral("您确定要将配件转入库存吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要将配件转入库存吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const OrderHeadValues h = OrderTransferOps::transferPart(PurchaseDocumentRef::current(m_screen->number()), m_order, q);
     m_screen->takeOrder(h);

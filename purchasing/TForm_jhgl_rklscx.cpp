@@ -332,8 +332,8 @@ void TForm_jhgl_rklscx::reprint()
     if (orders() || !GridEh_rkd->hasRows())
         return;
     const QString number = GridEh_rkd->text(QStringLiteral("ywdh"));
-    if (!ShowMessageBox(QStringLiteral("您确认要打印单号为[") + number + QStringLiteral("]的业务单据吗?"), QStringLiteral("1"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确认要打印单号为[") + number + QStringLiteral("]的业务单据吗?"), MsgIcon::Information,
+                        MsgButtons::YesNo))
         return;
     const QString shop = LoginContext().ShopCode;
     PurchasePrint::print(PurchasePrint::reprintRequest(shop, PurchaseHistoryOps::reprintHead(shop, number, source(false))));

@@ -107,7 +107,7 @@ bool OrderScreenParts::confirmNew(const QString &number)
 {
     return ShowMessageBox(QStringLiteral("业务单号为【") + number
                               + QStringLiteral("】将被暂存,您可以在[旧单]中调出继续编辑,确认要新建一个单据吗?"),
-                          QStringLiteral("4"), QStringLiteral("2"));
+                          MsgIcon::Question, MsgButtons::YesNo);
 }
 
 void OrderScreenParts::park(const QString &number, bool content, const std::function<void()> &save)
@@ -123,8 +123,8 @@ void OrderScreenParts::park(const QString &number, bool content, const std::func
 
 bool OrderScreenParts::confirmVoid(const QString &number)
 {
-    return ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                          QStringLiteral("2"));
+    return ShowMessageBox(QStringLiteral("是否作废业务单号为【") + number + QStringLiteral("】的单据?"), MsgIcon::Question,
+                          MsgButtons::YesNo);
 }
 
 QList<QLineEdit *> OrderScreenParts::addFilterBoxes(QWidget *dialog, QGridLayout *grid, const QList<FilterBox> &boxes)
@@ -159,6 +159,6 @@ OrderScreenParts::RecallList OrderScreenParts::makeRecallList(QWidget *dialog, c
 
 bool OrderScreenParts::confirmTakeOver(const QString &number)
 {
-    return ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                          QStringLiteral("2"));
+    return ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), MsgIcon::Question,
+                          MsgButtons::YesNo);
 }

@@ -111,11 +111,11 @@ void ReceivablePaymentDialog::Btn_1Click()
     // The rule of signs, told before the question.
     const ReceivableAllocation check = AllocateReceivable({m_selection.due}, discount, payment);
     if (check.refused()) {
-        ShowMessageBox(check.refusalText(), QStringLiteral("2"));
+        ShowMessageBox(check.refusalText(), MsgIcon::Warning);
         return;
     }
     if (!ShowMessageBox(QStringLiteral("本次结款【￥") + Magnitude(payment).toString(2) + QStringLiteral("】您确定要结款吗？"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
 
     ReceivablePayment p;
@@ -133,7 +133,7 @@ void ReceivablePaymentDialog::Btn_1Click()
     if (!RunAction([&] { result = RepairReceivablesOps::pay(p); }))
         return;
     if (result.outcome != ReceivablePaymentResult::Outcome::Paid) {
-        ShowMessageBox(result.message(), QStringLiteral("2"));
+        ShowMessageBox(result.message(), MsgIcon::Warning);
         if (result.outcome == ReceivablePaymentResult::Outcome::Refused)
             return;
     }

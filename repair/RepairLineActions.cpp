@@ -84,7 +84,7 @@ void RepairLineActions::editPart(QWidget *parent, RepairOrderView *order, ListGr
 
 void RepairLineActions::deleteLine(RepairOrderView *order, ListGrid *grid, RepairLineTable table)
 {
-    if (!grid->isOpen() || grid->isEmpty() || !ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!grid->isOpen() || grid->isEmpty() || !ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const qint64 id = grid->value(QStringLiteral("id")).toLongLong();
     const OrderKey key = order->repairOrder();

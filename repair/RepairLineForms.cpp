@@ -33,7 +33,7 @@ bool settle(StockCheck check, const QString &refusal, const QString &question, Q
 {
     if (check == StockCheck::Pass)
         return true;
-    const bool goOn = check == StockCheck::Ask && ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2"));
+    const bool goOn = check == StockCheck::Ask && ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo);
     if (check == StockCheck::Refuse)
         ShowMessageBox(refusal);
     if (!goOn && box)

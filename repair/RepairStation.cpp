@@ -151,7 +151,7 @@ void RepairStation::sendBack(const QString &newState)
     const OrderKey key = order();
     if (!ShowMessageBox(QStringLiteral("您确定要将业务单号为 [") + key.ywdh + QStringLiteral("] 的派工单返回") + station
                             + QStringLiteral("状态吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     const bool ok = RunAction([&] { StagedOrderOps::sendBack(key, m_state, newState); });
     RunAction([this] { afterLeave(); });

@@ -141,7 +141,7 @@ void TForm_wxgl_jsd::openSettlement()
         return;
     if (!ShowMessageBox(QStringLiteral("您确认把车牌号码为 [") + m_station->field(QStringLiteral("cphm"))
                             + QStringLiteral("] 的车辆完工结算吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     OrderTotals t;
     if (!RunAction([&] { t = RepairOrderOps::loadTotals(m_station->order()); }))

@@ -153,7 +153,7 @@ void TForm_wxgl_pgd::deleteLabour()
 {
     if (!GridEh_wxxm->isOpen() || GridEh_wxxm->isEmpty())
         return;
-    if (!ShowMessageBox(QStringLiteral("您确定要删除此条维修项目吗?"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要删除此条维修项目吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this] { RepairLineOps::deleteLabourLine(m_station->order(), repairHeadState(), GridEh_wxxm->value(QStringLiteral("id")).toLongLong()); });
     repairLinesChanged(RepairLineTable::Labour, kReceived);

@@ -127,7 +127,7 @@ void TForm_wxgl_wxhfcx::addCall()
 void TForm_wxgl_wxhfcx::clearCalls()
 {
     if (!hasRows() || hfnr->toPlainText().isEmpty()
-        || !ShowMessageBox(QStringLiteral("是否确认要删除回访内容？"), QStringLiteral("4"), QStringLiteral("2")))
+        || !ShowMessageBox(QStringLiteral("是否确认要删除回访内容？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     if (RunAction([this] { FollowUpOps::clearCalls(GridEh_wxzk->value(QStringLiteral("id")).toLongLong()); }))
         hfnr->clear();
@@ -135,7 +135,7 @@ void TForm_wxgl_wxhfcx::clearCalls()
 
 void TForm_wxgl_wxhfcx::markVisited()
 {
-    if (!hasRows() || !ShowMessageBox(QStringLiteral("是否确认将此车牌标识为己回访？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasRows() || !ShowMessageBox(QStringLiteral("是否确认将此车牌标识为己回访？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const int row = GridEh_wxzk->currentRow();
     RunAction([this] {

@@ -92,7 +92,7 @@ void TForm_wxgl_wxll_add_add::Btn_saveClick()
         // A face-only line is never issued: no duplicate, stock or price check.
         if (!v.faceOnly) {
             if (RepairLineOps::hasStockLine(key, m_pick.id)
-                && !ShowMessageBox(QStringLiteral("您己添加此配件,您确认再次添加此配件吗?"), QStringLiteral("4"), QStringLiteral("2")))
+                && !ShowMessageBox(QStringLiteral("您己添加此配件,您确认再次添加此配件吗?"), MsgIcon::Question, MsgButtons::YesNo))
                 return;
             const StockLevel stock =
                 RepairLineOps::stockLevel(key.shop, m_pick.id).value_or(StockLevel{m_pick.sl, m_pick.jhdj});

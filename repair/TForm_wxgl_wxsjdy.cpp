@@ -46,7 +46,7 @@ int rowOfId(const ListGrid *grid, qint64 id)
     return -1;
 }
 
-bool ask(const QString &text) { return ShowMessageBox(text, QString(), QStringLiteral("2")); }
+bool ask(const QString &text) { return ShowMessageBox(text, MsgIcon::Question, MsgButtons::YesNo); }
 void tell(const QString &text) { ShowMessageBox(text); }
 
 } // namespace
@@ -353,7 +353,7 @@ void TForm_wxgl_wxsjdy::delClick(Tab &t)
         return;
     const QString question = t.kind == Kind::Class
         ? QStringLiteral("是否确认删除此[车型分类],同时将删除此分类下属的车型!")
-        : StandardMessageText(QStringLiteral("1"), QStringLiteral("2"));
+        : StandardMessageText(QStringLiteral("1"), MsgButtons::YesNo);
     if (!ask(question))
         return;
     RunAction([&] {

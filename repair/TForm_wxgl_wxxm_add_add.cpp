@@ -68,7 +68,7 @@ void TForm_wxgl_wxxm_add_add::Btn_saveClick()
     RunAction([&] {
         const OrderKey key = m_view->repairOrder();
         if (RepairLineOps::hasLabourItem(key, v.glxm_id)
-            && !ShowMessageBox(QStringLiteral("您己添加此项目,您确认再次添加此项目吗?"), QStringLiteral("4"), QStringLiteral("2")))
+            && !ShowMessageBox(QStringLiteral("您己添加此项目,您确认再次添加此项目吗?"), MsgIcon::Question, MsgButtons::YesNo))
             return;
         const QString state = RepairLineOps::addLabourLine(key, m_view->repairOpener(), m_view->repairHeadState(), v);
         m_view->repairLinesChanged(RepairLineTable::Labour, state);

@@ -122,7 +122,7 @@ void TForm_wxgl_wxxmdy_jdb::Btn_3Click()
     if (!RequireChosenRow(hasRows() && GridEh_wxxm->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_wxxm->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         LabourItemOps::remove(id);

@@ -118,14 +118,14 @@ void TForm_wxgl_wxzkcx::stopChase()
     if (!hasRows())
         return;
     const QString plate = GridEh_wxzk->text(QStringLiteral("cphm"));
-    if (!ShowMessageBox(QStringLiteral("你确定要停止车牌号码为: ") + plate + QStringLiteral(" 的还款记录吗?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("你确定要停止车牌号码为: ") + plate + QStringLiteral(" 的还款记录吗?"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return;
     bool stopped = false;
     if (!RunAction([&] { stopped = DebtChaseOps::stopChase(GridEh_wxzk->value(QStringLiteral("id")).toLongLong()); }))
         return;
     if (!stopped)
-        ShowMessageBox(QStringLiteral("此单据己被其他用户修改，请重新查询！"), QStringLiteral("2"));
+        ShowMessageBox(QStringLiteral("此单据己被其他用户修改，请重新查询！"), MsgIcon::Warning);
     reloadList();
 }
 

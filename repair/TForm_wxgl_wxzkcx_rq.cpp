@@ -35,7 +35,7 @@ void TForm_wxgl_wxzkcx_rq::Btn_zkClick()
     if (!RunAction([&] { done = DebtChaseOps::setChaseDate(m_orderId, rq->date(), m_setter); }))
         return;
     if (!done) {
-        ShowMessageBox(QStringLiteral("此单据己被其他用户修改，请重新查询！"), QStringLiteral("2"));
+        ShowMessageBox(QStringLiteral("此单据己被其他用户修改，请重新查询！"), MsgIcon::Warning);
         return;
     }
     if (m_reload)

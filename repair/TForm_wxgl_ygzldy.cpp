@@ -148,7 +148,7 @@ void TForm_wxgl_ygzldy::BtnDelClick()
     if (!RequireChosenRow(hasRows() && GridEh_ygzl->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_ygzl->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         StaffOps::remove(id);

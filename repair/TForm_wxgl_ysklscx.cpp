@@ -130,7 +130,7 @@ bool TForm_wxgl_ysklscx::hasRows() const { return GridEh_jkls->hasRows(); }
 
 void TForm_wxgl_ysklscx::removeReceipt()
 {
-    if (!hasRows() || !ShowMessageBox(QStringLiteral("您确定要删除此条记录吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!hasRows() || !ShowMessageBox(QStringLiteral("您确定要删除此条记录吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this] {
         RepairReceivablesOps::removeReceipt(GridEh_jkls->value(QStringLiteral("id")).toLongLong());

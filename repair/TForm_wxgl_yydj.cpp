@@ -121,7 +121,7 @@ void TForm_wxgl_yydj::editBooking()
 
 void TForm_wxgl_yydj::deleteBooking()
 {
-    if (!m_bookings->isOpen() || m_bookings->isEmpty() || !ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!m_bookings->isOpen() || m_bookings->isEmpty() || !ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this] {
         AppointmentOps::remove(m_bookings->value(QStringLiteral("id")).toLongLong());
@@ -132,7 +132,7 @@ void TForm_wxgl_yydj::deleteBooking()
 void TForm_wxgl_yydj::markArrived()
 {
     if (!m_bookings->isOpen() || m_bookings->isEmpty()
-        || !ShowMessageBox(QStringLiteral("是否确认将此车标识为己接车？"), QStringLiteral("4"), QStringLiteral("2")))
+        || !ShowMessageBox(QStringLiteral("是否确认将此车标识为己接车？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this] { AppointmentOps::markArrived(m_bookings->value(QStringLiteral("id")).toLongLong()); });
     reloadList();

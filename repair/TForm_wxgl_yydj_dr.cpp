@@ -55,7 +55,7 @@ void TForm_wxgl_yydj_dr::takeRow()
     const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("是否确认将车牌号码为【") + DBGridEh1->text(QStringLiteral("cphm"))
                             + QStringLiteral("】的车辆导入接车单?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     bool taken = false;
     RunAction([&] {

@@ -170,7 +170,7 @@ bool PrintDocumentText(const DocumentText &doc)
     try {
         bytes = DocumentTextBytes(doc, SystemParameters(), CompanyInfo());
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     }
     return TextPrinter::send(bytes, SystemParameters().print_dydk);

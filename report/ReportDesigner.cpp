@@ -350,7 +350,7 @@ void ReportDesigner::onPropertyChanged(QTableWidgetItem *item)
         return;
     }
     if (!why.isEmpty())
-        ShowMessageBox(why, QStringLiteral("2"), QStringLiteral("1"));
+        ShowMessageBox(why, MsgIcon::Warning);
     m_filling = true;
     item->setText(current);
     m_filling = false;
@@ -392,7 +392,7 @@ void ReportDesigner::onParameterChanged(QTableWidgetItem *item)
         const QString name = item->text().trimmed();
         const int other = m_t.indexOfParameter(name);
         if (name.isEmpty() || (other >= 0 && other != row)) {
-            ShowMessageBox(QStringLiteral("参数名称不能为空，也不能重复！"), QStringLiteral("2"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("参数名称不能为空，也不能重复！"), MsgIcon::Warning);
             m_filling = true;
             item->setText(p.name);
             m_filling = false;
@@ -462,7 +462,7 @@ void ReportDesigner::addControl(ReportControl::Kind kind)
     int b, c;
     const Sel sel = selection(&b, &c);
     if (sel != Sel::Band && sel != Sel::Control) {
-        ShowMessageBox(QStringLiteral("请先选择要放置控件的栏！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("请先选择要放置控件的栏！"));
         return;
     }
     ReportControl ctl;

@@ -57,21 +57,21 @@ bool realOutput(const RenderedReport &doc, ReportPrinter::Mode mode)
             try {
                 ReportPrinter::paintAll(p, doc);
             } catch (const ReportError &e) {
-                ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+                ShowMessageBox(e.text(), MsgIcon::Error);
             }
         });
         Seams::execModal(&dlg);
         return true;
     }
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) {
-        ShowMessageBox(kNoPrinter, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(kNoPrinter);
         return false;
     }
     ReportPrinter::setUpPrinter(&printer, doc);
     try {
         ReportPrinter::paintAll(&printer, doc);
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     }
     return true;
@@ -99,10 +99,10 @@ bool ReportPrinter::output(const Report &report)
     try {
         doc = report.render();
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     }
     return output(doc, modeFromParameters());
@@ -223,9 +223,9 @@ bool ReportPrinter::exportPdf(const Report &report, const QString &path)
         writePdf(report.render(), path);
         return true;
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
     return false;
 }

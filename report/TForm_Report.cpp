@@ -76,7 +76,7 @@ void TForm_Report::btnopenClick()
         m_openedFile = path;
         lbFile->setText(QDir::toNativeSeparators(path));
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
 }
 
@@ -88,7 +88,7 @@ void TForm_Report::btnsaveClick()
     try {
         GRDesigner1->reportTemplate().saveFile(m_openedFile);
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
 }
 
@@ -108,7 +108,7 @@ void TForm_Report::btnsaveasClick()
     try {
         GRDesigner1->reportTemplate().saveFile(path);
     } catch (const ReportError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
 }
 

@@ -115,6 +115,6 @@ bool TextPrinter::send(const QByteArray &bytes, const QString &portName)
         }
     }
     if (!ok)
-        ShowMessageBox(kPrinterError, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(kPrinterError);
     return ok;
 }

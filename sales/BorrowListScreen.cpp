@@ -117,14 +117,14 @@ void BorrowListScreen::Btn_deleteClick()
 {
     if (!RequireChosenRow(ListHasRows(GridEh_pjjr), RowAction::Delete))
         return;
-    if (!ShowMessageBox(S("您确定要删除此记录吗?"), QStringLiteral("1"), QStringLiteral("2")))
+    if (!ShowMessageBox(S("您确定要删除此记录吗?"), MsgIcon::Information, MsgButtons::YesNo))
         return;
     const qint64 id = GridEh_pjjr->value(QStringLiteral("id")).toLongLong();
     bool removed = false;
     if (!RunAction([&] { removed = BorrowLendOps::remove(id, m_direction); }))
         return;
     if (!removed)
-        ShowMessageBox(S("此记录己被删除,请重新查询!"), QStringLiteral("2"));
+        ShowMessageBox(S("此记录己被删除,请重新查询!"), MsgIcon::Warning);
     RunAction([this] { GridEh_pjjr->reload(); });
 }
 

@@ -807,7 +807,7 @@ void SalesEntryScreen::deleteLine()
 {
     if (!hasLines() || !ready())
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     m_state = SalesDocumentOps::deleteLine(ref(), head(), GridEh_xsd_mx->value(QStringLiteral("id")).toLongLong(), m_state);
     reloadLines();

@@ -337,7 +337,7 @@ void SalesHistoryScreen::reprint(bool financeCopy)
         return;
     const QString number = GridEh_xsd->text(QStringLiteral("ywdh"));
     const QString question = financeCopy ? S("您确认要打印单号为[%1]的财务单据吗?") : S("您确认要打印单号为[%1]的业务单据吗?");
-    if (!ShowMessageBox(question.arg(number), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question.arg(number), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] { print(this, number, financeCopy); });
 }

@@ -147,7 +147,7 @@ bool SalesLineDialog::checkPasses(LineCheck check, const QString &question, cons
         ShowMessageBox(refusal);
         return false;
     }
-    if (ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return true;
     focus->setFocus();
     return false;

@@ -101,7 +101,7 @@ void SalesRecallDialog::convertWhole()
         return;
     const QString quotation = GridEh_bj->text(QStringLiteral("ywdh"));
     if (!ShowMessageBox(QStringLiteral("您确定要将报价单号为【") + quotation + QStringLiteral("】单据中的配件全部转成销售单吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     const QuotationHead h = SalesConversionOps::convertWhole(SalesDocumentRef::current(m_screen->number()), quotation,
                                                              m_screen->knownState());

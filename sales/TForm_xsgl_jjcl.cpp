@@ -192,7 +192,7 @@ void TForm_xsgl_jjcl::Btn_1Click()
 {
     if (!Btn_1->isEnabled() || !hasRows())
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const qint64 id = GridEh_jjcl->value(QStringLiteral("id")).toLongLong();
     RunAction([&] {

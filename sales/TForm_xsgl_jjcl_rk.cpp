@@ -56,7 +56,7 @@ void TForm_xsgl_jjcl_rk::Btn_1Click()
         ck->setFocus();
         return;
     }
-    if (!ShowMessageBox(QStringLiteral("您确定要将此急件入到库存中吗?"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要将此急件入到库存中吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         UrgentRegisterOps::stockIn(m_row, LoginContext().ShopCode, warehouse);

@@ -53,7 +53,7 @@ void TForm_xsgl_xsd_jd_bj::convert()
     QMap<qint64, Decimal> q;
     if (!pickedQuantities(q))
         return;
-    if (!ShowMessageBox(QStringLiteral("您确定要将配件转入销售单吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要将配件转入销售单吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const QuotationHead h = SalesConversionOps::convertPart(SalesDocumentRef::current(m_screen->number()), m_quotation, q,
                                                             m_screen->knownState());

@@ -113,14 +113,14 @@ void TForm_xsgl_xszkcx::Btn_2Click()
     if (!ListHasRows(GridEh_xszk))
         return;
     const QString customer = GridEh_xszk->text(QStringLiteral("khmc"));
-    if (!ShowMessageBox(S("你确定要停止客户名称为: ") + customer + S(" 的还款记录吗?"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(S("你确定要停止客户名称为: ") + customer + S(" 的还款记录吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     const qint64 id = GridEh_xszk->value(QStringLiteral("id")).toLongLong();
     bool stopped = false;
     if (!RunAction([&] { stopped = SalesHistoryOps::stopChase(id, customer); }))
         return;
     if (!stopped)
-        ShowMessageBox(S("此单据己停止追款或己不存在,请重新查询!"), QStringLiteral("2"));
+        ShowMessageBox(S("此单据己停止追款或己不存在,请重新查询!"), MsgIcon::Warning);
     RunAction([this] { GridEh_xszk->reload(); });
 }
 

@@ -43,7 +43,7 @@ void TForm_xsgl_xszkcx_rq::Btn_okClick()
     if (!RunAction([&] { written = SalesHistoryOps::setChaseDate(DocumentId, rq->date(), CustomerName, mark); }))
         return;
     if (!written) {
-        ShowMessageBox(QStringLiteral("此单据己不存在,请重新查询!"), QStringLiteral("2"));
+        ShowMessageBox(QStringLiteral("此单据己不存在,请重新查询!"), MsgIcon::Warning);
         return;
     }
     if (reload)

@@ -83,7 +83,7 @@ void NameIndexScreen::btndelClick()
     if (DBGridEh1->isEmpty() || DBGridEh1->currentRow() < 0)
         return;
     const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("删除后不能恢复，确定要删除吗？"), QStringLiteral("2"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("删除后不能恢复，确定要删除吗？"), MsgIcon::Warning, MsgButtons::YesNo))
         return;
     RunAction([&] {
         PolicyOps::removeName(m_list, id);

@@ -33,5 +33,5 @@ void TF_bxdlr::btnsaveClick()
     tbxz->clear();
     bxrq->setDate(Clock::today());
     bbxr->setFocus();
-    ShowMessageBox(QStringLiteral("数据保存成功！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("数据保存成功！"));
 }

@@ -33,7 +33,7 @@ void TF_bxdxg::btnsaveClick()
     if (!RunAction([&] { PolicyOps::update(m_loaded, edited, &found); }))
         return;
     if (!found) {
-        ShowMessageBox(QStringLiteral("该保险单己被删除!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("该保险单己被删除!"));
         reject();
         return;
     }

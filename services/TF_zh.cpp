@@ -172,7 +172,7 @@ void TF_zh::Button1Click()
     if (!hasRows())
         return;
     const qint64 id = currentId();
-    if (!ShowMessageBox(QStringLiteral("删除后不能恢复，确定要删除吗？"), QStringLiteral("2"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("删除后不能恢复，确定要删除吗？"), MsgIcon::Warning, MsgButtons::YesNo))
         return;
     RunAction([&] {
         PolicyOps::remove(id);

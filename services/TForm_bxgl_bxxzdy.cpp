@@ -108,7 +108,7 @@ void TForm_bxgl_bxxzdy::Btn_1Click()
     if (!RunAction([&] { result = InsuranceKindOps::add(mc->text(), amount); }))
         return;
     if (result != InsuranceKindOps::Result::Done) {
-        ShowMessageBox(InsuranceKindOps::addMessage(result), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(InsuranceKindOps::addMessage(result));
         mc->setFocus();
         return;
     }
@@ -121,8 +121,7 @@ void TForm_bxgl_bxxzdy::Btn_2Click()
     if (!Btn_2->isEnabled())
         return;
     if (mc->text().trimmed().isEmpty()) {
-        ShowMessageBox(InsuranceKindOps::changeMessage(InsuranceKindOps::Result::EmptyName), QStringLiteral("1"),
-                       QStringLiteral("1"));
+        ShowMessageBox(InsuranceKindOps::changeMessage(InsuranceKindOps::Result::EmptyName));
         GridEh_bxxz->setFocus();
         return;
     }
@@ -137,7 +136,7 @@ void TForm_bxgl_bxxzdy::Btn_2Click()
     if (!RunAction([&] { result = InsuranceKindOps::change(id, mc->text(), amount); }))
         return;
     if (result != InsuranceKindOps::Result::Done) {
-        ShowMessageBox(InsuranceKindOps::changeMessage(result), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(InsuranceKindOps::changeMessage(result));
         mc->setFocus();
         if (result != InsuranceKindOps::Result::Gone)
             return;
@@ -151,7 +150,7 @@ void TForm_bxgl_bxxzdy::Btn_3Click()
     if (!Btn_3->isEnabled() || !GridEh_bxxz->isOpen() || GridEh_bxxz->isEmpty() || m_chosen->id() == 0)
         return;
     const qint64 id = m_chosen->id();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([this, id] {
         InsuranceKindOps::remove(id);

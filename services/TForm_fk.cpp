@@ -48,14 +48,14 @@ void TForm_fk::setPolicy(qint64 id, const QString &plate)
 
 void TForm_fk::BitBtn1Click()
 {
-    if (!ShowMessageBox(QStringLiteral("确定要收车牌号码为 ") + m_plate + QStringLiteral(" 的保险费吗？"), QStringLiteral("2"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("确定要收车牌号码为 ") + m_plate + QStringLiteral(" 的保险费吗？"), MsgIcon::Warning,
+                        MsgButtons::YesNo))
         return;
     bool done = false;
     if (!RunAction([&] { done = PolicyOps::collect(m_id, skr->text(), fksj->date()); }))
         return;
     if (!done)
-        ShowMessageBox(QStringLiteral("该保险单己结款或己被删除!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("该保险单己结款或己被删除!"));
     emit collected();
     accept();
 }

@@ -65,7 +65,7 @@ void TForm_gjgl_gjdj::BtnDelClick()
     if (!BtnDel->isEnabled() || !hasRows() || currentId() == 0)
         return;
     const qint64 id = currentId();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         ToolOps::removeTool(id);

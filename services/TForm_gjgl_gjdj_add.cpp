@@ -139,7 +139,7 @@ void TForm_gjgl_gjdj_add::Btn_cxClick()
 {
     ToolOps::Tool t = toolFromBoxes();
     if (t.mc.trimmed().isEmpty()) {
-        ShowMessageBox(ToolOps::emptyNameMessage(), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(ToolOps::emptyNameMessage());
         mc->setFocus();
         return;
     }

@@ -90,11 +90,11 @@ void TForm_gjgl_gjjy::BtnDelClick()
     if (!BtnDel->isEnabled() || !hasRows() || currentId() == 0)
         return;
     const qint64 id = currentId();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         if (!ToolOps::removeLending(id))
-            ShowMessageBox(QStringLiteral("该借用记录己归还或己删除!"), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("该借用记录己归还或己删除!"));
         refreshList();
     });
 }

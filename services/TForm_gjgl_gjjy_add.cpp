@@ -106,7 +106,7 @@ void TForm_gjgl_gjjy_add::chooseTool(int row)
         return;
     const ListModel *m = GridEh_gj->listModel();
     if (!ToolOps::isFree(m->text(row, QStringLiteral("zt")))) {
-        ShowMessageBox(ToolOps::messageFor(ToolOps::LendResult::NotFree), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(ToolOps::messageFor(ToolOps::LendResult::NotFree));
         GridEh_gj->setFocus();
         return;
     }
@@ -132,7 +132,7 @@ void TForm_gjgl_gjjy_add::Btn_cxClick()
     if (!RunAction([&] { result = ToolOps::lend(l); }))
         return;
     if (result != ToolOps::LendResult::Lent) {
-        ShowMessageBox(ToolOps::messageFor(result), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(ToolOps::messageFor(result));
         if (result == ToolOps::LendResult::NoBorrower)
             jyr->setFocus();
         else

@@ -99,7 +99,7 @@ void TForm_gjgl_gjjy_ghls::RzBitBtn1Click()
     if (!GridEh_gjjy->isOpen() || GridEh_gjjy->isEmpty() || GridEh_gjjy->currentRow() < 0)
         return;
     const qint64 id = GridEh_gjjy->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         ToolOps::removeReturn(id);

@@ -95,7 +95,7 @@ void TForm_xcmr_cz_czls::BtnNoteClick()
     if (!hasRows())
         return;
     const qint64 id = m_topUps->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         TopUpOps::removeRecord(id);

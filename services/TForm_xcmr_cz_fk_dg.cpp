@@ -52,7 +52,7 @@ void TForm_xcmr_cz_fk_dg::Btn_okClick()
         je->setFocus();
         return;
     }
-    if (!ShowMessageBox(QStringLiteral("本次充值金额为[%1],确认充值吗?").arg(je->text()), QStringLiteral("1"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("本次充值金额为[%1],确认充值吗?").arg(je->text()), MsgIcon::Information, MsgButtons::YesNo))
         return;
     TopUpOps::BatchOutcome outcome = TopUpOps::BatchOutcome::Done;
     if (!RunAction([&] {

@@ -207,8 +207,8 @@ void TForm_xcmr_cz_ks::BtnCancelClick()
     if (!hasRows())
         return;
     const qint64 id = m_cards->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("您确认要删除此卡号吗? 删除此卡号的同时此卡的消费记录也将被一同删除?"), QStringLiteral("0"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确认要删除此卡号吗? 删除此卡号的同时此卡的消费记录也将被一同删除?"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return;
     RunAction([&] {
         TopUpOps::removeCard(id);

@@ -207,7 +207,7 @@ void TForm_xcmr_fk::btn3Click()
     if (!hasItems())
         return;
     const qint64 id = GridEh_xm->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] { MemberCardOps::removeCardItem(id); });
     GridEh_xm->close();

@@ -199,7 +199,7 @@ void TForm_xcmr_mr_1::RzBitBtn3Click()
     if (!hasLines())
         return;
     const qint64 id = GridEh_xm->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] { ConsumptionOps::removeLine(id); });
     GridEh_xm->close();

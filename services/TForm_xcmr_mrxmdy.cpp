@@ -110,7 +110,7 @@ void TForm_xcmr_mrxmdy::Btn_3Click()
     if (!hasRows())
         return;
     const qint64 id = GridEh_wxxm->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         MemberCardOps::removeItem(id);

@@ -73,6 +73,6 @@ void TForm_xcmr_mrxmdy_add::RzBitBtn1Click()
         accept();
         return;
     }
-    if (ShowMessageBox(QStringLiteral("数据保存成功,是否清空所填写的内容! 是-清空   否-不清空"), QStringLiteral("1"), QStringLiteral("2")))
+    if (ShowMessageBox(QStringLiteral("数据保存成功,是否清空所填写的内容! 是-清空   否-不清空"), MsgIcon::Information, MsgButtons::YesNo))
         ClearFormInputs(this);
 }

@@ -170,7 +170,7 @@ void TForm_xcmr_xckcx::RzBitBtn3Click()
     if (!hasRows())
         return;
     const qint64 id = m_cards->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         WashCardOps::removeCard(id);

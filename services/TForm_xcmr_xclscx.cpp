@@ -93,7 +93,7 @@ void TForm_xcmr_xclscx::RzBitBtn3Click()
     if (!hasRows())
         return;
     const qint64 id = m_washes->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         WashCardOps::removeWash(id);

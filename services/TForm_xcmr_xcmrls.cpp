@@ -204,7 +204,7 @@ void TForm_xcmr_xcmrls::BtnNoteClick()
     if (!hasLines())
         return;
     const qint64 id = m_lines->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("您确认要删除洗车美容历史记录吗?"), QStringLiteral("0"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确认要删除洗车美容历史记录吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         ConsumptionOps::removeLine(id);

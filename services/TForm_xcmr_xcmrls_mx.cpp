@@ -135,7 +135,7 @@ void TForm_xcmr_xcmrls_mx::BtnNoteClick()
     if (!hasRows())
         return;
     const qint64 id = m_lines->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         ConsumptionOps::removeLine(id);

@@ -103,7 +103,7 @@ void TForm_xcmr_zsxmdy::RzBitBtn2Click()
     if (!DBGrid1->isOpen() || DBGrid1->isEmpty())
         return;
     const qint64 id = DBGrid1->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         WashCardOps::removeGift(id);

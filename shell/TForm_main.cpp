@@ -240,7 +240,7 @@ void TForm_main::activate(const MenuEntry &e)
         break;
     case MenuAction::OpenScreenInBuiltinSet:
         if (LoginContext().CurrentDatabase != QStringLiteral("TARNDB")) {
-            ShowMessageBox(QStringLiteral("只有系统内置帐套才能设置帐套！"), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("只有系统内置帐套才能设置帐套！"));
             break;
         }
         openScreen(e);
@@ -256,7 +256,7 @@ void TForm_main::activate(const MenuEntry &e)
         const QString path = MainOps::helpFilePath();
         const QString shown = QDir::toNativeSeparators(path);
         if (!QFileInfo(path).isFile()) {
-            ShowMessageBox(QStringLiteral("找不到帮助文件[%1]，请重新安装本软件！").arg(shown), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("找不到帮助文件[%1]，请重新安装本软件！").arg(shown));
         } else {
             // Shown by the program itself: no web browser needed.
             TForm_help help(path, this);
@@ -327,7 +327,7 @@ bool TForm_main::backupBeforeExit()
         QString text = QStringLiteral("备份失败，请检查硬盘空间是否有足够空间或BackUp文件夹是否存在？");
         if (!error.isEmpty())
             text += QLatin1Char('\n') + error;
-        ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(text);
         return false;
     }
     return true;
@@ -360,7 +360,7 @@ void TForm_main::closeEvent(QCloseEvent *e)
     try {
         WriteSystemLog(MainOps::exitLogDescription(), QStringLiteral("退出"));
     } catch (const DbError &err) {
-        ShowMessageBox(err.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(err.text(), MsgIcon::Error);
     }
     // Closing the main window ends its modal loop; the login window that
     // showed it then ends the program.
@@ -421,7 +421,7 @@ void TForm_main::FormShow()
     try {
         WriteSystemLog(QStringLiteral("用户[") + LoginContext().OperatorName + QStringLiteral("]成功登录系统"), QStringLiteral("登录"));
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
 }
 
@@ -432,7 +432,7 @@ void TForm_main::xtcs_fresh()
     try {
         MainOps::loadShopSettings(shop);
     } catch (const DbError &) {
-        ShowMessageBox(QStringLiteral("参数刷新失败,请正确配置系统参数!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("参数刷新失败,请正确配置系统参数!"));
         return;
     }
     loadPictures();
@@ -489,7 +489,7 @@ void TForm_main::SoftQxFresh()
     try {
         rights = LoginOps::heldRights(LoginContext().UserId);
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
     LoginContext().PermissionString = rights;
     applyAvailability(); // screens registered or removed since

@@ -79,7 +79,7 @@ bool StockBookingDialog::book()
     b.remark = m_remark->toPlainText();
     const QString what = m_move ? QStringLiteral("调入") : QStringLiteral("报损");
     auto refuse = [this](QWidget *box, const QString &text) {
-        ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(text);
         box->setFocus();
         if (auto *edit = qobject_cast<QLineEdit *>(box))
             edit->selectAll();
@@ -98,14 +98,13 @@ bool StockBookingDialog::book()
     const QString question = m_move ? QStringLiteral("您确定要将此配件调入 ") + q.toString() + QStringLiteral(" 个进 ")
                                           + b.targetWarehouse.trimmed() + QStringLiteral(" 吗？")
                                     : QStringLiteral("您确定要将此配件报损 [") + q.toString() + QStringLiteral("] 个吗？");
-    if (!ShowMessageBox(question, QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return false;
     if (m_move)
         StockMoveOps::bookMove(b);
     else
         StockMoveOps::bookWriteOff(b);
-    ShowMessageBox(m_move ? QStringLiteral("配件调仓成功，请注意仓库及数量变化！") : QStringLiteral("配件报损成功，请注意库存变化！"),
-                   QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(m_move ? QStringLiteral("配件调仓成功，请注意仓库及数量变化！") : QStringLiteral("配件报损成功，请注意库存变化！"));
     accept();
     return true;
 }

@@ -86,7 +86,7 @@ std::optional<StockFilter> StockFilterPanel::filter() const
     f.exact = m_mode->isExact();
     const QString bad = f.badQuantityBox();
     if (!bad.isEmpty()) {
-        ShowMessageBox(StockQuantityFilterMessage(), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(StockQuantityFilterMessage());
         (bad == QLatin1String("sl_1") ? m_sl1 : m_sl2)->setFocus();
         return std::nullopt;
     }

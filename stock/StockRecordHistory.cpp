@@ -105,14 +105,14 @@ void StockRecordHistory::restoreCurrent()
 {
     if (!m_grid->isOpen() || m_grid->isEmpty())
         return;
-    if (!ShowMessageBox(m_kind.restoreQuestion, QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(m_kind.restoreQuestion, MsgIcon::Question, MsgButtons::YesNo))
         return;
     const qint64 record = m_grid->value(QStringLiteral("id")).toLongLong();
     if (m_kind.move)
         StockMoveOps::restoreMove(record);
     else
         StockMoveOps::restoreWriteOff(record);
-    ShowMessageBox(m_kind.restoreDone, QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(m_kind.restoreDone);
     m_grid->reload();
 }
 
@@ -120,7 +120,7 @@ void StockRecordHistory::deleteCurrent()
 {
     if (!m_grid->isOpen() || m_grid->isEmpty())
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     StockMoveOps::removeRecord(m_kind.move, m_grid->value(QStringLiteral("id")).toLongLong());
     m_grid->reload();

@@ -47,10 +47,10 @@ TForm_kcgl_kccx_hbpj::TForm_kcgl_kccx_hbpj(QWidget *parent) : QDialog(parent)
 
 bool TForm_kcgl_kccx_hbpj::merge()
 {
-    if (!ShowMessageBox(QStringLiteral("您确定要合并相同的配件吗?"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要合并相同的配件吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return false;
     StockMaintenanceOps::mergeSameParts(LoginContext().ShopCode, m_newest->isChecked(), m_add->isChecked());
-    ShowMessageBox(QStringLiteral("合并相同配件成功，请重新查询注意库存变化！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("合并相同配件成功，请重新查询注意库存变化！"));
     accept();
     return true;
 }

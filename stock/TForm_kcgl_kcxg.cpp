@@ -160,7 +160,7 @@ void TForm_kcgl_kcxg::deleteCurrent()
 {
     if (!hasRows())
         return;
-    if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     StockMaintenanceOps::deleteRow(m_grid->value(QStringLiteral("id")).toLongLong());
     reloadAtRow();

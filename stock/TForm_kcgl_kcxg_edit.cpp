@@ -100,7 +100,7 @@ Decimal TForm_kcgl_kcxg_edit::number(const char *name) const
 bool TForm_kcgl_kcxg_edit::save()
 {
     auto refuse = [this](const char *box, const QString &message) {
-        ShowMessageBox(message, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(message);
         QWidget *w = m_boxes.value(QLatin1String(box));
         if (w->isEnabled())
             w->setFocus();
@@ -123,7 +123,7 @@ bool TForm_kcgl_kcxg_edit::save()
         StockMaintenanceOps::saveRow(e);
     } catch (const DbError &err) {
         // A refused or failed save: the list is reloaded by the caller.
-        ShowMessageBox(err.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(err.text(), MsgIcon::Error);
         reject();
         return false;
     }

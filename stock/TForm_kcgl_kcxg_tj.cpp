@@ -49,7 +49,7 @@ TForm_kcgl_kcxg_tj::TForm_kcgl_kcxg_tj(const QList<qint64> &listed, QWidget *par
 bool TForm_kcgl_kcxg_tj::apply()
 {
     auto refuse = [](QWidget *box, const QString &message) {
-        ShowMessageBox(message, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(message);
         box->setFocus();
         return false;
     };
@@ -62,8 +62,8 @@ bool TForm_kcgl_kcxg_tj::apply()
     } catch (const DbError &e) {
         return refuse(m_value, e.text());
     }
-    if (!ShowMessageBox(QStringLiteral("您确认要整批调整库存中的 ") + m_price->currentText() + QStringLiteral(" 吗?"), QString(),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确认要整批调整库存中的 ") + m_price->currentText() + QStringLiteral(" 吗?"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return false;
     StockMaintenanceOps::changePrices({m_price->currentData().toString(), m_price->currentText(), m_op->currentText(), m_value->text()},
                                       m_ids);

@@ -220,7 +220,7 @@ bool TForm_kcgl_pdd::startFresh()
     // parked sheet is never reopened on two workstations at once.
     RunAction([&] {
         if (PR_TempTable_Out(number, LoginContext().ShopCode, LoginContext().ComputerIP) == 1)
-            ShowMessageBox(lockedMessage(QStringLiteral("盘点单号为:"), number), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(lockedMessage(QStringLiteral("盘点单号为:"), number));
     });
     return true;
 }
@@ -285,7 +285,7 @@ bool TForm_kcgl_pdd::addCurrentStock()
     m_edited.clear();
     if (r == StocktakingOps::AddResult::AlreadyOnSheet) {
         RunAction([this] { loadLines(); });
-        ShowMessageBox(QStringLiteral("此配件己经添加到盘点单中,不能再次盘点!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("此配件己经添加到盘点单中,不能再次盘点!"));
         return false;
     }
     return RunAction([this] { loadLines(); });
@@ -305,7 +305,7 @@ bool TForm_kcgl_pdd::park()
     m_edited.clear();
     if (m_lines->isOpen())
         RunAction([this] { loadLines(); });
-    ShowMessageBox(QStringLiteral("盘点单据【") + number() + QStringLiteral("】暂存成功!"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("盘点单据【") + number() + QStringLiteral("】暂存成功!"));
     return true;
 }
 
@@ -314,7 +314,7 @@ bool TForm_kcgl_pdd::newSheet()
     if (!hasLines())
         return false;
     if (!ShowMessageBox(QStringLiteral("盘点单号为【") + number() + QStringLiteral("】将被暂存,您可以在[旧单]中调出,确认您的操作吗?"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return false;
     if (!RunAction([this] {
             StocktakingOps::park(sheet(), pendingEdits());
@@ -349,7 +349,7 @@ bool TForm_kcgl_pdd::reopen(const QString &chosen, const QString &shop)
         }))
         return false;
     if (locked) {
-        ShowMessageBox(lockedMessage(QStringLiteral("盘点单号:"), chosen), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(lockedMessage(QStringLiteral("盘点单号:"), chosen));
         return false;
     }
     return RunAction([&] {
@@ -371,7 +371,7 @@ bool TForm_kcgl_pdd::deleteLine()
 {
     if (!hasLines() || m_lines->currentRow() < 0)
         return false;
-    if (!ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("1"), MsgIcon::Question, MsgButtons::YesNo))
         return false;
     const qint64 line = m_lines->value(QStringLiteral("id")).toLongLong();
     return RunAction([&] {

@@ -77,8 +77,8 @@ void TForm_kcgl_pdd_jd::chooseCurrent()
     if (!m_grid->isOpen() || m_grid->isEmpty() || m_grid->currentRow() < 0)
         return;
     const QString number = m_grid->text(QStringLiteral("ywdh"));
-    if (!ShowMessageBox(QStringLiteral("是否确定转入盘点单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("是否确定转入盘点单号为【") + number + QStringLiteral("】的单据?"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return;
     if (m_sheet->reopen(number, m_grid->text(QStringLiteral("SOFT_ZFDMC"))))
         accept();

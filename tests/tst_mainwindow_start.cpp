@@ -169,7 +169,7 @@ private slots:
         QFETCH(QString, shown);
         MessageSpy msgs;
         msgs.answers << false;
-        const bool r = ShowMessageBox(text, "1", kind);
+        const bool r = ShowMessageBox(text, MsgIcon::Information, kind == "2" ? MsgButtons::YesNo : MsgButtons::Ok);
         QCOMPARE(msgs.lastText(), shown);
         QCOMPARE(msgs.shown.last().yesNo, kind == "2");
         QCOMPARE(r, kind != "2"); // No was answered to the question

@@ -7,6 +7,18 @@
 
 #include <QTest>
 
+namespace {
+// The table names icons by the digits of the old calls: "1" information,
+// "2" warning, "3" error, anything else the question mark.
+MsgIcon iconNamed(const QString &digit)
+{
+    if (digit == QLatin1String("1")) return MsgIcon::Information;
+    if (digit == QLatin1String("2")) return MsgIcon::Warning;
+    if (digit == QLatin1String("3")) return MsgIcon::Error;
+    return MsgIcon::Question;
+}
+} // namespace
+
 using namespace TestSupport;
 using Icon = Seams::MessageIcon;
 Q_DECLARE_METATYPE(Seams::MessageIcon)
@@ -68,7 +80,7 @@ private slots:
         LoginContext().MessageCaption = "Orvane软件";
         MessageSpy msgs;
         msgs.answers << answer;
-        QCOMPARE(ShowMessageBox(text, icon, kind), result);
+        QCOMPARE(ShowMessageBox(text, iconNamed(icon), kind == "2" ? MsgButtons::YesNo : MsgButtons::Ok), result);
         QCOMPARE(msgs.shown.size(), 1);
         const Seams::MessageRequest &r = msgs.shown.first();
         QCOMPARE(r.text, shownText);
@@ -81,11 +93,11 @@ private slots:
     {
         FreshDatabase fdb;
         MessageSpy msgs;
-        ShowMessageBox("1", "1", "1");
+        ShowMessageBox("1");
         QCOMPARE(msgs.shown.last().caption, QString()); // before the parameters are loaded
         addUser({"张三", "pw", ""});
         loginAs("张三", "pw");
-        ShowMessageBox("1", "1", "1");
+        ShowMessageBox("1");
         QCOMPARE(msgs.shown.last().caption, QString("Orvane软件"));
     }
 

@@ -559,7 +559,7 @@ private slots:
     // A message box with a long text (a database's own error text) fits.
     void longMessageFits()
     {
-        QString text = StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n');
+        QString text = StandardMessageText(QStringLiteral("0"), MsgButtons::Ok) + QLatin1Char('\n');
         for (int i = 0; i < 30; ++i)
             text += QStringLiteral("ERROR: duplicate key value violates unique constraint \"khgl003_pkey\" 第%1行 ").arg(i);
         QString off = QStringLiteral("not shown");
@@ -569,7 +569,7 @@ private slots:
                 box->accept();
             }
         });
-        ShowMessageBox(text, QStringLiteral("3"));
+        ShowMessageBox(text, MsgIcon::Error);
         QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 
@@ -825,9 +825,9 @@ private slots:
                 top->close();
         });
         if (kind == "message") {
-            ShowMessageBox("数据保存成功！", "1", "1");
+            ShowMessageBox("数据保存成功！");
         } else if (kind == "question") {
-            ShowMessageBox("确认充值吗?", "1", "2");
+            ShowMessageBox("确认充值吗?", MsgIcon::Information, MsgButtons::YesNo);
         } else if (kind == "exit") {
             main.close(); // Esc on the question: the program goes on
             QVERIFY(main.isVisible());

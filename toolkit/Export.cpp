@@ -341,11 +341,11 @@ bool ExportGridToNewWorkbook(ListGrid *grid, const QString &sheetName)
         path = dir.filePath(QStringLiteral("%1_%2.xlsx").arg(stem).arg(n));
     const QString error = WriteGridWorkbook(grid, path, sheetName);
     if (!error.isEmpty()) {
-        ShowMessageBox(QStringLiteral("数据导出失败：") + error, QStringLiteral("2"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据导出失败：") + error, MsgIcon::Warning);
         return false;
     }
     if (!Seams::openUrl(path)) {
-        ShowMessageBox(QStringLiteral("您的系统未安装Excel,请先安装!!!"), QStringLiteral("2"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("您的系统未安装Excel,请先安装!!!"), MsgIcon::Warning);
         return false;
     }
     return true;
@@ -368,9 +368,9 @@ void ExportGridToFile(ListGrid *grid)
     const ExportFormat format = ExportFormatOfFilter(selected);
     const QString error = WriteGridFile(grid, format, ExportFileName(chosen, format));
     if (error.isEmpty())
-        ShowMessageBox(QStringLiteral("数据导出成功！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据导出成功！"));
     else
-        ShowMessageBox(QStringLiteral("数据导出失败：") + error, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据导出失败：") + error);
 }
 
 void ExportGridToExcel(ListGrid *grid, int firstColumn)
@@ -387,10 +387,10 @@ void ExportGridToExcel(ListGrid *grid, int firstColumn)
     const QString path = ExportFileName(chosen, ExportFormat::Spreadsheet);
     const QString error = WriteGridFile(grid, ExportFormat::Spreadsheet, path, firstColumn);
     if (!error.isEmpty()) {
-        ShowMessageBox(QStringLiteral("数据导出失败：") + error, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据导出失败：") + error);
         return;
     }
     if (!Seams::openUrl(path))
-        ShowMessageBox(QStringLiteral("数据已导出到 %1，但没有能打开它的程序。").arg(path), QStringLiteral("2"), QStringLiteral("1"));
-    ShowMessageBox(QStringLiteral("数据成功导出到Excel！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据已导出到 %1，但没有能打开它的程序。").arg(path), MsgIcon::Warning);
+    ShowMessageBox(QStringLiteral("数据成功导出到Excel！"));
 }

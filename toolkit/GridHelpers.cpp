@@ -208,8 +208,7 @@ bool RequireChosenRow(bool chosen, RowAction action)
 {
     if (chosen)
         return true;
-    ShowMessageBox(action == RowAction::Edit ? QStringLiteral("请先选择您要修改的记录!") : QStringLiteral("请先选择您要删除的记录!"),
-                   QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(action == RowAction::Edit ? QStringLiteral("请先选择您要修改的记录!") : QStringLiteral("请先选择您要删除的记录!"));
     return false;
 }
 

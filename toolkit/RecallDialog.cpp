@@ -42,8 +42,8 @@ QString RecallDialog::confirmedRecall(const ListGrid *grid)
     if (!hasRow(grid))
         return {};
     const QString number = grid->text(QStringLiteral("ywdh"));
-    if (!ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("是否确定转入业务单号为【") + number + QStringLiteral("】的单据?"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return {};
     return number;
 }

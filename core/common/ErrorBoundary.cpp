@@ -13,9 +13,9 @@ bool RunAction(const std::function<void()> &action)
     } catch (const ActionAborted &) {
         return false;
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(QString::fromUtf8(e.what()), MsgIcon::Error);
     }
     return false;
 }

@@ -4,9 +4,9 @@
 #include "core/data/Sql.h"
 #include "core/data/Transaction.h"
 
-QString StandardMessageText(const QString &text, const QString &kind)
+QString StandardMessageText(const QString &text, MsgButtons buttons)
 {
-    if (kind != QStringLiteral("2")) {
+    if (buttons != MsgButtons::YesNo) {
         if (text == QStringLiteral("1")) return QStringLiteral("数据保存成功！");
         if (text == QStringLiteral("2")) return QStringLiteral("数据修改成功！");
         if (text == QStringLiteral("3")) return QStringLiteral("不能为空！");
@@ -19,24 +19,24 @@ QString StandardMessageText(const QString &text, const QString &kind)
     return text;
 }
 
-bool ShowMessageBox(const QString &text, const QString &icon, const QString &kind)
+bool ShowMessageBox(const QString &text, MsgIcon icon, MsgButtons buttons)
 {
     Seams::MessageRequest r;
     r.caption = LoginContext().MessageCaption;
-    r.text = StandardMessageText(text, kind);
-    r.yesNo = kind == QStringLiteral("2");
+    r.text = StandardMessageText(text, buttons);
+    r.yesNo = buttons == MsgButtons::YesNo;
     // A Yes/No box asks a question, so it shows the question mark whatever
     // icon the caller named.
     if (r.yesNo)
         r.icon = Seams::MessageIcon::Question;
-    else if (icon == QStringLiteral("1"))
-        r.icon = Seams::MessageIcon::Information;
-    else if (icon == QStringLiteral("2"))
-        r.icon = Seams::MessageIcon::Warning;
-    else if (icon == QStringLiteral("3"))
-        r.icon = Seams::MessageIcon::Critical;
-    else
-        r.icon = Seams::MessageIcon::Question;
+    else {
+        switch (icon) {
+        case MsgIcon::Information: r.icon = Seams::MessageIcon::Information; break;
+        case MsgIcon::Warning: r.icon = Seams::MessageIcon::Warning; break;
+        case MsgIcon::Error: r.icon = Seams::MessageIcon::Critical; break;
+        case MsgIcon::Question: r.icon = Seams::MessageIcon::Question; break;
+        }
+    }
     return Seams::showMessage(r);
 }
 
@@ -70,6 +70,6 @@ bool DeleteAndLog(const QString &table, qint64 id, const QString &nameColumn, co
 
 void ShowSaveFailed(const QString &databaseText)
 {
-    ShowMessageBox(StandardMessageText(QStringLiteral("0"), QStringLiteral("1")) + QLatin1Char('\n') + databaseText,
-                   QStringLiteral("3"));
+    ShowMessageBox(StandardMessageText(QStringLiteral("0"), MsgButtons::Ok) + QLatin1Char('\n') + databaseText,
+                   MsgIcon::Error);
 }

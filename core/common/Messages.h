@@ -3,13 +3,16 @@
 
 #include <QString>
 
-// text: the message, or a standard code "0".."3"; icon: "1" information,
-// "2" warning, "3" error, anything else a question mark; kind: "2" Yes/No
-// (returns true for Yes), anything else OK alone (returns true for OK).
+// The icon a message box shows. A Yes/No box always shows the question mark.
+enum class MsgIcon { Information, Warning, Error, Question };
+// The buttons: OK alone (returns true for OK), or Yes and No (true for Yes).
+enum class MsgButtons { Ok, YesNo };
+
+// text: the message, or a standard code "0".."3" (StandardMessageText).
 // Caption: LoginContext().MessageCaption.
-bool ShowMessageBox(const QString &text, const QString &icon = QStringLiteral("1"), const QString &kind = QStringLiteral("1"));
-// The text ShowMessageBox shows for text and kind (the standard codes replaced).
-QString StandardMessageText(const QString &text, const QString &kind);
+bool ShowMessageBox(const QString &text, MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok);
+// The text ShowMessageBox shows for text and buttons (the standard codes replaced).
+QString StandardMessageText(const QString &text, MsgButtons buttons);
 // The standard save-failed message (code "0") followed by the database's own
 // text, as an error box.
 void ShowSaveFailed(const QString &databaseText);

@@ -216,7 +216,7 @@ bool ReserveDocumentNumber(DocumentNumbers::HeadTable table, const QString &pref
 {
     const std::optional<QString> reserved = DocumentNumbers::reserve(DocumentNumbers::requestFromLogin(table, prefix, headFlag));
     if (!reserved) {
-        ShowMessageBox(QStringLiteral("业务单号己被占用,请再点击一次进入页面!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("业务单号己被占用,请再点击一次进入页面!"));
         return false;
     }
     number = *reserved;

@@ -79,11 +79,11 @@ void TForm_sjwh_backdata::Btn_backClick()
 {
     const QString folder = backpath->text();
     if (folder.trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("请选择数据库要备份的路径！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("请选择数据库要备份的路径！"));
         return;
     }
     if (backdataname->text().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("[备份文件名称]不能为空！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("[备份文件名称]不能为空！"));
         return;
     }
     const QString database = LoginContext().CurrentDatabase;
@@ -100,9 +100,9 @@ void TForm_sjwh_backdata::Btn_backClick()
         BackupOps::backupDatabase(BackupOps::currentLocator(), database, path, progress.callback(), progress.leftOutNotice());
     } catch (const DbError &e) {
         ShowMessageBox(QStringLiteral("备份失败，请检查硬盘空间是否有足够空间或BackUp文件夹是否存在！\n") + e.text(),
-                       QStringLiteral("2"), QStringLiteral("1"));
+                       MsgIcon::Warning);
         return;
     }
     QCoreApplication::processEvents();
-    ShowMessageBox(QStringLiteral("恭喜你，数据库备份成功！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("恭喜你，数据库备份成功！"));
 }

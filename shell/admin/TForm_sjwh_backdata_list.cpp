@@ -109,15 +109,15 @@ void TForm_sjwh_backdata_list::Btn_delClick()
     RunAction([&] {
         switch (BackupOps::deleteVerdict(folder, name)) {
         case BackupOps::DeleteVerdict::NotOurs:
-            ShowMessageBox(QStringLiteral("对不起,你选择的不是本软件的数据库,不能删除！"), QStringLiteral("2"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("对不起,你选择的不是本软件的数据库,不能删除！"), MsgIcon::Warning);
             return;
         case BackupOps::DeleteVerdict::LiveDatabase:
-            ShowMessageBox(QStringLiteral("对不起,你选择的是帐套正在使用的数据库文件,不能删除！"), QStringLiteral("2"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("对不起,你选择的是帐套正在使用的数据库文件,不能删除！"), MsgIcon::Warning);
             return;
         case BackupOps::DeleteVerdict::Allowed:
             break;
         }
-        if (!ShowMessageBox(QStringLiteral("你是否要删除备份的数据库文件？"), QStringLiteral("4"), QStringLiteral("2")))
+        if (!ShowMessageBox(QStringLiteral("你是否要删除备份的数据库文件？"), MsgIcon::Question, MsgButtons::YesNo))
             return;
         // A file that cannot be deleted simply shows up again.
         BackupOps::deleteFile(folder, name);

@@ -144,7 +144,7 @@ void TForm_sjwh_kcymjc::saveSettings()
     m_firstMonth->interpretText();
     if (!RunAction([this] { MonthEndOps::saveSettings(LoginContext().ShopCode, m_day->value(), m_firstMonth->value()); }))
         return;
-    ShowMessageBox(QStringLiteral("[每月库存结存日]保存成功!"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("[每月库存结存日]保存成功!"));
 }
 
 bool TForm_sjwh_kcymjc::closeMonth()
@@ -154,7 +154,7 @@ bool TForm_sjwh_kcymjc::closeMonth()
         if (!RunAction([this] { load(); }))
             return false;
     }
-    if (!ShowMessageBox(QStringLiteral("您是否确认结存本月库存?"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您是否确认结存本月库存?"), MsgIcon::Question, MsgButtons::YesNo))
         return false;
     const QString month = MonthEndCalendar::twoDigits(m_month->value());
     ClosingResult r;
@@ -166,12 +166,12 @@ bool TForm_sjwh_kcymjc::closeMonth()
     if (!ran)
         return false;
     if (!r.closed) {
-        ShowMessageBox(QStringLiteral("您所选定的日期库存己经结存，不能再次结存！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("您所选定的日期库存己经结存，不能再次结存！"));
         return false;
     }
     if (afterClosing())
         afterClosing()();
-    ShowMessageBox(QStringLiteral("本月库存结存成功！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("本月库存结存成功！"));
     accept();
     return true;
 }

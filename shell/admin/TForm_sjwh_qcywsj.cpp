@@ -90,11 +90,10 @@ void TForm_sjwh_qcywsj::Btn_backdataClick()
         done = BackupOps::backupCurrentDatabase(&path, &error, progress.callback(), progress.leftOutNotice());
     }
     if (done)
-        ShowMessageBox(QStringLiteral("恭喜你，数据库备份成功！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("恭喜你，数据库备份成功！"));
     else
         ShowMessageBox(QStringLiteral("备份失败，请检查硬盘空间是否有足够空间或BackUp文件夹是否存在？")
-                           + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                       QStringLiteral("1"), QStringLiteral("1"));
+                           + (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
 }
 
 void TForm_sjwh_qcywsj::Btn_kcsjClick()
@@ -105,8 +104,8 @@ void TForm_sjwh_qcywsj::Btn_kcsjClick()
             chosen = i;
     }
     const auto option = static_cast<Clearing::StockOption>(chosen);
-    if (!ShowMessageBox(QStringLiteral("您确定要[") + m_stock[chosen]->text() + QStringLiteral("]吗？"), QStringLiteral("4"),
-                        QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要[") + m_stock[chosen]->text() + QStringLiteral("]吗？"), MsgIcon::Question,
+                        MsgButtons::YesNo))
         return;
     bool ok = false;
     {
@@ -114,12 +113,12 @@ void TForm_sjwh_qcywsj::Btn_kcsjClick()
         ok = RunAction([&] { Clearing::clearStock(option); });
     }
     if (ok)
-        ShowMessageBox(QStringLiteral("数据清除成功！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据清除成功！"));
 }
 
 void TForm_sjwh_qcywsj::Btn_sjxxClick()
 {
-    if (!ShowMessageBox(QStringLiteral("您确定要清除你所选定的数据吗？"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("您确定要清除你所选定的数据吗？"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     QList<int> ticked;
     for (int i = 0; i < m_boxes.size(); ++i) {
@@ -132,13 +131,13 @@ void TForm_sjwh_qcywsj::Btn_sjxxClick()
         ok = RunAction([&] { Clearing::clearBoxes(ticked); });
     }
     if (ok)
-        ShowMessageBox(QStringLiteral("数据清除成功！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("数据清除成功！"));
 }
 
 void TForm_sjwh_qcywsj::Btn_delallClick()
 {
     if (!ShowMessageBox(QStringLiteral("此操作将清除库中所有数据，且数据不能恢复！\n\n您确定要清空整个数据库吗？？？"),
-                        QStringLiteral("4"), QStringLiteral("2")))
+                        MsgIcon::Question, MsgButtons::YesNo))
         return;
     bool ok = false;
     {
@@ -154,5 +153,5 @@ void TForm_sjwh_qcywsj::Btn_delallClick()
     if (!ok)
         return;
     TForm_main::reloadCurrent();
-    ShowMessageBox(QStringLiteral("数据库己被清空,您可以重新录入数据！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("数据库己被清空,您可以重新录入数据！"));
 }

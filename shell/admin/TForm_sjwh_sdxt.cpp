@@ -84,7 +84,7 @@ void TForm_sjwh_sdxt::Btn_jsClick()
     if (!RunAction([&] { matches = MainOps::currentUserPasswordMatches(jsmm->text()); }))
         return;
     if (!matches) {
-        ShowMessageBox(QStringLiteral("您输入的解锁密码不正确！"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("您输入的解锁密码不正确！"));
         jsmm->setFocus();
         jsmm->selectAll();
         return;

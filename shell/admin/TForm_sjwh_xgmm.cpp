@@ -49,7 +49,7 @@ TForm_sjwh_xgmm::TForm_sjwh_xgmm(QWidget *parent) : QDialog(parent)
 bool TForm_sjwh_xgmm::Btn_okClick()
 {
     if (mm_new->text() != mm_new_qr->text()) {
-        ShowMessageBox(QStringLiteral("您两次输入的密码不一致,请重新输入!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("您两次输入的密码不一致,请重新输入!"));
         mm_new->clear();
         mm_new_qr->clear();
         mm_new->setFocus();
@@ -59,11 +59,11 @@ bool TForm_sjwh_xgmm::Btn_okClick()
     if (!RunAction([&] { r = UserOps::changeOwnPassword(mm_old->text(), mm_new->text()); }))
         return false;
     if (r == UserOps::PasswordChange::WrongOldPassword) {
-        ShowMessageBox(QStringLiteral("您输入的密码不正确,请重新输入!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("您输入的密码不正确,请重新输入!"));
         mm_old->setFocus();
         return false;
     }
-    ShowMessageBox(QStringLiteral("密码修改成功,请牢记您的新密码!"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("密码修改成功,请牢记您的新密码!"));
     accept();
     return true;
 }

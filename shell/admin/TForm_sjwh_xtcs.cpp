@@ -442,7 +442,7 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
 {
     if (tab == CompanyTab) {
         if (m_company.value("dwmc")->text().trimmed().isEmpty()) {
-            ShowMessageBox(QStringLiteral("【单位名称】不能为空!"), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("【单位名称】不能为空!"));
             m_company.value("dwmc")->setFocus();
             return false;
         }
@@ -454,13 +454,13 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
         const bool ok = RunAction([&] { m_companyId = SystemParameterOps::saveCompany(m_companyId, d); });
         if (!ok)
             return false;
-        ShowMessageBox(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("1"));
         reloadContext();
         return true;
     }
 
     if (tab == ReceiptTab && !m_match[1]->isChecked()) {
-        ShowMessageBox(QStringLiteral("入库匹配标准中【配件名称】为必选项!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("入库匹配标准中【配件名称】为必选项!"));
         return false;
     }
     QList<QPair<QString, QVariant>> cols;
@@ -472,7 +472,7 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
         }
         const auto d = Decimal::parse(t);
         if (!d) {
-            ShowMessageBox(QStringLiteral("【%1】必须是数字!").arg(r.caption), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("【%1】必须是数字!").arg(r.caption));
             r.edit->setFocus();
             return false;
         }
@@ -518,7 +518,7 @@ bool TForm_sjwh_xtcs::saveTab(Tab tab)
     });
     if (!ok)
         return false;
-    ShowMessageBox(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("1"));
     reloadContext();
     return true;
 }

@@ -141,7 +141,7 @@ bool TForm_sjwh_xtrz::Btn_cxClick()
         return true;
     };
     if (!bound(rq_1, sj_1, &f.from) || !bound(rq_2, sj_2, &f.to)) {
-        ShowMessageBox(QStringLiteral("你输入的日期或时间格式不正确,请重新输入!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("你输入的日期或时间格式不正确,请重新输入!"));
         return false;
     }
     return RunAction([&] {
@@ -155,7 +155,7 @@ void TForm_sjwh_xtrz::Btn_delClick()
     if (!RequireChosenRow(GridEh_xtrz->hasRows() && GridEh_xtrz->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_xtrz->value(QStringLiteral("id")).toLongLong();
-    if (!ShowMessageBox(QStringLiteral("是否要删除此项系统日志?"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("是否要删除此项系统日志?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         SystemLogOps::deleteEntry(id);
@@ -168,7 +168,7 @@ void TForm_sjwh_xtrz::Btn_delallClick()
 {
     if (GridEh_xtrz->isEmpty())
         return;
-    if (!ShowMessageBox(QStringLiteral("是否确认清空所有系统日志?"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("是否确认清空所有系统日志?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         SystemLogOps::clearShop();

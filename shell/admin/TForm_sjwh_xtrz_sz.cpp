@@ -61,6 +61,6 @@ void TForm_sjwh_xtrz_sz::Btn_setClick()
         m->xtcs_fresh();
     SystemParameters().rzsz_kg = kg_k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     SystemParameters().rzsz_sc = sc_y->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    ShowMessageBox(QStringLiteral("系统日志设置保存成功！"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("系统日志设置保存成功！"));
     accept();
 }

@@ -228,12 +228,12 @@ void TForm_sjwh_xtyh::Btn_delClick()
     const qint64 id = currentUserId();
     if (!RequireChosenRow(id != 0, RowAction::Delete))
         return;
-    if (!ShowMessageBox(QStringLiteral("是否确认删除该系统用户?"), QString(), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("是否确认删除该系统用户?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     RunAction([&] {
         switch (UserOps::deleteUser(id)) {
         case UserOps::DeleteResult::OwnAccount:
-            ShowMessageBox(QStringLiteral("不能删除当前登录的用户!"), QStringLiteral("1"), QStringLiteral("1"));
+            ShowMessageBox(QStringLiteral("不能删除当前登录的用户!"));
             return;
         case UserOps::DeleteResult::Missing:
         case UserOps::DeleteResult::Deleted:
@@ -281,7 +281,7 @@ void TForm_sjwh_xtyh::Btn_allClick()
 void TForm_sjwh_xtyh::Btn_sdqxClick()
 {
     if (m_rightsUser == 0 || yh_sdqx->currentIndex() < 0) {
-        ShowMessageBox(QStringLiteral("请选择你要设定权限的用户名称!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("请选择你要设定权限的用户名称!"));
         yh_sdqx->setFocus();
         return;
     }
@@ -295,6 +295,6 @@ void TForm_sjwh_xtyh::Btn_sdqxClick()
     refresh();
     if (TForm_main *m = TForm_main::current())
         m->SoftQxFresh();
-    ShowMessageBox(QStringLiteral("用户权限设置成功!!"), QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(QStringLiteral("用户权限设置成功!!"));
     Btn_all->setText(QStringLiteral("全选[&A]"));
 }

@@ -82,7 +82,7 @@ TForm_sjwh_xtyh_add::TForm_sjwh_xtyh_add(QWidget *parent) : QDialog(parent)
     try {
         qymc->addItems(UserOps::shops());
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
     qymc->setCurrentIndex(-1);
     zhty->setChecked(false);
@@ -114,7 +114,7 @@ bool TForm_sjwh_xtyh_add::prepareEdit(qint64 id)
     try {
         u = UserOps::user(id);
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     }
     if (!u)
@@ -145,7 +145,7 @@ bool TForm_sjwh_xtyh_add::prepareEdit(qint64 id)
 void TForm_sjwh_xtyh_add::chooseScope()
 {
     if (qymc->currentText().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("请您先选择[所属企业]!"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("请您先选择[所属企业]!"));
         qymc->setFocus();
         return;
     }
@@ -160,7 +160,7 @@ void TForm_sjwh_xtyh_add::chooseScope()
 bool TForm_sjwh_xtyh_add::Btn_saveClick()
 {
     auto refuse = [](const QString &text, QWidget *w) {
-        ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(text);
         w->setFocus();
         return false;
     };
@@ -192,7 +192,7 @@ bool TForm_sjwh_xtyh_add::Btn_saveClick()
     try {
         r = UserOps::saveUser(in);
     } catch (const DbError &) {
-        ShowMessageBox(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"));
+        ShowMessageBox(QStringLiteral("0"));
         reject();
         return false;
     }

@@ -37,7 +37,7 @@ void TForm_sjwh_xtyh_add_select::setShops(const QString &ownShop, const QString 
     try {
         shops = UserOps::shops();
     } catch (const DbError &e) {
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
     }
     for (const QString &s : shops) {
         if (s == ownShop)

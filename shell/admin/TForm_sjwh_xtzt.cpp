@@ -15,7 +15,7 @@
 namespace {
 void tell(const QString &text)
 {
-    ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(text);
 }
 } // namespace
 
@@ -88,7 +88,7 @@ bool TForm_sjwh_xtzt::reload()
         m_sets = LoginOps::listAccountSets();
     } catch (const DbError &e) {
         m_sets.clear();
-        ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
+        ShowMessageBox(e.text(), MsgIcon::Error);
         return false;
     }
     for (const AccountSet &s : m_sets)
@@ -167,7 +167,7 @@ void TForm_sjwh_xtzt::RzBitBtn2Click()
         tell(QStringLiteral("此帐套为系统内置帐套,不能删除!"));
         return;
     }
-    if (!ShowMessageBox(QStringLiteral("删除帐套后,帐套内的数据将不能恢复,您确认要删除此帐套吗?"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(QStringLiteral("删除帐套后,帐套内的数据将不能恢复,您确认要删除此帐套吗?"), MsgIcon::Question, MsgButtons::YesNo))
         return;
     try {
         AccountSetOps::drop(set);

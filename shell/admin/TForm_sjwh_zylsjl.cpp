@@ -105,7 +105,7 @@ void TForm_sjwh_zylsjl::transfer(HistoryTransfer::Group group, const QString &qu
                                  DateCheckEdit *first, DateCheckEdit *second, const QString &done)
 {
     const HistoryTransfer::DateFilter dates{first->limit(), second->limit()};
-    if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
+    if (!ShowMessageBox(question, MsgIcon::Question, MsgButtons::YesNo))
         return;
     QStringList chosen;
     const QStringList kinds = HistoryTransfer::kinds(group);
@@ -138,5 +138,5 @@ void TForm_sjwh_zylsjl::transfer(HistoryTransfer::Group group, const QString &qu
     QString text = done;
     if (held > 0)
         text += QStringLiteral("\n\n有[%1]张单据被锁定、等待审核或尚有欠款,仍保留在当前记录中。").arg(held);
-    ShowMessageBox(text, QStringLiteral("1"), QStringLiteral("1"));
+    ShowMessageBox(text);
 }
