@@ -139,21 +139,29 @@ AuditResult AuditOps::approve(const AuditRequest &r, const QString &conn)
     } catch (const DocumentChangedElsewhere &) {
         return result; // AlreadyApproved; nothing was written
     }
-    // The totals from the lines as they are now (a line may have been
-    // changed or deleted while the document waited): the total zjje, the
+    // The totals from the lines as they are now, rounded as every stored
+    // amount: the total zjje (checked against the one the screen showed: a
+    // line changed or deleted while the document waited refuses), the
     // printed total zjje_dd and the cost total jhje of a sales document
     // (none on a quotation; a return prints its real amounts).
-    QString totals = QStringLiteral(", zjje = (SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE SOFT_ZFDMC = ? AND ywdh = ?)")
-                         .arg(purchase ? QStringLiteral("jhje") : QStringLiteral("xsje"), lineTable(r.side));
-    QVariantList values{r.approver, r.date.toString(QStringLiteral("yyyy-MM-dd")), r.note, shop, r.number};
+    const HeadLock::Head lines{purchase ? HeadLock::Table::JHGL001 : HeadLock::Table::XSGL001, shop, r.number, conn};
+    const Decimal total = HeadLock::linesSum(lineTable(r.side), purchase ? QStringLiteral("jhje") : QStringLiteral("xsje"),
+                                             lines);
+    if (r.shownTotal)
+        HeadLock::requireShown(*r.shownTotal, total);
+    QString totals = QStringLiteral(", zjje = ?");
+    QVariantList values{r.approver, r.date.toString(QStringLiteral("yyyy-MM-dd")), r.note, total.toVariant()};
     if (!purchase) {
-        totals += QStringLiteral(", zjje_dd = (SELECT COALESCE(SUM(%1), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)")
-                      .arg(result.kind == AuditKind::Return ? QStringLiteral("xsje")
-                                                            : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"));
-        values << shop << r.number;
+        totals += QStringLiteral(", zjje_dd = ?");
+        values << HeadLock::linesSum(QStringLiteral("XSGL002"),
+                                     result.kind == AuditKind::Return
+                                         ? QStringLiteral("xsje")
+                                         : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"),
+                                     lines)
+                      .toVariant();
         if (result.kind != AuditKind::Order) {
-            totals += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
-            values << shop << r.number;
+            totals += QStringLiteral(", jhje = ?");
+            values << HeadLock::linesSum(QStringLiteral("XSGL002"), QStringLiteral("jhje"), lines).toVariant();
         }
     }
     values << shop << r.number;

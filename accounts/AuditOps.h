@@ -45,6 +45,10 @@ struct AuditRequest {
     QString approver;
     QDate date;
     QString note;
+    // The lines' total (jhje or xsje) as the screen showed it; when given, a
+    // different sum of the lines under the lock refuses the approval with
+    // HeadLock::changedText() (DocumentChangedElsewhere) and nothing is written.
+    std::optional<Decimal> shownTotal;
 };
 
 struct AuditResult {

@@ -186,9 +186,13 @@ void AuditScreen::Btn_1Click()
     }
     if (!ShowMessageBox(question, QStringLiteral("4"), QStringLiteral("2")))
         return;
-    AuditRequest request{m_side, number, shren->currentText(), shrq->date(), bz->toPlainText()};
+    AuditRequest request{m_side, number, shren->currentText(), shrq->date(), bz->toPlainText(), std::nullopt};
     AuditResult result;
-    if (!RunAction([&] { result = AuditOps::approve(request); }))
+    if (!RunAction([&] {
+            // the lines shown below the list: the approval refuses when they changed since
+            request.shownTotal = m_lines->listModel()->sum(purchase ? QStringLiteral("jhje") : QStringLiteral("xsje"));
+            result = AuditOps::approve(request);
+        }))
         return;
     // The list shows what is still awaiting approval, also after a refusal.
     RunAction([this] { m_heads->reload(); });

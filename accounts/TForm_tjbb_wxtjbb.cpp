@@ -90,11 +90,8 @@ TForm_tjbb_wxtjbb::TForm_tjbb_wxtjbb(QWidget *parent) : QDialog(parent)
         QStringLiteral("ywdh jsrq cphm khbh khmc wx_jsje_true khjs_je_true bxjs_je sbjs_je khjs_je_yh wx_lr fkfs fplx skr "
                        "jcr wxlb wxfs dh lxr cx sgdh bxgs sbcs").split(QLatin1Char(' ')),
         {QStringLiteral("wx_jsje_true"), QStringLiteral("khjs_je_true"), QStringLiteral("bxjs_je"),
-         QStringLiteral("sbjs_je"), QStringLiteral("wx_lr")},
+         QStringLiteral("sbjs_je"), QStringLiteral("khjs_je_yh"), QStringLiteral("wx_lr")},
         QStringLiteral("ywdh"));
-    for (GridColumn &c : cols)
-        if (c.field == QLatin1String("khjs_je_yh"))
-            c = c.footer(GridFooter::sum(QStringLiteral("0.00")));
     cols << StatisticsScreen::column(QStringLiteral("khcs")).hidden() << StatisticsScreen::column(QStringLiteral("gzzd")).hidden();
     GridEh_jccl->setColumns(cols);
 

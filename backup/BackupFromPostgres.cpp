@@ -296,7 +296,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
         conn.exec(QStringLiteral("COMMIT"));
     });
     qint64 done = 0;
-    try {
+    writeBeside(group, [&] {
         for (;;) {
             PartQueue::Part part;
             {
@@ -324,16 +324,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
             done += part.rows;
             report(progress, done, total);
         }
-    } catch (...) {
-        group.requestStop();
-        try {
-            group.finish();
-        } catch (const BackupError &) {
-            // The writer's own failure is the one to report.
-        }
-        throw;
-    }
-    group.finish();
+    });
     run(s, QStringLiteral("COMMIT"));
     file.exec(QStringLiteral("COMMIT"));
     return SqliteCopy{versions, leftOut};

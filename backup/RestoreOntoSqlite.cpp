@@ -4,22 +4,29 @@
 // program's schema files do not make dropped (when the program's objects are
 // not exactly the schema files', and from a file of format 1, the rows are
 // loaded into a structure built from those files; from a file of format 3
-// the parts' COPY text is decoded into such a structure). A target that
-// other programs have open is refused. The format is described at the top
+// the parts' COPY text is decoded into such a structure, every row checked
+// against its table's columns and their types). A target that other
+// programs have open is refused. The format is described at the top
 // of BackupFile.cpp.
 
 #include "backup/BackupInternal.h"
 #include "backup/FileDigest.h"
+#include "backup/PgWorkers.h"
 #include "backup/SchemaScript.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace BackupFormat::detail {
@@ -49,28 +56,55 @@ QList<QPair<QString, QString>> takeOutIndexesAndTriggers(const QSqlDatabase &d, 
     return deferred;
 }
 
-// How a column's value in COPY's text form is stored in the file, by the
-// server's type: as the driver hands such values over (numbers as numbers,
-// booleans as 1 and 0, NUMERIC as its exact text, dates and times as text
-// to the second).
-enum class CopyKind { Text, Integer, Real, Boolean, Bytes, Time, Stamp };
+// How a column's value in COPY's text form is checked and stored in a
+// SQLite database, by the server's type: numbers as numbers (NUMERIC as the
+// double that a REAL column holds, or as its exact text in a column of
+// another kind), booleans as 1 and 0, bytes as a blob, times and time stamps
+// as text to the second. A value its type cannot hold refuses the file.
+enum class CopyKind { Text, Integer, Real, Numeric, Boolean, Bytes, Date, Time, Stamp };
 
-CopyKind copyKind(const QString &type)
+struct CopyField {
+    CopyKind kind = CopyKind::Text;
+    qint64 low = 0, high = 0; // Integer: the range of the server's type
+    bool asReal = false;      // Numeric: bound as a double (the target column is REAL)
+};
+
+CopyField copyField(const QString &type)
 {
-    if (type == QLatin1String("int2") || type == QLatin1String("int4") || type == QLatin1String("int8") || type == QLatin1String("oid"))
-        return CopyKind::Integer;
-    if (type == QLatin1String("float4") || type == QLatin1String("float8"))
-        return CopyKind::Real;
-    if (type == QLatin1String("bool"))
-        return CopyKind::Boolean;
-    if (type == QLatin1String("bytea"))
-        return CopyKind::Bytes;
-    if (type == QLatin1String("time") || type == QLatin1String("timetz"))
-        return CopyKind::Time;
-    if (type == QLatin1String("timestamp") || type == QLatin1String("timestamptz"))
-        return CopyKind::Stamp;
-    return CopyKind::Text;
+    CopyField c;
+    if (type == QLatin1String("int2")) {
+        c = {CopyKind::Integer, -32768, 32767};
+    } else if (type == QLatin1String("int4")) {
+        c = {CopyKind::Integer, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    } else if (type == QLatin1String("int8")) {
+        c = {CopyKind::Integer, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    } else if (type == QLatin1String("oid")) {
+        c = {CopyKind::Integer, 0, std::numeric_limits<quint32>::max()};
+    } else if (type == QLatin1String("float4") || type == QLatin1String("float8")) {
+        c.kind = CopyKind::Real;
+    } else if (type == QLatin1String("numeric")) {
+        c.kind = CopyKind::Numeric;
+    } else if (type == QLatin1String("bool")) {
+        c.kind = CopyKind::Boolean;
+    } else if (type == QLatin1String("bytea")) {
+        c.kind = CopyKind::Bytes;
+    } else if (type == QLatin1String("date")) {
+        c.kind = CopyKind::Date;
+    } else if (type == QLatin1String("time") || type == QLatin1String("timetz")) {
+        c.kind = CopyKind::Time;
+    } else if (type == QLatin1String("timestamp") || type == QLatin1String("timestamptz")) {
+        c.kind = CopyKind::Stamp;
+    }
+    return c;
 }
+
+// The columns of one table of a server backup, as its parts hold them.
+struct CopyLayout {
+    QString table;       // as the file names it
+    QStringList columns;
+    QStringList types;   // the server's
+    std::vector<CopyField> kinds;
+};
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -114,116 +148,331 @@ QByteArray unescapeCopyField(const char *p, qsizetype n)
     return out;
 }
 
-// Rows decoded from COPY's text form (the parts of a server backup), ready
-// to be bound to a prepared insert of a SQLite database.
+// The checks of COPY's text of each kind: exactly what the server writes
+// for a value of the type, nothing else.
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool parseInteger(const char *p, qsizetype n, qint64 low, qint64 high, qint64 *out)
+{
+    qsizetype i = n > 0 && p[0] == '-' ? 1 : 0;
+    if (i == n || n - i > 19)
+        return false;
+    quint64 v = 0;
+    for (; i < n; ++i) {
+        if (!isDigit(p[i]))
+            return false;
+        v = v * 10 + quint64(p[i] - '0');
+    }
+    if (p[0] == '-') {
+        if (v > quint64(0) - quint64(low))
+            return false;
+        *out = qint64(quint64(0) - v);
+    } else {
+        if (v > quint64(high))
+            return false;
+        *out = qint64(v);
+    }
+    return *out >= low && *out <= high;
+}
+
+// A NUMERIC's text: an optional minus, digits, and a point with digits.
+bool isDecimalText(const char *p, qsizetype n)
+{
+    qsizetype i = n > 0 && p[0] == '-' ? 1 : 0;
+    const qsizetype start = i;
+    while (i < n && isDigit(p[i]))
+        ++i;
+    if (i == start)
+        return false;
+    if (i < n && p[i] == '.') {
+        const qsizetype point = ++i;
+        while (i < n && isDigit(p[i]))
+            ++i;
+        if (i == point)
+            return false;
+    }
+    return i == n;
+}
+
+bool parseDouble(const char *p, qsizetype n, double *out)
+{
+    if (n == 0 || p[0] == '+')
+        return false;
+    const auto r = std::from_chars(p, p + n, *out);
+    return r.ec == std::errc() && r.ptr == p + n;
+}
+
+// `pattern` with 9 for a digit and any other character for itself.
+bool matchesPattern(const char *p, qsizetype n, const char *pattern)
+{
+    const qsizetype m = qsizetype(std::strlen(pattern));
+    if (n < m)
+        return false;
+    for (qsizetype i = 0; i < m; ++i) {
+        if (pattern[i] == '9' ? !isDigit(p[i]) : p[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Rows decoded from one part of a server backup, ready to be bound to a
+// prepared insert of a SQLite database: the part's text is kept, and a text
+// value without escapes is bound from it where it lies.
 struct RowBatch {
-    enum class Type : quint8 { Null, Integer, Real, Text, Blob };
+    enum class Type : quint8 { Null, Integer, Real, Text, Blob, SourceText };
     struct Cell {
-        Type type = Type::Null;
-        qint64 integer = 0; // Integer; for Text and Blob the offset in `bytes`
-        double real = 0;
-        int size = 0;       // Text and Blob
+        union {
+            qint64 integer; // Integer; the offset of Text and Blob in `bytes`, of SourceText in `source`
+            double real;
+        };
+        qint32 size;
+        Type type;
     };
     std::vector<Cell> cells; // row after row, one cell per column
-    QByteArray bytes;        // the text and blob values
+    QByteArray source;       // the part's COPY text
+    QByteArray bytes;        // values whose escapes were undone, and blobs
     int rows = 0;
 
+    void clear()
+    {
+        cells.clear();
+        source.resize(0); // both keep their capacity
+        bytes.resize(0);
+        rows = 0;
+    }
+    void add(Type type, qint64 integer, qint32 size = 0)
+    {
+        Cell c;
+        c.integer = integer;
+        c.size = size;
+        c.type = type;
+        cells.push_back(c);
+    }
+    void addReal(double v)
+    {
+        Cell c;
+        c.real = v;
+        c.size = 0;
+        c.type = Type::Real;
+        cells.push_back(c);
+    }
     void addBytes(Type type, const char *p, qsizetype n)
     {
-        cells.push_back({type, bytes.size(), 0, int(n)});
+        add(type, bytes.size(), qint32(n));
         bytes.append(p, n);
     }
 };
 
-constexpr int kRowsPerBatch = 2000;
-
-// One row of COPY's text form (without its line end) appended to `batch`,
-// each column stored as the driver hands such values over (numbers as
-// numbers, booleans as 1 and 0, NUMERIC as its exact text, dates and times
-// as text to the second).
-void decodeCopyRow(RowBatch &batch, const char *line, qsizetype size, const QList<CopyKind> &kinds)
+// Refuses a server backup whose rows are not what the server writes.
+[[noreturn]] void refuseRow(const CopyLayout &layout, qint64 row, const QString &what)
 {
-    qsizetype at = 0;
-    for (const CopyKind kind : kinds) {
-        qsizetype end = at;
-        while (end < size && line[end] != '\t')
-            ++end;
-        const char *f = line + at;
-        const qsizetype flen = end - at;
-        at = end + 1;
+    throw BackupError(BackupError::Kind::Corrupt,
+                      QStringLiteral("备份文件中表 %1 的第 %2 行%3,不能还原").arg(layout.table).arg(row).arg(what));
+}
+
+// One row of COPY's text form, bytes [at, at + size) of the batch's source
+// (without its line end), checked against the table's columns and appended
+// to `batch`. `row` is the row's number in its table, for the message.
+void decodeCopyRow(RowBatch &batch, qsizetype at, qsizetype size, const CopyLayout &layout, qint64 row)
+{
+    const char *line = batch.source.constData() + at;
+    const int columns = int(layout.kinds.size());
+    qsizetype from = 0;
+    for (int c = 0;; ++c) {
+        const char *f = line + from;
+        const auto *tab = static_cast<const char *>(std::memchr(f, '\t', size_t(size - from)));
+        const qsizetype flen = tab ? tab - f : size - from;
+        if (c == columns || (!tab && c + 1 < columns)) {
+            const qsizetype fields = 1 + std::count(line, line + size, '\t');
+            refuseRow(layout, row, QStringLiteral("有 %1 个字段,而该表有 %2 列").arg(fields).arg(columns));
+        }
+        from += flen + 1;
+        const CopyField &column = layout.kinds[size_t(c)];
         if (flen == 2 && f[0] == '\\' && f[1] == 'N') {
-            batch.cells.push_back({});
-            continue;
+            batch.add(RowBatch::Type::Null, 0);
+        } else {
+            const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
+            if (plain && column.kind == CopyKind::Text) {
+                batch.add(RowBatch::Type::SourceText, at + (f - line), qint32(flen));
+            } else {
+                const QByteArray v = plain ? QByteArray::fromRawData(f, flen) : unescapeCopyField(f, flen);
+                const char *p = v.constData();
+                const qsizetype n = v.size();
+                bool fits = true;
+                switch (column.kind) {
+                case CopyKind::Integer: {
+                    qint64 i = 0;
+                    fits = parseInteger(p, n, column.low, column.high, &i);
+                    batch.add(RowBatch::Type::Integer, i);
+                    break;
+                }
+                case CopyKind::Real: {
+                    double d = 0;
+                    fits = parseDouble(p, n, &d);
+                    batch.addReal(d);
+                    break;
+                }
+                case CopyKind::Numeric: {
+                    double d = 0;
+                    fits = isDecimalText(p, n) && (!column.asReal || parseDouble(p, n, &d));
+                    if (column.asReal)
+                        batch.addReal(d);
+                    else
+                        batch.addBytes(RowBatch::Type::Text, p, n);
+                    break;
+                }
+                case CopyKind::Boolean:
+                    fits = n == 1 && (p[0] == 't' || p[0] == 'f');
+                    batch.add(RowBatch::Type::Integer, fits && p[0] == 't' ? 1 : 0);
+                    break;
+                case CopyKind::Bytes: {
+                    fits = n >= 2 && p[0] == '\\' && p[1] == 'x' && n % 2 == 0;
+                    const qsizetype start = batch.bytes.size();
+                    batch.bytes.resize(start + (fits ? (n - 2) / 2 : 0));
+                    char *out = batch.bytes.data() + start;
+                    for (qsizetype i = 2; fits && i < n; i += 2) {
+                        const int hi = hexValue(p[i]), lo = hexValue(p[i + 1]);
+                        fits = hi >= 0 && lo >= 0;
+                        *out++ = char(hi * 16 + lo);
+                    }
+                    batch.add(RowBatch::Type::Blob, start, qint32(batch.bytes.size() - start));
+                    break;
+                }
+                case CopyKind::Date:
+                    fits = matchesPattern(p, n, "9999-99-99") && n == 10;
+                    batch.addBytes(RowBatch::Type::Text, p, n);
+                    break;
+                case CopyKind::Time:
+                    fits = matchesPattern(p, n, "99:99:99");
+                    batch.addBytes(RowBatch::Type::Text, p, std::min<qsizetype>(n, 8));
+                    break;
+                case CopyKind::Stamp:
+                    fits = matchesPattern(p, n, "9999-99-99 99:99:99");
+                    batch.addBytes(RowBatch::Type::Text, p, std::min<qsizetype>(n, 19));
+                    break;
+                case CopyKind::Text:
+                    batch.addBytes(RowBatch::Type::Text, p, n);
+                    break;
+                }
+                if (!fits)
+                    refuseRow(layout, row, QStringLiteral("列 %1 的值 \"%2\" 不是 %3 类型的值")
+                                               .arg(layout.columns.value(c), QString::fromUtf8(p, std::min<qsizetype>(n, 40)),
+                                                    layout.types.value(c)));
+            }
         }
-        const bool plain = std::memchr(f, '\\', size_t(flen)) == nullptr;
-        if (plain && kind == CopyKind::Text) {
-            batch.addBytes(RowBatch::Type::Text, f, flen);
-            continue;
-        }
-        const QByteArray v = plain ? QByteArray::fromRawData(f, flen) : unescapeCopyField(f, flen);
-        switch (kind) {
-        case CopyKind::Integer:
-            batch.cells.push_back({RowBatch::Type::Integer, v.toLongLong(), 0, 0});
+        if (!tab)
             break;
-        case CopyKind::Real:
-            batch.cells.push_back({RowBatch::Type::Real, 0, v.toDouble(), 0});
-            break;
-        case CopyKind::Boolean:
-            batch.cells.push_back({RowBatch::Type::Integer, v == "t" ? 1 : 0, 0, 0});
-            break;
-        case CopyKind::Bytes: {
-            const QByteArray bytes = v.startsWith("\\x") ? QByteArray::fromHex(v.mid(2)) : v;
-            batch.addBytes(RowBatch::Type::Blob, bytes.constData(), bytes.size());
-            break;
-        }
-        case CopyKind::Time:
-            batch.addBytes(RowBatch::Type::Text, v.constData(), std::min<qsizetype>(v.size(), 8));
-            break;
-        case CopyKind::Stamp:
-            batch.addBytes(RowBatch::Type::Text, v.constData(), std::min<qsizetype>(v.size(), 19));
-            break;
-        case CopyKind::Text:
-            batch.addBytes(RowBatch::Type::Text, v.constData(), v.size());
-            break;
-        }
     }
     ++batch.rows;
 }
 
-// Inserts the rows of `batch` with the prepared `insert` (one parameter per
-// column, in the order of the batch's cells).
-void insertBatch(sqlite3 *file, sqlite3_stmt *insert, const RowBatch &batch, const QString &table)
+// Decodes the whole part held in `batch.source`, which the file says holds
+// `rows` rows, the first of them row `firstRow` of its table.
+void decodePart(RowBatch &batch, const CopyLayout &layout, qint64 firstRow, qint64 rows)
 {
-    const int n = sqlite3_bind_parameter_count(insert);
-    const char *bytes = batch.bytes.constData();
-    size_t at = 0;
-    for (int r = 0; r < batch.rows; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            const RowBatch::Cell &cell = batch.cells[at++];
-            switch (cell.type) {
-            case RowBatch::Type::Null:
-                sqlite3_bind_null(insert, c);
-                break;
-            case RowBatch::Type::Integer:
-                sqlite3_bind_int64(insert, c, cell.integer);
-                break;
-            case RowBatch::Type::Real:
-                sqlite3_bind_double(insert, c, cell.real);
-                break;
-            case RowBatch::Type::Text:
-                sqlite3_bind_text(insert, c, bytes + cell.integer, cell.size, SQLITE_STATIC);
-                break;
-            case RowBatch::Type::Blob:
-                sqlite3_bind_blob(insert, c, bytes + cell.integer, cell.size, SQLITE_STATIC);
-                break;
-            }
-        }
-        const int rc = sqlite3_step(insert);
-        sqlite3_reset(insert);
-        if (rc != SQLITE_DONE)
-            throw BackupError(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(file))));
+    const char *p = batch.source.constData();
+    const qsizetype n = batch.source.size();
+    batch.cells.reserve(size_t(rows) * layout.kinds.size());
+    for (qsizetype at = 0; at < n;) {
+        const auto *end = static_cast<const char *>(std::memchr(p + at, '\n', size_t(n - at)));
+        const qsizetype lineEnd = end ? end - p : n;
+        decodeCopyRow(batch, at, lineEnd - at, layout, firstRow + batch.rows);
+        at = lineEnd + 1;
     }
+    if (batch.rows != rows)
+        throw BackupError(BackupError::Kind::Corrupt,
+                          QStringLiteral("备份文件中表 %1 的一部分有 %2 行,而其记录为 %3 行,不能还原").arg(layout.table).arg(batch.rows).arg(rows));
 }
+
+// Prepared inserts into one table of a database under construction: a
+// statement of many rows (one step, one statement's work, for all of them)
+// and one of a single row for what is left over.
+class TableInsert {
+public:
+    TableInsert(sqlite3 *db, const QString &table, const QStringList &quotedColumns) : m_db(db), m_table(table)
+    {
+        m_columns = int(quotedColumns.size());
+        const int variables = sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        m_rowsPerStatement = std::clamp(variables / std::max(1, m_columns), 1, kMostRowsPerStatement);
+        const QString row = QLatin1Char('(') + QStringList(QList<QString>(m_columns, QStringLiteral("?"))).join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString head = QStringLiteral("INSERT INTO main.%1 (%2) VALUES ").arg(quoteIdentifier(table), quotedColumns.join(QStringLiteral(", ")));
+        prepareOn(db, head + QStringList(QList<QString>(m_rowsPerStatement, row)).join(QLatin1Char(',')), &m_many);
+        prepareOn(db, head + row, &m_one);
+    }
+    ~TableInsert()
+    {
+        sqlite3_finalize(m_many);
+        sqlite3_finalize(m_one);
+    }
+    TableInsert(const TableInsert &) = delete;
+    TableInsert &operator=(const TableInsert &) = delete;
+
+    void insert(const RowBatch &batch)
+    {
+        const RowBatch::Cell *cell = batch.cells.data();
+        int left = batch.rows;
+        while (left > 0) {
+            const bool many = left >= m_rowsPerStatement;
+            sqlite3_stmt *st = many ? m_many : m_one;
+            const int n = (many ? m_rowsPerStatement : 1) * m_columns;
+            for (int c = 1; c <= n; ++c, ++cell)
+                bind(st, c, *cell, batch);
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                throw BackupError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(m_db))));
+            left -= many ? m_rowsPerStatement : 1;
+        }
+    }
+
+private:
+    static constexpr int kMostRowsPerStatement = 64;
+
+    static void bind(sqlite3_stmt *st, int c, const RowBatch::Cell &cell, const RowBatch &batch)
+    {
+        switch (cell.type) {
+        case RowBatch::Type::Null:
+            sqlite3_bind_null(st, c);
+            break;
+        case RowBatch::Type::Integer:
+            sqlite3_bind_int64(st, c, cell.integer);
+            break;
+        case RowBatch::Type::Real:
+            sqlite3_bind_double(st, c, cell.real);
+            break;
+        case RowBatch::Type::Text:
+            sqlite3_bind_text(st, c, batch.bytes.constData() + cell.integer, cell.size, SQLITE_STATIC);
+            break;
+        case RowBatch::Type::SourceText:
+            sqlite3_bind_text(st, c, batch.source.constData() + cell.integer, cell.size, SQLITE_STATIC);
+            break;
+        case RowBatch::Type::Blob:
+            sqlite3_bind_blob(st, c, batch.bytes.constData() + cell.integer, cell.size, SQLITE_STATIC);
+            break;
+        }
+    }
+
+    sqlite3 *m_db;
+    QString m_table;
+    int m_columns = 0;
+    int m_rowsPerStatement = 1;
+    sqlite3_stmt *m_many = nullptr;
+    sqlite3_stmt *m_one = nullptr;
+};
 
 // Puts the finished file in place of the target. An existing target must not
 // be open elsewhere: it is taken out of WAL mode (which needs every other
@@ -384,10 +633,24 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
     dstConn.close();
 }
 
+// Whether SQLite gives a column of the declared type REAL affinity (the
+// rules of its documentation, in their order).
+bool hasRealAffinity(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB"))
+        || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("BLOB")))
+        return false;
+    return t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"));
+}
+
 // Builds the restored SQLite database in `tmp` from a server backup: the
 // structure from the program's own schema files of the backup's versions,
 // then the rows of the program's tables decoded from the parts' COPY text,
-// then the indexes and triggers.
+// then the indexes and triggers. The parts are read and decoded (and
+// checked, decodeCopyRow) on threads of their own a few parts ahead, while
+// this thread, SQLite's one writer, only binds and inserts, many rows a
+// statement, in the order of the tables' keys.
 void buildSqliteFromParts(const QString &path, const Info &info, const QString &tmp, const Progress &progress)
 {
     RawSqlite file(path, SQLITE_OPEN_READONLY);
@@ -417,79 +680,161 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
     if (hasSequence)
         run(d, QStringLiteral("DELETE FROM main.sqlite_sequence"));
 
-    qint64 total = 0;
+    // The tables whose rows come along (only the program's own), each with
+    // its columns as the parts hold them.
+    struct Load {
+        QString table; // in the rebuilt schema
+        QStringList quotedColumns;
+        CopyLayout layout;
+    };
+    std::vector<Load> loads;
+    QHash<QString, int> loadOf; // the table's name in the file -> its load
     for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
-        if (tables.contains(it.key()))
-            total += it->rows;
-    }
-    sqlite3 *db = sqliteHandle(d);
-    qint64 done = 0;
-    for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
-        // Only the rows of the program's own tables come along.
         if (!tables.contains(it.key()) || it->columns.isEmpty())
             continue;
-        const QString table = tables.value(it.key());
-        QSet<QString> ours; // stored (not generated) columns
+        Load load;
+        load.table = tables.value(it.key());
+        QHash<QString, QString> ours; // stored (not generated) columns, lower-case -> declared type
         {
-            QSqlQuery q = run(d, QStringLiteral("SELECT name FROM main.pragma_table_xinfo(?) WHERE hidden = 0"), {table});
+            QSqlQuery q = run(d, QStringLiteral("SELECT name, type FROM main.pragma_table_xinfo(?) WHERE hidden = 0"), {load.table});
             while (q.next())
-                ours.insert(q.value(0).toString().toLower());
+                ours.insert(q.value(0).toString().toLower(), q.value(1).toString());
         }
-        QStringList cols;
-        QList<CopyKind> kinds;
+        load.layout.table = it->name;
+        load.layout.columns = it->columns;
+        load.layout.types = it->types;
         for (int c = 0; c < it->columns.size(); ++c) {
-            if (!ours.contains(it->columns.at(c).toLower()))
-                throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(it->name, it->columns.at(c)));
-            cols << quoteIdentifier(it->columns.at(c));
-            kinds << copyKind(it->types.at(c));
+            const QString column = it->columns.at(c);
+            if (!ours.contains(column.toLower()))
+                throw BackupError(QStringLiteral("备份中表 %1 的列 %2 不属于本程序的数据库结构").arg(it->name, column));
+            load.quotedColumns << quoteIdentifier(column);
+            CopyField kind = copyField(it->types.at(c));
+            kind.asReal = kind.kind == CopyKind::Numeric && hasRealAffinity(ours.value(column.toLower()));
+            load.layout.kinds.push_back(kind);
         }
-        sqlite3_stmt *insert = nullptr;
-        prepareOn(db, QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                          .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")),
-                               QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))),
-                  &insert);
-        sqlite3_stmt *parts = nullptr;
-        try {
-            prepareOn(file.handle(), QStringLiteral("SELECT data FROM %1 WHERE name = ?1 ORDER BY piece, part").arg(kRowsTable), &parts);
-            const QByteArray name = it->name.toUtf8();
-            sqlite3_bind_text(parts, 1, name.constData(), int(name.size()), SQLITE_STATIC);
-            int rc;
-            while ((rc = sqlite3_step(parts)) == SQLITE_ROW) {
-                const auto *p = static_cast<const char *>(sqlite3_column_blob(parts, 0));
-                const qsizetype n = sqlite3_column_bytes(parts, 0);
-                // One batch's memory serves every batch of the part.
-                RowBatch batch;
-                batch.cells.reserve(size_t(kRowsPerBatch) * size_t(kinds.size()));
-                batch.bytes.reserve(std::min<qsizetype>(n, 1 << 20));
-                const auto flush = [&] {
-                    insertBatch(db, insert, batch, table);
-                    done += batch.rows;
-                    report(progress, done, total);
-                    batch.cells.clear();
-                    batch.bytes.resize(0); // keeps its capacity
-                    batch.rows = 0;
-                };
-                for (qsizetype at = 0; at < n;) {
-                    const auto *end = static_cast<const char *>(std::memchr(p + at, '\n', size_t(n - at)));
-                    const qsizetype lineEnd = end ? end - p : n;
-                    decodeCopyRow(batch, p + at, lineEnd - at, kinds);
-                    at = lineEnd + 1;
-                    if (batch.rows == kRowsPerBatch)
-                        flush();
+        loadOf.insert(it->name, int(loads.size()));
+        loads.push_back(std::move(load));
+    }
+
+    // Every part of those tables, table after table and in the order of
+    // their pieces (ranges of the key, in order) and parts.
+    struct PartJob {
+        int load = 0;
+        int piece = 0;
+        int part = 0;
+        qint64 rows = 0;
+        qint64 firstRow = 1; // the number of its first row in its table
+    };
+    std::vector<PartJob> jobs;
+    qint64 total = 0;
+    {
+        std::vector<std::vector<PartJob>> byLoad(loads.size());
+        for (const QStringList &r : file.rows(QStringLiteral("SELECT name, piece, part, rows FROM %1 ORDER BY piece, part").arg(kRowsTable))) {
+            const auto at = loadOf.constFind(r.value(0));
+            if (at == loadOf.cend())
+                continue;
+            auto &mine = byLoad[size_t(*at)];
+            const qint64 rows = r.value(3).toLongLong();
+            const qint64 first = mine.empty() ? 1 : mine.back().firstRow + mine.back().rows;
+            mine.push_back(PartJob{*at, r.value(1).toInt(), r.value(2).toInt(), rows, first});
+            total += rows;
+        }
+        for (const auto &mine : byLoad)
+            jobs.insert(jobs.end(), mine.cbegin(), mine.cend());
+    }
+
+    // Decoded parts wait for this thread in `ready`; a decoder takes the
+    // next part only while fewer than kAhead are decoded ahead of the
+    // writer, and reuses the memory of parts already written.
+    const int decoders = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    const int ahead = 2 * decoders + 2;
+    std::vector<std::unique_ptr<RowBatch>> ready(jobs.size());
+    std::vector<std::unique_ptr<RowBatch>> spare;
+    size_t nextToDecode = 0, taken = 0;
+    WorkerGroup group;
+    group.start(decoders, [&](int) {
+        RawSqlite reader(path, SQLITE_OPEN_READONLY);
+        sqlite3_stmt *read = nullptr;
+        prepareOn(reader.handle(), QStringLiteral("SELECT data FROM %1 WHERE piece = ?1 AND part = ?2").arg(kRowsTable), &read);
+        struct Finalize {
+            sqlite3_stmt *st;
+            ~Finalize() { sqlite3_finalize(st); }
+        } finalize{read};
+        for (;;) {
+            size_t j = 0;
+            std::unique_ptr<RowBatch> batch;
+            {
+                std::unique_lock<std::mutex> lock(group.mutex);
+                group.changed.wait(lock, [&] { return group.stopped() || nextToDecode >= jobs.size() || nextToDecode < taken + size_t(ahead); });
+                if (group.stopped() || nextToDecode >= jobs.size())
+                    return;
+                j = nextToDecode++;
+                if (!spare.empty()) {
+                    batch = std::move(spare.back());
+                    spare.pop_back();
                 }
-                flush();
             }
-            if (rc != SQLITE_DONE)
-                file.fail(rc);
-        } catch (...) {
-            sqlite3_finalize(parts);
-            sqlite3_finalize(insert);
-            throw;
+            if (!batch)
+                batch = std::make_unique<RowBatch>();
+            batch->clear();
+            const PartJob &job = jobs[j];
+            sqlite3_bind_int(read, 1, job.piece);
+            sqlite3_bind_int(read, 2, job.part);
+            const int rc = sqlite3_step(read);
+            if (rc == SQLITE_ROW) {
+                const auto *p = static_cast<const char *>(sqlite3_column_blob(read, 0));
+                batch->source.append(p, sqlite3_column_bytes(read, 0));
+            }
+            sqlite3_reset(read);
+            if (rc != SQLITE_ROW)
+                reader.fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+            decodePart(*batch, loads[size_t(job.load)].layout, job.firstRow, job.rows);
+            {
+                std::lock_guard<std::mutex> lock(group.mutex);
+                ready[j] = std::move(batch);
+            }
+            group.changed.notify_all();
         }
-        sqlite3_finalize(parts);
-        sqlite3_finalize(insert);
-        // Keys deleted before the backup are not handed out again.
-        if (hasSequence && it->counter) {
+    });
+    sqlite3 *db = sqliteHandle(d);
+    writeBeside(group, [&] {
+        std::unique_ptr<TableInsert> insert;
+        int insertLoad = -1;
+        qint64 done = 0;
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            std::unique_ptr<RowBatch> batch;
+            {
+                std::unique_lock<std::mutex> lock(group.mutex);
+                group.changed.wait(lock, [&] { return group.stopped() || ready[j]; });
+                if (!ready[j])
+                    break; // a decoder failed: finish() raises it
+                batch = std::move(ready[j]);
+                taken = j + 1;
+            }
+            group.changed.notify_all();
+            const PartJob &job = jobs[j];
+            if (job.load != insertLoad) {
+                insert.reset();
+                const Load &load = loads[size_t(job.load)];
+                insert = std::make_unique<TableInsert>(db, load.table, load.quotedColumns);
+                insertLoad = job.load;
+            }
+            insert->insert(*batch);
+            done += batch->rows;
+            {
+                std::lock_guard<std::mutex> lock(group.mutex);
+                spare.push_back(std::move(batch));
+            }
+            report(progress, done, total);
+        }
+    });
+
+    // Keys deleted before the backup are not handed out again.
+    if (hasSequence) {
+        for (auto it = fileTables.cbegin(); it != fileTables.cend(); ++it) {
+            if (!it->counter || !loadOf.contains(it->name))
+                continue;
+            const QString table = loads[size_t(loadOf.value(it->name))].table;
             QSqlQuery u = run(d, QStringLiteral("UPDATE main.sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {*it->counter, table});
             if (u.numRowsAffected() == 0)
                 run(d, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?, ? FROM main.sqlite_master "
@@ -581,6 +926,9 @@ bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
     return true;
 }
 
+// How much of a restored copy is written before it is handed to the disk.
+constexpr qint64 kBytesHandedToDisk = 32 << 20;
+
 } // namespace
 
 // A backup of format 1 or 3 onto SQLite: the structure built from the schema
@@ -611,7 +959,28 @@ void restoreSqliteByPages(const QString &path, const Info &info, qint64 database
     const QFileInfo ti(targetPath);
     const QString tmp = prepareSqliteTarget(ti);
     TempFileGuard guard(tmp);
-    const QByteArray actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) { report(progress, done, databaseBytes); });
+    // The copy's pages are handed to the disk as they are written (the
+    // kernel would otherwise hold them until the sync before the rename and
+    // write them all then), so the disk works while the copy is hashed. The
+    // descriptor is closed before SQLite opens the copy.
+    const int out = ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CLOEXEC);
+    qint64 handed = 0;
+    QByteArray actual;
+    try {
+        actual = detail::copyAndHash(path, databaseBytes, tmp, [&](qint64 done) {
+            if (out >= 0 && (done - handed >= kBytesHandedToDisk || done == databaseBytes)) {
+                ::sync_file_range(out, handed, done - handed, SYNC_FILE_RANGE_WRITE);
+                handed = done;
+            }
+            report(progress, done, databaseBytes);
+        });
+    } catch (...) {
+        if (out >= 0)
+            ::close(out);
+        throw;
+    }
+    if (out >= 0)
+        ::close(out);
     if (QString::fromLatin1(actual.toHex()) != digest)
         throw BackupError(BackupError::Kind::Corrupt, kChangedText);
     requireProgramTables(tmp, info);
@@ -624,5 +993,4 @@ void restoreSqliteByPages(const QString &path, const Info &info, qint64 database
     buildSqliteFromBackup(tmp, info, built, progress);
     putInPlace(built, ti, builtGuard);
 }
-
 } // namespace BackupFormat::detail

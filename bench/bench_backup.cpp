@@ -13,7 +13,9 @@
 // server, and the backup from it and the restore of that backup into a new
 // database on it are measured too, against the same `cp` + fsync of the
 // SQLite file holding the same rows; and, once each, the restores from one
-// engine's backup onto the other.
+// engine's backup onto the other. Restores are timed into a removed target
+// and over an existing one (replaced whole, as the restore tool does). The
+// server's durability settings are printed first: the figures hold for them.
 //
 // Beside the program's PostgreSQL steps, their bare counterparts on the same
 // database: every table read with `COPY ... TO STDOUT` through libpq into
@@ -21,8 +23,9 @@
 // exported snapshot), the same rows (held in memory) sent with
 // `COPY ... FROM STDIN` into fresh tables without indexes followed by the
 // index and key builds, the backup file written by SQLite alone (rows
-// inserted, indexes made, one fsync), and pg_dump -Fc / pg_restore -j of the
-// database as a reference figure (the program never runs either).
+// inserted, indexes made, one fsync), and pg_dump -Fc, pg_dump -Fd -j (on as
+// many connections as the program) and pg_restore -j of the database as
+// reference figures (the program never runs either).
 //
 // At the end the ratio of each step to the copy is printed (`cp` + fsync
 // time over the step's time: 1.0 is as fast as the copy).
@@ -258,6 +261,27 @@ void BM_Restore_Sqlite(benchmark::State &state)
             [&] { BackupFormat::restore(backup, BackupFormat::DatabaseRef::sqlite(target)); }, [&] { removeAll(target); });
 }
 
+// A restore over the database already there (the target in WAL mode, as
+// the program keeps it): the old file is checked to be unused, taken out of
+// WAL mode and replaced.
+void BM_Restore_SqliteOverExisting(benchmark::State &state)
+{
+    const QString backup = sourceBackup();
+    const QString target = benchDir() + QStringLiteral("/restored_existing.db");
+    const auto asTheProgramKeepsIt = [&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(target).constData(), &db);
+        execOrDie(db, "PRAGMA journal_mode=WAL");
+        sqlite3_close(db);
+    };
+    removeAll(target);
+    BackupFormat::restore(backup, BackupFormat::DatabaseRef::sqlite(target));
+    asTheProgramKeepsIt();
+    measure(state, QStringLiteral("restore sqlite over"), QFileInfo(backup).size(),
+            [&] { BackupFormat::restore(backup, BackupFormat::DatabaseRef::sqlite(target)); }, asTheProgramKeepsIt);
+    removeAll(target);
+}
+
 void BM_Backup_Postgres(benchmark::State &state)
 {
     if (!serverOrSkip(state))
@@ -302,6 +326,21 @@ void BM_Restore_Postgres(benchmark::State &state)
         BackupFormat::dropPostgresDatabase(target);
     measure(state, QStringLiteral("restore postgresql"), QFileInfo(backup).size(),
             [&] { BackupFormat::restore(backup, target); }, [&] { BackupFormat::dropPostgresDatabase(target); });
+}
+
+// The same over the database restored before: the new database is built
+// beside it, the old one renamed aside and dropped.
+void BM_Restore_PostgresOverExisting(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    const QString backup = serverBackup();
+    const BackupFormat::DatabaseRef target = serverDatabase(benchDb() + QStringLiteral("_restored"));
+    if (!BackupFormat::databaseExists(target))
+        BackupFormat::restore(backup, target);
+    measure(state, QStringLiteral("restore postgresql over"), QFileInfo(backup).size(),
+            [&] { BackupFormat::restore(backup, target); }, [] {});
+    BackupFormat::dropPostgresDatabase(target);
 }
 
 // The SQLite file's backup into a new database on the server (moving a shop
@@ -702,6 +741,27 @@ void BM_PgDump(benchmark::State &state)
     }, [&] { QFile::remove(dumpFile()); });
 }
 
+// pg_dump's directory format on as many connections as the program's
+// backup uses, each table a file of its own, every file and the folder
+// synced.
+void BM_PgDumpDirectory(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    sourceOnServer();
+    const QString dir = dumpFile() + QStringLiteral(".d");
+    QDir(dir).removeRecursively();
+    measure(state, QStringLiteral("pg_dump -Fd -j%1").arg(kBareConnections), QFileInfo(sourceDatabase()).size(), [&] {
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fd"), QStringLiteral("-j"), QString::number(kBareConnections), QStringLiteral("-Z0"),
+                                            QStringLiteral("-f"), dir, benchDb()});
+        for (const QString &name : QDir(dir).entryList(QDir::Files))
+            syncFile(dir + QLatin1Char('/') + name);
+        const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+        ::fsync(fd);
+        ::close(fd);
+    }, [&] { QDir(dir).removeRecursively(); });
+}
+
 void BM_PgRestore(benchmark::State &state)
 {
     if (!serverOrSkip(state))
@@ -723,8 +783,10 @@ void BM_PgRestore(benchmark::State &state)
 BENCHMARK(BM_CpAndFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Backup_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Restore_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Restore_SqliteOverExisting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Backup_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Restore_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Restore_PostgresOverExisting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Restore_SqliteBackupToPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Restore_PostgresBackupToSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
@@ -732,12 +794,25 @@ BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_Bare_SqliteBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Bare_CopyIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(kBareConnections);
 BENCHMARK(BM_PgDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PgDumpDirectory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PgRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    BackupFormat::ServerLogin login;
+    if (serverGiven(&login)) {
+        // The figures hold for the server's durability settings: printed
+        // with them (the defaults are fsync, synchronous_commit and
+        // full_page_writes on).
+        PGconn *c = bareConnect(QStringLiteral("postgres"));
+        const QStringList settings = bareColumn(c, QStringLiteral(
+            "SELECT name || '=' || setting FROM pg_settings WHERE name IN "
+            "('fsync', 'synchronous_commit', 'full_page_writes', 'wal_level', 'max_wal_size', 'shared_buffers', 'autovacuum') ORDER BY name"));
+        PQfinish(c);
+        std::printf("Server %s:%d: %s\n", qPrintable(login.host), login.port, qPrintable(settings.join(QLatin1Char(' '))));
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const auto &m = meanSeconds();

@@ -358,8 +358,8 @@ void BM_SettleQuickOrder(benchmark::State &state)
     SettlementInputs in;
     in.totals = totals;
     in.paidNow = true;
-    const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-    QuickSettlement s = QuickOrderOps::settlementOf(a);
+    const SettlementAmounts a = RepairSettlement::quick(in);
+    QuickSettlement s = QuickOrderOps::settlementOf(in);
     s.fkfs = QStringLiteral("现金");
     s.jsrq = QStringLiteral("2025-12-28");
     s.skr = QStringLiteral("李会计");
@@ -369,7 +369,7 @@ void BM_SettleQuickOrder(benchmark::State &state)
     const QVariantList values{s.fkfs, s.jsrq, s.skr, a.gsf.toString(), a.clf.toString(), a.fjf.toString(), a.jsje.toString(),
                               a.ysje.toString(), a.bcsk.toString(), kShop, key.ywdh};
     measure(
-        state, [&] { rolledBack([&] { QuickOrderOps::settle(key, QStringLiteral("1"), head, s, totals); }); },
+        state, [&] { rolledBack([&] { QuickOrderOps::settle(key, QStringLiteral("1"), head, s); }); },
         [&] {
             rolledBack([&] {
                 bareIssue(key, s.jsrq);

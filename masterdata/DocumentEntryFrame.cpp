@@ -277,8 +277,11 @@ void DocumentEntryFrame::addKey(const QKeySequence &key, const std::function<voi
 
 void DocumentEntryFrame::addKey(const QKeySequence &key, QPushButton *button)
 {
-    addKey(key, [button] {
-        if (button->isEnabled())
+    // A key does what its button does only while the button is there for
+    // the user: enabled and not hidden by the screen (a member that leaves a
+    // shared button out leaves its key out too).
+    addKey(key, [this, button] {
+        if (button->isEnabled() && button->isVisibleTo(this))
             button->click();
     });
 }
@@ -353,7 +356,7 @@ bool DocumentEntryFrame::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
     if (m_keypadZeroList && focus == m_keypadZeroList && key->key() == Qt::Key_0 && (key->modifiers() & Qt::KeypadModifier)) {
-        if (m_keypadZeroButton->isEnabled())
+        if (m_keypadZeroButton->isEnabled() && m_keypadZeroButton->isVisibleTo(this))
             m_keypadZeroButton->click();
         return true;
     }

@@ -12,7 +12,7 @@
 //   first, release last, once, whether the screen is closed or freed.
 // - The first showing: rights, clerk and date, the lists, the first box.
 // - The keys: keys that run an action (a button's key presses it only while
-//   it is enabled), the pick lists under a box (Down enters, Enter picks, Esc
+//   it is enabled and not hidden), the pick lists under a box (Down enters, Enter picks, Esc
 //   hides, leaving hides), Home/PageUp/PageDown to the party box, the upper
 //   list and the lines, keys of one list (Enter on a row), keypad 0 on a
 //   list, and Enter/Left through the boxes.

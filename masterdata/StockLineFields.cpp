@@ -3,6 +3,7 @@
 #include "core/common/ShortCodes.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormFields.h"
+#include "toolkit/FormParts.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -60,6 +61,8 @@ StockLineFields::StockLineFields(QWidget *form) : m_fields(new FormFields(form, 
             break;
         }
     }
+    // The part name keeps the width of a long name beside the other boxes.
+    KeepWidthFor(partName(), BoxSample::partName);
     auto *jm = qobject_cast<QLineEdit *>(control(QStringLiteral("pjmc_jm")));
     auto *wbjm = qobject_cast<QLineEdit *>(control(QStringLiteral("pjmc_wbjm")));
     QObject::connect(partName(), &QLineEdit::textChanged, form, [jm, wbjm](const QString &t) {

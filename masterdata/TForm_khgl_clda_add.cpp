@@ -165,11 +165,21 @@ TForm_khgl_clda_add::TForm_khgl_clda_add(QWidget *parent) : QDialog(parent)
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
 
+    // Two columns, so the dialog fits a 1366x768 desktop with its buttons in
+    // reach: the vehicle and its driver, the owner and the insurance.
+    auto *left = new QVBoxLayout;
+    left->addWidget(car);
+    left->addWidget(driver);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(owner);
+    right->addWidget(insurance);
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
     auto *l = new QVBoxLayout(this);
-    l->addWidget(car);
-    l->addWidget(owner);
-    l->addWidget(driver);
-    l->addWidget(insurance);
+    l->addLayout(columns);
     l->addLayout(remarks);
     l->addLayout(buttons);
 

@@ -68,7 +68,7 @@ void finish(const PurchaseDocumentRef &doc, OrderHeadValues &h, bool stampReceip
     QString sql = QStringLiteral(
         "UPDATE JHGL001 SET ywdh_dh = ?, gysmc = ?, gysmc_jm = ?, gysmc_wbjm = ?, gysdm = ?, lxr = ?, lxdh = ?,"
         " fkfs = ?, fkfs_bs = ?, fplx = ?, sl = ?, rk_bs = CASE WHEN rk_bs = '3' THEN '3' ELSE '1' END,"
-        " zjje = (SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+        " zjje = (SELECT ROUND(COALESCE(SUM(jhje), 0), 4) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
     if (stampReceipt) {
         sql += QStringLiteral(", dh_bs = ?");
         v << h.transferState;

@@ -70,7 +70,18 @@ QString headSet(const PurchaseHead &h)
     return s;
 }
 const QString kLinesTotal = QStringLiteral(
-    "(SELECT COALESCE(SUM(jhje), 0) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+    "(SELECT ROUND(COALESCE(SUM(jhje), 0), 4) FROM JHGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+
+// The lines' total after the head lock, checked against what the dialog
+// showed (see HeadLock::requireShown).
+Decimal settledTotal(const PurchaseDocumentRef &doc, const std::optional<Decimal> &shown)
+{
+    const Decimal total = HeadLock::linesSum(QStringLiteral("JHGL002"), QStringLiteral("jhje"),
+                                             {HeadLock::Table::JHGL001, doc.shop, doc.number, doc.conn});
+    if (shown)
+        HeadLock::requireShown(*shown, total);
+    return total;
+}
 
 } // namespace
 
@@ -348,16 +359,16 @@ PostingResult PurchaseDocumentOps::settle(const PurchaseDocumentRef &doc, const 
                              s.payment);
     EntryChecks::withinLimit(QStringLiteral("核销金额"), s.writeOff);
     Transaction tx(doc.conn);
-    QVariantList v;
-    v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
-    v << headValues(head);
-    v << doc.shop << doc.number;
-    v << s.freight.toVariant() << s.payment.toVariant() << s.payment.toVariant() << s.writeOff.toVariant()
-      << t(s.time) << doc.operatorCode << doc.operatorName << doc.shop << doc.number;
     // The head first: its state decides, and the row stays locked until the
     // end, so the same document cannot be settled twice.
     lockChangeable(doc);
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
+    QVariantList v;
+    v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
+    v << headValues(head);
+    v << settledTotal(doc, s.shownTotal).toVariant();
+    v << s.freight.toVariant() << s.payment.toVariant() << s.payment.toVariant() << s.writeOff.toVariant()
+      << t(s.time) << doc.operatorCode << doc.operatorName << doc.shop << doc.number;
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ?")
                       + QStringLiteral(", yfyf = ?, sfje = ?, dsfke = ?, hxje = ?, ywsj = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
                       + kChangeable,
@@ -389,14 +400,14 @@ void PurchaseDocumentOps::settleOrder(const PurchaseDocumentRef &doc, const Purc
     for (const auto &[caption, value] : {std::pair{"运输方式", &s.ysfs}, {"包装方式", &s.bzfs}, {"到站地点", &s.dhdd}})
         EntryChecks::text(QString::fromUtf8(caption), *value);
     Transaction tx(doc.conn);
+    lockChangeable(doc);
     QVariantList v;
     v << (s.forApproval ? QStringLiteral("3") : QStringLiteral("2"));
     v << headValues(head);
-    v << doc.shop << doc.number;
+    v << settledTotal(doc, s.shownTotal).toVariant();
     v << t(s.time) << t(s.dhdd) << t(s.ysfs) << t(s.bzfs) << t(s.yjdhrq) << doc.operatorCode << doc.operatorName << doc.shop
       << doc.number;
-    lockChangeable(doc);
-    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ") + kLinesTotal
+    if (Sql::exec(QStringLiteral("UPDATE JHGL001 SET rk_bs = ?, ") + headSet(head) + QStringLiteral(", zjje = ?")
                       + QStringLiteral(", ywsj = ?, dhdd = ?, ysfs = ?, bzfs = ?, yjdhrq = ?, sys_Code = ?, sys_Name = ?"
                                        " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND ")
                       + kChangeable,

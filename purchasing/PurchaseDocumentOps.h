@@ -59,6 +59,9 @@ struct PurchaseSettlement {
     Decimal writeOff;   // hxje
     bool forApproval = false; // state "3" instead of "2"; no stock moves
     QString time;       // ywsj, hh:mm:ss
+    // zjje as the dialog showed it (the sum of the lines' jhje); when given,
+    // a different sum of the lines under the lock refuses the settlement.
+    std::optional<Decimal> shownTotal;
 };
 
 // What the order's settlement dialog hands over.
@@ -66,6 +69,7 @@ struct OrderSettlement {
     QString dhdd, ysfs, bzfs, yjdhrq; // arrival place, transport, packing, expected date yyyy-MM-dd
     bool forApproval = false;          // state "3" instead of "2"
     QString time;                      // ywsj, hh:mm:ss
+    std::optional<Decimal> shownTotal; // zjje as the dialog showed it, as PurchaseSettlement's
 };
 
 // The parameters a posting reads.
@@ -136,7 +140,9 @@ void voidDocument(const PurchaseDocumentRef &doc, const PurchaseFamily &family);
 // in state "0" is deleted. A document settled elsewhere meanwhile is left alone.
 void closeDocument(const PurchaseDocumentRef &doc, const PurchaseHead &head, const QString &time);
 
-// Settles: writes the head with the settlement values and state "2" (or
+// Settles: writes the head with the settlement values, zjje computed from
+// the lines under the lock (refused with HeadLock::changedText() when it is
+// not the dialog's shownTotal: another desk changed a line since) and state "2" (or
 // "3" for approval), sets the lines' zzsl to the tax rate, posts the lines
 // into stock when the family moves goods in and the document is not sent
 // for approval, and registers the supplier (PR_KHGL002_RK with the head's

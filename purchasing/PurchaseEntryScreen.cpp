@@ -18,6 +18,7 @@
 #include "masterdata/ValueListOps.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -111,6 +112,12 @@ void PurchaseEntryScreen::build()
     ywdh->setReadOnly(true);
     ywrq = date("ywrq");
     bz = edit("bz");
+    // The boxes keep the width of what they hold (a long supplier name, the
+    // whole number) however many boxes share the row.
+    KeepWidthFor(gysmc, BoxSample::partyName);
+    KeepWidthFor(ywdh, BoxSample::documentNumber);
+    KeepWidthFor(zdy, BoxSample::person);
+    KeepWidthFor(bz, BoxSample::remark);
     auto label = [this](const QString &t) { return new QLabel(t, this); };
     struct Cell {
         QString caption;
@@ -212,6 +219,11 @@ void PurchaseEntryScreen::buildTypedLineBoxes(QVBoxLayout *root)
         {QStringLiteral("pfdj"), QStringLiteral("批发单价")}, {QStringLiteral("dbdj"), QStringLiteral("调拨单价")},
         {QStringLiteral("wbdj"), QStringLiteral("外币单价")}, {QStringLiteral("pjbz"), QStringLiteral("备注")},
     };
+    // Each text box keeps the width of what it holds: a part name, a code
+    // or an initials string.
+    for (const char *n : {"pjbm", "tycx", "gg", "ycbm", "hhm", "pjmc_jm", "pjmc_wbjm", "pjbz"})
+        KeepWidthFor(m_boxes.value(QLatin1String(n)), BoxSample::shortCode);
+    KeepWidthFor(pjmc, BoxSample::partName);
     for (int i = 0; i < lineFields.size(); ++i) {
         lineBox->addWidget(label(lineFields[i].second + QStringLiteral(":")), i / 6, (i % 6) * 2);
         lineBox->addWidget(m_boxes.value(lineFields[i].first), i / 6, (i % 6) * 2 + 1);
@@ -292,9 +304,16 @@ void PurchaseEntryScreen::buildButtons(QGridLayout *head, QVBoxLayout *root)
             w->setToolTip(b.hint);
         w->setVisible(b.shown);
         m_buttons.insert(int(b.action), w);
-        // Keys: each runs its button, and only while the button is enabled.
-        if (!b.key.isEmpty())
+        // Keys: each runs its button, and only while the button is enabled
+        // and shown. A key the family gives without a button (voiding on the
+        // return) runs its hidden button, still gated by its right.
+        if (!b.key.isEmpty() && b.shown)
             addKey(b.key, w);
+        else if (!b.key.isEmpty())
+            addKey(b.key, [w] {
+                if (w->isEnabled())
+                    w->click();
+            });
         if (b.action == PurchaseFamily::Action::AddSupplier)
             head->addWidget(w, 0, 2);
         else if (b.shown)

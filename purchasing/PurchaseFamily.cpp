@@ -51,7 +51,7 @@ QList<B> typedButtons(bool allKeys)
         {A::PartHistory, QStringLiteral("Btn_10"), QStringLiteral("入库历史"), k(Qt::CTRL | Qt::Key_R), allKeys},
         {A::Print, QStringLiteral("Btn_11"), QStringLiteral("打印"), QKeySequence(), false}, // never shown; does nothing
         {A::AddSupplier, QStringLiteral("But_add"), QStringLiteral("+"), key(Qt::CTRL | Qt::Key_A), true,
-         QStringLiteral("新增供应商档案[Ctrl+A]")},
+         QStringLiteral("快捷键:Ctrl+A")},
     };
 }
 
@@ -70,7 +70,7 @@ QList<B> returnButtons()
         // Voiding has a key and no button.
         {A::Void, QStringLiteral("Btn_zf"), QStringLiteral("作废"), key(Qt::SHIFT | Qt::Key_D), false},
         {A::AddSupplier, QStringLiteral("But_add"), QStringLiteral("+"), key(Qt::CTRL | Qt::Key_A), true,
-         QStringLiteral("新增供应商档案[Ctrl+A]")},
+         QStringLiteral("快捷键:Ctrl+A")},
     };
 }
 

@@ -50,8 +50,6 @@ struct PurchaseReprintHead {
     QString ywdh, ywrq, ywsj, gysmc, lxdh, fkfs, fplx, bz, ywy, zdy;
     Decimal taxRate, zjje, yfyf, hxje;
     bool vat() const { return taxRate == Decimal(17); }
-    // lines + freight - write-off, the amount the settlement printed
-    Decimal total() const { return zjje + yfyf - hxje; }
 };
 
 namespace PurchaseHistoryOps {

@@ -23,6 +23,10 @@ PurchasePrintRequest PurchasePrint::reprintRequest(const QString &shop, const Pu
     r.salesman = h.ywy;
     r.clerk = h.zdy;
     r.remark = h.bz;
+    // The reprint owes what the settlement's print owed: the lines' total,
+    // the freight and the write-off stored at the settlement, summed by
+    // PurchasePrintRequest::total() as there (not the payable yfje, which
+    // leaves the write-off printed above it in).
     r.linesTotal = h.zjje;
     r.freight = h.yfyf;
     r.writeOff = h.hxje;

@@ -26,6 +26,8 @@ struct PurchasePrintRequest {
     // and archived lines together, the date printed as stored, and the
     // amounts with four decimals on both templates.
     bool reprint = false;
+    // hjje of the settlement's print and of the reprint alike: what is owed
+    // after the write-off.
     Decimal total() const { return linesTotal + freight - writeOff; }
 };
 

@@ -35,7 +35,7 @@ PurchaseRecallDialog::PurchaseRecallDialog(PurchaseEntryScreen *screen, const QS
                                            QWidget *parent)
     : RecallDialog(objectName, parent ? parent : screen), m_screen(screen)
 {
-    const QString party = QStringLiteral("供应商名称:"), partyField = QStringLiteral("gysmc");
+    const QString party = pages.partyCaption, partyField = QStringLiteral("gysmc");
     RecallPageSpec parked = RecallPageSpec::named(party, partyField, QString(), QStringLiteral("GridEh_zc"));
     parked.choices = {{QStringLiteral("R_zc"), QStringLiteral("暂存")}, {QStringLiteral("R_wsh"), QStringLiteral("未审核")}};
     parked.buttons = {{QStringLiteral("Btn_cx"), QStringLiteral("查询[F1]"), [this] { queryParked(); }}};

@@ -27,6 +27,7 @@ public:
     struct Pages {
         bool orders = false;
         bool import = true;
+        QString partyCaption = QStringLiteral("供应商名称:"); // the supplier filter's caption
     };
     PurchaseRecallDialog(PurchaseEntryScreen *screen, const QString &objectName, Pages pages, QWidget *parent = nullptr);
 

@@ -101,6 +101,7 @@ void TForm_jhgl_dhd_js::settle(bool forApproval)
     s.yjdhrq = yjdhrq->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.forApproval = forApproval;
     s.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
+    s.shownTotal = zjje->valueOrZero();
     const bool ok = RunAction([&] {
         PurchaseDocumentOps::settleOrder(PurchaseDocumentRef::current(m_screen->number()), m_screen->head(), s);
     });

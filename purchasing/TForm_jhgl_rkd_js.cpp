@@ -153,6 +153,7 @@ void TForm_jhgl_rkd_js::settle(bool forApproval)
     s.writeOff = C_sfhx->isChecked() ? due - s.payment : Decimal();
     s.forApproval = forApproval;
     s.time = Clock::now().toString(QStringLiteral("hh:mm:ss"));
+    s.shownTotal = zjje->valueOrZero();
     // A failure leaves everything as it was: the dialog stays open and the
     // document stays on the screen.
     const bool ok = RunAction([&] {

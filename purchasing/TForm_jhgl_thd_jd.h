@@ -8,7 +8,7 @@ class TForm_jhgl_thd_jd : public PurchaseRecallDialog {
     Q_OBJECT
 public:
     explicit TForm_jhgl_thd_jd(PurchaseEntryScreen *screen, QWidget *parent = nullptr)
-        : PurchaseRecallDialog(screen, QStringLiteral("TForm_jhgl_thd_jd"), Pages{false, false}, parent)
+        : PurchaseRecallDialog(screen, QStringLiteral("TForm_jhgl_thd_jd"), Pages{false, false, QStringLiteral("供应商名:")}, parent)
     {
     }
 };

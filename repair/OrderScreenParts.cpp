@@ -4,6 +4,7 @@
 #include "core/common/Messages.h"
 #include "core/common/Permissions.h"
 #include "toolkit/ButtonRoute.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -132,6 +133,8 @@ QList<QLineEdit *> OrderScreenParts::addFilterBoxes(QWidget *dialog, QGridLayout
     for (const FilterBox &b : boxes) {
         auto *e = new QLineEdit(dialog);
         e->setObjectName(QLatin1String(b.name));
+        // A filter box holds a whole number, or a plate or name of that length.
+        KeepWidthFor(e, BoxSample::documentNumber);
         grid->addWidget(new QLabel(QString::fromUtf8(b.caption), dialog), b.row, b.column * 2);
         grid->addWidget(e, b.row, b.column * 2 + 1);
         edits << e;

@@ -3,6 +3,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/common/ShortCodes.h"
+#include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "masterdata/VehicleOps.h"
 #include "stock/StockPosting.h"
@@ -52,66 +53,14 @@ RepairHead headFrom(SqlQuery &q)
 
 } // namespace
 
-QuickOrderOps::ReceivedSinceSettlement::ReceivedSinceSettlement(const QString &ywdh)
-    : std::runtime_error(messageFor(ywdh).toStdString())
-{
-}
-
-QString QuickOrderOps::ReceivedSinceSettlement::messageFor(const QString &ywdh)
-{
-    return QStringLiteral("业务单号为[") + ywdh + QStringLiteral("]的维修单结算后己有收款,不能重新结算!");
-}
-
-Decimal QuickOrderOps::wholeYuan(const Decimal &amount)
-{
-    return amount.rounded(0, Decimal::Rounding::HalfEven);
-}
-
-Decimal QuickOrderOps::faceReceived(const Decimal &faceAmount, const Decimal &faceDiscount, bool inWholeYuan)
-{
-    const Decimal t = faceAmount - faceDiscount;
-    return inWholeYuan ? wholeYuan(t) : t;
-}
-
-QuickSettlement QuickOrderOps::settlementOf(const SettlementAmounts &a)
+QuickSettlement QuickOrderOps::settlementOf(const SettlementInputs &in)
 {
     QuickSettlement s;
-    s.gsf = a.gsf, s.clf = a.clf, s.fjf = a.fjf, s.ysje = a.ysje, s.se = a.se, s.jsje = a.jsje, s.bcsk = a.bcsk;
-    s.jsje_dd = a.jsje_dd, s.jsje_dd_true = a.jsje_dd_true, s.se_dd = a.se_dd;
+    s.inputs = in;
+    s.shown = RepairSettlement::quick(in);
+    s.se = s.shown.se;
+    s.bcsk = s.shown.bcsk;
     return s;
-}
-
-SettlementAmounts QuickOrderOps::computeSettlement(const SettlementInputs &in)
-{
-    const OrderTotals &t = in.totals;
-    SettlementAmounts a;
-    a.gsf = t.LT - (t.LB + t.LS);
-    a.clf = t.PT - (t.PB + t.PS);
-    a.fjf = t.FT - (t.FB + t.FS);
-    a.ysje = a.gsf + a.clf + a.fjf;
-    a.bxjs = t.LB + t.PB + t.FB;
-    a.sbjs = t.LS + t.PS + t.FS;
-    Decimal b, bf;
-    const QString &m = in.taxBase;
-    if (m == QLatin1String("XCQ")) { b = a.ysje; bf = t.LFK + t.PFK + t.FT; }
-    else if (m == QLatin1String("XC")) { b = a.gsf + a.clf; bf = t.LFK + t.PFK; }
-    else if (m == QLatin1String("XQ")) { b = a.gsf + a.fjf; bf = t.LFK + t.FT; }
-    else if (m == QLatin1String("CQ")) { b = a.clf + a.fjf; bf = t.PFK + t.FT; }
-    else if (m == QLatin1String("X")) { b = a.gsf; bf = t.LFK; }
-    else if (m == QLatin1String("C")) { b = a.clf; bf = t.PFK; }
-    else if (m == QLatin1String("Q")) { b = a.fjf; bf = t.FT; }
-    const Decimal g = t.LF + t.PF + t.FT;
-    if (in.rate) {
-        a.se = *in.rate * b;
-        a.se_dd = *in.rate * bf;
-    }
-    a.jsje = a.se + a.ysje - in.hxje;
-    a.jsje_dd = g + a.se_dd;
-    if (in.wholeYuan)
-        a.jsje = wholeYuan(a.jsje);
-    a.bcsk = in.paidNow ? a.jsje : Decimal();
-    a.jsje_dd_true = faceReceived(a.jsje_dd, in.yhje_dd, in.wholeYuan);
-    return a;
 }
 
 void QuickOrderOps::writeHead(const OrderKey &key, const QString &kind, const QStringList &expected,
@@ -321,21 +270,26 @@ RepairHead QuickOrderOps::recallHead(const OrderKey &key, const QString &state)
     return headFrom(q);
 }
 
-void QuickOrderOps::settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s,
-                           const OrderTotals &t)
+void QuickOrderOps::settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s)
 {
+    if (s.fkfs.trimmed().isEmpty())
+        throw std::invalid_argument("no payment method");
     Transaction tx;
-    // The receipts are read under the head lock, whatever the state the
-    // screen shows: an order settled before, recalled and changed (so back
-    // in "1") keeps what was received on it since that settlement.
-    RepairOrderOps::lockHead(key, {shownState});
-    {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT khjs_je_yjk, khjs_je_dsjke, bxjs_je_yjk, sbjs_je_yjk FROM WXGL001 WHERE") + kKey,
-              withKey({}, key));
-        if (q.next() && (q.dec(0) != q.dec(1) || !q.dec(2).isZero() || !q.dec(3).isZero()))
-            throw ReceivedSinceSettlement(key.ywdh);
-    }
+    // Whatever the state the screen shows, an order settled before keeps
+    // what was received on it since that settlement: refused then.
+    RepairOrderOps::lockHeadForChange(key, {shownState});
+    RepairOrderOps::requireNothingReceivedSince(key);
+    // The figures stored are computed here, from the lines as they are now;
+    // the dialog's are only compared with them.
+    SettlementInputs in = s.inputs;
+    in.totals = RepairOrderOps::loadTotals(key);
+    const SettlementAmounts a = RepairSettlement::quick(in);
+    if (in.totals != s.inputs.totals || a != s.shown)
+        throw DocumentChangedElsewhere(HeadLock::changedText());
+    if (s.bcsk > a.jsje)
+        throw std::invalid_argument("[本次收款]不能大于[结算金额]!");
+    const OrderTotals &t = in.totals;
+    const SettlementShares face = RepairSettlement::faceSharesOf(t);
     saveHead(key, shownState, head);
     if (s.face) {
         const LoginContextData &c = LoginContext();
@@ -347,12 +301,12 @@ void QuickOrderOps::settle(const OrderKey &key, const QString &shownState, const
         StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, s.jsrq});
     }
     QVariantList v{kSettled, s.fkfs, s.fplx, s.jsrq, nowTime(), s.skr, s.bz, s.bxgs, s.sbcs, s.spy,
-                   money(s.gsf), money(s.gsf), money(t.LN), money(t.LF), money(t.LC), money(t.PC), money(s.clf),
-                   money(s.clf), money(t.PF), money(s.fjf), money(s.fjf), money(s.ysje), s.rate, money(s.se),
-                   money(s.jsje), money(s.jsje), money(s.hxje), money(s.bcsk), money(s.bcsk),
-                   money(t.LB + t.PB + t.FB), money(t.LS + t.PS + t.FS), money(s.jsje_dd), money(s.yhje_dd),
-                   money(s.jsje_dd_true), money(s.se_dd), money(t.LFK + t.PFK + t.FK), money(t.LFB + t.PFB + t.FB),
-                   money(t.LFS + t.PFS + t.FS)};
+                   money(a.gsf), money(a.gsf), money(t.LN), money(t.LF), money(t.LC), money(t.PC), money(a.clf),
+                   money(a.clf), money(t.PF), money(a.fjf), money(a.fjf), money(a.ysje), s.rate, money(s.se),
+                   money(a.jsje), money(a.jsje), money(in.hxje), money(s.bcsk), money(s.bcsk),
+                   money(a.bxjs), money(a.sbjs), money(a.jsje_dd), money(in.yhje_dd),
+                   money(a.jsje_dd_true), money(a.se_dd), money(face.customer()), money(face.insurer),
+                   money(face.warranty)};
     v = withKey(v, key);
     v << kSaved << kSettled;
     RepairOrderOps::requireHeadChanged(

@@ -10,6 +10,7 @@
 // change names the state it expects (OrderChangedElsewhere otherwise).
 
 #include "repair/RepairOrderOps.h"
+#include "repair/RepairSettlement.h"
 #include "toolkit/ListModel.h"
 #include "toolkit/ListSource.h"
 
@@ -46,46 +47,25 @@ struct RecallFilter {
     QString from, to;     // "yyyy-MM-dd", empty when not ticked
 };
 
-// What the quick settlement writes besides the order sums.
+// What the quick settlement writes besides the figures it computes: the
+// texts of the dialog, the terms it computed with and the order's sums it
+// read (`inputs`), what it showed (`shown`), and the two amounts typed over
+// the computed ones.
 struct QuickSettlement {
     QString fkfs, fplx, jsrq, skr, bz, spy, bxgs, sbcs, rate;
-    Decimal gsf, clf, fjf, ysje, se, hxje, jsje, bcsk;
-    Decimal jsje_dd, yhje_dd, jsje_dd_true, se_dd;
+    SettlementInputs inputs; // the terms (rate, write-off, face discount) and sums
+    SettlementAmounts shown; // the figures the dialog showed
+    Decimal se, bcsk;        // 税额 and 本次收款 as typed
     // The face settlement (打印大单) issues without a date and registers the
     // vehicle; the plain one issues with the settlement date.
     bool face = false;
 };
 
-// The amounts of the settlement dialog: inputs and results.
-struct SettlementInputs {
-    RepairOrder::OrderTotals totals;
-    QString taxBase;       // wxslxmsz
-    bool wholeYuan = false; // wx_num_bs "0"
-    std::optional<Decimal> rate;
-    Decimal hxje, yhje_dd;
-    bool paidNow = false;  // the payment method's bs is "1"
-};
-struct SettlementAmounts {
-    Decimal gsf, clf, fjf, ysje, bxjs, sbjs;
-    Decimal se, jsje, bcsk;
-    Decimal jsje_dd, se_dd, jsje_dd_true;
-};
-
 namespace QuickOrderOps {
 
-// The customer's labour, parts and fee shares and the other figures the
-// settlement dialog shows, computed as exact decimals. Whole-yuan rounding
-// takes an exact half to the even yuan.
-SettlementAmounts computeSettlement(const SettlementInputs &in);
-// A settlement carrying the computed amounts, the rest left to the caller
-// (the dialog then takes the tax, write-off, payment and discount from its
-// boxes).
-QuickSettlement settlementOf(const SettlementAmounts &a);
-// The whole-yuan rounding of the settlement: 1234.5 -> 1234, 1235.5 -> 1236.
-Decimal wholeYuan(const Decimal &amount);
-// 开单实收: the face amount less the face discount, in whole yuan when
-// asked.
-Decimal faceReceived(const Decimal &faceAmount, const Decimal &faceDiscount, bool wholeYuan);
+// A settlement computed from `in` (RepairSettlement::quick), the typed
+// amounts as computed; the texts are left to the caller.
+QuickSettlement settlementOf(const SettlementInputs &in);
 
 // The head update the order screens share: writes `h` with `newState` where
 // the head is still in one of `expected` (and of kind `kind` unless empty);
@@ -127,18 +107,18 @@ ListSource recallSource(const RecallFilter &f);
 // (OrderChangedElsewhere) when it is no longer the quick order in `state`.
 RepairHead recallHead(const OrderKey &key, const QString &state);
 
-// The settlement: the head save, the parts not yet issued, the vehicle
-// registration (face settlement) and the head's settlement columns, in one
-// transaction. A head settled before on which money has been received
-// since is refused with ReceivedSinceSettlement.
-void settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s,
-            const RepairOrder::OrderTotals &t);
+// The settlement, in one transaction: the head locked in `shownState` (a
+// head settled before on which money has been received since is refused
+// with ReceivedSinceSettlement), the order's sums read from its lines and
+// the figures computed from them with the settlement's terms; when they
+// differ from what the dialog showed (`s.inputs.totals`, `s.shown`: another
+// workstation changed a line since) refused with DocumentChangedElsewhere.
+// Then the head save, the parts not yet issued, the vehicle registration
+// (face settlement) and the head's settlement columns. Refused
+// (std::invalid_argument) without a payment method or with an amount
+// received above the amount due.
+void settle(const OrderKey &key, const QString &shownState, const RepairHead &head, const QuickSettlement &s);
 
-class ReceivedSinceSettlement : public std::runtime_error {
-public:
-    explicit ReceivedSinceSettlement(const QString &ywdh);
-    // "业务单号为[number]的维修单结算后己有收款,不能重新结算!"
-    static QString messageFor(const QString &ywdh);
-};
+using ReceivedSinceSettlement = ::ReceivedSinceSettlement;
 
 } // namespace QuickOrderOps

@@ -35,7 +35,8 @@ QString placeholders(int n)
 Report QuickOrderPrint::settlement(const SettlementPrint &p)
 {
     const bool face = p.s.face;
-    const OrderTotals &t = p.totals;
+    const OrderTotals &t = p.s.inputs.totals;
+    const SettlementAmounts &a = p.s.shown;
     const QVariantList key{p.key.shop, p.key.ywdh};
     const QString claim = PrintedClaimClassSql(QStringLiteral("splb"));
     ReportQuery labour{face ? QStringLiteral("SELECT xmmc, kdje AS bzje, khjs, bxjs, sbjs, bzgs, ") + claim
@@ -80,29 +81,29 @@ Report QuickOrderPrint::settlement(const SettlementPrint &p)
     Report foot1(QStringLiteral("jsd_foot1.grf"));
     foot1.setParameter(QStringLiteral("fkfs"), p.s.fkfs);
     foot1.setParameter(QStringLiteral("fplx"), p.s.fplx);
+    // 本次收款 is what was received; the row of shares is that of the lines
+    // the settlement computed from (real or face).
     foot1.setParameter(QStringLiteral("bcjk"), yuan(p.s.bcsk));
+    const RepairSettlement::PrintedShares shares = RepairSettlement::printedShares(t, face);
+    foot1.setParameter(QStringLiteral("khje"), yuan(shares.customer));
+    foot1.setParameter(QStringLiteral("bxje"), yuan(shares.insurer));
+    foot1.setParameter(QStringLiteral("sbje"), yuan(shares.warranty));
     if (face) {
-        foot1.setParameter(QStringLiteral("yhje"), yuan(p.s.yhje_dd));
-        foot1.setParameter(QStringLiteral("se"), yuan(p.s.se_dd));
-        foot1.setParameter(QStringLiteral("ysje"), yuan(p.s.jsje_dd));
-        foot1.setParameter(QStringLiteral("ssje"), yuan(p.s.jsje_dd_true));
-        foot1.setParameter(QStringLiteral("ssdx"), ReportFormats::amountInWords(p.s.jsje_dd_true));
-        foot1.setParameter(QStringLiteral("bxje"), yuan(t.LFB + t.PFB));
-        foot1.setParameter(QStringLiteral("sbje"), yuan(t.LFS + t.PFS));
-        foot1.setParameter(QStringLiteral("khje"), yuan(t.LFK + t.PFK));
+        foot1.setParameter(QStringLiteral("yhje"), yuan(p.s.inputs.yhje_dd));
+        foot1.setParameter(QStringLiteral("se"), yuan(a.se_dd));
+        foot1.setParameter(QStringLiteral("ysje"), yuan(a.jsje_dd));
+        foot1.setParameter(QStringLiteral("ssje"), yuan(a.jsje_dd_true));
+        foot1.setParameter(QStringLiteral("ssdx"), ReportFormats::amountInWords(a.jsje_dd_true));
         foot1.setControlVisible(QStringLiteral("StaticBox7"), false);
         foot1.setControlVisible(QStringLiteral("StaticBox19"), false);
     } else {
-        const Decimal all = p.s.jsje + p.bxjs + p.sbjs;
-        foot1.setParameter(QStringLiteral("yhje"), yuan(p.s.hxje));
+        const Decimal all = a.jsje + a.bxjs + a.sbjs;
+        foot1.setParameter(QStringLiteral("yhje"), yuan(p.s.inputs.hxje));
         foot1.setParameter(QStringLiteral("se"), yuan(p.s.se));
-        foot1.setParameter(QStringLiteral("ysje"), yuan(p.s.ysje));
-        foot1.setParameter(QStringLiteral("ssje"), yuan(p.s.jsje));
+        foot1.setParameter(QStringLiteral("ysje"), yuan(a.ysje));
+        foot1.setParameter(QStringLiteral("ssje"), yuan(a.jsje));
         foot1.setParameter(QStringLiteral("ssdx"), ReportFormats::amountInWords(all));
-        foot1.setParameter(QStringLiteral("bxje"), yuan(t.LB + t.PB));
-        foot1.setParameter(QStringLiteral("sbje"), yuan(t.LS + t.PS));
-        foot1.setParameter(QStringLiteral("khje"), yuan(t.LK + t.PK));
-        foot1.setParameter(QStringLiteral("je_js_kh"), yuan(p.s.jsje));
+        foot1.setParameter(QStringLiteral("je_js_kh"), yuan(a.jsje));
         foot1.setParameter(QStringLiteral("je_js_kh_bc"), yuan(p.s.bcsk));
         foot1.setParameter(QStringLiteral("je_js_kh_bx_sb"), yuan(all));
     }

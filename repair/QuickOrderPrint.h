@@ -9,12 +9,12 @@
 
 namespace QuickOrderPrint {
 
+// The settlement as stored: its figures (s.shown) and the sums they were
+// computed from (s.inputs.totals).
 struct SettlementPrint {
     OrderKey key;
     RepairHead head;
-    RepairOrder::OrderTotals totals;
     QuickSettlement s;
-    Decimal bxjs, sbjs; // the insurer's and warranty maker's shares
 };
 
 // jsd_main1_A4.grf (or jsd_main1_A4_dd.grf for the face form) with its

@@ -20,6 +20,9 @@ RepairChecklistBox::RepairChecklistBox(const Keys &keys, QWidget *parent)
       m_saveChangeCaption(QStringLiteral("保存修改[") + QLatin1String(keys.editKey) + QStringLiteral("]")), m_keys(keys)
 {
     setObjectName(QStringLiteral("RepairChecklistBox"));
+    // Nine items a row and the hint beside the buttons: the box stays low,
+    // so the order screens fit a 1366x768 desktop.
+    constexpr int kPerRow = 9;
     auto *bg = new QGridLayout(this);
     for (int i = 0; i < 34; ++i) {
         auto *e = new QLineEdit(this);
@@ -28,16 +31,17 @@ RepairChecklistBox::RepairChecklistBox(const Keys &keys, QWidget *parent)
         e->setMaxLength(1);
         e->setFixedWidth(24);
         e->installEventFilter(this);
-        bg->addWidget(new QLabel(QString::fromUtf8(kChecklistItems[i].label), this), i / 6, (i % 6) * 2);
-        bg->addWidget(e, i / 6, (i % 6) * 2 + 1);
+        bg->addWidget(new QLabel(QString::fromUtf8(kChecklistItems[i].label), this), i / kPerRow, (i % kPerRow) * 2);
+        bg->addWidget(e, i / kPerRow, (i % kPerRow) * 2 + 1);
         m_boxes << e;
     }
-    bg->addWidget(new QLabel(QStringLiteral("鼠标左键单击文本框: √ - 有   × - 无   ○ - 损"), this), 6, 0, 1, 12);
+    const int last = (34 + kPerRow - 1) / kPerRow;
+    bg->addWidget(new QLabel(QStringLiteral("鼠标左键单击文本框: √ - 有   × - 无   ○ - 损"), this), last, 0, 1, 10);
     m_store = MakeButton(this, QLatin1String(keys.storeName),
                          QStringLiteral("保存附件[") + QLatin1String(keys.storeKey) + QStringLiteral("]"));
     m_edit = MakeButton(this, QLatin1String(keys.editName), m_editCaption);
-    bg->addWidget(m_store, 7, 0, 1, 6);
-    bg->addWidget(m_edit, 7, 6, 1, 6);
+    bg->addWidget(m_store, last, 10, 1, 4);
+    bg->addWidget(m_edit, last, 14, 1, 4);
     connect(m_store, &QPushButton::clicked, this, &RepairChecklistBox::store);
     connect(m_edit, &QPushButton::clicked, this, &RepairChecklistBox::edit);
 }

@@ -30,6 +30,12 @@ QString money(const Decimal &d) { return ReportFormats::formatNumber(d, QStringL
 
 } // namespace
 
+namespace {
+// Five caption and box pairs a row: the head stays low enough for the line
+// pages below on a 1366x768 desktop.
+constexpr int kPairsPerRow = 5;
+} // namespace
+
 RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("RepairHeadBlock"));
@@ -37,13 +43,13 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *p
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_grid = new QGridLayout;
-    m_grid->setVerticalSpacing(3); // eight rows of fields: the line grids below take the height
+    m_grid->setVerticalSpacing(3); // seven rows of fields: the line grids below take the height
     root->addLayout(m_grid);
     int row = 0, col = 0;
     auto place = [&](const QString &caption, QWidget *w) {
         m_grid->addWidget(new QLabel(caption, this), row, col * 2);
         m_grid->addWidget(w, row, col * 2 + 1);
-        if (++col == 4) {
+        if (++col == kPairsPerRow) {
             col = 0;
             ++row;
         }
@@ -125,6 +131,10 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *p
     L_lc = new QLabel(this);
     L_lc->setObjectName(QStringLiteral("L_lc"));
     place(QString(), L_lc);
+    // What arrives with a vehicle (its debt, its last visit) shows in the
+    // room its cell has: the screen never widens when a plate is picked.
+    for (QLabel *l : {L_sqzje, L_lc})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     khcs = new QPlainTextEdit(this);
     khcs->setObjectName(QStringLiteral("khcs"));
     khcs->setTabChangesFocus(true);
@@ -180,7 +190,12 @@ RepairHeadBlock::RepairHeadBlock(Kind kind, const Captions &captions, QWidget *p
         m_edits.value(QStringLiteral("xcbylc"))->installEventFilter(this);
 }
 
-void RepairHeadBlock::placeBesidePlate(QWidget *w) { m_grid->addWidget(w, 1, 8); }
+void RepairHeadBlock::placeBesidePlate(QWidget *w)
+{
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_grid->getItemPosition(m_grid->indexOf(m_edits.value(QStringLiteral("cphm"))), &row, &column, &rows, &columns);
+    m_grid->addWidget(w, row, kPairsPerRow * 2); // at the end of the plate's row
+}
 
 void RepairHeadBlock::setMaker(const QString &name)
 {
@@ -236,6 +251,7 @@ void RepairHeadBlock::clear()
     gzzd->clear();
     L_sqzje->clear();
     L_lc->clear();
+    L_lc->setToolTip(QString());
     const QDate today = Clock::today();
     jcrq->setDate(today);
     ywgr->setDate(today);
@@ -379,6 +395,7 @@ void RepairHeadBlock::pickVehicle(ListGrid *list)
         const QString debt = money(QuickOrderOps::openDebt(v.cphm));
         L_sqzje->setText(m_kind == Kind::Reception && list == GridEh_cphm ? QStringLiteral("欠款总金额:") + debt : debt);
         L_lc->setText(QuickOrderOps::lastVisitText(v.cphm));
+        L_lc->setToolTip(L_lc->text());
     });
     auto set = [this](const char *n, const QString &t) { m_edits.value(QLatin1String(n))->setText(t); };
     set("cphm", v.cphm), set("cx", v.cx), set("cp", v.cp), set("syxz", v.syxz), set("csyc", v.yc);

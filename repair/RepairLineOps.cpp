@@ -128,7 +128,7 @@ QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, c
     const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     const LoginContextData &c = LoginContext();
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     Sql::exec(QStringLiteral("INSERT INTO WXGL002 (glxm_id, xz_bs, xm_add, ywdh, xmbh, xmmc, xmmc_jm, gz, bzgs, bzdj, kddj,"
                              " nbgs, nbdj, splb, khjs, bxjs, sbjs, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -147,7 +147,7 @@ void RepairLineOps::updateLabourLine(const OrderKey &key, const QString &shownSt
     checkLabour(v);
     const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     requireLine(Sql::exec(QStringLiteral("UPDATE WXGL002 SET xmbh = ?, xmmc = ?, xmmc_jm = ?, gz = ?, bzgs = ?, bzdj = ?, kddj = ?,"
                                          " nbgs = ?, nbdj = ?, splb = ?, khjs = ?, bxjs = ?, sbjs = ? WHERE id = ? AND")
                               + kKey,
@@ -171,7 +171,7 @@ QString RepairLineOps::saveFeeLine(const OrderKey &key, RepairOpener opener, con
     const ClaimShares s = ClaimSplit(v.splb, v.je);
     const LoginContextData &c = LoginContext();
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     if (id == 0) {
         Sql::exec(QStringLiteral("INSERT INTO WXGL004 (fj_add, ywdh, fymc, fymc_jm, je, splb, khjs, bxjs, sbjs, SOFT_ZFDMC,"
                                  " sys_Code, sys_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -260,7 +260,7 @@ qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState
     values += faceValues(v);
     values << v.lly << QStringLiteral("未出库") << key.shop << c.OperatorCode << c.OperatorName;
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, cl_add, glkc_id, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj,"
                        " xsdj, ck, hw, splb, khjs, bxjs, sbjs, pjbm_dd, pjmc_dd, pjmc_jm_dd, pjmc_wbjm_dd, cx_dd, cd_dd, sl_dd,"
@@ -310,7 +310,7 @@ void RepairLineOps::updatePartLine(const OrderKey &key, const QString &shownStat
     values += faceValues(v);
     values << v.lly << id;
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     requireLine(Sql::exec(
         QStringLiteral("UPDATE WXGL003 SET dd_bs = CASE WHEN dd_bs IN ('2', '3') THEN dd_bs ELSE ? END, cx = ?, cd = ?, sl = ?,"
                        " xsdj = ?, splb = ?, khjs = ?, bxjs = ?, sbjs = ?, pjbm_dd = ?, pjmc_dd = ?, pjmc_jm_dd = ?,"
@@ -344,7 +344,7 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownSta
     const QString jm = PinyinInitials(v.pjmc);
     const QString wbjm = WubiInitials(v.pjmc);
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj, xsdj, ck, hw,"
                        " splb, khjs, bxjs, sbjs, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
@@ -362,7 +362,7 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownSta
 RepairIssueResult RepairLineOps::issueParts(const OrderKey &key, const QString &shownState, const QString &issueDate)
 {
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     const RepairIssueResult r = StockPosting::postRepairIssue(RepairIssueRequest{key.shop, key.ywdh, issueDate});
     tx.commit();
     return r;
@@ -388,7 +388,7 @@ bool deleteAndLog(const OrderKey &key, const QString &shownState, qint64 id, con
                   const QString &nameColumn, const QString &what, const QString &kind)
 {
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     QString name;
     bool found = false;
     {
@@ -427,7 +427,7 @@ bool RepairLineOps::deletePartLine(const OrderKey &key, const QString &shownStat
     if (id == 0)
         return false; // 0 would mean every line of the order
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     const RepairReturnResult r = StockPosting::returnRepairLines(key.shop, key.ywdh, id);
     if (r.deletedParts.isEmpty())
         return false;
@@ -441,7 +441,7 @@ bool RepairLineOps::deletePartLine(const OrderKey &key, const QString &shownStat
 void RepairLineOps::voidOrder(const OrderKey &key, const QString &shownState, const QString &logText)
 {
     Transaction tx;
-    RepairOrderOps::lockHead(key, {shownState});
+    RepairOrderOps::lockHeadForChange(key, {shownState});
     RepairOrderOps::requireHeadChanged(Sql::exec(QStringLiteral("DELETE FROM WXGL001 WHERE") + kKey + QStringLiteral(" AND rk_bs = ?"),
                                                  withKey({}, key) << shownState),
                                        key);

@@ -28,6 +28,16 @@ QString OrderChangedElsewhere::messageFor(const QString &ywdh)
     return QStringLiteral("业务单号为[") + ywdh + QStringLiteral("]的维修单己在其他工作站被修改,请重新调出后再操作!");
 }
 
+ReceivedSinceSettlement::ReceivedSinceSettlement(const QString &ywdh)
+    : std::runtime_error(messageFor(ywdh).toStdString()), m_text(messageFor(ywdh))
+{
+}
+
+QString ReceivedSinceSettlement::messageFor(const QString &ywdh)
+{
+    return QStringLiteral("业务单号为[") + ywdh + QStringLiteral("]的维修单结算后己有收款,不能重新结算!");
+}
+
 RepairOrder::OrderTotals RepairOrderOps::loadTotals(const OrderKey &key)
 {
     QList<LabourLine> labour;
@@ -72,10 +82,28 @@ QString RepairOrderOps::lockHead(const OrderKey &key, const QStringList &expecte
                           [&](const QString &) { throw OrderChangedElsewhere(key.ywdh); });
 }
 
+void RepairOrderOps::requireNothingReceivedSince(const OrderKey &key)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT khjs_je_yjk, khjs_je_dsjke, bxjs_je_yjk, sbjs_je_yjk FROM WXGL001") + kKey, keyValues(key));
+    if (q.next() && (q.dec(0) != q.dec(1) || !q.dec(2).isZero() || !q.dec(3).isZero()))
+        throw ReceivedSinceSettlement(key.ywdh);
+}
+
+QString RepairOrderOps::lockHeadForChange(const OrderKey &key, const QStringList &expected)
+{
+    const QString state = lockHead(key, expected);
+    // Read after the lock: a receipt another workstation posts waits for
+    // this transaction, or is seen here.
+    if (state == RepairOrder::kSettled || state == RepairOrder::kSettledOld)
+        requireNothingReceivedSince(key);
+    return state;
+}
+
 void RepairOrderOps::changeState(const OrderKey &key, const QStringList &expected, const QString &newState)
 {
     Transaction tx;
-    lockHead(key, expected);
+    lockHeadForChange(key, expected);
     QVariantList states;
     for (const QString &s : expected)
         states << s;

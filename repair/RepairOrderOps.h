@@ -40,6 +40,20 @@ private:
     QString m_text;
 };
 
+// A settled order on which money has been received since its settlement
+// (a later receipt of the customer, or any of the insurer or the warranty
+// maker) is what was billed: no write may reopen it.
+class ReceivedSinceSettlement : public std::runtime_error {
+public:
+    explicit ReceivedSinceSettlement(const QString &ywdh);
+    const QString &text() const { return m_text; }
+    // "业务单号为[number]的维修单结算后己有收款,不能重新结算!"
+    static QString messageFor(const QString &ywdh);
+
+private:
+    QString m_text;
+};
+
 namespace RepairOrderOps {
 
 // The sums of the order's labour, part and fee lines (three reads, one
@@ -57,8 +71,19 @@ QString headState(const OrderKey &key);
 // state than one of `expected`, or no head, raises OrderChangedElsewhere.
 // Every write to an order's head or lines calls it first.
 QString lockHead(const OrderKey &key, const QStringList &expected);
+// lockHead for a write that changes the order's lines or state (a line
+// added, changed or deleted, parts issued, the order voided or settled
+// again, its state changed): a settled head on which money has been
+// received since its settlement is refused with ReceivedSinceSettlement
+// before anything is written. Every line write and state change calls it.
+QString lockHeadForChange(const OrderKey &key, const QStringList &expected);
+// Inside the head lock: refuses (ReceivedSinceSettlement) an order on which
+// the customer paid more than at its settlement, or the insurer or the
+// warranty maker paid anything.
+void requireNothingReceivedSince(const OrderKey &key);
 
-// Sets rk_bs to `newState` when it is one of `expected` (lockHead first);
+// Sets rk_bs to `newState` when it is one of `expected` (lockHeadForChange
+// first);
 // otherwise (another state, or no head) raises OrderChangedElsewhere.
 void changeState(const OrderKey &key, const QStringList &expected, const QString &newState);
 

@@ -13,14 +13,16 @@
 
 using namespace RepairOrder;
 
-RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
+RepairOrderPages::RepairOrderPages(const Shape &shape, QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("RzPageControl1"));
     // Ctrl+Delete in a page grid does nothing: lines are deleted by the
     // screens' delete buttons only.
     QObject *filter = OrderScreenParts::ctrlDeleteBlocker(this);
-    auto page = [&](const QString &caption, const char *name, const QList<GridColumn> &cols) {
+    auto page = [&](const QString &caption, const char *name, QList<GridColumn> cols) {
         auto *g = new ListGrid(QLatin1String(name), this);
+        if (shape.rowNumbers)
+            cols.prepend(GridColumn::rowNumber());
         g->setColumns(cols);
         g->installEventFilter(filter);
         addTab(g, caption);
@@ -28,7 +30,7 @@ RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
     };
     const QString sum = QStringLiteral("0.00");
     m_labour = page(QStringLiteral("维修项目"), "GridEh_wxxm",
-                    {GridColumn::rowNumber(), GridColumn::text("xz_bs", "", 20),
+                    {GridColumn::text("xz_bs", "", 20),
                      GridColumn::text("xmbh", "项目编号").footer(GridFooter::count()), GridColumn::text("xmmc", "项目名称", 140),
                      GridColumn::number("bzgs", "标准工时"), GridColumn::number("bzdj", "标准单价"),
                      GridColumn::number("bzje", "标准金额").footer(GridFooter::sum(sum)), GridColumn::number("kddj", "开单单价"),
@@ -36,20 +38,21 @@ RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
                      GridColumn::number("nbdj", "内部单价"), GridColumn::number("nbje", "内部金额").footer(GridFooter::sum(sum)),
                      GridColumn::text("gz", "工种"), GridColumn::text("zxr", "主修人"), GridColumn::text("splb", "索赔类别"),
                      GridColumn::text("xmjd", "进度").hidden()});
-    m_parts = page(QStringLiteral("维修材料"), "GridEh_wxll",
-                   {GridColumn::rowNumber(), GridColumn::text("dd_bs", "", 20),
+    QList<GridColumn> partColumns{GridColumn::text("dd_bs", "", 20),
                     GridColumn::text("pjbm", "配件编码").footer(GridFooter::count()), GridColumn::text("pjmc", "配件名称", 140),
                     GridColumn::text("cx", "车型"), GridColumn::number("sl", "数量").footer(GridFooter::sum(sum)),
                     GridColumn::number("xsdj", "销售单价"), GridColumn::number("xsje", "销售金额").footer(GridFooter::sum(sum)),
                     GridColumn::text("cd", "产地"), GridColumn::text("ck", "仓库"), GridColumn::text("dw", "单位"),
                     GridColumn::text("hw", "货位"), GridColumn::text("lly", "领料员"), GridColumn::text("splb", "索赔类别"),
-                    GridColumn::text("xmjd", "状态").hidden(), GridColumn::text("cksj", "出库时间"),
-                    GridColumn::text("pjbm_dd", "开单编码"), GridColumn::text("pjmc_dd", "开单名称"),
-                    GridColumn::text("cx_dd", "开单车型"), GridColumn::text("cd_dd", "开单产地"),
-                    GridColumn::number("sl_dd", "开单数量"), GridColumn::number("xsdj_dd", "开单单价"),
-                    GridColumn::number("xsje_dd", "开单金额")});
+                    GridColumn::text("xmjd", "状态").hidden(), GridColumn::text("cksj", "出库时间")};
+    if (shape.faceColumns)
+        partColumns << GridColumn::text("pjbm_dd", "开单编码") << GridColumn::text("pjmc_dd", "开单名称")
+                    << GridColumn::text("cx_dd", "开单车型") << GridColumn::text("cd_dd", "开单产地")
+                    << GridColumn::number("sl_dd", "开单数量") << GridColumn::number("xsdj_dd", "开单单价")
+                    << GridColumn::number("xsje_dd", "开单金额");
+    m_parts = page(QStringLiteral("维修材料"), "GridEh_wxll", partColumns);
     m_fees = page(QStringLiteral("附加费用"), "GridEh_fjfy",
-                  {GridColumn::rowNumber(), GridColumn::text("fymc", "费用名称", 160).footer(GridFooter::count()),
+                  {GridColumn::text("fymc", "费用名称", 160).footer(GridFooter::count()),
                    GridColumn::number("je", "金额").footer(GridFooter::sum(sum)), GridColumn::text("splb", "索赔类别").hidden()});
 
     auto *checklist = new QWidget(this);
@@ -67,6 +70,8 @@ RepairOrderPages::RepairOrderPages(QWidget *parent) : QTabWidget(parent)
     }
     addTab(checklist, QStringLiteral("随车附件"));
 
+    if (!shape.notesPage)
+        return;
     auto *notes = new QWidget(this);
     auto *nl = new QVBoxLayout(notes);
     m_khcs = new QPlainTextEdit(notes);
@@ -105,8 +110,10 @@ void RepairOrderPages::load(const OrderKey &key, bool fromArchive)
         e->setText(notes.checklist.value(e->objectName()));
         e->setEnabled(false);
     }
-    m_khcs->setPlainText(notes.complaint);
-    m_gzzd->setPlainText(notes.diagnosis);
+    if (m_khcs) {
+        m_khcs->setPlainText(notes.complaint);
+        m_gzzd->setPlainText(notes.diagnosis);
+    }
 }
 
 void RepairOrderPages::reloadLines(Page page)
@@ -128,8 +135,10 @@ void RepairOrderPages::clear()
     m_fees->close();
     for (QLineEdit *e : m_checks)
         e->clear();
-    m_khcs->clear();
-    m_gzzd->clear();
+    if (m_khcs) {
+        m_khcs->clear();
+        m_gzzd->clear();
+    }
 }
 
 QString RepairOrderPages::mark(const QString &key) const
@@ -140,5 +149,5 @@ QString RepairOrderPages::mark(const QString &key) const
     return {};
 }
 
-QString RepairOrderPages::customerStatement() const { return m_khcs->toPlainText(); }
-QString RepairOrderPages::diagnosis() const { return m_gzzd->toPlainText(); }
+QString RepairOrderPages::customerStatement() const { return m_khcs ? m_khcs->toPlainText() : QString(); }
+QString RepairOrderPages::diagnosis() const { return m_gzzd ? m_gzzd->toPlainText() : QString(); }

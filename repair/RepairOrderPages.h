@@ -1,7 +1,8 @@
 #pragma once
 // The pages of one repair order as the order screens and queries show it,
 // read only: labour lines, part lines, fee lines, the accessory checklist
-// and the reception notes (customer statement, diagnosis). The completion
+// and (unless the shape leaves it out) the reception notes (customer
+// statement, diagnosis). The completion
 // screen, the settled-order query and the order detail viewer embed it.
 //
 //   auto *pages = new RepairOrderPages(this);
@@ -25,7 +26,19 @@ class RepairOrderPages : public QTabWidget {
 public:
     enum Page { LabourPage = 0, PartsPage = 1, FeesPage = 2, ChecklistPage = 3, NotesPage = 4 };
 
-    explicit RepairOrderPages(QWidget *parent = nullptr);
+    // What the embedding screen shows besides the lines themselves: a row
+    // number column on the line pages, the face (开单) columns on the parts
+    // page and the reception-notes page. The completion screen shows none
+    // of them; the queries and the detail viewer show all.
+    struct Shape {
+        bool rowNumbers = true;
+        bool faceColumns = true;
+        bool notesPage = true;
+    };
+    static Shape completionShape() { return Shape{false, false, false}; }
+
+    explicit RepairOrderPages(QWidget *parent = nullptr) : RepairOrderPages(Shape{}, parent) {}
+    RepairOrderPages(const Shape &shape, QWidget *parent);
 
     // Shows the order's lines, checklist and reception notes (four reads
     // plus one for the notes). Raises DbError.
@@ -54,5 +67,5 @@ private:
     bool m_archive = false;
     ListGrid *m_labour, *m_parts, *m_fees;
     QList<QLineEdit *> m_checks;
-    QPlainTextEdit *m_khcs, *m_gzzd;
+    QPlainTextEdit *m_khcs = nullptr, *m_gzzd = nullptr;
 };

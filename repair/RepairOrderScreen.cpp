@@ -117,6 +117,10 @@ void RepairOrderScreen::build(const QList<QList<OrderButton>> &toolbar)
     OrderScreenParts::addPageKeys(this, RzPageControl1, 3);
     auto *nav = KeyNavigator::install(this, button(m_family.defaultButton));
     nav->setCloseOnEscape(false);
+    // The hot keys (Ctrl+A a new vehicle, Home and End on the quick order)
+    // work from the plate box and every other box, as on the sales and
+    // purchase screens.
+    LetWindowKeysWin(this);
     clearSheet();
 
     if (m_session.openFirst(kPlateLabel))

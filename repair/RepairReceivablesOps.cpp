@@ -224,6 +224,8 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
     QString cases;
     QVariantList values;
     QVariantList changed;
+    QStringList partTuples;
+    QVariantList partValues; // ywdh, part of each order that receives anything
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Decimal part = result.allocation.received.at(i);
         if (part.isZero())
@@ -231,6 +233,8 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
         cases += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC)");
         values << rows.at(i).id << (rows.at(i).received + part).toVariant();
         changed << rows.at(i).id;
+        partTuples << QStringLiteral("(?, ?, ?, ?, CAST(? AS NUMERIC))");
+        partValues << rows.at(i).ywdh << part.toVariant();
     }
     if (!changed.isEmpty()) {
         const SqlCondition where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
@@ -268,6 +272,19 @@ ReceivablePaymentResult RepairReceivablesOps::pay(const ReceivablePayment &p, co
          p.method, p.payee, p.date.toString(QStringLiteral("yyyy-MM-dd")), remark, login.ShopCode,
          login.OperatorCode, login.OperatorName},
         conn);
+    // What each order took of the receipt, by share: the cash journal counts
+    // a staged order's settlement as what its customer paid less these.
+    if (!changed.isEmpty()) {
+        const QString shareCode = p.share == ReceivableShare::Insurer    ? QStringLiteral("BX")
+                                  : p.share == ReceivableShare::Warranty ? QStringLiteral("SB")
+                                                                         : QStringLiteral("KH");
+        QVariantList v;
+        for (qsizetype i = 0; i < partValues.size(); i += 2)
+            v << result.receiptId << login.ShopCode << partValues.at(i) << shareCode << partValues.at(i + 1);
+        Sql::exec(QStringLiteral("INSERT INTO tarn_receipt_part (receipt_id, SOFT_ZFDMC, ywdh, share, je) VALUES ")
+                      + partTuples.join(QStringLiteral(", ")),
+                  v, conn);
+    }
     t.commit();
     result.outcome = ReceivablePaymentResult::Outcome::Paid;
     return result;

@@ -8,6 +8,7 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,20 +58,45 @@ RepairStation::RepairStation(const QString &state, const HeadFields &fields, QWi
     connect(m_refresh, &QPushButton::clicked, this, [this] { RunAction([this] { refresh(); }); });
     connect(m_list, &ListGrid::currentRowChanged, this, [this] { showHead(); });
 
+    // The head panel, three fields a row. A field without a caption shares
+    // the cell of the field before it (the customer's code and name under
+    // "客户名称:"). The clerk box zdy is a disabled list holding the
+    // operator.
     auto *panel = new QGridLayout;
     root->addLayout(panel, 1);
-    int i = 0;
+    QList<std::pair<QString, QList<QWidget *>>> cells; // caption and its boxes
     for (auto [name, caption] : fields) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        m_head.insert(QLatin1String(name), e);
-        panel->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
-        panel->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        ++i;
+        QWidget *box;
+        if (qstrcmp(name, "zdy") == 0) {
+            m_zdy = new QComboBox(this);
+            m_zdy->setObjectName(QStringLiteral("zdy"));
+            m_zdy->addItem(LoginContext().OperatorName);
+            m_zdy->setEnabled(false);
+            box = m_zdy;
+        } else {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QLatin1String(name));
+            e->setReadOnly(true);
+            m_head.insert(QLatin1String(name), e);
+            box = e;
+        }
+        if (!*caption && !cells.isEmpty())
+            cells.last().second << box;
+        else
+            cells.append({QString::fromUtf8(caption), {box}});
     }
-    m_head.value(QStringLiteral("zdy"))->setEnabled(false);
-    m_head.value(QStringLiteral("zdy"))->setText(LoginContext().OperatorName);
+    for (int i = 0; i < cells.size(); ++i) {
+        const auto &[caption, boxes] = cells.at(i);
+        panel->addWidget(new QLabel(caption, this), i / 3, (i % 3) * 2);
+        if (boxes.size() == 1) {
+            panel->addWidget(boxes.first(), i / 3, (i % 3) * 2 + 1);
+            continue;
+        }
+        auto *cell = new QHBoxLayout;
+        for (int b = 0; b < boxes.size(); ++b)
+            cell->addWidget(boxes.at(b), b == 0 ? 1 : 2);
+        panel->addLayout(cell, i / 3, (i % 3) * 2 + 1);
+    }
 }
 
 void RepairStation::openAll()
@@ -152,8 +178,7 @@ void RepairStation::search(QLineEdit *box)
 void RepairStation::clearHead()
 {
     for (auto it = m_head.cbegin(); it != m_head.cend(); ++it)
-        if (it.key() != QLatin1String("zdy"))
-            it.value()->clear();
+        it.value()->clear();
 }
 
 void RepairStation::showHead()
@@ -161,8 +186,6 @@ void RepairStation::showHead()
     clearHead();
     if (hasOrder()) {
         for (auto it = m_head.cbegin(); it != m_head.cend(); ++it) {
-            if (it.key() == QLatin1String("zdy"))
-                continue;
             if (it.key() == QLatin1String("jcrq"))
                 it.value()->setText(field(QStringLiteral("jcrq")) + QStringLiteral(" ") + field(QStringLiteral("jcsj")));
             else

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class ListGrid;
+class QComboBox;
 class QLineEdit;
 
 class RepairStation : public QWidget {
@@ -81,6 +82,7 @@ private:
     QPushButton *m_refresh;
     ListGrid *m_list;
     QHash<QString, QLineEdit *> m_head;
+    QComboBox *m_zdy = nullptr;
 };
 
 // A button of a station screen: object name, caption, key (or nullptr) and

@@ -23,6 +23,14 @@ SettledOrderPrint::HeadValues SettledOrderPrint::loadHead(const OrderKey &key, b
     return RepairOrderReads::head(key, fromArchive);
 }
 
+SettledOrderPrint::HeadValues SettledOrderPrint::completionHead(const OrderKey &key, const StagedSettlement &s)
+{
+    HeadValues head = loadHead(key, false);
+    for (const auto &[column, value] : StagedOrderOps::settlementColumns(s))
+        head.insert(column, value);
+    return head;
+}
+
 QString SettledOrderPrint::discountText(const QString &text)
 {
     const QString t = text.trimmed();
@@ -47,8 +55,28 @@ QString SettledOrderPrint::percentText(const QString &text)
     return s + QStringLiteral("%");
 }
 
-Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, bool face, Use use)
+SettledOrderPrint::HeadValues SettledOrderPrint::withDerivedFigures(HeadValues h)
 {
+    auto d = [&](const char *column) { return Decimal::fromVariant(h.value(QLatin1String(column))); };
+    // What the database derives from the stored figures, derived here too,
+    // so that figures laid over the stored ones print consistently.
+    h.insert(QStringLiteral("khjs_je_true"), d("khjs_je").toVariant());
+    h.insert(QStringLiteral("wx_jsje_true"), (d("khjs_je") + d("bxjs_je") + d("sbjs_je")).toVariant());
+    h.insert(QStringLiteral("wx_jsje_yjk"), (d("khjs_je_yjk") + d("bxjs_je_yjk") + d("sbjs_je_yjk")).toVariant());
+    // The staged settlement keeps its face total in wx_jsje_dd_true and
+    // what it received in khjs_je_yjk; the quick one in wx_jsje_dd and
+    // khjs_je_dsjke, which the forms print.
+    if (h.value(QStringLiteral("wx_bs")).toString() == kStaged) {
+        h.insert(QStringLiteral("wx_jsje_dd"), h.value(QStringLiteral("wx_jsje_dd_true")));
+        h.insert(QStringLiteral("khjs_je_dsjke"), h.value(QStringLiteral("khjs_je_yjk")));
+    }
+    return h;
+}
+
+Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &stored, bool face, Use use,
+                                     const OrderTotals *sums)
+{
+    const HeadValues h = withDerivedFigures(stored);
     auto s = [&](const char *column) { return h.value(QLatin1String(column)).toString(); };
     auto v = [&](const char *column) { return h.value(QLatin1String(column)); };
     const QVariantList keyValues{key.shop, key.ywdh};
@@ -141,9 +169,17 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
         foot1.setParameter(QStringLiteral("fkfs"), s("fkfs"));
         foot1.setParameter(QStringLiteral("se"), yuan(v("wx_se")));
         foot1.setParameter(QStringLiteral("yhje"), yuan(v("khjs_je_yh")));
-        for (const char *name : {"ysje", "ssje", "bcjk"})
+        for (const char *name : {"ysje", "ssje"})
             foot1.setParameter(QLatin1String(name), yuan(v("wx_jsje")));
         foot1.setParameter(QStringLiteral("ssdx"), words(v("wx_jsje")));
+        // A receipt says what was received, and who owes what.
+        foot1.setParameter(QStringLiteral("bcjk"), yuan(v("khjs_je_yjk")));
+        foot1.setParameter(QStringLiteral("khje"), yuan(v("khjs_je_true")));
+        foot1.setParameter(QStringLiteral("bxje"), yuan(v("bxjs_je")));
+        foot1.setParameter(QStringLiteral("sbje"), yuan(v("sbjs_je")));
+        foot1.setParameter(QStringLiteral("je_js_kh"), yuan(v("khjs_je_true")));
+        foot1.setParameter(QStringLiteral("je_js_kh_bc"), yuan(v("khjs_je_yjk")));
+        foot1.setParameter(QStringLiteral("je_js_kh_bx_sb"), yuan(v("wx_jsje_true")));
         main.setSubReport(QStringLiteral("SubWxHead1"), head1);
         main.setSubReport(QStringLiteral("SubWxHead2"), head2);
         main.setSubReport(QStringLiteral("SubWxFoot1"), foot1);
@@ -156,10 +192,22 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
         Report foot1(QStringLiteral("jsd_foot1.grf"));
         foot1.setParameter(QStringLiteral("fkfs"), s("fkfs"));
         foot1.setParameter(QStringLiteral("fplx"), s("fplx"));
-        foot1.setParameter(QStringLiteral("bcjk"), yuan(v("wx_jsje_yjk")));
-        foot1.setParameter(QStringLiteral("je_js_kh"), yuan(v("khjs_je_true")));
-        foot1.setParameter(QStringLiteral("je_js_kh_bc"), yuan(v("khjs_je_dsjke")));
-        if (face) {
+        if (face && use == Use::Completion) {
+            // The completion's face form: the dialog's 总金额 and the face
+            // shares of labour and parts; nothing of the payment.
+            foot1.setParameter(QStringLiteral("ysje"), yuan(v("wx_jsje_dd_true")));
+            foot1.setParameter(QStringLiteral("ssje"), yuan(v("wx_jsje_dd_true")));
+            foot1.setParameter(QStringLiteral("ssdx"), words(v("wx_jsje_dd_true")));
+            const RepairSettlement::PrintedShares shares = RepairSettlement::printedShares(sums ? *sums : RepairOrderOps::loadTotals(key), true);
+            foot1.setParameter(QStringLiteral("khje"), yuan(shares.customer.toVariant()));
+            foot1.setParameter(QStringLiteral("bxje"), yuan(shares.insurer.toVariant()));
+            foot1.setParameter(QStringLiteral("sbje"), yuan(shares.warranty.toVariant()));
+            foot1.setControlVisible(QStringLiteral("StaticBox7"), false);
+            foot1.setControlVisible(QStringLiteral("StaticBox19"), false);
+        } else if (face) {
+            foot1.setParameter(QStringLiteral("bcjk"), yuan(v("wx_jsje_yjk")));
+            foot1.setParameter(QStringLiteral("je_js_kh"), yuan(v("khjs_je_true")));
+            foot1.setParameter(QStringLiteral("je_js_kh_bc"), yuan(v("khjs_je_dsjke")));
             foot1.setParameter(QStringLiteral("yhje"), yuan(v("wx_yhje_dd")));
             foot1.setParameter(QStringLiteral("se"), yuan(v("wx_se_dd")));
             foot1.setParameter(QStringLiteral("ysje"), yuan(v("wx_jsje_dd")));
@@ -172,6 +220,9 @@ Report SettledOrderPrint::settlement(const OrderKey &key, const HeadValues &h, b
             foot1.setControlVisible(QStringLiteral("StaticBox7"), false);
             foot1.setControlVisible(QStringLiteral("StaticBox19"), false);
         } else {
+            foot1.setParameter(QStringLiteral("bcjk"), yuan(v("wx_jsje_yjk")));
+            foot1.setParameter(QStringLiteral("je_js_kh"), yuan(v("khjs_je_true")));
+            foot1.setParameter(QStringLiteral("je_js_kh_bc"), yuan(v("khjs_je_dsjke")));
             foot1.setParameter(QStringLiteral("yhje"), yuan(v("khjs_je_yh")));
             foot1.setParameter(QStringLiteral("se"), yuan(v("wx_se")));
             foot1.setParameter(QStringLiteral("ysje"), yuan(v("wx_je")));

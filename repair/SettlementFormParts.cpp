@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -60,6 +61,20 @@ QPlainTextEdit *SettlementFormParts::addNote(QWidget *dialog, QFormLayout *form,
     e->setObjectName(QStringLiteral("bz"));
     form->addRow(QString::fromUtf8(caption), e);
     return e;
+}
+
+SettlementFormParts::Columns SettlementFormParts::addColumns(QWidget *dialog, int count)
+{
+    Columns c{new QVBoxLayout(dialog), {}, {}};
+    auto *row = new QHBoxLayout;
+    c.root->addLayout(row);
+    for (int i = 0; i < count; ++i) {
+        c.column << new QVBoxLayout;
+        c.form << new QFormLayout;
+        c.column.last()->addLayout(c.form.last());
+        row->addLayout(c.column.last());
+    }
+    return c;
 }
 
 SettlementFormParts::ClaimBoxes SettlementFormParts::addClaimGroups(QWidget *dialog, QVBoxLayout *root)

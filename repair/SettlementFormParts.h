@@ -4,6 +4,7 @@
 // settlement date and note, the insurer and warranty maker groups with their
 // lists, the payment way's flag and the refusal of an empty payment way.
 
+#include <QList>
 #include <QString>
 
 class CurrencyEdit;
@@ -27,6 +28,16 @@ QComboBox *addList(QWidget *dialog, QFormLayout *form, const char *name, const c
 // The settlement date jsrq and the note bz as rows of `form`.
 QDateEdit *addDate(QWidget *dialog, QFormLayout *form, const char *caption);
 QPlainTextEdit *addNote(QWidget *dialog, QFormLayout *form, const char *caption);
+
+// Side-by-side columns, so a settlement dialog stays low on a 1366x768
+// desktop: `dialog`'s root layout (what follows goes below the columns) and
+// the columns, left to right, each with its form on top.
+struct Columns {
+    QVBoxLayout *root;
+    QList<QVBoxLayout *> column;
+    QList<QFormLayout *> form;
+};
+Columns addColumns(QWidget *dialog, int count);
 
 struct ClaimBoxes {
     QComboBox *bxgs, *spy, *sbcs;

@@ -8,6 +8,7 @@
 // posting (RepairLineOps::issueParts), in the same transaction as the state.
 
 #include "repair/RepairOrderOps.h"
+#include "repair/RepairSettlement.h"
 #include "stock/StockPosting.h"
 #include "toolkit/ListSource.h"
 
@@ -26,41 +27,15 @@ struct MechanicFilter {
     QString xm, gh, wxbz;
 };
 
-// A discount typed in tenths ("9" is 90 %): empty (or only points) means no
-// discount; a text that is not a number (a lone "-") is refused.
-struct DiscountText {
-    bool valid = true;
-    std::optional<Decimal> factor; // d / 10 when there is a discount
-    static DiscountText read(const QString &text);
-};
-
-// What the staged settlement computes from: the customer's shares, the
-// typed discounts, the chosen rates (nullopt when none is chosen) and the
-// tax base parameter wxslxmsz.
-struct StagedInputs {
-    Decimal labour, parts, fees; // 工时费, 材料费, 附加费
-    QString labourDiscount, partsDiscount, feesDiscount, overallDiscount;
-    std::optional<Decimal> labourRate, partsRate, taxRate;
-    QString taxBase;
-    Decimal writtenOff; // 核销金额
-};
-struct StagedAmounts {
-    bool ok = true;
-    QString badField; // the discount box that does not read as a number
-    Decimal labourDue, partsDue, feesDue; // 应收工时费, 应收材料费, 应收附加费
-    Decimal sum;                           // 应收合计 wx_je
-    Decimal total;                         // 应收总金额 wx_jsje
-    Decimal due;                           // 结算金额 khjs_je = total - written off
-};
-
-// What the staged settlement writes into the head besides the order sums.
+// What the staged settlement writes into the head besides the figures it
+// computes: the texts of the dialog, the terms it computed with (the typed
+// discounts, the chosen rates as shown, the amount written off) with the
+// order's sums it read, and what it showed.
 struct StagedSettlement {
     QString fkfs, fplx, zph, jsrq, skr, bz, bxgs, sbcs, spy;
-    QString labourDiscount, labourRate, partsDiscount, partsRate, feesDiscount, overallDiscount, taxRate; // as shown
-    Decimal labour, parts, fees;  // the customer's shares
-    StagedAmounts amounts;
-    Decimal writtenOff, receivedNow;
-    Decimal insurer, warranty;    // 保险金额, 三包金额
+    StagedInputs inputs;  // the terms and the sums the dialog computed from
+    StagedAmounts shown;  // the figures the dialog showed
+    Decimal receivedNow;  // 本次收款, as typed
 };
 
 namespace StagedOrderOps {
@@ -90,20 +65,19 @@ int assignMechanicToAll(const OrderKey &key, const QString &shownState, const Me
 // to "4", together.
 RepairIssueResult issueAndPass(const OrderKey &key, const QString &issueDate);
 
-// The amount chain of the staged settlement, as exact decimals (no rounding).
-StagedAmounts computeStaged(const StagedInputs &in);
-// The tax base of wxslxmsz: which of the three amounts the tax applies to.
-Decimal taxBaseAmount(const QString &taxBase, const Decimal &labour, const Decimal &parts, const Decimal &fees);
-
 // The head columns the staged settlement writes besides the state and the
-// time, by name: the settlement form prints the same figures before they
-// are stored.
-QList<std::pair<QString, QVariant>> settlementColumns(const StagedSettlement &s, const RepairOrder::OrderTotals &t);
-
-// The staged settlement: the parts not yet issued posted with the
-// settlement date, then the head from "4" to "5" with the settlement columns,
-// in one transaction. Refused (std::invalid_argument) when an amount did not
-// compute (a discount that is not a number) or the payment method is empty.
-void settle(const OrderKey &key, const StagedSettlement &s, const RepairOrder::OrderTotals &t);
+// time, by name, from the settlement's terms, its figures (`s.shown`) and
+// the order's sums (`s.inputs.totals`): the settlement form prints the same
+// figures before they are stored.
+QList<std::pair<QString, QVariant>> settlementColumns(const StagedSettlement &s);
+// The staged settlement, in one transaction: the head locked in "4", the
+// order's sums read from its lines and the figures computed from them with
+// the settlement's terms; when they differ from what the dialog showed
+// (`s.inputs.totals`, `s.shown`: another workstation changed a line since)
+// refused with DocumentChangedElsewhere and nothing written. Then the parts
+// not yet issued posted with the settlement date and the head from "4" to
+// "5" with the settlement columns. Refused (std::invalid_argument) when a
+// discount or a rate is no number or the payment method is empty.
+void settle(const OrderKey &key, const StagedSettlement &s);
 
 } // namespace StagedOrderOps

@@ -56,7 +56,7 @@ const RepairStationFamily &completionFamily()
 
 TForm_wxgl_jsd::TForm_wxgl_jsd(QWidget *parent) : RepairStationScreen(completionFamily(), parent)
 {
-    m_pages = new RepairOrderPages(this);
+    m_pages = new RepairOrderPages(RepairOrderPages::completionShape(), this);
     root()->addWidget(m_pages, 1);
 
     addTools<TForm_wxgl_jsd>(this, {
@@ -148,30 +148,26 @@ void TForm_wxgl_jsd::openSettlement()
         return;
     TForm_wxgl_kxkd_js dlg(this);
     StagedSettlementActions actions;
-    actions.settle = [this](const StagedSettlement &s, const OrderTotals &totals) { return settle(s, totals); };
-    actions.print = [this](bool face, const QList<std::pair<QString, QVariant>> &figures) {
-        printSettlement(face, figures);
-    };
+    actions.settle = [this](const StagedSettlement &s) { return settle(s); };
+    actions.print = [this](bool face, const StagedSettlement &s) { printSettlement(face, s); };
     actions.settled = [this] { afterSettlement(); };
     dlg.setOrder(std::move(actions), t, m_station->field(QStringLiteral("bxgs")), m_station->field(QStringLiteral("sbcs")));
     Seams::execModal(&dlg);
 }
 
-bool TForm_wxgl_jsd::settle(const StagedSettlement &s, const OrderTotals &t)
+bool TForm_wxgl_jsd::settle(const StagedSettlement &s)
 {
-    return RunAction([&] { StagedOrderOps::settle(m_station->order(), s, t); });
+    return RunAction([&] { StagedOrderOps::settle(m_station->order(), s); });
 }
 
-void TForm_wxgl_jsd::printSettlement(bool face, const QList<std::pair<QString, QVariant>> &figures)
+void TForm_wxgl_jsd::printSettlement(bool face, const StagedSettlement &s)
 {
     if (!m_station->hasOrder())
         return;
     RunAction([&] {
         const OrderKey key = m_station->order();
-        SettledOrderPrint::HeadValues head = SettledOrderPrint::loadHead(key, false);
-        for (const auto &[column, value] : figures)
-            head.insert(column, value);
-        ReportPrinter::output(SettledOrderPrint::settlement(key, head, face, SettledOrderPrint::Use::Completion));
+        ReportPrinter::output(SettledOrderPrint::settlement(key, SettledOrderPrint::completionHead(key, s), face,
+                                                           SettledOrderPrint::Use::Completion, &s.inputs.totals));
     });
 }
 

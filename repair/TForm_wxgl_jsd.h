@@ -29,8 +29,8 @@ public:
     // Handed to the settlement dialog: settle (false when refused or failed,
     // the user told), print the settlement form (`face` the 大单 form) with
     // `figures` in place of the stored columns, and leave the settled order.
-    bool settle(const StagedSettlement &s, const RepairOrder::OrderTotals &t);
-    void printSettlement(bool face, const QList<std::pair<QString, QVariant>> &figures);
+    bool settle(const StagedSettlement &s);
+    void printSettlement(bool face, const StagedSettlement &s);
     void afterSettlement();
 
     // RepairOrderView

@@ -232,6 +232,10 @@ void TForm_wxgl_kxkd::addUrgent()
 
 void TForm_wxgl_kxkd::issueParts()
 {
+    // Nothing to issue on an empty part list: the date is not asked.
+    const ListGrid *parts = grid(RepairLineTable::Parts);
+    if (!parts->isOpen() || parts->isEmpty())
+        return;
     TForm_wxgl_cksj dlg(this);
     dlg.setOrder(this);
     Seams::execModal(&dlg);
@@ -256,11 +260,12 @@ void TForm_wxgl_kxkd::openSettlement()
 
 bool TForm_wxgl_kxkd::settle(const QuickSettlement &s)
 {
-    // A refusal (money received since the first settlement, the order
-    // changed elsewhere) or a database error is shown and nothing stays.
+    // A refusal (money received since the first settlement, the order or
+    // its lines changed elsewhere since the dialog computed) or a database
+    // error is shown and nothing stays. The settlement computes what it
+    // stores from the lines itself.
     return RunAction([&] {
-        m_totals = RepairOrderOps::loadTotals(repairOrder());
-        QuickOrderOps::settle(repairOrder(), m_state, head(), s, m_totals);
+        QuickOrderOps::settle(repairOrder(), m_state, head(), s);
         m_state = kSettled;
     });
 }

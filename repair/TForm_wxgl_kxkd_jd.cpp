@@ -45,7 +45,7 @@ TForm_wxgl_kxkd_jd::TForm_wxgl_kxkd_jd(QWidget *parent) : QDialog(parent)
     g->addWidget(R_js, 1, 5);
     const OrderScreenParts::RecallList r = OrderScreenParts::makeRecallList(
         this,
-        {GridColumn::text("cphm", "车牌号码", 90).colored(Qt::red, true).footer(GridFooter::count()),
+        {GridColumn::text("cphm", "车牌号码", 90).colored(Qt::red, true).footer(GridFooter::count().colored(Qt::red, true)),
          GridColumn::text("khmc", "客户名称", 140), GridColumn::text("khbh", "客户代码"), GridColumn::text("ywdh", "业务单号", 120),
          GridColumn::text("sgdh", "手工单号"), GridColumn::text("jcrq", "进厂日期"), GridColumn::text("jsrq", "结算日期"),
          GridColumn::text("jcr", "接车员")},

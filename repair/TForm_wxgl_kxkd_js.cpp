@@ -6,6 +6,7 @@
 #include "core/common/Seams.h"
 #include "repair/SettlementFormParts.h"
 #include "repair/SettlementLists.h"
+#include "repair/StagedOrderOps.h"
 #include "toolkit/ButtonRoute.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/GridHelpers.h"
@@ -34,13 +35,6 @@ QValidator *discountValidator(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9-]*(\\.[0-9]*)?$")), parent);
 }
 
-std::optional<Decimal> rateOf(const QComboBox *box)
-{
-    if (box->currentIndex() < 0 || box->currentText().trimmed().isEmpty())
-        return std::nullopt;
-    return Decimal::fromString(box->currentText().trimmed());
-}
-
 QString shownRate(const QComboBox *box) { return box->currentIndex() >= 0 ? box->currentText() : QString(); }
 
 } // namespace
@@ -54,9 +48,13 @@ TForm_wxgl_kxkd_js::TForm_wxgl_kxkd_js(QWidget *parent) : QDialog(parent)
 
 void TForm_wxgl_kxkd_js::build()
 {
-    auto *root = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    root->addLayout(form);
+    // Three columns, so the dialog fits a 1366x768 desktop with every
+    // button in reach: the order's amounts (faces, labour, parts), the fees
+    // and totals with the insurer's and the warranty maker's shares, and
+    // the customer's settlement.
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *middle = columns.column[1], *right = columns.column[2];
+    QFormLayout *form = columns.form[0], *totals = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         CurrencyEdit *e = SettlementFormParts::addAmount(this, f, name, caption, editable);
         m_amount.insert(QLatin1String(name), e);
@@ -85,17 +83,17 @@ void TForm_wxgl_kxkd_js::build()
     wxll_zk = discount("wxll_zk", form);
     wxll_sl = list("wxll_sl", "管理费率:", form);
     amount("wxll_jsje", "应收材料费:", false, form);
-    amount("fjfy_je", "附加费:", false, form);
-    fjfy_zk = discount("fjfy_zk", form);
-    amount("fjfy_jsje", "应收附加费:", false, form);
-    amount("wx_je", "应收合计:", false, form);
-    wx_zk = discount("wx_zk", form);
-    wx_sl = list("wx_sl", "整单税率:", form);
-    amount("wx_jsje", "应收总金额:", false, form);
+    amount("fjfy_je", "附加费:", false, totals);
+    fjfy_zk = discount("fjfy_zk", totals);
+    amount("fjfy_jsje", "应收附加费:", false, totals);
+    amount("wx_je", "应收合计:", false, totals);
+    wx_zk = discount("wx_zk", totals);
+    wx_sl = list("wx_sl", "整单税率:", totals);
+    amount("wx_jsje", "应收总金额:", false, totals);
 
     auto *customer = new QGroupBox(QStringLiteral("客户结算"), this);
     auto *cf = new QFormLayout(customer);
-    root->addWidget(customer);
+    right->addWidget(customer);
     amount("khjs_je_ys", "应收金额:", false, cf);
     amount("khjs_je_yh", "核销金额:", true, cf);
     amount("khjs_je", "结算金额:", false, cf);
@@ -109,7 +107,8 @@ void TForm_wxgl_kxkd_js::build()
     skr = list("skr", "收款人:", cf);
     bz = SettlementFormParts::addNote(this, cf, "备  注:");
 
-    m_claims = SettlementFormParts::addClaimGroups(this, root);
+    m_claims = SettlementFormParts::addClaimGroups(this, middle);
+    middle->addStretch();
     m_amount.insert(QStringLiteral("bxjs_je"), m_claims.bxjs_je);
     m_amount.insert(QStringLiteral("sbjs_je"), m_claims.sbjs_je);
 
@@ -120,7 +119,8 @@ void TForm_wxgl_kxkd_js::build()
     auto *ticks = new QHBoxLayout;
     ticks->addWidget(C_jsd_print);
     ticks->addWidget(C_jsd_print_dd);
-    root->addLayout(ticks);
+    right->addLayout(ticks);
+    right->addStretch();
     QPushButton *settle = MakeButton(this, QStringLiteral("Btn_1"), QStringLiteral("出厂结算[F1]"));
     QPushButton *print = MakeButton(this, QStringLiteral("RzBitBtn1"), QStringLiteral("打印结算单"));
     QPushButton *cancel = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("取消结算[Esc]"));
@@ -156,17 +156,18 @@ void TForm_wxgl_kxkd_js::setOrder(StagedSettlementActions actions, const OrderTo
 {
     m_actions = std::move(actions);
     m_totals = t;
+    const SettlementShares shares = RepairSettlement::sharesOf(t);
     auto set = [this](const char *n, const Decimal &d) { m_amount.value(QLatin1String(n))->setValue(d); };
     set("wx_je_dd", t.faceTotal());
     set("wxxm_bzje_dd", t.LF);
     set("wxll_xsje_dd", t.PF);
     set("fjfy_jsje_dd", t.FT);
-    set("wxxm_bzje", t.LT - (t.LB + t.LS));
-    set("wxll_xsje", t.PT - (t.PB + t.PS));
-    set("fjfy_je", t.FT - (t.FB + t.FS));
-    set("wx_je", t.LT - (t.LB + t.LS) + t.PT - (t.PB + t.PS) + t.FT - (t.FB + t.FS));
-    set("bxjs_je", t.LB + t.PB + t.FB);
-    set("sbjs_je", t.LS + t.PS + t.FS);
+    set("wxxm_bzje", shares.labour);
+    set("wxll_xsje", shares.parts);
+    set("fjfy_je", shares.fees);
+    set("wx_je", shares.customer());
+    set("bxjs_je", shares.insurer);
+    set("sbjs_je", shares.warranty);
     m_claims.bxgs->setEditText(insurer);
     m_claims.sbcs->setEditText(maker);
 }
@@ -194,18 +195,21 @@ void TForm_wxgl_kxkd_js::showEvent(QShowEvent *event)
     m_amount.value(QStringLiteral("khjs_je_bc"))->setFocus();
 }
 
-void TForm_wxgl_kxkd_js::compute()
+StagedInputs TForm_wxgl_kxkd_js::inputs() const
 {
     StagedInputs in;
-    in.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
-    in.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
-    in.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
+    in.totals = m_totals;
     in.labourDiscount = wxxm_zk->text(), in.partsDiscount = wxll_zk->text(), in.feesDiscount = fjfy_zk->text();
     in.overallDiscount = wx_zk->text();
-    in.labourRate = rateOf(wxxm_sl), in.partsRate = rateOf(wxll_sl), in.taxRate = rateOf(wx_sl);
+    in.labourRate = shownRate(wxxm_sl), in.partsRate = shownRate(wxll_sl), in.taxRate = shownRate(wx_sl);
     in.taxBase = SystemParameters().wxslxmsz;
     in.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
-    const StagedAmounts a = StagedOrderOps::computeStaged(in);
+    return in;
+}
+
+void TForm_wxgl_kxkd_js::compute()
+{
+    const StagedAmounts a = RepairSettlement::staged(inputs());
     if (!a.ok) {
         // The amounts keep their values until the text reads as a number;
         // settling is refused meanwhile.
@@ -229,9 +233,23 @@ void TForm_wxgl_kxkd_js::compute()
 
 void TForm_wxgl_kxkd_js::applyPaymentRule()
 {
-    m_amount.value(QStringLiteral("khjs_je_bc"))
-        ->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.total - m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero()
-                                                        : Decimal());
+    const Decimal due = m_amounts.total - m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    m_amount.value(QStringLiteral("khjs_je_bc"))->setValue(RepairSettlement::receivedNow(m_paymentFlag == QLatin1String("1"), due));
+}
+
+QWidget *TForm_wxgl_kxkd_js::boxOf(SettlementField field) const
+{
+    switch (field) {
+    case SettlementField::LabourDiscount: return wxxm_zk;
+    case SettlementField::PartsDiscount: return wxll_zk;
+    case SettlementField::FeesDiscount: return fjfy_zk;
+    case SettlementField::OverallDiscount: return wx_zk;
+    case SettlementField::LabourRate: return wxxm_sl;
+    case SettlementField::PartsRate: return wxll_sl;
+    case SettlementField::TaxRate: return wx_sl;
+    case SettlementField::None: break;
+    }
+    return nullptr;
 }
 
 StagedSettlement TForm_wxgl_kxkd_js::values() const
@@ -242,17 +260,9 @@ StagedSettlement TForm_wxgl_kxkd_js::values() const
     s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.bxgs = m_claims.bxgs->currentText(),
     s.sbcs = m_claims.sbcs->currentText();
     s.spy = m_claims.spy->currentText();
-    s.labourDiscount = wxxm_zk->text(), s.labourRate = shownRate(wxxm_sl);
-    s.partsDiscount = wxll_zk->text(), s.partsRate = shownRate(wxll_sl);
-    s.feesDiscount = fjfy_zk->text(), s.overallDiscount = wx_zk->text(), s.taxRate = shownRate(wx_sl);
-    s.labour = m_amount.value(QStringLiteral("wxxm_bzje"))->valueOrZero();
-    s.parts = m_amount.value(QStringLiteral("wxll_xsje"))->valueOrZero();
-    s.fees = m_amount.value(QStringLiteral("fjfy_je"))->valueOrZero();
-    s.amounts = m_amounts;
-    s.writtenOff = m_amount.value(QStringLiteral("khjs_je_yh"))->valueOrZero();
+    s.inputs = inputs();
+    s.shown = m_amounts;
     s.receivedNow = m_amount.value(QStringLiteral("khjs_je_bc"))->valueOrZero();
-    s.insurer = m_amount.value(QStringLiteral("bxjs_je"))->valueOrZero();
-    s.warranty = m_amount.value(QStringLiteral("sbjs_je"))->valueOrZero();
     return s;
 }
 
@@ -263,14 +273,16 @@ void TForm_wxgl_kxkd_js::Btn_1Click()
     compute();
     if (!m_amounts.ok) {
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再结算!"));
-        if (auto *box = findChild<QLineEdit *>(m_amounts.badField))
+        if (QWidget *box = boxOf(m_amounts.badField))
             box->setFocus();
         return;
     }
-    if (!m_actions.settle || !m_actions.settle(values(), m_totals))
+    const StagedSettlement s = values();
+    if (!m_actions.settle || !m_actions.settle(s))
         return;
+    // The form prints the figures stored, which are the dialog's.
     if (C_jsd_print->isChecked() && m_actions.print)
-        m_actions.print(false, {});
+        m_actions.print(false, s);
     if (m_actions.settled)
         m_actions.settled();
     accept();
@@ -285,5 +297,5 @@ void TForm_wxgl_kxkd_js::RzBitBtn1Click()
         ShowMessageBox(QStringLiteral("[折扣]不是有效的数字,请更正后再打印!"));
         return;
     }
-    m_actions.print(!C_jsd_print->isChecked(), StagedOrderOps::settlementColumns(values(), m_totals));
+    m_actions.print(!C_jsd_print->isChecked(), values());
 }

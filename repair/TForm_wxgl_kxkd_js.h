@@ -29,10 +29,10 @@ class QPushButton;
 // What the settlement dialog does with the order its opener shows.
 struct StagedSettlementActions {
     // Settles; false when refused or failed (the user was told).
-    std::function<bool(const StagedSettlement &s, const RepairOrder::OrderTotals &t)> settle;
-    // Prints the settlement form (`face` the 大单 form) with `figures` in
-    // place of the stored columns.
-    std::function<void(bool face, const QList<std::pair<QString, QVariant>> &figures)> print;
+    std::function<bool(const StagedSettlement &s)> settle;
+    // Prints the settlement form (`face` the 大单 form) with the figures of
+    // `s` (its settlement columns and sums) in place of the stored ones.
+    std::function<void(bool face, const StagedSettlement &s)> print;
     // After settling: the opener leaves the settled order.
     std::function<void()> settled;
 };
@@ -47,7 +47,8 @@ public:
     void setOrder(StagedSettlementActions actions, const RepairOrder::OrderTotals &t, const QString &bxgs,
                   const QString &sbcs);
     const StagedAmounts &amounts() const { return m_amounts; }
-    // What settling would write, from the boxes.
+    // What settling would write, from the boxes: the terms with the sums the
+    // dialog computed from, and the figures it shows.
     StagedSettlement values() const;
 
     void Btn_1Click();     // 出厂结算[F1]
@@ -58,8 +59,10 @@ protected:
 
 private:
     void build();
+    StagedInputs inputs() const;
     void compute();
     void applyPaymentRule();
+    QWidget *boxOf(SettlementField field) const;
 
     StagedSettlementActions m_actions;
     RepairOrder::OrderTotals m_totals;

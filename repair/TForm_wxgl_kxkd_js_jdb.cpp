@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent)
@@ -33,9 +34,12 @@ TForm_wxgl_kxkd_js_jdb::TForm_wxgl_kxkd_js_jdb(QWidget *parent) : QDialog(parent
 
 void TForm_wxgl_kxkd_js_jdb::build()
 {
-    auto *root = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    root->addLayout(form);
+    // Three columns, so the dialog stays low on a 1366x768 desktop: the
+    // amounts, the payment, the insurer's and the warranty maker's shares.
+    // The face group shows below them and adds only height.
+    const SettlementFormParts::Columns columns = SettlementFormParts::addColumns(this, 3);
+    QVBoxLayout *root = columns.root, *claims = columns.column[2];
+    QFormLayout *form = columns.form[0], *payment = columns.form[1];
     auto amount = [&](const char *name, const char *caption, bool editable, QFormLayout *f) {
         return SettlementFormParts::addAmount(this, f, name, caption, editable);
     };
@@ -51,13 +55,14 @@ void TForm_wxgl_kxkd_js_jdb::build()
     wx_hxje = amount("wx_hxje", "优惠金额:", true, form);
     wx_jsje = amount("wx_jsje", "结算金额:", false, form);
     wx_bcsk = amount("wx_bcsk", "本次收款:", true, form);
-    fkfs = list("fkfs", "付款方式:", true, form);
-    fplx = list("fplx", "发票类型:", true, form);
-    jsrq = SettlementFormParts::addDate(this, form, "结算日期:");
-    skr = list("skr", "收 款 人:", true, form);
-    bz = SettlementFormParts::addNote(this, form, "备    注:");
+    fkfs = list("fkfs", "付款方式:", true, payment);
+    fplx = list("fplx", "发票类型:", true, payment);
+    jsrq = SettlementFormParts::addDate(this, payment, "结算日期:");
+    skr = list("skr", "收 款 人:", true, payment);
+    bz = SettlementFormParts::addNote(this, payment, "备    注:");
     bz->setTabChangesFocus(true);
-    m_claims = SettlementFormParts::addClaimGroups(this, root);
+    m_claims = SettlementFormParts::addClaimGroups(this, claims);
+    claims->addStretch();
     auto *ticks = new QHBoxLayout;
     C_jsd_print = new QCheckBox(QStringLiteral("打印单据"), this);
     C_jsd_print->setObjectName(QStringLiteral("C_jsd_print"));
@@ -101,6 +106,13 @@ void TForm_wxgl_kxkd_js_jdb::build()
     });
     connect(C_dd, &QCheckBox::toggled, this, [this](bool on) {
         GroupBox_dd->setVisible(on);
+        // Taller or lower by the face group, never wider.
+        layout()->activate();
+        resize(width(), qMax(minimumSizeHint().height(), sizeHint().height()));
+        // Grown below the screen's edge: moved up so its buttons stay in reach.
+        const QRect area = screen()->availableGeometry();
+        if (frameGeometry().bottom() > area.bottom())
+            move(x(), qMax(area.top(), area.bottom() + 1 - frameGeometry().height()));
         (on ? static_cast<QWidget *>(wx_yhje_dd) : wx_bcsk)->setFocus();
     });
     KeyNavigator::install(this, Btn_cx);
@@ -137,10 +149,8 @@ void TForm_wxgl_kxkd_js_jdb::showEvent(QShowEvent *event)
     wx_bcsk->setFocus();
 }
 
-void TForm_wxgl_kxkd_js_jdb::compute()
+SettlementInputs TForm_wxgl_kxkd_js_jdb::inputs() const
 {
-    if (!m_order)
-        return;
     SettlementInputs in;
     in.totals = m_order->totals();
     in.taxBase = SystemParameters().wxslxmsz;
@@ -150,7 +160,14 @@ void TForm_wxgl_kxkd_js_jdb::compute()
     in.hxje = wx_hxje->valueOrZero();
     in.yhje_dd = wx_yhje_dd->valueOrZero();
     in.paidNow = m_paymentFlag == QLatin1String("1");
-    m_amounts = QuickOrderOps::computeSettlement(in);
+    return in;
+}
+
+void TForm_wxgl_kxkd_js_jdb::compute()
+{
+    if (!m_order)
+        return;
+    m_amounts = RepairSettlement::quick(inputs());
     const SettlementAmounts &a = m_amounts;
     wx_gsf->setValue(a.gsf), wx_clf->setValue(a.clf), wx_fjf->setValue(a.fjf), wx_ysje->setValue(a.ysje);
     m_claims.bxjs_je->setValue(a.bxjs), m_claims.sbjs_je->setValue(a.sbjs);
@@ -160,25 +177,27 @@ void TForm_wxgl_kxkd_js_jdb::compute()
 
 void TForm_wxgl_kxkd_js_jdb::applyPaymentRule()
 {
-    wx_bcsk->setValue(m_paymentFlag == QLatin1String("1") ? m_amounts.jsje : Decimal());
+    m_amounts.bcsk = RepairSettlement::receivedNow(m_paymentFlag == QLatin1String("1"), m_amounts.jsje);
+    wx_bcsk->setValue(m_amounts.bcsk);
 }
 
 void TForm_wxgl_kxkd_js_jdb::faceTrue()
 {
-    const Decimal t = QuickOrderOps::faceReceived(wx_jsje_dd->valueOrZero(), wx_yhje_dd->valueOrZero(),
-                                                  SystemParameters().wx_num_bs == QLatin1String("0"));
-    m_amounts.jsje_dd_true = t;
-    wx_jsje_dd_true->setValue(t);
+    m_amounts.jsje_dd_true = RepairSettlement::faceReceived(m_amounts.jsje_dd, wx_yhje_dd->valueOrZero(),
+                                                            SystemParameters().wx_num_bs == QLatin1String("0"));
+    wx_jsje_dd_true->setValue(m_amounts.jsje_dd_true);
 }
 
 QuickSettlement TForm_wxgl_kxkd_js_jdb::values(bool face) const
 {
-    QuickSettlement s = QuickOrderOps::settlementOf(m_amounts);
+    QuickSettlement s;
     s.fkfs = fkfs->currentText().trimmed(), s.fplx = fplx->currentText(), s.jsrq = jsrq->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.skr = skr->currentText(), s.bz = bz->toPlainText(), s.spy = m_claims.spy->currentText();
     s.bxgs = m_claims.bxgs->currentText(), s.sbcs = m_claims.sbcs->currentText();
     s.rate = wx_sl->currentIndex() >= 0 ? wx_sl->currentText() : QString();
-    s.se = wx_se->valueOrZero(), s.hxje = wx_hxje->valueOrZero(), s.bcsk = wx_bcsk->valueOrZero(), s.yhje_dd = wx_yhje_dd->valueOrZero();
+    s.inputs = inputs();
+    s.shown = m_amounts;
+    s.se = wx_se->valueOrZero(), s.bcsk = wx_bcsk->valueOrZero();
     s.face = face;
     return s;
 }
@@ -200,9 +219,10 @@ void TForm_wxgl_kxkd_js_jdb::settle(bool face)
     const OrderKey key = m_order->repairOrder();
     if (!m_order->settle(s))
         return;
-    // The settlement is stored; the form prints from the stored lines.
+    // The settlement is stored with the figures it shows; the form prints
+    // them, and the lines as stored.
     if (face || C_jsd_print->isChecked()) {
-        QuickOrderPrint::SettlementPrint p{key, head, m_order->totals(), s, m_amounts.bxjs, m_amounts.sbjs};
+        QuickOrderPrint::SettlementPrint p{key, head, s};
         RunAction([&] { QuickOrderPrint::output(QuickOrderPrint::settlement(p)); });
     }
     m_order->afterSettlement();

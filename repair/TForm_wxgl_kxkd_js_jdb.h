@@ -38,6 +38,7 @@ protected:
 
 private:
     void build();
+    SettlementInputs inputs() const;
     void compute();
     void applyPaymentRule();
     void faceTrue();

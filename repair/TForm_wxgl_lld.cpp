@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace RepairOrder;
@@ -105,12 +106,19 @@ void TForm_wxgl_lld::showParts()
 
 void TForm_wxgl_lld::updateCount()
 {
+    // The total quantity is counted in "个" while the lines share one unit;
+    // litres and pieces do not add up to either, so lines of several units
+    // show the total without a unit.
     int count = 0;
     Decimal total;
+    QSet<QString> units;
     if (GridEh_wxll->isOpen())
-        for (int r = 0; r < GridEh_wxll->rowCount(); ++r, ++count)
+        for (int r = 0; r < GridEh_wxll->rowCount(); ++r, ++count) {
             total = total + GridEh_wxll->listModel()->dec(r, QStringLiteral("sl"));
-    L_ll->setText(QStringLiteral("记录数: %1 条    总数量: %2 个").arg(count).arg(total.toString()));
+            units.insert(GridEh_wxll->listModel()->text(r, QStringLiteral("dw")).trimmed());
+        }
+    const QString unit = units.size() > 1 ? QString() : QStringLiteral(" 个");
+    L_ll->setText(QStringLiteral("记录数: %1 条    总数量: %2%3").arg(count).arg(total.toString(), unit));
 }
 
 void TForm_wxgl_lld::print()

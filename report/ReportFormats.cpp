@@ -1,6 +1,7 @@
 #include "report/ReportFormats.h"
 #include "report/ReportError.h"
 #include "core/common/AmountWords.h"
+#include "toolkit/NumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,46 +17,6 @@ ReportFormats::AmountInWordsFn &wordsFn()
 }
 
 bool isDigitPlaceholder(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
-bool isCoreChar(QChar c) { return isDigitPlaceholder(c) || c == QLatin1Char(',') || c == QLatin1Char('.'); }
-
-// The parts of a number format: literal text before and after the digits,
-// grouping, and the least and most digits written.
-struct NumberPattern {
-    QString prefix, suffix;
-    bool grouping = false;
-    int minInteger = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-};
-
-NumberPattern parseNumberPattern(const QString &f)
-{
-    NumberPattern p;
-    int first = -1, last = -1;
-    for (int i = 0; i < f.size(); ++i) {
-        if (isDigitPlaceholder(f[i])) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    while (first > 0 && isCoreChar(f[first - 1]))
-        --first;
-    while (last + 1 < f.size() && isCoreChar(f[last + 1]))
-        ++last;
-    p.prefix = f.left(first);
-    p.suffix = f.mid(last + 1);
-    const QString core = f.mid(first, last - first + 1);
-    p.grouping = core.contains(QLatin1Char(','));
-    const int dot = core.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? core : core.left(dot);
-    const QString fracPart = dot < 0 ? QString() : core.mid(dot + 1);
-    p.minInteger = int(intPart.count(QLatin1Char('0')));
-    p.minDecimals = int(fracPart.count(QLatin1Char('0')));
-    p.maxDecimals = p.minDecimals + int(fracPart.count(QLatin1Char('#')));
-    return p;
-}
-
 bool hasDateLetter(const QString &f)
 {
     static const QString letters = QStringLiteral("yMdhHmsz");
@@ -154,32 +115,10 @@ QString ReportFormats::check(const QString &format)
 
 QString ReportFormats::formatNumber(const Decimal &value, const QString &format)
 {
-    const NumberPattern p = parseNumberPattern(format);
-    const Decimal r = value.rounded(std::min(p.maxDecimals, Decimal::kScale));
-    const bool negative = r.isNegative();
-    const QString digits = (negative ? -r : r).toString(std::min(p.maxDecimals, Decimal::kScale));
-    const int dot = digits.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? digits : digits.left(dot);
-    QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
-    while (frac.size() < p.maxDecimals)
-        frac += QLatin1Char('0');
-    while (frac.size() > p.minDecimals && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    if (whole == QLatin1String("0") && p.minInteger == 0)
-        whole.clear();
-    while (whole.size() < p.minInteger)
-        whole.prepend(QLatin1Char('0'));
-    if (p.grouping) {
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(','));
-    }
-    QString out = p.prefix + whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    out += p.suffix;
-    if (negative)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    // The one number format of the program: reports write an amount as the
+    // screens' grids and labels do (sections for negative and zero values
+    // included).
+    return FormatNumber(value, format);
 }
 
 QString ReportFormats::apply(const QVariant &value, const QString &format)

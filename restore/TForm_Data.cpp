@@ -95,9 +95,13 @@ void TForm_Data::But_1Click()
 {
     // The program writes its backups as "<database>_<time>.bak" into the
     // data folder's BackUp: the dialog starts there and shows those files.
+    // On a fresh installation the folder is made first, since a dialog
+    // asked to open a folder that does not exist types its name into the
+    // file name box; where it cannot be made the dialog opens in the data folder.
     Restore::Seams::FileRequest request;
     request.caption = QStringLiteral("选择还原数据库文件");
-    request.directory = QDir(m_settings.dataFolder).filePath(QStringLiteral("BackUp"));
+    const QDir data(m_settings.dataFolder);
+    request.directory = data.mkpath(QStringLiteral("BackUp")) ? data.filePath(QStringLiteral("BackUp")) : data.path();
     request.filter = QStringLiteral("备份文件 (*.bak);;所有文件 (*)");
     const QString path = Restore::Seams::chooseFile(this, request);
     if (path.isEmpty() || !QFileInfo(path).isFile())

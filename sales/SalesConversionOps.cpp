@@ -68,7 +68,7 @@ void finish(const SalesDocumentRef &doc, QuotationHead &h, const QString &from)
     h.orderState = SalesStates::next(SalesStates::Action::LineChange, from);
     if (Sql::exec(QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ywdh_bj = ?, bj_bs = ?, khmc = ?, khmc_jm = ?, khmc_wbjm = ?,"
                                  " khdm = ?, lxr = ?, lxdh = ?, fkfs = ?, fkfs_bs = ?, fplx = ?, sl = ?,"
-                                 " zjje = (SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)"
+                                 " zjje = (SELECT ROUND(COALESCE(SUM(xsje), 0), 4) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)"
                                  " WHERE SOFT_ZFDMC = ? AND ywdh = ? AND rk_bs = ?"),
                   {h.orderState, h.number, h.conversionState, h.khmc, h.khmc_jm, h.khmc_wbjm, h.khdm, h.lxr, h.lxdh, h.fkfs,
                    h.fkfs_bs, h.fplx, h.taxRate.toVariant(), doc.shop, doc.number, doc.shop, doc.number, from},

@@ -56,6 +56,7 @@ const SalesDialogKind *SalesDialogKind::of(const SalesFamily &family)
         k.dueCaption = QStringLiteral("应付金额:");
         k.receivedCaption = QStringLiteral("本次付款:");
         k.recallsDone = false;
+        k.parkedChoice = QStringLiteral("暂存");
         return k;
     }();
     for (const SalesDialogKind *k : {&order, &quotation, &transfer, &returnIn})

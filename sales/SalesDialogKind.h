@@ -30,6 +30,7 @@ struct SalesDialogKind {
     QString dueCaption = QStringLiteral("应收金额:");
     QString receivedCaption = QStringLiteral("本次收款:");
     bool recallsDone = true;
+    QString parkedChoice = QStringLiteral("己暂存"); // caption of the radio button of parked documents
 
     // The member's dialogs; nullptr for a family member without them.
     static const SalesDialogKind *of(const SalesFamily &family);

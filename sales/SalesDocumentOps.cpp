@@ -108,7 +108,7 @@ QString writeHead(const SalesDocumentRef &doc, const SalesHead &head, SalesState
     QVariantList v{to};
     v << headValues(head) << doc.shop << doc.number;
     QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
-                + QStringLiteral(", zjje = (SELECT COALESCE(SUM(xsje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+                + QStringLiteral(", zjje = (SELECT ROUND(COALESCE(SUM(xsje), 0), 4) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
     if (!time.isNull()) {
         sql += QStringLiteral(", ywsj = ?");
         v << time;
@@ -503,8 +503,14 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
     }
     Transaction tx(doc.conn);
     const QString from = lockHead(doc, expected);
+    // The totals come from the lines as they are now; a line another desk
+    // added, changed or deleted since the dialog read them refuses the
+    // settlement before anything moves.
+    const HeadLock::Head lines{HeadLock::Table::XSGL001, doc.shop, doc.number, doc.conn};
+    const Decimal total = HeadLock::linesSum(QStringLiteral("XSGL002"), QStringLiteral("xsje"), lines);
+    HeadLock::requireShown(s.total, total);
     if (kind->takesPayment && kind->refusesOverpay
-        && s.received > s.total - s.discount + s.freight - receivedElsewhere(doc))
+        && s.received > total - s.discount + s.freight - receivedElsewhere(doc))
         throw DbError(overpayText());
 
     if (!s.forApproval) {
@@ -529,21 +535,21 @@ QString SalesDocumentOps::settle(const SalesDocumentRef &doc, const SalesFamily 
     const QString to = SalesStates::next(s.forApproval ? SalesStates::Action::SettleForApproval
                                                        : SalesStates::Action::Settle,
                                          from);
+    // on a return ck_dd names the target store: no face values
+    const Decimal printed = HeadLock::linesSum(QStringLiteral("XSGL002"),
+                                               family.stock == SalesFamily::StockEffect::In
+                                                   ? QStringLiteral("xsje")
+                                                   : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"),
+                                               lines);
     QVariantList v{to};
     v << headValues(head);
-    v << s.total.toVariant() << s.discount.toVariant() << s.freight.toVariant() << t(s.time) << doc.operatorCode
-      << doc.operatorName << doc.shop << doc.number;
+    v << total.toVariant() << s.discount.toVariant() << s.freight.toVariant() << t(s.time) << doc.operatorCode
+      << doc.operatorName << printed.toVariant();
     QString sql = QStringLiteral("UPDATE XSGL001 SET rk_bs = ?, ") + kHeadSet
-                + QStringLiteral(", zjje = ?, yhje = ?, yfyf = ?, ywsj = ?, sys_Code = ?, sys_Name = ?,"
-                                 " zjje_dd = (SELECT COALESCE(SUM(")
-                + (family.stock == SalesFamily::StockEffect::In
-                       // on a return ck_dd names the target store: no face values
-                       ? QStringLiteral("xsje")
-                       : QStringLiteral("CASE WHEN ck_dd = '1' THEN xsje_dd ELSE xsje END"))
-                + QStringLiteral("), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
+                + QStringLiteral(", zjje = ?, yhje = ?, yfyf = ?, ywsj = ?, sys_Code = ?, sys_Name = ?, zjje_dd = ?");
     if (kind->writesCost) {
-        sql += QStringLiteral(", jhje = (SELECT COALESCE(SUM(jhje), 0) FROM XSGL002 WHERE SOFT_ZFDMC = ? AND ywdh = ?)");
-        v << doc.shop << doc.number;
+        sql += QStringLiteral(", jhje = ?");
+        v << HeadLock::linesSum(QStringLiteral("XSGL002"), QStringLiteral("jhje"), lines).toVariant();
     }
     if (kind->takesPayment) {
         sql += QStringLiteral(", yisje = ROUND(COALESCE(yisje, 0) - COALESCE(dsjke, 0) + CAST(? AS NUMERIC), 4),"

@@ -70,7 +70,7 @@ struct SalesReprintHead {
 
 // What a settlement dialog hands over.
 struct SalesSettlement {
-    Decimal total;     // zjje as shown
+    Decimal total;     // zjje as the dialog showed it (the sum of the lines' xsje)
     Decimal discount;  // yhje
     Decimal freight;   // yfyf
     Decimal received;  // bcsk: received at this settlement
@@ -175,9 +175,12 @@ LineCheck priceCheck(const Decimal &price, const Decimal &cost, const QString &c
 // the screen saw; done at once, a sales order or transfer posts its stock
 // (StockPosting::postSalesIssue: only sl - sl_1 of each line moves) and a
 // quotation marks its lines; the customer is registered (PR_KHGL001_XS);
-// the head takes the settlement values, its printed total zjje_dd and (not
-// on quotations) its cost total jhje, in both branches; every line gets the
-// tax rate. Amounts received: yisje = yisje - dsjke + received (receipts
+// the head takes the settlement values and its totals computed from the
+// lines under the lock, rounded to four places: zjje, the printed total
+// zjje_dd and (not on quotations) the cost total jhje, in both branches;
+// every line gets the tax rate. A total other than the one the dialog showed
+// (another desk changed a line since) is refused with
+// HeadLock::changedText() before anything is written. Amounts received: yisje = yisje - dsjke + received (receipts
 // booked since the last settlement stay), dsjke = received; refused with
 // overpayText() when the family refuses more than is still open.
 // Quotations take no payment: yisje, dsjke, hxje untouched, no repayment.

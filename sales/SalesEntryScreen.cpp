@@ -20,6 +20,7 @@
 #include "sales/TForm_xsgl_xsd_pjcx.h"
 #include "stock/CostPassword.h"
 #include "toolkit/Export.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 #include "toolkit/ListGrid.h"
@@ -76,7 +77,7 @@ void SalesEntryScreen::build()
     ywrq = date("ywrq");
     khmc = makePartyBox();
     But_add = MakeButton(this, QStringLiteral("But_add"), QStringLiteral("+"));
-    But_add->setToolTip(QStringLiteral("新增客户档案[Ctrl+A]"));
+    But_add->setToolTip(QStringLiteral("快捷键:Ctrl+A"));
     fkfs = combo("fkfs", false);
     fplx = combo("fplx", false);
     zdy = edit("zdy");
@@ -90,6 +91,12 @@ void SalesEntryScreen::build()
     bz = edit("bz");
     thyy = combo("thyy", true);
     thyy->setVisible(m_kind.fromSoldLines);
+    // The boxes keep the width of what they hold (a long customer name, the
+    // whole number) however many boxes share the row.
+    KeepWidthFor(khmc, BoxSample::partyName);
+    KeepWidthFor(ywdh, BoxSample::documentNumber);
+    KeepWidthFor(zdy, BoxSample::person);
+    KeepWidthFor(bz, BoxSample::remark);
     auto *headBox = new QGridLayout;
     QList<QPair<QString, QWidget *>> heads = {
         {QStringLiteral("客户名称:"), khmc}, {QString(), But_add},           {QStringLiteral("付款方式:"), fkfs},
@@ -310,7 +317,7 @@ void SalesEntryScreen::build()
 
 void SalesEntryScreen::buildKeys()
 {
-    // Keys that run a button run it only while it is enabled.
+    // Keys that run a button run it only while it is enabled and shown.
     const QList<QPair<QKeySequence, QPushButton *>> buttonKeys = {
         {QKeySequence(Qt::Key_F1), Btn_kd},
         {QKeySequence(Qt::Key_Insert), Btn_1},

@@ -31,7 +31,7 @@ SalesRecallDialog::SalesRecallDialog(SalesEntryScreen *screen, QWidget *parent)
 {
     const QString party = QStringLiteral("客户名称:"), partyField = QStringLiteral("khmc");
     RecallPageSpec recall = RecallPageSpec::named(party, partyField, QString(), QStringLiteral("GridEh_zc"));
-    recall.choices = {{QStringLiteral("R_zc"), QStringLiteral("己暂存")},
+    recall.choices = {{QStringLiteral("R_zc"), m_kind.parkedChoice},
                       {QStringLiteral("R_ck"), m_kind.doneChoice},
                       {QStringLiteral("R_wsh"), QStringLiteral("未审核")}};
     recall.buttons = {{QStringLiteral("Btn_save"), QStringLiteral("查询[F1]"), [this] { queryRecall(); }}};

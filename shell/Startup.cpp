@@ -75,7 +75,7 @@ void Startup::connectServices()
             // A missed beat is made up by the next one.
         }
     });
-    beat->start(ProgramSession::kTimeoutSeconds * 1000 / 4);
+    beat->start(ProgramSession::kBeatSeconds * 1000);
 
     // Yes to the exit question backs the current database up first, with a
     // progress window on long backups.

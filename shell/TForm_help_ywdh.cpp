@@ -13,6 +13,7 @@
 #include "toolkit/TASPageControl.h"
 #include "toolkit/myImage1.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -131,6 +132,56 @@ const QList<QPair<QString, QStringList>> &TForm_help_ywdh::buttonPages()
     return pages;
 }
 
+namespace {
+// The guide stays on top of its main window, so it steps back while any
+// modal window is shown (a screen, a dialog, a message box such as the exit
+// question) and comes back when the last one is gone. A guide its user hid
+// stays hidden.
+class ModalStepAside : public QObject {
+public:
+    explicit ModalStepAside(QWidget *guide) : QObject(guide), m_guide(guide) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if ((ev->type() != QEvent::Show && ev->type() != QEvent::Hide) || !obj->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(obj);
+        if (!covers(w))
+            return false;
+        if (ev->type() == QEvent::Show) {
+            if (m_guide->isVisible()) {
+                m_guide->hide();
+                m_stepped = true;
+            }
+        } else if (m_stepped) {
+            // The window leaves the modal list after its hide event: look once it has.
+            QMetaObject::invokeMethod(this, [this] { comeBack(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // A modal window other than the guide and the window it belongs to
+    // (the main window runs modally itself).
+    bool covers(const QWidget *w) const
+    {
+        return w != m_guide && w->isWindow() && w->windowModality() != Qt::NonModal && !w->isAncestorOf(m_guide);
+    }
+    void comeBack()
+    {
+        if (!m_stepped)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && covers(w))
+                return;
+        }
+        m_stepped = false;
+        m_guide->show();
+    }
+    QWidget *m_guide;
+    bool m_stepped = false;
+};
+} // namespace
+
 TForm_help_ywdh::TForm_help_ywdh(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TForm_help_ywdh"));
@@ -198,6 +249,7 @@ TForm_help_ywdh::TForm_help_ywdh(QWidget *parent) : QWidget(parent)
         w->installEventFilter(this);
 
     GuideRefresh::setHandler([this] { count_fresh(); });
+    new ModalStepAside(this);
 }
 
 TForm_help_ywdh::~TForm_help_ywdh() { GuideRefresh::setHandler({}); }

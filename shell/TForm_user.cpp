@@ -5,8 +5,10 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/data/DbError.h"
+#include "toolkit/ButtonRoute.h"
 #include "toolkit/KeyNavigator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,6 +18,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// Enter (or the keypad's Enter) in the password box logs in, through the
+// button, instead of moving on to the next control.
+class EnterLogsIn : public QObject {
+public:
+    EnterLogsIn(QWidget *box, QPushButton *login) : QObject(box), m_box(box), m_login(login)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        PressThrough(m_login);
+        return true;
+    }
+
+private:
+    QWidget *m_box;
+    QPushButton *m_login;
+};
+} // namespace
 
 TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
 {
@@ -48,6 +77,8 @@ TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setFixedWidth(360);
     KeyNavigator::install(this, Btn_dl);
+    // Installed after the navigator, so it sees the key first.
+    new EnterLogsIn(yhmm, Btn_dl);
     FormShow();
 }
 

@@ -3,9 +3,9 @@
 #include "core/common/LoginContext.h"
 #include "core/common/QtTranslations.h"
 #include "toolkit/InputLimits.h"
+#include "toolkit/ProgramFont.h"
 
 #include <QApplication>
-#include <QFont>
 
 #include <sys/stat.h>
 
@@ -19,9 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("TARN"));
     QApplication::setApplicationDisplayName(AppTitle());
     LoadQtTranslations(&app);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSize(10);
-    QApplication::setFont(font);
+    ApplyProgramFont();
     InputLimits::install();
 
     if (!Startup::prepareDatabase())

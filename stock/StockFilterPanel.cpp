@@ -9,6 +9,9 @@
 #include "toolkit/TForm_search_grid.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -172,4 +175,15 @@ bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost)
 void PrintStockList(const ListGrid *grid, const QString &title)
 {
     PrintShownList(grid, QStringLiteral("kc.grf"), title, QStringLiteral("kc_title"));
+}
+
+QHBoxLayout *StockFilterRow(StockFilterPanel *panel, QPushButton *query, QPushButton *clear)
+{
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(query);
+    buttons->addWidget(clear);
+    auto *row = new QHBoxLayout;
+    row->addWidget(panel, 1);
+    row->addLayout(buttons);
+    return row;
 }

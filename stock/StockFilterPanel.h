@@ -52,3 +52,9 @@ bool StockGridKey(QEvent *event, const std::function<void()> &toggleCost);
 // values (the query as last run, not a title-click sort); a non-empty
 // `title` replaces the template's kc_title.
 void PrintStockList(const ListGrid *grid, const QString &title);
+
+class QHBoxLayout;
+class QPushButton;
+// The filter row of the stock lists: the panel with its query and clear
+// buttons stacked beside it, so the row fits a 1366-pixel desktop.
+QHBoxLayout *StockFilterRow(StockFilterPanel *panel, QPushButton *query, QPushButton *clear);

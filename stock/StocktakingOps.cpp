@@ -55,6 +55,28 @@ void copyCounts(const StocktakeSheet &sheet, const QString &conn)
               {sheet.shop, sheet.number}, conn);
 }
 
+// A stock row is counted on at most one open sheet ("0" or "1"): completion
+// applies count minus the book quantity the line recorded, so two open
+// sheets counting one row would apply the difference twice. Raises DbError
+// naming the part and the other sheet when one of the rows `rows` (a
+// subquery of stock row ids, its values in `values`) is on another open
+// sheet. The caller holds the stock lock, so two desks adding the same row
+// to two sheets take turns and the second sees the first's line.
+void refuseRowsOnOtherSheet(const StocktakeSheet &sheet, const QString &rows, const QVariantList &values,
+                            const QString &text, const QString &conn)
+{
+    SqlQuery q(conn);
+    q.run(QStringLiteral("SELECT l.pjmc, l.ywdh FROM KCGL005 l"
+                         " JOIN KCGL004 h ON h.SOFT_ZFDMC = l.SOFT_ZFDMC AND h.ywdh = l.ywdh"
+                         " WHERE l.SOFT_ZFDMC = ? AND l.ywdh <> ? AND h.rk_bs IN ('0', '1') AND l.glkc_id IN (")
+              + rows + QStringLiteral(") ORDER BY l.id"),
+          QVariantList{sheet.shop, sheet.number} + values);
+    if (q.next())
+        throw DbError(text.arg(q.text(0), q.text(1)));
+}
+
+QString onOtherSheetText() { return QStringLiteral("配件[%1]已在未盘点的盘点单【%2】中，不能再加入本盘点单！"); }
+
 } // namespace
 
 SqlCondition StocktakeSearch::condition() const
@@ -115,6 +137,8 @@ AddResult addRow(const StocktakeSheet &sheet, qint64 row, const QList<CountEdit>
         tx.commit();
         return AddResult::AlreadyOnSheet;
     }
+    StockPosting::lockStock(conn);
+    refuseRowsOnOtherSheet(sheet, QStringLiteral("?"), {row}, onOtherSheetText(), conn);
     QVariantList v = stamp(sheet);
     v << row << sheet.shop;
     if (Sql::exec(QStringLiteral("INSERT INTO KCGL005 (") + kLineColumns + QStringLiteral(") SELECT ") + kLineValues
@@ -134,16 +158,19 @@ int addFound(const StocktakeSheet &sheet, const StocktakeSearch &search, const Q
     requireOpen(sheet, conn);
     writeCounts(sheet, edits, conn);
     const SqlCondition found = search.condition();
-    QVariantList v = stamp(sheet);
-    v << sheet.shop;
-    v << found.values();
-    v << sheet.shop << sheet.number;
-    const int added = Sql::exec(
-        QStringLiteral("INSERT INTO KCGL005 (") + kLineColumns + QStringLiteral(") SELECT ") + kLineValues
-            + QStringLiteral(" FROM KCGL001 WHERE SOFT_ZFDMC = ?") + (found.isEmpty() ? QString() : QStringLiteral(" AND (") + found.text() + QStringLiteral(")"))
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KCGL005 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ?"
-                             " AND l.glkc_id = KCGL001.id) ORDER BY id"),
-        v, conn);
+    // the stock rows found that are not on this sheet yet
+    const QString rows = QStringLiteral(" FROM KCGL001 WHERE SOFT_ZFDMC = ?")
+                       + (found.isEmpty() ? QString() : QStringLiteral(" AND (") + found.text() + QStringLiteral(")"))
+                       + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KCGL005 l WHERE l.SOFT_ZFDMC = ? AND l.ywdh = ?"
+                                        " AND l.glkc_id = KCGL001.id)");
+    QVariantList rowValues{sheet.shop};
+    rowValues << found.values();
+    rowValues << sheet.shop << sheet.number;
+    StockPosting::lockStock(conn);
+    refuseRowsOnOtherSheet(sheet, QStringLiteral("SELECT id") + rows, rowValues, onOtherSheetText(), conn);
+    const int added = Sql::exec(QStringLiteral("INSERT INTO KCGL005 (") + kLineColumns + QStringLiteral(") SELECT ") + kLineValues
+                                    + rows + QStringLiteral(" ORDER BY id"),
+                                stamp(sheet) + rowValues, conn);
     markTemporary(sheet, conn);
     tx.commit();
     return added;
@@ -188,6 +215,13 @@ int complete(const StocktakeSheet &sheet, const QList<CountEdit> &edits, const S
     Transaction tx(conn);
     requireOpen(sheet, conn);
     StockPosting::lockStock(conn);
+    // A row also on another open sheet (counted on two sheets before rows
+    // were kept to one) would take its difference twice: refused until it
+    // is deleted from one of them.
+    if (c.updateStock)
+        refuseRowsOnOtherSheet(sheet, QStringLiteral("SELECT glkc_id FROM KCGL005 WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                               {sheet.shop, sheet.number},
+                               QStringLiteral("配件[%1]也在未盘点的盘点单【%2】中，请先从其中一张盘点单删除！"), conn);
     writeCounts(sheet, edits, conn);
     copyCounts(sheet, conn);
     const int n = Sql::exec(

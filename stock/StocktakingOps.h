@@ -10,6 +10,9 @@
 // StockPosting::changeQuantities (the relative change of changeQuantity, one
 // statement per chunk of rows): movements posted while the count went on
 // are kept, and with nothing posted in between the row ends at the count.
+// So a stock row is on at most one open sheet ("0" or "1"): adding it to a
+// second is refused naming the sheet that holds it, and a completion that
+// updates stock refuses a row another open sheet also counts.
 
 #include "core/common/Decimal.h"
 #include "core/data/Sql.h"

@@ -81,10 +81,7 @@ TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
     tools->addWidget(m_print);
     tools->addWidget(exit);
     tools->addStretch();
-    auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(m_filters, 1);
-    filterRow->addWidget(query);
-    filterRow->addWidget(clear);
+    QHBoxLayout *filterRow = StockFilterRow(m_filters, query, clear);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(filterRow);

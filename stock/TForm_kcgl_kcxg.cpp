@@ -75,10 +75,7 @@ TForm_kcgl_kcxg::TForm_kcgl_kcxg(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {m_delete, m_tj, m_tc, m_bs, m_xls, m_print, exit})
         tools->addWidget(b);
     tools->addStretch();
-    auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(m_filters, 1);
-    filterRow->addWidget(query);
-    filterRow->addWidget(clear);
+    QHBoxLayout *filterRow = StockFilterRow(m_filters, query, clear);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(filterRow);

@@ -10,6 +10,7 @@
 #include "accounts/TForm_zwgl_rkcwsh.h"
 #include "accounts/TForm_zwgl_xscwsh.h"
 #include "core/common/LoginContext.h"
+#include "core/data/HeadLock.h"
 #include "toolkit/ListGrid.h"
 
 #include <QPushButton>
@@ -336,6 +337,33 @@ private slots:
         w.Btn_1Click();
         QCOMPARE(messages.lastText(), QString("此单据己被审核,您不能再审核!"));
         QCOMPARE(w.heads()->rowCount(), 0);
+    }
+
+    // A stale line list: another desk changed a line of the listed document
+    // since the screen read its lines. 审核 is refused and nothing is
+    // approved; after 查询 the screen shows the new lines and approves them.
+    void changedLinesAreRefusedOnTheScreen()
+    {
+        const qint64 row = stockRow("10", "10");
+        purchaseHead("RK-1");
+        const qint64 line = purchaseLine("RK-1", "10", "12");
+        TForm_zwgl_rkcwsh w;
+        w.setFilter(DocumentFilter::all());
+        w.runQuery();
+        QCOMPARE(w.lines()->rowCount(), 1);
+        {
+            Workstation other(QStringLiteral("audit_desk"), m_db->locator());
+            Sql::exec("UPDATE JHGL002 SET sl = 11 WHERE id = ?", {line}, other.name());
+        }
+        MessageSpy messages;
+        w.Btn_1Click();
+        QCOMPARE(messages.lastText(), HeadLock::changedText());
+        QCOMPARE(headState("JHGL001", "RK-1"), QString("3"));
+        QCOMPARE(stock(row), QString("10.00@10.00"));
+        w.Btn_searchClick();
+        w.Btn_1Click();
+        QCOMPARE(messages.lastText(), QString("审核成功,配件己更新库存!"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT zjje FROM JHGL001 WHERE ywdh = 'RK-1'")), Decimal(132));
     }
 
     // The sales screen asks with the returned amount and approves a sales

@@ -256,6 +256,36 @@ void resealFile(const QString &path)
 // backslashes, what looks like COPY's own marks, empty text (beside NULL).
 const QStringList kAwkwardTexts{"tab\there", "line\nend", "cr\rlf", "back\\slash", "\\N", "\\.", "", "末尾\\", "a\\tb\t\\n"};
 
+// Changes the first row of `table` in a server backup (its COPY text in the
+// file's first part of the table) with `change`, which gets the row's fields
+// and the table's columns, and seals the file again.
+void changeFirstServerRow(const QString &path, const QString &table,
+                          const std::function<QByteArray(QList<QByteArray> fields, const QStringList &columns)> &change)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open the backup file to change it");
+        SqlQuery q(db);
+        q.run("SELECT columns FROM tarn_backup_tables WHERE name = ?", {table});
+        if (!q.next())
+            qFatal("the backup has no table %s", qPrintable(table));
+        const QStringList columns = q.text(0).split('\t');
+        q.run("SELECT piece, part, data FROM tarn_backup_rows WHERE name = ? ORDER BY piece, part LIMIT 1", {table});
+        if (!q.next())
+            qFatal("the backup has no rows of %s", qPrintable(table));
+        const qint64 piece = q.integer(0), part = q.integer(1);
+        QByteArray data = q.value(2).toByteArray();
+        const qsizetype end = data.indexOf('\n');
+        data.replace(0, end, change(data.left(end).split('\t'), columns));
+        SqlQuery(db).run("UPDATE tarn_backup_rows SET data = ? WHERE piece = ? AND part = ?", {data, piece, part});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("edit");
+    resealFile(path);
+}
+
 // A backup written by the program before the checksum became the digest of
 // the file's bytes (format 1: fixture rows in BFX002 and SJWH005), copied
 // to `path`.
@@ -1047,6 +1077,66 @@ private slots:
                                 "AND (n_mod_since_analyze > 0 OR last_autoanalyze IS NOT NULL OR last_analyze IS NOT NULL)").toInt() == 1);
         }
         QCOMPARE(Sql::insertReturningId("INSERT INTO SJWH005 (ms) VALUES ('after') RETURNING id"), far + 1);
+    }
+
+    // A server backup whose rows were changed and which was sealed again
+    // with the digest of its new bytes is refused, onto either engine, with
+    // the table named (and onto SQLite the row), and the target stays as it
+    // was: a tab turned into a space (a row short of a field), a field too
+    // many, a text in a number column, bytes that are not hex.
+    void changedServerRowsAreRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("fault");
+        for (const char *target : {"sqlite", "pg"}) {
+            for (const char *fault : {"short row", "long row", "text in a number column", "bytes not in hex"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, onto %2").arg(fault, target))) << target << fault;
+        }
+    }
+    void changedServerRowsAreRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, fault);
+        if (!onPostgres())
+            QSKIP("needs the PostgreSQL server of the run");
+        FreshDatabase fdb;
+        fillFixture();
+        const QString path = BackupOps::backupPath(backupFolder(), "TARNDB_hostile_" + uid());
+        BackupOps::backupDatabase(fdb.locator(), "TARNDB", path);
+        changeFirstServerRow(path, "BFX002", [&](QList<QByteArray> fields, const QStringList &columns) {
+            if (fault == "short row") // the tab between two texts turned into a space
+                fields[1] += ' ' + fields.takeAt(2);
+            else if (fault == "long row")
+                fields << "多余";
+            else if (fault == "text in a number column")
+                fields[columns.indexOf("dj")] = "abc";
+            else
+                fields[columns.indexOf("tp")] = "\\\\xzz";
+            return fields.join('\t');
+        });
+        BackupFormat::inspect(path); // whole, as far as its digest tells
+
+        const QString tgt = locatorOn(target, "hostile");
+        fdb.alsoDrop(tgt);
+        createWithSchema(tgt);
+        Db::open(Db::kConn, tgt);
+        addUser({"留下", "pw", ""});
+        Db::open(Db::kConn, fdb.locator());
+        const auto before = dumpDatabase(tgt);
+
+        QString text;
+        try {
+            BackupFormat::restore(path, BackupOps::databaseRef(tgt));
+            QFAIL("the changed rows were restored");
+        } catch (const BackupError &e) {
+            text = e.text();
+        }
+        QVERIFY2(text.contains("BFX002"), qPrintable(text));
+        if (target == "sqlite")
+            QVERIFY2(text.contains(QStringLiteral("第 1 行")), qPrintable(text));
+        const auto after = dumpDatabase(tgt);
+        QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+        QCOMPARE(QDir(dataFolder() + "/Data").entryList({"*.restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The same awkward texts from a SQLite database onto the server: each

@@ -8,6 +8,7 @@
 #include "accounts/CashJournalOps.h"
 #include "accounts/TForm_tjbb_zjlsz.h"
 #include "core/common/LoginContext.h"
+#include "repair/RepairReceivablesOps.h"
 #include "report/ReportPrinter.h"
 #include "report/TextPrinter.h"
 #include "toolkit/DateCheckEdit.h"
@@ -91,7 +92,7 @@ private slots:
     void init()
     {
         for (const char *t : {"ZYGL005", "XSGL001", "XSGL006", "XSGL005", "JHGL001", "JHGL004", "JHGL003", "WXGL001",
-                              "WXGL021", "WXGL010", "XCMR007", "XCMR009", "XCMR010", "XCMR012"})
+                              "WXGL021", "WXGL010", "tarn_receipt_part", "XCMR007", "XCMR009", "XCMR010", "XCMR012"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(18, 0)));
     }
@@ -231,6 +232,54 @@ private slots:
         QCOMPARE(all.section("xs").sum, *Decimal::parse("300"));
         QCOMPARE(all.section("rk").sum, *Decimal::parse("75"));
         QCOMPARE(all.section("wx").sum, *Decimal::parse("100"));
+    }
+
+    // A day of repair money: a staged order settled with 500 of its 800
+    // received (the staged settlement records it in khjs_je_yjk only), a
+    // quick order settled with 370 received, a receipt of 200 for the
+    // staged order the same afternoon and one of 100 the next day, each
+    // through the receivables payment. Every yuan counts once, on the day
+    // it was taken: against totals worked out by hand.
+    void repairMoneyOfStagedQuickAndLaterReceipts()
+    {
+        Sql::exec("INSERT INTO WXGL001 (id, ywdh, wx_bs, rk_bs, jsrq, cphm, khmc, fkfs, khjs_je, khjs_je_yjk, SOFT_ZFDMC)"
+                  " VALUES (1, 'WX-001', '0', '5', '2024-07-10', '京A00001', '张三', '现金', 800, 500, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL001 (id, ywdh, wx_bs, rk_bs, jsrq, cphm, khmc, fkfs, khjs_je, khjs_je_yjk, khjs_je_dsjke,"
+                  " SOFT_ZFDMC) VALUES (2, 'WX-002', '1', '5', '2024-07-10', '京A00002', '李四', '现金', 370, 370, 370, ?)",
+                  {kShop});
+        const auto pay = [](const char *amount, const QDate &on) {
+            const ReceivableSelection sel = RepairReceivablesOps::select(ReceivableShare::Customer, {1});
+            QCOMPARE(int(sel.outcome), int(ReceivableSelection::Outcome::Ready));
+            ReceivablePayment p;
+            p.orderIds = sel.orderIds;
+            p.due = sel.due;
+            p.payer = sel.payer;
+            p.payment = *Decimal::parse(QString::fromLatin1(amount));
+            p.method = QStringLiteral("现金");
+            p.payee = QStringLiteral("店长");
+            p.date = on;
+            const ReceivablePaymentResult r = RepairReceivablesOps::pay(p);
+            QCOMPARE(int(r.outcome), int(ReceivablePaymentResult::Outcome::Paid));
+        };
+        pay("200", kToday);
+        pay("100", kToday.addDays(1));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE id = 1")), *Decimal::parse("800"));
+
+        const CashJournal today = day(kToday);
+        QStringList rows = rowsOf(today, "wx");
+        rows.sort(); // one date: the order among them is the server's
+        QCOMPARE(rows, QStringList({"2024-07-10|京A00001|现金|200.00", "2024-07-10|京A00001|现金|500.00",
+                                    "2024-07-10|京A00002|现金|370.00"}));
+        QCOMPARE(today.section("wx").sum, *Decimal::parse("1070")); // 500 + 370 + 200
+        QCOMPARE(rowsOf(day(kToday.addDays(1)), "wx"), QStringList{"2024-07-11|京A00001|现金|100.00"});
+        const CashJournal both = span(kToday, kToday.addDays(1));
+        QCOMPARE(both.section("wx").sum, *Decimal::parse("1170")); // all the money both orders took
+        QCOMPARE(both.profit(), *Decimal::parse("1170"));
+        // moved to the archive, the staged order keeps what it took at settlement
+        Sql::exec("INSERT INTO WXGL021 SELECT * FROM WXGL001 WHERE id = 1");
+        Sql::exec("DELETE FROM WXGL001 WHERE id = 1");
+        QCOMPARE(span(kToday, kToday.addDays(1)).section("wx").sum, *Decimal::parse("1170"));
     }
 
     // Card money: issues, top-ups and consumption paid without a card, of

@@ -219,6 +219,9 @@ private slots:
         QVERIFY(w.openConnection());
         w.show();
         QCOMPARE(w.windowTitle(), QString("【Orvane汽配】数据库还原工具"));
+        // A fresh installation: no backup has been written, so BackUp does not exist yet.
+        QVERIFY(QDir(dataFolder() + "/BackUp").removeRecursively());
+        QVERIFY(!QFileInfo::exists(dataFolder() + "/BackUp"));
         spy.files << "" << dataFolder() + "/no-such-file" << path;
         for (int i = 0; i < 2; ++i) {
             QTest::mouseClick(child<QPushButton>(&w, "But_1"), Qt::LeftButton);
@@ -235,6 +238,9 @@ private slots:
         const Restore::Seams::FileRequest &r = spy.fileRequests.last();
         QCOMPARE(r.caption, QString("选择还原数据库文件"));
         QCOMPARE(QDir::cleanPath(r.directory), QDir::cleanPath(InstallSettings::instance().dataFolder() + "/BackUp"));
+        // ... made first, so the dialog opens inside it instead of typing its name into the name box.
+        for (const Restore::Seams::FileRequest &each : spy.fileRequests)
+            QVERIFY2(QFileInfo(each.directory).isDir(), qPrintable(each.directory));
         QVERIFY2(r.filter.startsWith("备份文件 (*.bak)"), qPrintable(r.filter));
         QVERIFY(BackupOps::backupFileName("TARNDB", QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))).endsWith(".bak"));
     }

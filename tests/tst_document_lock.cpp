@@ -6,7 +6,9 @@
 
 #include "core/data/Db.h"
 #include "core/data/DocumentLock.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
+#include "toolkit/DocumentSession.h"
 
 #include <QMutex>
 #include <QTest>
@@ -122,6 +124,59 @@ private slots:
         const QString heldBy = Sql::scalar("SELECT session_id FROM TempTable WHERE ywdh = 'XS-1'").toString();
         QCOMPARE(heldBy, free ? ProgramSession::id() : holder);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM TempTable").toInt(), 1);
+        Clock::clearFixed();
+    }
+
+    // A holder that stopped without closing (no sign of life for more than
+    // two beats, not yet ended) is named in the refusal with the time its
+    // document frees; a living holder and an ended one are not.
+    void stoppedHolderSaysWhenItFrees_data()
+    {
+        QTest::addColumn<QString>("lastSeen");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("freesAt"); // empty: no stopped holder
+        QTest::newRow("beat fifty seconds ago") << "09:59:10" << true << "";
+        QTest::newRow("silent for seventy seconds") << "09:58:50" << true << "10:00:51";
+        QTest::newRow("silent for two minutes exactly") << "09:58:00" << true << "10:00:01";
+        QTest::newRow("ended") << "09:57:00" << false << "";
+    }
+    void stoppedHolderSaysWhenItFrees()
+    {
+        QFETCH(QString, lastSeen);
+        QFETCH(bool, refused);
+        QFETCH(QString, freesAt);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
+        Sql::exec("DELETE FROM tarn_session");
+        Sql::exec("INSERT INTO tarn_session (id, myip, last_seen) VALUES ('stopped', '10.0.0.9', ?)", {"2024-03-15 " + lastSeen});
+        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip, sj, session_id) VALUES ('WX-9', ?, '10.0.0.9', ?, 'stopped')",
+                  {kShop, "2024-03-15 09:50:00"});
+        const StoppedHolder holder = StoppedLockHolder("WX-9", kShop);
+        QCOMPARE(holder.isValid() ? holder.freesAt.toString("hh:mm:ss") : QString(), freesAt);
+        const QString text = DocumentSession::heldText("车牌号码为:", "京A12345", "WX-9", holder);
+        QVERIFY(text.startsWith("车牌号码为:京A12345\r\r业务单号为:WX-9\r\r的单据己经被用户打开,您不能再打开此单据!"));
+        QCOMPARE(text.contains("己停止运行"), !freesAt.isEmpty());
+        if (!freesAt.isEmpty())
+            QVERIFY(text.contains("将于" + freesAt + "释放"));
+        // The lock itself follows the session rule: refused until it ends.
+        QCOMPARE(PR_TempTable_Out("WX-9", kShop, "10.0.0.1"), refused ? 1 : 0);
+        Clock::clearFixed();
+    }
+
+    // Reopening a document a stopped program holds tells the user when it
+    // frees, through the document screens' session.
+    void reopeningTellsWhenItFrees()
+    {
+        addUser({"开单员", "pw", ""});
+        loginAs("开单员", "pw");
+        Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
+        Sql::exec("DELETE FROM tarn_session");
+        Sql::exec("INSERT INTO tarn_session (id, myip, last_seen) VALUES ('stopped', '10.0.0.9', '2024-03-15 09:58:30')");
+        Sql::exec("INSERT INTO TempTable (ywdh, SOFT_ZFDMC, myip, sj, session_id) VALUES ('WX-8', ?, '10.0.0.9', ?, 'stopped')",
+                  {LoginContext().ShopCode, "2024-03-15 09:50:00"});
+        MessageSpy messages;
+        DocumentSession session(DocumentNumbers::HeadTable::WXGL001, "WX");
+        QVERIFY(!session.takeOver("WX-8", "车牌号码为:", "京A12345"));
+        QVERIFY2(messages.lastText().endsWith("此单据将于10:00:31释放,届时可再打开。"), qPrintable(messages.lastText()));
         Clock::clearFixed();
     }
 

@@ -406,7 +406,7 @@ private slots:
         w.grid()->setCurrentRow(1);
         clickButton(&w, "Button4");
         QCOMPARE(msgs.texts(), QStringList({"确定要收车牌号码为 京A1 的保险费吗？", "确定要收车牌号码为 京A1 的保险费吗？"}));
-        QCOMPARE(msgs.shown.first().icon, Seams::MessageIcon::Warning);
+        QCOMPARE(msgs.shown.first().icon, Seams::MessageIcon::Question); // a question, whatever icon is named
         QCOMPARE(row(unpaid).section('|', 11), QString("己付|王出纳|2024-03-16"));
         QCOMPARE(column(w.grid(), "fkfs"), QStringList({"己付", "己付"}));
 

@@ -40,6 +40,23 @@ std::function<int(QWidget *)> typeLogin(const QString &name, const QString &pass
         return 0;
     };
 }
+
+// The login window shown and active on a fresh database with the user 张三
+// (password pw-1); messages, modal windows and the program's end scripted.
+struct ShownLogin {
+    FreshDatabase fdb;
+    bool userAdded = (addUser({"张三", "pw-1", ""}), true);
+    MessageSpy msgs;
+    ModalSpy modal;
+    QuitSpy quit;
+    TForm_user login;
+    bool show()
+    {
+        login.show();
+        QApplication::setActiveWindow(&login);
+        return QTest::qWaitForWindowActive(&login);
+    }
+};
 } // namespace
 
 class TestLogin : public QObject {
@@ -252,15 +269,10 @@ private slots:
 
     void enterMovesOnAndPressesLogin()
     {
-        FreshDatabase fdb;
-        addUser({"张三", "pw-1", ""});
-        MessageSpy msgs;
-        ModalSpy modal;
-        QuitSpy quit;
-        TForm_user login;
-        login.show();
-        QApplication::setActiveWindow(&login);
-        QVERIFY(QTest::qWaitForWindowActive(&login));
+        ShownLogin shown;
+        QVERIFY(shown.show());
+        TForm_user &login = shown.login;
+        ModalSpy &modal = shown.modal;
         auto *name = child<QComboBox>(&login, "yhmc");
         auto *pw = child<QLineEdit>(&login, "yhmm");
         name->setFocus();
@@ -275,6 +287,40 @@ private slots:
         QTest::keyClick(child<QPushButton>(&login, "Btn_dl"), Qt::Key_Return);
         QCOMPARE(modal.shown, QStringList({"TForm_main"}));
         QCOMPARE(LoginContext().OperatorName, QString("张三"));
+    }
+
+    // Enter and the keypad's Enter in the password box log in, as a click
+    // on 登录 does; a wrong password is refused the same way.
+    void enterInPasswordLogsIn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("logsIn");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-1" << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "pw-1" << true;
+        QTest::newRow("wrong password") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-2" << false;
+    }
+    void enterInPasswordLogsIn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, password);
+        QFETCH(bool, logsIn);
+        ShownLogin shown;
+        QVERIFY(shown.show());
+        TForm_user &login = shown.login;
+        child<QComboBox>(&login, "yhmc")->setEditText("张三");
+        auto *pw = child<QLineEdit>(&login, "yhmm");
+        pw->setFocus();
+        QTest::keyClicks(pw, password);
+        shown.modal.script << [](QWidget *w) { w->show(); w->close(); return 0; };
+        QTest::keyClick(pw, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown.modal.shown, logsIn ? QStringList({"TForm_main"}) : QStringList());
+        if (logsIn)
+            QCOMPARE(LoginContext().OperatorName, QString("张三"));
+        else
+            QVERIFY(!shown.msgs.shown.isEmpty()); // the refusal
     }
 
     void closingLoginEndsProgram()

@@ -455,9 +455,9 @@ private slots:
         list.FormShow();
         modal.script << saveWashItem;
         click(&list, "Btn_1");
-        // The saved-and-clear question shows the information icon.
+        // The saved-and-clear question shows the question mark.
         QCOMPARE(msgs.shown.size(), 1);
-        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Information);
+        QCOMPARE(msgs.shown.last().icon, Seams::MessageIcon::Question);
         SqlQuery q;
         q.run(QStringLiteral("SELECT xmmc_jm, xmmc_wbjm, je FROM XCMR005"));
         QVERIFY(q.next());

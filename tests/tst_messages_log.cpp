@@ -35,11 +35,15 @@ private slots:
                                      << "数据保存失败,请检查您是否输入了非法字符如:单引号 ' 等！" << Icon::Critical << false << true;
         QTest::newRow("any kind but 2 is OK") << "1" << "1" << "0" << true << "数据保存成功！" << Icon::Information << false << true;
         // Standard texts of the Yes/No box.
-        QTest::newRow("delete yes") << "1" << "1" << "2" << true << "您确定要删除此条记录吗？" << Icon::Information << true << true;
-        QTest::newRow("delete no") << "1" << "1" << "2" << false << "您确定要删除此条记录吗？" << Icon::Information << true << false;
+        // A Yes/No box asks, so it shows the question mark whatever icon was named.
+        QTest::newRow("delete yes") << "1" << "1" << "2" << true << "您确定要删除此条记录吗？" << Icon::Question << true << true;
+        QTest::newRow("delete no") << "1" << "1" << "2" << false << "您确定要删除此条记录吗？" << Icon::Question << true << false;
+        QTest::newRow("question named warning") << "删除后不能恢复，确定要删除吗？" << "2" << "2" << true
+                                                << "删除后不能恢复，确定要删除吗？" << Icon::Question << true << true;
+        QTest::newRow("question named error") << "是否继续？" << "3" << "2" << false << "是否继续？" << Icon::Question << true << false;
         QTest::newRow("delete record") << "2" << "" << "2" << true << "确认删除记录  是-删除  否-不删除" << Icon::Question << true << true;
         QTest::newRow("delete all") << "3" << "" << "2" << false << "您确认删除所有记录吗？" << Icon::Question << true << false;
-        QTest::newRow("0 asked as it is") << "0" << "1" << "2" << true << "0" << Icon::Information << true << true;
+        QTest::newRow("0 asked as it is") << "0" << "1" << "2" << true << "0" << Icon::Question << true << true;
         // Icons: anything but 1, 2, 3 is a question mark.
         QTest::newRow("icon 4") << "注意" << "4" << "1" << true << "注意" << Icon::Question << false << true;
         QTest::newRow("icon empty") << "注意" << "" << "1" << true << "注意" << Icon::Question << false << true;
@@ -47,7 +51,7 @@ private slots:
         QTest::newRow("own text") << "单号己存在！" << "1" << "1" << true << "单号己存在！" << Icon::Information << false << true;
         QTest::newRow("own question") << "是否保存？" << "" << "2" << false << "是否保存？" << Icon::Question << true << false;
         QTest::newRow("code with blank") << " 1" << "1" << "1" << true << " 1" << Icon::Information << false << true;
-        QTest::newRow("code 4 unchanged") << "4" << "1" << "2" << true << "4" << Icon::Information << true << true;
+        QTest::newRow("code 4 unchanged") << "4" << "1" << "2" << true << "4" << Icon::Question << true << true;
     }
     void messageBox()
     {

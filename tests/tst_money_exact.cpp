@@ -574,12 +574,11 @@ private slots:
         SettlementInputs in;
         in.totals = t;
         in.paidNow = true;
-        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-        QuickSettlement s = QuickOrderOps::settlementOf(a);
+        QuickSettlement s = QuickOrderOps::settlementOf(in);
         s.fkfs = QStringLiteral("现金");
         s.fplx = QStringLiteral("普通发票");
         s.jsrq = kToday.toString(QStringLiteral("yyyy-MM-dd"));
-        QuickOrderOps::settle(key, state, *QuickOrderOps::loadHead(key), s, t);
+        QuickOrderOps::settle(key, state, *QuickOrderOps::loadHead(key), s);
 
         const QString head = QStringLiteral("SELECT %1 FROM WXGL001 WHERE ywdh = 'WX-5'");
         QCOMPARE(sqlDec(head.arg("bxjs_je")), dec(insurer));

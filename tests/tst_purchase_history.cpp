@@ -6,6 +6,7 @@
 
 #include "core/data/Db.h"
 #include "purchasing/PendingPurchaseList.h"
+#include "purchasing/PurchaseDocumentOps.h"
 #include "purchasing/PurchaseHistoryOps.h"
 #include "purchasing/PurchasePrint.h"
 #include "purchasing/TForm_jhgl_dhlscx.h"
@@ -167,8 +168,9 @@ private slots:
         QCOMPARE(h.ywrq, QString("2023-05-02"));
         QCOMPARE(h.ywsj, QString("09:30:00"));
         QVERIFY(h.vat());
-        QCOMPARE(h.total(), Decimal(45)); // 50 + 0 freight - 5 written off
-        QCOMPARE(PurchaseHistoryOps::reprintHead(kShop, "RK-000", HistorySource::Both).total(), Decimal(45));
+        QCOMPARE(PurchasePrint::reprintRequest(kShop, h).total(), Decimal(45)); // 50 + 0 freight - 5 written off
+        QCOMPARE(PurchasePrint::reprintRequest(kShop, PurchaseHistoryOps::reprintHead(kShop, "RK-000", HistorySource::Both)).total(),
+                 Decimal(45));
         SqlQuery q;
         q.run(PurchaseHistoryOps::reprintLinesSql(), {kShop, "RK-000"});
         QVERIFY(q.next());
@@ -320,6 +322,54 @@ private slots:
         Sql::exec("DELETE FROM JHGL005");
     }
 
+
+    // The settlement's print and the reprint of one document agree on what
+    // is owed: lines + freight - write-off (the write-off printed as the
+    // discount above it), not the payable yfje, which leaves the write-off in.
+    void reprintOwesWhatTheSettlementPrinted()
+    {
+        Sql::exec("INSERT INTO JHGL001 (ywdh, rk_bs, gysmc, fkfs, fplx, sl, ywrq, SOFT_ZFDMC)"
+                  " VALUES ('RK-900', '1', '远方配件', '现金', '普通发票', 0, '2024-03-15', ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO JHGL002 (ywdh, pjbm, pjmc, ck, sl, jhdj, SOFT_ZFDMC) VALUES ('RK-900', 'P9', '机油', '配件库', 2, 50, ?)",
+                  {kShop});
+        PurchaseHead head;
+        head.ywrq = "2024-03-15";
+        head.gysmc = "远方配件";
+        head.fkfs = "现金";
+        head.fplx = "普通发票";
+        PurchaseSettlement s;
+        s.freight = Decimal(40);
+        s.payment = Decimal(120);
+        s.writeOff = Decimal(20);
+        s.shownTotal = Decimal(100);
+        s.time = "09:30:00";
+        PurchaseDocumentOps::settle(PurchaseDocumentRef::current("RK-900"), PurchaseFamily::receipt(), head, s,
+                                    PurchasePostingRules::fromParameters());
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT yfje FROM JHGL001 WHERE ywdh = 'RK-900'")), Decimal(140));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sqje FROM JHGL001 WHERE ywdh = 'RK-900'")), Decimal(0));
+        // what the settlement dialog hands its print (PurchaseEntryScreen::printRequest)
+        PurchasePrintRequest first;
+        first.shop = kShop;
+        first.number = "RK-900";
+        first.linesTotal = Decimal(100);
+        first.freight = s.freight;
+        first.writeOff = s.writeOff;
+        first.reprint = true; // the same format as the reprint's
+        const Report settled = PurchasePrint::report(first);
+        const Report reprinted = PurchasePrint::report(
+            PurchasePrint::reprintRequest(kShop, PurchaseHistoryOps::reprintHead(kShop, "RK-900", HistorySource::Current)));
+        for (const char *p : {"hjje", "hjje_dx", "yhje", "yfyf"})
+            QCOMPARE(reprinted.parameter(QString::fromLatin1(p)), settled.parameter(QString::fromLatin1(p)));
+        QCOMPARE(reprinted.parameter("hjje"), QString("￥120.0000"));
+        QCOMPARE(reprinted.parameter("yhje"), QString("￥20.0000"));
+        const DocumentText text = PurchasePrint::text(
+            PurchasePrint::reprintRequest(kShop, PurchaseHistoryOps::reprintHead(kShop, "RK-900", HistorySource::Current)));
+        QCOMPARE(text.total, Decimal(120));
+        Sql::exec("DELETE FROM JHGL002 WHERE ywdh = 'RK-900'");
+        Sql::exec("DELETE FROM JHGL001 WHERE ywdh = 'RK-900'");
+        Sql::exec("DELETE FROM KCGL001 WHERE pjbm = 'P9'");
+    }
 
     // The lines printout goes out with the lines listed; 清除 empties the
     // filters and leaves the kind and the source choice.

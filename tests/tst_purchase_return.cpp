@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 
 using namespace TestSupport;
@@ -624,8 +625,12 @@ private slots:
         w.show();
         const QString reserved = w.number();
         int pages = 0;
+        QString partyCaption;
         modal.script << [&](QWidget *d) {
             pages = child<QTabWidget>(d, "PageControl1")->count();
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().startsWith("供应商名"))
+                    partyCaption = l->text();
             click(d, "Btn_cx");
             auto *grid = child<ListGrid>(d, "GridEh_zc");
             if (grid->rowCount() != 1)
@@ -637,6 +642,8 @@ private slots:
         click(&w, "Btn_2");
         QCOMPARE(modal.shown, QStringList{"TForm_jhgl_thd_jd"});
         QCOMPARE(pages, 1);
+        QCOMPARE(partyCaption, QString("供应商名:"));
+        QCOMPARE(child<QPushButton>(&w, "But_add")->toolTip(), QString("快捷键:Ctrl+A"));
         QCOMPARE(w.number(), QString("RT-20240315-0001"));
         QCOMPARE(child<QComboBox>(&w, "thyy")->currentText(), QString("质量问题"));
         QCOMPARE(child<QComboBox>(&w, "ysfs")->currentText(), QString("快递"));

@@ -15,6 +15,7 @@
 #include "repair/QuickOrderPrint.h"
 #include "repair/RepairLineOps.h"
 #include "repair/TForm_wxgl_kxkd.h"
+#include "repair/TForm_wxgl_kxkd_jd.h"
 #include "report/ReportFormats.h"
 #include "report/ReportPrinter.h"
 #include "toolkit/CurrencyEdit.h"
@@ -78,6 +79,18 @@ QString addOrder(const QString &number, const QString &state, const QString &fee
     Sql::exec("INSERT INTO WXGL004 (ywdh, fymc, je, splb, khjs, SOFT_ZFDMC) VALUES (?, '拖车费', ?, '客付', ?, ?)",
               {number, fee, fee, kShop});
     return number;
+}
+
+// One part line of 1 机油 from stock row `row`, written as the part dialog
+// writes it, and the screen told.
+void addOilLine(TForm_wxgl_kxkd &w, qint64 row)
+{
+    StockPick pick;
+    pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
+    PartLineValues v;
+    v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
+    RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
+    w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
 }
 
 // Settles through the dialog: the handler gets the dialog, may change it
@@ -169,12 +182,12 @@ private slots:
         if (!rate.isEmpty())
             in.rate = dec(rate);
         in.paidNow = true;
-        const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+        const SettlementAmounts a = RepairSettlement::quick(in);
         QCOMPARE(a.jsje, dec(jsje));
         QCOMPARE(a.se, dec(se));
         QCOMPARE(a.bcsk, a.jsje);
         in.paidNow = false;
-        QCOMPARE(QuickOrderOps::computeSettlement(in).bcsk, Decimal());
+        QCOMPARE(RepairSettlement::quick(in).bcsk, Decimal());
     }
 
     // Opening takes a number and its lock; closing with nothing typed
@@ -249,15 +262,65 @@ private slots:
         TForm_wxgl_kxkd w;
         w.show();
         const QString number = w.number();
-        StockPick pick;
-        pick.id = row, pick.pjbm = "P1", pick.pjmc = "机油", pick.sl = dec("10"), pick.jhdj = dec("5"), pick.xsdj = dec("8");
-        PartLineValues v;
-        v.sl = dec("1"), v.xsdj = dec("8"), v.splb = kClaimCustomer;
-        RepairLineOps::addPartLine(w.repairOrder(), w.repairHeadState(), pick, v);
-        w.repairLinesChanged(RepairLineTable::Parts, w.repairHeadState());
+        addOilLine(w, row);
         w.close();
         QCOMPARE(headState(number), QString("1"));
         QVERIFY(!locked(number));
+    }
+
+    // 材料出库 asks for the issue date only when the part list has rows.
+    void issueAsksForADateOnlyWithParts()
+    {
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '机油', '配件库', 10, 5, 8, ?) RETURNING id",
+            {kShop});
+        ModalSpy modal;
+        TForm_wxgl_kxkd w;
+        w.show();
+        clickButton(&w, "LbSpeedButton2");
+        QVERIFY(modal.shown.isEmpty());
+        addOilLine(w, row);
+        modal.script << [](QWidget *) { return int(QDialog::Rejected); };
+        clickButton(&w, "LbSpeedButton2");
+        QCOMPARE(modal.shown, QStringList{"TForm_wxgl_cksj"});
+    }
+
+    // The hot keys work from the plate box, where the screen puts the focus:
+    // Ctrl+A opens the vehicle dialog (not "select all"), End goes to the
+    // customer name, Home back to the plate; typed capitals stay text.
+    void hotKeysFromThePlateBox()
+    {
+        setParameter("wxjdsz", "CP");
+        ModalSpy modal;
+        modal.script << [](QWidget *) { return int(QDialog::Rejected); };
+        TForm_wxgl_kxkd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *plate = child<QLineEdit>(&w, "cphm");
+        QCOMPARE(QApplication::focusWidget(), plate);
+        MessageSpy messages;
+        typeText(plate, "京A");
+        QTest::keyClick(plate, 'D', Qt::ShiftModifier); // a capital, not the void key Shift+D
+        QCOMPARE(plate->text(), QString("京AD"));
+        QVERIFY(messages.shown.isEmpty());
+        QTest::keyClick(plate, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(modal.shown, QStringList{"TForm_khgl_clda_add"});
+        QVERIFY(!plate->hasSelectedText());
+        QTest::keyClick(plate, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("khmc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), plate);
+        QCOMPARE(plate->text(), QString("京AD"));
+    }
+
+    // The recall's row count under 车牌号码 is red and bold like its column.
+    void recallCountFooter()
+    {
+        TForm_wxgl_kxkd_jd recall;
+        auto *list = child<ListGrid>(&recall, "GridEh_jd");
+        QCOMPARE(list->footerColor("cphm"), QColor(Qt::red));
+        QVERIFY(list->footerBold("cphm"));
     }
 
     // wxjdsz decides the first focus.
@@ -645,10 +708,13 @@ private slots:
         QuickOrderPrint::SettlementPrint p;
         p.key = {kShop, number};
         p.head.cphm = "京A12345";
-        p.totals = RepairOrderOps::loadTotals(p.key);
+        SettlementInputs in;
+        in.totals = RepairOrderOps::loadTotals(p.key);
+        in.paidNow = true;
+        p.s = QuickOrderOps::settlementOf(in);
         p.s.fkfs = "现金";
-        p.s.jsje = dec("88");
-        p.s.bcsk = dec("88");
+        QCOMPARE(p.s.shown.jsje, dec("88"));
+        QCOMPARE(p.s.bcsk, dec("88"));
         const RenderedReport r = QuickOrderPrint::settlement(p).render();
         QVERIFY(r.pageOf("拖车费") >= 0);
         QVERIFY(r.pageOf("维修项目") < 0);

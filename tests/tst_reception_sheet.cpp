@@ -415,6 +415,24 @@ private slots:
         QCOMPARE(captionOf(&w, box), caption);
     }
 
+    // Ctrl+A from the plate box, where the sheet puts the focus, opens the
+    // vehicle dialog as on the quick order; it does not select the text.
+    void newVehicleKeyFromThePlateBox()
+    {
+        ModalSpy modal;
+        modal.script << [](QWidget *) { return int(QDialog::Rejected); };
+        TForm_wxgl_jcd w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *plate = child<QLineEdit>(&w, "cphm");
+        QCOMPARE(QApplication::focusWidget(), plate);
+        plate->setText("京B1");
+        QTest::keyClick(plate, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(modal.shown, QStringList{"TForm_khgl_clda_add"});
+        QVERIFY(!plate->hasSelectedText());
+    }
+
     // Ctrl+R: the picked booking fills plate, name, telephone, contact and
     // statement, leaves the open list, and its initials are saved.
     void appointmentImport()

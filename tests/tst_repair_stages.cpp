@@ -14,6 +14,7 @@
 #include "repair/PlateHistory.h"
 #include "repair/RepairLineOps.h"
 #include "repair/RepairOrderPages.h"
+#include "repair/RepairSettlement.h"
 #include "repair/RepairStation.h"
 #include "repair/SettledOrderPrint.h"
 #include "repair/StagedOrderOps.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace TestSupport;
@@ -195,17 +197,15 @@ private slots:
         QFETCH(QString, base);
         QFETCH(bool, ok);
         StagedInputs in;
-        in.labour = dec("1000"), in.parts = dec("200"), in.fees = dec("100");
+        in.totals.LT = dec("1000"), in.totals.PT = dec("200"), in.totals.FT = dec("100");
         in.labourDiscount = labourDiscount, in.overallDiscount = overall, in.taxBase = base;
-        if (!labourRate.isEmpty())
-            in.labourRate = dec(labourRate);
-        if (!tax.isEmpty())
-            in.taxRate = dec(tax);
+        in.labourRate = labourRate;
+        in.taxRate = tax;
         in.writtenOff = dec("10");
-        const StagedAmounts a = StagedOrderOps::computeStaged(in);
+        const StagedAmounts a = RepairSettlement::staged(in);
         QCOMPARE(a.ok, ok);
         if (!ok) {
-            QCOMPARE(a.badField, QString("wxxm_zk"));
+            QCOMPARE(a.badField, SettlementField::LabourDiscount);
             return;
         }
         QFETCH(QString, labourDue);
@@ -577,6 +577,99 @@ private slots:
         const std::unique_ptr<QWidget> w = makeScreen(screen);
         QCOMPARE(captionOf(w.get(), box), caption);
         QVERIFY(!w->findChild<QLineEdit *>("dz") == (screen != "jsd"));
+    }
+
+    // The head panel of the three stations: "客户名称:" stands beside the
+    // customer's code with the name in the same cell (no unlabelled box
+    // between), and the clerk is a disabled list holding the operator.
+    void stationHead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("dispatch") << "pgd";
+        QTest::newRow("requisition") << "lld";
+        QTest::newRow("completion") << "jsd";
+    }
+    void stationHead()
+    {
+        QFETCH(QString, screen);
+        const std::unique_ptr<QWidget> w = makeScreen(screen);
+        w->show();
+        QApplication::processEvents();
+        auto *code = child<QLineEdit>(w.get(), "khbh");
+        auto *name = child<QLineEdit>(w.get(), "khmc");
+        const QRect codeBox(code->mapTo(w.get(), QPoint()), code->size());
+        const QRect nameBox(name->mapTo(w.get(), QPoint()), name->size());
+        QCOMPARE(nameBox.top(), codeBox.top());
+        QVERIFY(nameBox.left() > codeBox.right());
+        QLabel *caption = nullptr;
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            const QRect r(l->mapTo(w.get(), QPoint()), l->size());
+            if (!l->isVisible() || r.bottom() < codeBox.top() || r.top() > codeBox.bottom())
+                continue;
+            // Nothing stands between the code and the name.
+            QVERIFY2(r.left() > nameBox.right() || r.right() < codeBox.left(), qPrintable(l->text()));
+            if (r.right() < codeBox.left() && (!caption || r.left() > caption->mapTo(w.get(), QPoint()).x()))
+                caption = l;
+        }
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("客户名称:"));
+        auto *clerk = child<QComboBox>(w.get(), "zdy");
+        QVERIFY(!clerk->isEnabled());
+        QCOMPARE(clerk->currentText(), QString("店长"));
+        QVERIFY(!w->findChild<QLineEdit *>("zdy"));
+    }
+
+    // The completion screen shows four pages (labour, parts, fees,
+    // checklist) and its grids neither a row number nor the face columns;
+    // the settled-order query keeps both and its reception notes.
+    void completionPages()
+    {
+        TForm_wxgl_jsd w;
+        auto *pages = child<QTabWidget>(&w, "RzPageControl1");
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        QCOMPARE(tabs, (QStringList{"维修项目", "维修材料", "附加费用", "随车附件"}));
+        for (const char *grid : {"GridEh_wxxm", "GridEh_wxll", "GridEh_fjfy"})
+            for (const GridColumn &c : child<ListGrid>(&w, grid)->columns())
+                QVERIFY2(!c.isRowNumber && !c.field.endsWith("_dd"), qPrintable(QString(grid) + " " + c.title));
+        QVERIFY(child<ListGrid>(&w, "GridEh_wxll")->columnOf("cksj") >= 0);
+
+        TForm_wxgl_ls_ccjs query;
+        auto *queryPages = child<QTabWidget>(&query, "RzPageControl1");
+        QCOMPARE(queryPages->count(), 5);
+        QVERIFY(child<ListGrid>(&query, "GridEh_wxll")->columnOf("xsje_dd") >= 0);
+    }
+
+    // The requisition's count line adds the quantities in "个" while the
+    // lines share one unit, and without a unit when they do not.
+    void requisitionTotalUnit_data()
+    {
+        QTest::addColumn<QString>("firstUnit");
+        QTest::addColumn<QString>("secondUnit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one unit") << "个" << "个" << "记录数: 2 条    总数量: 3 个";
+        QTest::newRow("no unit given") << "" << "" << "记录数: 2 条    总数量: 3 个";
+        QTest::newRow("litres and pieces") << "升" << "个" << "记录数: 2 条    总数量: 3";
+    }
+    void requisitionTotalUnit()
+    {
+        QFETCH(QString, firstUnit);
+        QFETCH(QString, secondUnit);
+        QFETCH(QString, expected);
+        const qint64 row = Sql::insertReturningId(
+            "INSERT INTO KCGL001 (pjbm, pjmc, ck, sl, jhdj, xsdj, SOFT_ZFDMC) VALUES ('P1', '刹车片', '配件库', 10, 30, 50, ?) RETURNING id",
+            {kShop});
+        const QString number = addStagedOrder("WX0030", kInWork, row);
+        Sql::exec("UPDATE WXGL003 SET dw = ? WHERE ywdh = ?", {firstUnit, number});
+        Sql::exec("INSERT INTO WXGL003 (ywdh, dd_bs, glkc_id, pjbm, pjmc, dw, sl, xsdj, splb, khjs, SOFT_ZFDMC)"
+                  " VALUES (?, '0', ?, 'P2', '机油', ?, 1, 50, '客付', 50, ?)",
+                  {number, row, secondUnit, kShop});
+        TForm_wxgl_lld w;
+        w.show();
+        selectOrder(w.station(), number);
+        QCOMPARE(w.station()->number(), number);
+        QCOMPARE(child<QLabel>(&w, "L_ll")->text(), expected);
     }
 
     // The rights every order screen gates its buttons by, button by button

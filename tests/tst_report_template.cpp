@@ -235,7 +235,10 @@ private slots:
         QTest::newRow("negative half away") << QVariant("-2.345") << "￥0.00" << "-￥2.35";
         QTest::newRow("no negative zero") << QVariant("-0.004") << "0.00" << "0.00";
         QTest::newRow("optional decimals") << QVariant("1.50") << "#,##0.##" << "1.5";
-        QTest::newRow("no integer digit") << QVariant("0.5") << "#.##" << ".5";
+        QTest::newRow("money with a negative section") << QVariant("3188.75") << "￥,0.00;-￥,0.00" << "￥3,188.75";
+        QTest::newRow("negative section used") << QVariant("-3188.75") << "￥,0.00;-￥,0.00" << "-￥3,188.75";
+        QTest::newRow("no integer digit") << QVariant("0.5") << "#.##" << "0.5";
+        QTest::newRow("zero without digits") << QVariant("0") << "#.##" << "";
         QTest::newRow("whole number") << QVariant(7) << "0" << "7";
         QTest::newRow("suffix") << QVariant("17") << "0%" << "17%";
         QTest::newRow("exact binary trap") << QVariant(0.1 + 0.2) << "0.00" << "0.30";

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -411,6 +412,26 @@ private slots:
         QCOMPARE(d.GridEh_zc->text("ywdh"), prefix + "-P");
     }
 
+    // The parked choice's caption is each member's own ("暂存" on the
+    // return), and every member's customer button hints its key.
+    void captionsOfEachMember_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("parked");
+        QTest::newRow("sale") << "XS" << "己暂存";
+        QTest::newRow("quotation") << "BJ" << "己暂存";
+        QTest::newRow("transfer") << "DB" << "己暂存";
+        QTest::newRow("return") << "TH" << "暂存";
+    }
+    void captionsOfEachMember()
+    {
+        QFETCH(QString, prefix);
+        SalesEntryScreen w(*SalesFamily::ofNumber(prefix));
+        SalesRecallDialog d(&w);
+        QTEST(d.R_zc->text(), "parked");
+        QCOMPARE(child<QPushButton>(&w, "But_add")->toolTip(), QString("快捷键:Ctrl+A"));
+    }
+
     void recallChoicesNeedRights()
     {
         loginAs("学徒", "x");
@@ -506,7 +527,9 @@ private slots:
         SalesHistoryLineFilter f;
         f.kind = QStringLiteral("XS");
         grid.open(SalesHistoryOps::lines(f));
-        const ReportRows &rows = SalesPrint::linesListReport(&grid).sectionRows("detail");
+        // The report holds the rows: keep it for as long as they are read.
+        const Report report = SalesPrint::linesListReport(&grid);
+        const ReportRows &rows = report.sectionRows("detail");
         QCOMPARE(rows.rows.size(), 2);
         const int number = rows.columns.indexOf("ywdh"), sold = rows.columns.indexOf("xsje"),
                   bought = rows.columns.indexOf("jhje"), profit = rows.columns.indexOf("lr_mx");

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -424,6 +425,48 @@ private slots:
         QCOMPARE(w->head().thyy, QString("质量问题"));
         for (const char *hidden : {"pjbm", "pjmc", "LbB_qc", "hkrq_bs", "Btn_3"})
             QVERIFY2(!child<QWidget>(w.get(), QString::fromLatin1(hidden))->isVisibleTo(w.get()), hidden);
+    }
+
+    // The return leaves out the frame's 急件 and 入库历史: their keys do
+    // nothing here while the buttons are hidden (no urgent dialog, no urgent
+    // line or register row, no receipt history), and act again once shown.
+    void keysOfHiddenButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("急件 Ctrl+J") << "Btn_3" << int(Qt::Key_J) << int(Qt::ControlModifier);
+        QTest::newRow("入库历史 F6") << "Btn_10" << int(Qt::Key_F6) << int(Qt::NoModifier);
+    }
+    void keysOfHiddenButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        int urgent = 0, receipts = 0;
+        SalesCompanions::installed().urgentAdd = [&](SalesEntryScreen *) {
+            ++urgent;
+            return false;
+        };
+        SalesCompanions::installed().receiptHistory = [&](QWidget *, const SalesPartRequest &) { ++receipts; };
+        ModalSpy modal;
+        const Decimal registerRows = number("SELECT COUNT(*) FROM XSGL003");
+        auto w = openScreen();
+        auto *b = child<QPushButton>(w.get(), button);
+        QVERIFY(b->isEnabled()); // the right is held: only the hiding stops the key
+        QVERIFY(!b->isVisibleTo(w.get()));
+        auto *box = child<QLineEdit>(w.get(), "khmc");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(urgent + receipts, 0);
+        QVERIFY(modal.shown.isEmpty());
+        QCOMPARE(number("SELECT COUNT(*) FROM XSGL002"), dec("0"));
+        QCOMPARE(number("SELECT COUNT(*) FROM XSGL003"), registerRows);
+        // The same key on the button once it is there for the user.
+        b->show();
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(urgent + receipts, 1);
+        QCOMPARE(button == QLatin1String("Btn_3") ? urgent : receipts, 1);
     }
 
     // A failing posting leaves the head, the stock and the sold line as they

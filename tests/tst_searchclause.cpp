@@ -280,7 +280,9 @@ private slots:
         QTest::newRow("currency sign with one section") << "-5" << "￥0.00" << "-￥5.00";
         QTest::newRow("empty pattern") << "12.5" << "" << "12.5";
         QTest::newRow("optional decimals") << "3" << "#.##" << "3";
-        QTest::newRow("optional whole") << "0.5" << "#.##" << ".5";
+        QTest::newRow("optional whole") << "0.5" << "#.##" << "0.5";
+        QTest::newRow("optional whole of a negative") << "-0.5" << "#.##" << "-0.5";
+        QTest::newRow("zero shows nothing") << "0" << "#.##" << "";
         QTest::newRow("zero section") << "0" << "0.00;-0.00;零" << "零";
         QTest::newRow("suffix") << "5" << "0.0 元" << "5.0 元";
         QTest::newRow("grouping") << "1000000" << "#,##0" << "1,000,000";

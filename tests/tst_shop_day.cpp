@@ -519,9 +519,9 @@ private:
     }
 
     // The quick settlement of the amounts `a` in cash, the insurer `bxgs`.
-    static QuickSettlement cashSettlement(const SettlementAmounts &a, const QString &bxgs)
+    static QuickSettlement cashSettlement(const SettlementInputs &in, const QString &bxgs)
     {
-        QuickSettlement s = QuickOrderOps::settlementOf(a);
+        QuickSettlement s = QuickOrderOps::settlementOf(in);
         s.fkfs = QStringLiteral("现金");
         s.fplx = QStringLiteral("普通发票");
         s.jsrq = kDay;
@@ -595,12 +595,11 @@ private:
             SettlementInputs in;
             in.totals = t;
             in.paidNow = true;
-            const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
-            const QuickSettlement s = cashSettlement(a, QString());
-            QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
+            const QuickSettlement s = cashSettlement(in, QString());
+            QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s);
             m_journal.stock[m_oil] -= dec("4");
             m_journal.money["wx"] += s.bcsk;
-            m_quickPrint = QuickOrderPrint::SettlementPrint{key, head, t, s, a.bxjs, a.sbjs};
+            m_quickPrint = QuickOrderPrint::SettlementPrint{key, head, s};
         });
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         QCOMPARE(decOf(Sql::scalar("SELECT wx_jsje FROM WXGL001 WHERE ywdh = ?", {key.ywdh})), dec("330"));
@@ -652,16 +651,9 @@ private:
             s.jsrq = kDay;
             s.skr = QStringLiteral("店长");
             s.bxgs = head.bxgs;
-            s.labour = t.LK;
-            s.parts = t.PK;
-            s.fees = t.FK;
-            StagedInputs in;
-            in.labour = s.labour;
-            in.parts = s.parts;
-            in.fees = s.fees;
-            s.amounts = StagedOrderOps::computeStaged(in);
-            s.insurer = t.LB + t.PB + t.FB;
-            StagedOrderOps::settle(key, s, t);
+            s.inputs.totals = t;
+            s.shown = RepairSettlement::staged(s.inputs);
+            StagedOrderOps::settle(key, s);
         });
         QCOMPARE(RepairOrderOps::headState(key), kSettled);
         const qint64 orderId = Sql::scalar("SELECT id FROM WXGL001 WHERE ywdh = ?", {key.ywdh}).toLongLong();
@@ -894,10 +886,10 @@ private:
             SettlementInputs in;
             in.totals = t;
             in.paidNow = true;
-            const SettlementAmounts a = QuickOrderOps::computeSettlement(in);
+            const SettlementAmounts a = RepairSettlement::quick(in);
             QCOMPARE(a.bxjs, dec("100"));
-            const QuickSettlement s = cashSettlement(a, head.bxgs);
-            QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s, t);
+            const QuickSettlement s = cashSettlement(in, head.bxgs);
+            QuickOrderOps::settle(key, RepairOrderOps::headState(key), head, s);
             QCOMPARE(s.bcsk, dec("200")); // half the labour and the urgent part
             m_journal.money["wx"] += s.bcsk;
         });

@@ -19,6 +19,7 @@
 #include "purchasing/PurchaseDocumentOps.h"
 #include "repair/QuickOrderOps.h"
 #include "repair/QuickOrderPrint.h"
+#include "repair/RepairSettlement.h"
 #include "repair/RepairLineOps.h"
 #include "repair/StagedOrderOps.h"
 #include "sales/SalesDocumentOps.h"
@@ -196,27 +197,29 @@ RepairHead repairHead()
     return h;
 }
 
-QuickSettlement quickSettlement(const char *total, const char *received)
+// The quick settlement on account as its dialog computes it from the
+// order's lines now, `received` of it paid now.
+QuickSettlement quickSettlement(const OrderKey &key, const char *received)
 {
-    QuickSettlement s;
+    SettlementInputs in;
+    in.totals = RepairOrderOps::loadTotals(key);
+    QuickSettlement s = QuickOrderOps::settlementOf(in);
     s.fkfs = QStringLiteral("挂账");
     s.jsrq = kDay;
-    s.jsje = dec(total);
-    s.ysje = dec(total);
     s.bcsk = dec(received);
     return s;
 }
 
-StagedSettlement stagedSettlement()
+// The staged settlement in cash as its dialog computes it from the order's
+// lines now, paid in full.
+StagedSettlement stagedSettlement(const OrderKey &key)
 {
     StagedSettlement s;
     s.fkfs = QStringLiteral("现金");
     s.jsrq = kDay;
-    s.labour = dec("60");
-    s.parts = dec("16");
-    s.fees = dec("30");
-    s.amounts.sum = s.amounts.total = s.amounts.due = dec("106");
-    s.receivedNow = dec("106");
+    s.inputs.totals = RepairOrderOps::loadTotals(key);
+    s.shown = RepairSettlement::staged(s.inputs);
+    s.receivedNow = s.shown.due;
     return s;
 }
 
@@ -388,7 +391,7 @@ class TestStaleScreens : public QObject {
              [=](const QString &n, const QString &s) { QuickOrderOps::saveHead(key(n), s, repairHead()); }, repairMessage},
             {"quick order: settle", quick, settled,
              [=](const QString &n, const QString &s) {
-                 QuickOrderOps::settle(key(n), s, repairHead(), quickSettlement("106", "0"), RepairOrderOps::loadTotals(key(n)));
+                 QuickOrderOps::settle(key(n), s, repairHead(), quickSettlement(key(n), "0"));
              },
              repairMessage},
             {"quick order: void", quick, settled,
@@ -426,7 +429,7 @@ class TestStaleScreens : public QObject {
              [=](const QString &n, const QString &s) { RepairLineOps::issueParts(key(n), s, kDay); }, repairMessage},
             {"completion: settle", staged(kPartsOut), settled,
              [=](const QString &n, const QString &) {
-                 StagedOrderOps::settle(key(n), stagedSettlement(), RepairOrderOps::loadTotals(key(n)));
+                 StagedOrderOps::settle(key(n), stagedSettlement(key(n)));
              },
              repairMessage},
             // The dispatch ("2") after the order was sent back to reception.
@@ -664,29 +667,33 @@ private slots:
     }
 
     // Re-settling a quick order that was settled before never lowers what
-    // was received since: recalled, given a fee line (back to "1") and
-    // settled on account, it is refused and keeps its receipts.
+    // was received since: with a receipt since its settlement, the fee line
+    // that would reopen it is refused, and so is settling it again; without
+    // one, it reopens and the re-settlement goes through.
     void resettlementKeepsReceipts()
     {
         const Order o = addOrder(QStringLiteral("WX-R-1"), kQuick, kSaved);
-        QuickOrderOps::settle(o.key, kSaved, repairHead(), quickSettlement("100", "50"), RepairOrderOps::loadTotals(o.key));
+        QuickOrderOps::settle(o.key, kSaved, repairHead(), quickSettlement(o.key, "50"));
         QCOMPARE(RepairOrderOps::headState(o.key), kSettled);
         // 30 received later through the receivables.
         Sql::exec("UPDATE WXGL001 SET khjs_je_yjk = 80 WHERE ywdh = ?", {o.key.ywdh});
-        const QString state = RepairLineOps::saveFeeLine(o.key, RepairOpener::QuickOrder, kSettled, 0,
-                                                         FeeLineValues{QStringLiteral("洗车"), dec("10"), QStringLiteral("客付")});
-        QCOMPARE(state, kSaved);
+        const FeeLineValues fee{QStringLiteral("洗车"), dec("10"), QStringLiteral("客付")};
         MessageSpy messages;
-        QVERIFY(!RunAction([&] {
-            QuickOrderOps::settle(o.key, state, repairHead(), quickSettlement("110", "0"), RepairOrderOps::loadTotals(o.key));
-        }));
+        QVERIFY(!RunAction([&] { RepairLineOps::saveFeeLine(o.key, RepairOpener::QuickOrder, kSettled, 0, fee); }));
+        QCOMPARE(messages.lastText(), QuickOrderOps::ReceivedSinceSettlement::messageFor(o.key.ywdh));
+        QVERIFY(!RunAction([&] { QuickOrderOps::settle(o.key, kSettled, repairHead(), quickSettlement(o.key, "0")); }));
         QCOMPARE(messages.lastText(), QuickOrderOps::ReceivedSinceSettlement::messageFor(o.key.ywdh));
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE ywdh = ?", {o.key.ywdh})), dec("80"));
-        QCOMPARE(RepairOrderOps::headState(o.key), kSaved);
-        // Without receipts since, the re-settlement goes through.
+        QCOMPARE(RepairOrderOps::headState(o.key), kSettled);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM WXGL004 WHERE ywdh = ?", {o.key.ywdh}).toInt(), 1);
+        // Without receipts since, the fee line reopens it and the
+        // re-settlement goes through.
         Sql::exec("UPDATE WXGL001 SET khjs_je_yjk = 50 WHERE ywdh = ?", {o.key.ywdh});
-        QuickOrderOps::settle(o.key, state, repairHead(), quickSettlement("110", "60"), RepairOrderOps::loadTotals(o.key));
+        const QString state = RepairLineOps::saveFeeLine(o.key, RepairOpener::QuickOrder, kSettled, 0, fee);
+        QCOMPARE(state, kSaved);
+        QuickOrderOps::settle(o.key, state, repairHead(), quickSettlement(o.key, "60"));
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je_yjk FROM WXGL001 WHERE ywdh = ?", {o.key.ywdh})), dec("60"));
+        QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT khjs_je FROM WXGL001 WHERE ywdh = ?", {o.key.ywdh})), dec("124"));
     }
 
     // The approval writes the printed total and the cost total from the

@@ -524,6 +524,19 @@ private slots:
         QCOMPARE(materials.grid()->footerText("cksj"), QString::number(materials.grid()->rowCount()));
     }
 
+    // The money footers of the repair statistics all show the currency,
+    // the discount (优惠) among them.
+    void repairFootersAreMoney()
+    {
+        order("WXGL001", "WX-1", "100");
+        TForm_tjbb_wxtjbb w;
+        w.show();
+        click(&w, "Btn_cx");
+        QCOMPARE(w.grid()->rowCount(), 1);
+        for (const char *f : {"wx_jsje_true", "khjs_je_true", "bxjs_je", "sbjs_je", "khjs_je_yh", "wx_lr"})
+            QVERIFY2(w.grid()->footerText(f).startsWith(QStringLiteral("￥")), qPrintable(f + (": " + w.grid()->footerText(f))));
+    }
+
     // The detail tabs follow the current row: read once per change of
     // order, never again on a repaint; the checklist fills its boxes.
     void followTheCursor()

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 
 using namespace TestSupport;
 
@@ -279,6 +280,96 @@ private slots:
         type(w, 0, "sl_pd_s", "9"); // one missing at the count
         QVERIFY(w.complete(completion(true), false));
         QCOMPARE(quantity(11), Decimal::fromString("6"));
+    }
+
+    // A stock row is on at most one open sheet: a second sheet is refused
+    // the row, one by one and in bulk, naming the sheet that holds it, and
+    // nothing of the refused step stays; once the first sheet is counted
+    // the row may be counted again.
+    void aRowIsOnOneOpenSheet()
+    {
+        const StocktakeSheet first{kShop, "PD-A1", "2026-12-17", "店长", "", ""};
+        const StocktakeSheet second{kShop, "PD-B1", "2026-12-17", "店长", "", ""};
+        for (const StocktakeSheet &s : {first, second})
+            Sql::exec("INSERT INTO KCGL004 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '0', ?)", {s.number, kShop});
+        QCOMPARE(StocktakingOps::addRow(first, 11, {}), StocktakingOps::AddResult::Added);
+        const QString refusal = QStringLiteral("配件[刹车片]已在未盘点的盘点单【PD-A1】中，不能再加入本盘点单！");
+        QString text;
+        try {
+            StocktakingOps::addRow(second, 11, {});
+        } catch (const DbError &e) {
+            text = e.text();
+        }
+        QCOMPARE(text, refusal);
+        text.clear();
+        try {
+            StocktakingOps::addFound(second, StocktakeSearch{}, {}); // rows 11, 12, 13
+        } catch (const DbError &e) {
+            text = e.text();
+        }
+        QCOMPARE(text, refusal);
+        QCOMPARE(count("SELECT COUNT(*) FROM KCGL005 WHERE ywdh = 'PD-B1'"), 0);
+        QCOMPARE(headState("PD-B1"), QString("0"));
+        // rows no other sheet holds are added in bulk
+        StocktakeSearch oil;
+        oil.pjmc = QStringLiteral("机");
+        QCOMPARE(StocktakingOps::addFound(second, oil, {}), 2);
+        QCOMPARE(StocktakingOps::complete(first, {}, completion(true)), 0);
+        QCOMPARE(StocktakingOps::addRow(second, 11, {}), StocktakingOps::AddResult::Added);
+    }
+
+    // Sheets that share a row from before rows were kept to one sheet: a
+    // completion that updates stock refuses the row until one sheet drops it.
+    void completionRefusesARowTwoOpenSheetsCount()
+    {
+        for (const char *n : {"PD-A2", "PD-B2"}) {
+            Sql::exec("INSERT INTO KCGL004 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '1', ?)", {QString::fromLatin1(n), kShop});
+            Sql::exec("INSERT INTO KCGL005 (ywdh, glkc_id, pjmc, sl, sl_pd_s, SOFT_ZFDMC) VALUES (?, 11, '刹车片', 10, 7, ?)",
+                      {QString::fromLatin1(n), kShop});
+        }
+        const StocktakeSheet a{kShop, "PD-A2", "2026-12-17", "店长", "", ""};
+        const StocktakeSheet b{kShop, "PD-B2", "2026-12-17", "店长", "", ""};
+        QString text;
+        try {
+            StocktakingOps::complete(a, {}, completion(true));
+        } catch (const DbError &e) {
+            text = e.text();
+        }
+        QCOMPARE(text, QStringLiteral("配件[刹车片]也在未盘点的盘点单【PD-B2】中，请先从其中一张盘点单删除！"));
+        QCOMPARE(headState("PD-A2"), QString("1"));
+        QCOMPARE(quantity(11), Decimal::fromString("10"));
+        StocktakingOps::deleteLine(b, Sql::scalar("SELECT id FROM KCGL005 WHERE ywdh = 'PD-B2'").toLongLong(), {});
+        QCOMPARE(StocktakingOps::complete(a, {}, completion(true)), 1);
+        QCOMPARE(quantity(11), Decimal::fromString("7"));
+    }
+
+    // Two desks, each with its own sheet, count the same row (book 10, shelf
+    // 7) at once and complete with the stock update: the row ends at 7, never
+    // at 4, whichever desk comes first.
+    void twoDesksCountingOneRow()
+    {
+        for (int round = 0; round < 50; ++round) {
+            Sql::exec("DELETE FROM KCGL004");
+            Sql::exec("DELETE FROM KCGL005");
+            Sql::exec("UPDATE KCGL001 SET sl = 10 WHERE id = 11");
+            const StocktakeSheet sheets[] = {{kShop, QStringLiteral("PD-X%1").arg(round), "2026-12-17", "店长", "", ""},
+                                             {kShop, QStringLiteral("PD-Y%1").arg(round), "2026-12-17", "店长", "", ""}};
+            for (const StocktakeSheet &s : sheets)
+                Sql::exec("INSERT INTO KCGL004 (ywdh, rk_bs, SOFT_ZFDMC) VALUES (?, '0', ?)", {s.number, kShop});
+            std::atomic<int> completed{0};
+            const std::vector<QString> errors = RunOnWorkstations(m_db->locator(), 2, [&](int desk, const QString &conn) {
+                const StocktakeSheet &s = sheets[desk];
+                StocktakingOps::addRow(s, 11, {}, conn);
+                const qint64 line =
+                    Sql::scalar("SELECT id FROM KCGL005 WHERE ywdh = ? AND glkc_id = 11", {s.number}, conn).toLongLong();
+                StocktakingOps::complete(s, {{line, QStringLiteral("7"), QString()}}, completion(true), conn);
+                ++completed;
+            });
+            for (const QString &e : errors)
+                QVERIFY2(e.isEmpty() || e.contains(QStringLiteral("已在未盘点的盘点单")), qPrintable(e));
+            QVERIFY(completed.load() >= 1);
+            QCOMPARE(quantity(11), Decimal::fromString("7"));
+        }
     }
 
     // A sheet larger than one statement's chunk: every counted row moves,

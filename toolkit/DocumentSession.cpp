@@ -16,6 +16,21 @@ QString DocumentSession::heldText(const QString &partyLabel, const QString &part
          + QStringLiteral("的单据己经被用户打开,您不能再打开此单据!");
 }
 
+QString DocumentSession::heldText(const QString &partyLabel, const QString &party, const QString &number,
+                                  const StoppedHolder &holder)
+{
+    QString text = heldText(partyLabel, party, number);
+    if (holder.isValid())
+        text += QStringLiteral("\r\r打开此单据的程序己停止运行(未正常退出),此单据将于")
+              + holder.freesAt.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("释放,届时可再打开。");
+    return text;
+}
+
+QString DocumentSession::refusal(const QString &partyLabel, const QString &party, const QString &number) const
+{
+    return heldText(partyLabel, party, number, StoppedLockHolder(number + m_lockSuffix, LoginContext().ShopCode));
+}
+
 bool DocumentSession::lock(const QString &number)
 {
     const LoginContextData &c = LoginContext();
@@ -30,7 +45,7 @@ bool DocumentSession::openFirst(const QString &partyLabel)
     m_number = n;
     m_locked = lock(n);
     if (!m_locked)
-        ShowMessageBox(heldText(partyLabel, QString(), n));
+        ShowMessageBox(refusal(partyLabel, QString(), n));
     return true;
 }
 
@@ -45,7 +60,7 @@ bool DocumentSession::takeOver(const QString &number, const QString &partyLabel,
                                const std::function<void()> &closeShown)
 {
     if (number != m_number && !lock(number)) {
-        ShowMessageBox(heldText(partyLabel, party, number));
+        ShowMessageBox(refusal(partyLabel, party, number));
         return false;
     }
     if (closeShown) {

@@ -14,6 +14,7 @@
 // "0") run before release(), so no other workstation can open the document
 // while it is still being written.
 
+#include "core/data/DocumentLock.h"
 #include "core/data/DocumentNumbers.h"
 
 #include <QString>
@@ -57,9 +58,14 @@ public:
     // "供应商名称:" + party + CR CR + "业务单号为:" + number + CR CR +
     // "的单据己经被用户打开,您不能再打开此单据!"
     static QString heldText(const QString &partyLabel, const QString &party, const QString &number);
+    // The same, and when the holder is a program that stopped without
+    // closing: that it stopped and when the document frees.
+    static QString heldText(const QString &partyLabel, const QString &party, const QString &number,
+                            const StoppedHolder &holder);
 
 private:
     bool lock(const QString &number);
+    QString refusal(const QString &partyLabel, const QString &party, const QString &number) const;
 
     DocumentNumbers::HeadTable m_table;
     QString m_prefix;

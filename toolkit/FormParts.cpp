@@ -4,7 +4,9 @@
 #include "toolkit/GridHelpers.h"
 #include "toolkit/KeyNavigator.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QStyle>
 #include <QGridLayout>
 #include <QLabel>
 #include <QDateEdit>
@@ -84,4 +86,13 @@ void LayOutListPage(QWidget *page, QGridLayout *filters, const QList<QWidget *> 
     l->addLayout(filters);
     l->addLayout(row);
     l->addWidget(list, 1);
+}
+
+void KeepWidthFor(QWidget *box, const QString &sample)
+{
+    // Frame and text margins of a line edit; a drop-down or date box adds
+    // its arrow button.
+    const bool withArrow = qobject_cast<QComboBox *>(box) || qobject_cast<QAbstractSpinBox *>(box);
+    const int arrow = withArrow ? box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box) + 8 : 0;
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 14 + arrow);
 }

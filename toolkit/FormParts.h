@@ -17,6 +17,22 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+// The least width at which `box` (a line edit, drop-down or date box) shows
+// `sample` whole, in its own font, with its frame and, for a drop-down or
+// date box, its arrow. A box in a crowded row keeps that width instead of
+// being squeezed below what it holds; the window widens instead.
+void KeepWidthFor(QWidget *box, const QString &sample);
+// Samples of what the boxes of the entry and recall screens hold.
+namespace BoxSample {
+inline const QString partyName = QStringLiteral("某某市某某汽车配件有限公司");
+inline const QString documentNumber = QStringLiteral("XS2026121800001");
+inline const QString plate = QStringLiteral("京A·12345");
+inline const QString person = QStringLiteral("某某某某");
+inline const QString remark = QStringLiteral("某某某某某某某某某某某某");
+inline const QString partName = QStringLiteral("某某某某某某某某某某");
+inline const QString shortCode = QStringLiteral("WWWWWWWWWW");
+} // namespace BoxSample
+
 QLineEdit *MakeLineEdit(QWidget *parent, const QString &objectName);
 // An editable box offering `items`, its text empty.
 QComboBox *MakeEditableCombo(QWidget *parent, const QString &objectName, const QStringList &items = {});

@@ -22,6 +22,7 @@ struct GridFooter {
     QString field;  // Sum: the field summed; the column's own when empty
     std::function<QString(const ListModel &)> custom;
     QColor color; // text colour of the cell; invalid = the grid's own
+    bool bold = false;
 
     static GridFooter none() { return {}; }
     static GridFooter words(const QString &w) { GridFooter f; f.kind = Kind::Text; f.text = w; return f; }
@@ -43,6 +44,7 @@ struct GridFooter {
         return f;
     }
     GridFooter colored(const QColor &c) const { GridFooter f = *this; f.color = c; return f; }
+    GridFooter colored(const QColor &c, bool inBold) const { GridFooter f = colored(c); f.bold = inBold; return f; }
 };
 
 struct GridColumn {

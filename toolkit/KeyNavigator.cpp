@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace {
@@ -55,6 +56,44 @@ QWidget *neighbour(QWidget *form, QWidget *from, bool next)
 }
 
 } // namespace
+
+namespace {
+
+class WindowKeysFirst : public QObject {
+public:
+    explicit WindowKeysFirst(QWidget *form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt asks the focused box first (ShortcutOverride); a box that
+        // takes the key keeps it from the shortcut. Leaving the event
+        // unaccepted hands it to the form's shortcut.
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == m_form || !m_form->isAncestorOf(w))
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        // Typed characters stay the box's (a capital letter is Shift+letter).
+        const bool typed = !k->text().isEmpty() && k->text().at(0).isPrint()
+                        && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed)
+            return false;
+        const QKeySequence pressed(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+        for (const QShortcut *s : m_form->findChildren<QShortcut *>())
+            if (s->isEnabled() && s->context() == Qt::WindowShortcut && s->keys().contains(pressed))
+                return true;
+        return false;
+    }
+
+private:
+    QWidget *m_form;
+};
+
+} // namespace
+
+void LetWindowKeysWin(QWidget *form) { new WindowKeysFirst(form); }
 
 QKeyEvent *OwnKeyPress(QWidget *form, QObject *watched, QEvent *event)
 {

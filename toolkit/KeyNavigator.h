@@ -23,6 +23,14 @@ bool HandleNavigationKey(QWidget *form, QKeyEvent *event);
 // when nothing has the focus) inside the form; null for any other event.
 QKeyEvent *OwnKeyPress(QWidget *form, QObject *watched, QEvent *event);
 
+// Window keys before text-box keys: while the focus is in a box inside
+// `form`, a key that is one of the form's own shortcuts (QShortcut children,
+// the screen's hot keys) runs the shortcut instead of what the box would do
+// with it (Ctrl+A selecting all, End moving to the end of the text). The
+// document entry frames run their keys the same way through their own event
+// filter, so Ctrl+A adds a party or vehicle from any box of either frame.
+void LetWindowKeysWin(QWidget *form);
+
 class KeyNavigator : public QObject {
     Q_OBJECT
 public:

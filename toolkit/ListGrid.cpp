@@ -38,6 +38,9 @@ protected:
                 continue;
             const bool right = m->column(c).foot.kind == GridFooter::Kind::Sum;
             p.setPen(m_grid->footerColor(c));
+            QFont f = font();
+            f.setBold(m->column(c).foot.bold);
+            p.setFont(f);
             p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), t);
         }
     }
@@ -208,6 +211,12 @@ QColor ListGrid::footerColor(int column) const
     if (column >= 0 && column < m_model->columnCount() && m_model->column(column).foot.color.isValid())
         return m_model->column(column).foot.color;
     return palette().buttonText().color();
+}
+
+bool ListGrid::footerBold(const QString &field) const
+{
+    const int column = columnOf(field);
+    return column >= 0 && column < m_model->columnCount() && m_model->column(column).foot.bold;
 }
 
 void ListGrid::clickTitle(int column)

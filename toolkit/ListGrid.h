@@ -55,6 +55,7 @@ public:
     // palette's button text).
     QColor footerColor(int column) const;
     QColor footerColor(const QString &field) const { return footerColor(columnOf(field)); }
+    bool footerBold(const QString &field) const;
 
     // What a click on the title of `column` does: the first click sorts
     // ascending, each further click on the same title turns the order.

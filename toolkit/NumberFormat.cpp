@@ -111,7 +111,9 @@ QString digitsOf(const Decimal &absValue, const Section &s)
     QString frac = point < 0 ? QString() : fixed.mid(point + 1);
     while (frac.size() > s.minDec && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
-    if (whole == QLatin1String("0") && s.minInt == 0)
+    // "#.##" leaves a zero whole part out only when nothing follows it: 0
+    // shows as "" but 0.9 as "0.9", never ".9".
+    if (whole == QLatin1String("0") && s.minInt == 0 && frac.isEmpty())
         whole.clear();
     while (whole.size() < s.minInt)
         whole.prepend(QLatin1Char('0'));

@@ -5,6 +5,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/DateRangeFilter.h"
+#include "toolkit/FormParts.h"
 #include "toolkit/GridHelpers.h"
 #include "toolkit/ListGrid.h"
 
@@ -38,6 +39,9 @@ RecallPage RecallPage::make(QWidget *parent, const RecallPageSpec &spec)
     p.party->setObjectName(spec.partyName);
     p.number = new QLineEdit(p.page);
     p.number->setObjectName(spec.numberName);
+    // A filter box holds a whole number, or a name of that length.
+    KeepWidthFor(p.party, BoxSample::documentNumber);
+    KeepWidthFor(p.number, BoxSample::documentNumber);
     p.dates = new DateRangeFilter(p.page, QStringLiteral("业务日期:"), QStringLiteral("日 期 至:"), spec.date1Name, spec.date2Name);
     p.dates->reset(Clock::today().addDays(-1), Clock::today());
     p.dates->first()->setChecked(true);

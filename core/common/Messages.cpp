@@ -24,7 +24,12 @@ bool ShowMessageBox(const QString &text, const QString &icon, const QString &kin
     Seams::MessageRequest r;
     r.caption = LoginContext().MessageCaption;
     r.text = StandardMessageText(text, kind);
-    if (icon == QStringLiteral("1"))
+    r.yesNo = kind == QStringLiteral("2");
+    // A Yes/No box asks a question, so it shows the question mark whatever
+    // icon the caller named.
+    if (r.yesNo)
+        r.icon = Seams::MessageIcon::Question;
+    else if (icon == QStringLiteral("1"))
         r.icon = Seams::MessageIcon::Information;
     else if (icon == QStringLiteral("2"))
         r.icon = Seams::MessageIcon::Warning;
@@ -32,7 +37,6 @@ bool ShowMessageBox(const QString &text, const QString &icon, const QString &kin
         r.icon = Seams::MessageIcon::Critical;
     else
         r.icon = Seams::MessageIcon::Question;
-    r.yesNo = kind == QStringLiteral("2");
     return Seams::showMessage(r);
 }
 

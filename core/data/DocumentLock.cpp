@@ -72,6 +72,30 @@ int PR_TempTable_Out(const QSqlDatabase &db, const QString &ywdh, const QString 
     throw DbError(QStringLiteral("单据[%1]的锁定状态不断变化,请稍后再试!").arg(ywdh));
 }
 
+StoppedHolder StoppedLockHolder(const QSqlDatabase &db, const QString &ywdh, const QString &shop)
+{
+    SqlQuery q(db);
+    q.run(QStringLiteral("SELECT ss.last_seen FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
+                         "WHERE lk.ywdh = ? AND lk.SOFT_ZFDMC = ?"),
+          {ywdh, shop});
+    if (!q.next())
+        return {};
+    const QDateTime seen = QDateTime::fromString(q.text(0), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!seen.isValid())
+        return {};
+    const qint64 silent = seen.secsTo(Clock::now());
+    // Two missed beats: the program is not running any more, though its
+    // session has not timed out yet.
+    if (silent <= 2 * ProgramSession::kBeatSeconds || silent > ProgramSession::kTimeoutSeconds)
+        return {};
+    return StoppedHolder{seen.addSecs(ProgramSession::kTimeoutSeconds + 1)};
+}
+
+StoppedHolder StoppedLockHolder(const QString &ywdh, const QString &shop, const QString &conn)
+{
+    return StoppedLockHolder(Db::database(conn), ywdh, shop);
+}
+
 QString ProgramSession::id()
 {
     static const QString session = QUuid::createUuid().toString(QUuid::WithoutBraces);

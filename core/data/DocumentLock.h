@@ -18,6 +18,8 @@
 
 #include "core/data/Sql.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 // Takes the lock of document `ywdh` of shop `shop` for the workstation
@@ -48,6 +50,18 @@ public:
 private:
     QString m_ywdh, m_shop, m_conn;
 };
+// The holder of document `ywdh`'s lock when it stopped without closing (a
+// crash, a power cut, a killed program): the session has missed two signs
+// of life but has not yet ended. Invalid while the holder shows signs of
+// life, when the number is not locked, or when the holder has already
+// ended (then the next PR_TempTable_Out takes the lock).
+struct StoppedHolder {
+    QDateTime freesAt; // when its session ends and the lock passes on
+    bool isValid() const { return freesAt.isValid(); }
+};
+StoppedHolder StoppedLockHolder(const QString &ywdh, const QString &shop, const QString &conn = Db::kConn);
+StoppedHolder StoppedLockHolder(const QSqlDatabase &db, const QString &ywdh, const QString &shop);
+
 // A condition for set-based statements over a document head table: true for
 // the head (alias `alias`, with ywdh and SOFT_ZFDMC) while a program session
 // that still lives holds its lock. Binds one value: LivingSessionCutoff().
@@ -66,4 +80,6 @@ void keepAlive(const QSqlDatabase &db);
 void keepAlive(const QString &conn = Db::kConn);
 // Seconds without a sign of life after which a session has ended.
 inline constexpr int kTimeoutSeconds = 120;
+// A running program writes its sign of life this often.
+inline constexpr int kBeatSeconds = kTimeoutSeconds / 4;
 } // namespace ProgramSession

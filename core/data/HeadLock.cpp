@@ -37,3 +37,18 @@ QString HeadLock::lock(const Head &head, const QStringList &expected, const Refu
         refuse(state);
     throw DocumentChangedElsewhere(changedText());
 }
+
+void HeadLock::requireShown(const Decimal &shown, const Decimal &now)
+{
+    if (shown != now)
+        throw DocumentChangedElsewhere(changedText());
+}
+
+Decimal HeadLock::linesSum(const QString &lineTable, const QString &expression, const Head &head)
+{
+    // table and expression come from code, never from the user
+    return Decimal::fromVariant(Sql::scalar(QStringLiteral("SELECT ROUND(COALESCE(SUM(") + expression
+                                                + QStringLiteral("), 0), 4) FROM ") + lineTable
+                                                + QStringLiteral(" WHERE SOFT_ZFDMC = ? AND ywdh = ?"),
+                                            {head.shop, head.number}, head.conn));
+}

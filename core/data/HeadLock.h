@@ -17,6 +17,7 @@
 // IMMEDIATE) already keeps every other writer out. Lines never change
 // before their head is locked.
 
+#include "core/common/Decimal.h"
 #include "core/data/Sql.h"
 
 #include <QStringList>
@@ -55,5 +56,19 @@ using Refusal = std::function<void(const QString &found)>;
 // Refusal) a head that is gone, or whose state is not one of `expected`; an
 // empty `expected` accepts any state of an existing head.
 QString lock(const Head &head, const QStringList &expected, const Refusal &refuse = {});
+
+// A write that stores totals derived from the lines computes them itself,
+// after the lock, from the lines as they are; the dialog only previews.
+// `shown` is the figure the dialog showed, `now` the same figure computed
+// under the lock: when another workstation added, changed or deleted a line
+// since, they differ and DocumentChangedElsewhere(changedText()) is raised
+// before anything is written.
+void requireShown(const Decimal &shown, const Decimal &now);
+
+// The sum of `expression` over the lines of `lineTable` of one document,
+// rounded to four places as every stored amount is (a sum of REALs on
+// SQLite leaves binary noise such as 238.70000000000002), read inside the
+// caller's transaction.
+Decimal linesSum(const QString &lineTable, const QString &expression, const Head &head);
 
 } // namespace HeadLock

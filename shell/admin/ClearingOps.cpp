@@ -142,7 +142,7 @@ const QStringList &businessTables()
         QStringLiteral("JCDA001"), QStringLiteral("JCDA004"), QStringLiteral("JCDA005"), QStringLiteral("JCDA006"),
         QStringLiteral("KHGL001"), QStringLiteral("KHGL002"), QStringLiteral("KHGL003_PLATE_GRAM"), QStringLiteral("KHGL003"),
         QStringLiteral("WXGL002"), QStringLiteral("WXGL003"), QStringLiteral("WXGL004"), QStringLiteral("WXGL005"),
-        QStringLiteral("WXGL001"), QStringLiteral("WXGL010"), QStringLiteral("WXGL013"), QStringLiteral("WXGL022"),
+        QStringLiteral("WXGL001"), QStringLiteral("WXGL010"), QStringLiteral("tarn_receipt_part"), QStringLiteral("WXGL013"), QStringLiteral("WXGL022"),
         QStringLiteral("WXGL023"), QStringLiteral("WXGL024"), QStringLiteral("WXGL025"), QStringLiteral("WXGL021"),
         QStringLiteral("WXGL026"),
         QStringLiteral("XCMR001"), QStringLiteral("XCMR002"), QStringLiteral("XCMR003"), QStringLiteral("XCMR004"),

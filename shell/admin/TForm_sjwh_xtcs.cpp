@@ -27,6 +27,40 @@
 
 namespace {
 const QRegularExpression kDigits(QStringLiteral("^\\d*$"));
+
+// A page of group boxes shows them side by side in two columns of about
+// equal height, so the tallest page fits a 1366x768 desktop with its
+// buttons. A page laid out otherwise (a form) is left as it is.
+void twoColumns(QVBoxLayout *layout)
+{
+    QList<QWidget *> boxes;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget *w = layout->itemAt(i)->widget();
+        if (!w)
+            return;
+        boxes << w;
+    }
+    if (boxes.size() < 2)
+        return;
+    const auto height = [](const QWidget *w) { return w->isHidden() ? 0 : w->sizeHint().height(); };
+    int total = 0;
+    for (QWidget *w : boxes)
+        total += height(w);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    int placed = 0;
+    for (QWidget *w : boxes) {
+        layout->removeWidget(w);
+        (2 * placed < total ? left : right)->addWidget(w);
+        placed += height(w);
+    }
+    left->addStretch();
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    layout->addLayout(columns);
+}
 } // namespace
 
 TForm_sjwh_xtcs::TForm_sjwh_xtcs(QWidget *parent) : QDialog(parent)
@@ -61,6 +95,7 @@ void TForm_sjwh_xtcs::addButtons(Tab tab, QVBoxLayout *layout)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(save);
     row->addWidget(close);
+    twoColumns(layout);
     layout->addStretch();
     layout->addLayout(row);
 }

@@ -350,3 +350,14 @@ QString TestSupport::rowsText(const QString &sql, const QVariantList &values)
     }
     return rows.join(u'\n');
 }
+
+QString TestSupport::writeDeskConfig()
+{
+    const QString config = QDir::temp().filePath(QStringLiteral("tarn_desk_%1.json").arg(QCoreApplication::applicationPid()));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(R"({"windowFrameMargins": true, "screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 728,
+               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return config;
+}

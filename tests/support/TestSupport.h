@@ -5,7 +5,9 @@
 #include "core/common/Seams.h"
 #include "core/data/Sql.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -160,6 +162,31 @@ T *child(QObject *parent, const QString &name);
 } // namespace TestSupport
 
 #include <QTest>
+
+// Runs the test object of type T under an offscreen desktop of 1366x728
+// (a 1366x768 screen less a 40-pixel taskbar); the main of a test program
+// that measures windows: `int main(int c, char **v) { return
+// TestSupport::runOnDesk<TestX>(c, v); }`.
+namespace TestSupport {
+QString writeDeskConfig();
+template <typename T>
+int runOnDesk(int argc, char **argv)
+{
+    const QString config = writeDeskConfig();
+    if (config.isEmpty())
+        return 2;
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    int rc = 0;
+    {
+        QApplication app(argc, argv);
+        T test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    QFile::remove(config);
+    return rc;
+}
+} // namespace TestSupport
+
 template <typename T>
 T *TestSupport::child(QObject *parent, const QString &name)
 {
