@@ -48,7 +48,7 @@ struct AuditRequest {
     // The lines' total (jhje or xsje) as the screen showed it; when given, a
     // different sum of the lines under the lock refuses the approval with
     // HeadLock::changedText() (DocumentChangedElsewhere) and nothing is written.
-    std::optional<Decimal> shownTotal;
+    std::optional<Decimal> shownTotal{};
 };
 
 struct AuditResult {

@@ -132,7 +132,7 @@ AuditFilter AuditScreen::filter() const
     return f;
 }
 
-bool AuditScreen::hasRows() const { return m_heads->isOpen() && !m_heads->isEmpty(); }
+bool AuditScreen::hasRows() const { return m_heads->hasRows(); }
 
 void AuditScreen::showLines()
 {

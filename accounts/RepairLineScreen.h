@@ -23,8 +23,8 @@ struct RepairLineScreenSpec {
     QStringList sums, hidden;
     struct Box {
         QString name, column, label;
-        std::optional<ComboSource> list; // a drop-down filled from this source
-        std::optional<PickSource> pick;  // the pick list under a typed box
+        std::optional<ComboSource> list{}; // a drop-down filled from this source
+        std::optional<PickSource> pick{};  // the pick list under a typed box
     };
     QList<Box> boxes;
     QStringList cleared;     // boxes 取消 empties (with the dates reset); none: 取消 does nothing

@@ -118,7 +118,7 @@ void SettlementHistoryScreen::Btn_cxClick()
     RunAction([this] { GridEh_jkls->open(SettlementOps::historySource(filter())); });
 }
 
-bool SettlementHistoryScreen::hasRows() const { return GridEh_jkls->isOpen() && !GridEh_jkls->isEmpty(); }
+bool SettlementHistoryScreen::hasRows() const { return GridEh_jkls->hasRows(); }
 
 void SettlementHistoryScreen::Btn_1Click()
 {

@@ -184,7 +184,7 @@ SettlementFilter SettlementListScreen::filter() const
 
 QList<qint64> SettlementListScreen::tickedIds() const { return TickedIds(GridEh); }
 
-bool SettlementListScreen::hasRows() const { return GridEh->isOpen() && !GridEh->isEmpty(); }
+bool SettlementListScreen::hasRows() const { return GridEh->hasRows(); }
 
 void SettlementListScreen::Btn_cxClick()
 {

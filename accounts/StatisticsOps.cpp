@@ -300,14 +300,22 @@ QList<QPair<QString, QString>> StatisticsOps::orderChecklist(const QString &ywdh
 
 ListSource StatisticsOps::repairLines(const RepairLineStat &stat, const RepairLineFilter &f)
 {
-    // Only settled orders count, in the current mode as in the others.
-    SqlCondition w = shop() && SqlCondition::equals(QStringLiteral("rk_bs"), QStringLiteral("5"));
+    // Only settled orders count, in the current mode as in the others. The
+    // state is written out, not bound, so the settled orders' own index by
+    // number (ix_wxgl001_settled_ywdh) applies.
+    SqlCondition w = shop() && SqlCondition::raw(QStringLiteral("rk_bs = '5'"));
     for (const auto &[column, text] : f.boxes)
         w &= TextFilter(column, text, f.exact, stat.nameColumns.contains(column) ? Initials::Pinyin : Initials::None);
     w &= dateCondition(stat.dateColumn, f.dates);
     // The line's id orders the lines of one document: each page is read
     // by a statement of its own, which must agree with the others on ties.
-    ListSource s = source(stat.columns, stat.views[index(f.mode)], w, stat.orderBy + QStringLiteral(", id DESC"));
+    // The order's columns are read too: each page after the first starts
+    // after the last row's values of them.
+    QStringList columns = stat.columns;
+    for (const QString &c : {stat.orderBy.section(QLatin1Char(' '), 0, 0), QStringLiteral("id")})
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            columns << c;
+    ListSource s = source(columns, stat.views[index(f.mode)], w, stat.orderBy + QStringLiteral(", id DESC"));
     s.byPage = true; // with no date, years of lines
     return s;
 }

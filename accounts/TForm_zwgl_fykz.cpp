@@ -111,7 +111,7 @@ void TForm_zwgl_fykz::FormShow()
     });
 }
 
-bool TForm_zwgl_fykz::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
+bool TForm_zwgl_fykz::hasRows() const { return m_grid->hasRows(); }
 
 void TForm_zwgl_fykz::Btn_cxClick()
 {

@@ -62,7 +62,7 @@ void TForm_zwgl_gdzc_zcjscx::FormShow()
 
 void TForm_zwgl_gdzc_zcjscx::BtnDeleteClick()
 {
-    if (!RequireChosenRow(GridEh_zcjs->isOpen() && !GridEh_zcjs->isEmpty() && GridEh_zcjs->currentRow() >= 0, RowAction::Delete))
+    if (!RequireChosenRow(GridEh_zcjs->hasRows() && GridEh_zcjs->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_zcjs->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))

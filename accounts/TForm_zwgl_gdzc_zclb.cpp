@@ -87,7 +87,7 @@ void TForm_zwgl_gdzc_zclb::FormShow()
     refresh();
 }
 
-bool TForm_zwgl_gdzc_zclb::hasRows() const { return GridEh_zclb->isOpen() && !GridEh_zclb->isEmpty(); }
+bool TForm_zwgl_gdzc_zclb::hasRows() const { return GridEh_zclb->hasRows(); }
 
 void TForm_zwgl_gdzc_zclb::refresh()
 {

@@ -199,7 +199,7 @@ void TForm_zwgl_gzhs_gzzfcx::Btn_1Click()
 
 void TForm_zwgl_gzhs_gzzfcx::Btn_2Click()
 {
-    if (GridEh_gz->isOpen() && !GridEh_gz->isEmpty())
+    if (GridEh_gz->hasRows())
         PrintGrid(GridEh_gz, QStringLiteral("工资支付查询"));
 }
 

@@ -32,12 +32,6 @@ void checkPayment(const Decimal &amount, const QString &note)
     EntryChecks::text(QStringLiteral("备注"), note);
 }
 
-QVariantList operatorValues()
-{
-    const LoginContextData &c = LoginContext();
-    return {c.ShopCode, c.OperatorCode, c.OperatorName};
-}
-
 } // namespace
 
 int WageOps::payAll(const WagePayMonth &m)

@@ -38,6 +38,24 @@ public:
     {
         InstallSettings::useFile(m_dir.filePath(QStringLiteral("TARN.ini")));
         InstallSettings::instance().setValue(QStringLiteral("Paths/data"), m_dir.path());
+        // TARN_BENCH_SHOP: an account set made before (generate_shop), used
+        // as it is and kept; a benchmark that makes its own data refuses it.
+        if (qEnvironmentVariableIsSet("TARN_BENCH_SHOP")) {
+            m_loc = Locator::parse(qEnvironmentVariable("TARN_BENCH_SHOP"));
+            if (!m_loc) {
+                fprintf(stderr, "TARN_BENCH_SHOP is not a database locator\n");
+                return false;
+            }
+            try {
+                Db::open(connection, m_loc->toString());
+            } catch (const DbError &e) {
+                fprintf(stderr, "%s\n", qPrintable(e.text()));
+                return false;
+            }
+            m_given = true;
+            m_connection = connection;
+            return true;
+        }
         const QString target = qEnvironmentVariable("TARN_BENCH_DB", QStringLiteral("sqlite"));
         m_loc = target == QLatin1String("sqlite") ? Locator::parse(QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("bench.db")))
                                                   : Locator::parse(target);
@@ -79,6 +97,8 @@ public:
         }
     }
     bool isPostgres() const { return m_loc && !m_loc->isSqlite(); }
+    // The account set was given (TARN_BENCH_SHOP), not made.
+    bool isGiven() const { return m_given; }
     QString engine() const { return isPostgres() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"); }
     const Locator &locator() const { return *m_loc; }
 
@@ -86,6 +106,7 @@ private:
     QTemporaryDir m_dir;
     std::optional<Locator> m_loc;
     bool m_created = false;
+    bool m_given = false;
     QString m_connection = Db::kConn;
 };
 

@@ -22,10 +22,16 @@
 //
 //   QT_QPA_PLATFORM=offscreen TARN_BENCH_FACTOR=0.1 build/bench/bench_daily --benchmark_counters_tabular=true
 //   TARN_BENCH_DB=postgresql://login@127.0.0.1:5432/postgres ... build/bench/bench_daily
+//   TARN_BENCH_SHOP=sqlite:/tmp/shop3.db build/bench/bench_daily --benchmark_filter='^(first|end)/'
 //
-// "first/..." times the long lists as their menu screens open them: the
-// first screenful against the statement's first page read bare, with the
-// footers' aggregate and the whole list as read before beside them.
+// TARN_BENCH_SHOP names a shop made before by generate_shop, used as it is
+// instead of a new one, for the lists only (the steps would change it).
+//
+// "first/..." times the long lists as their menu screens open them: from
+// the request to the first rows painted in an offscreen grid, against the
+// statement's first page read bare, with the time until the footers show
+// their totals and the whole list beside them. "end/..." reads each to its
+// end a page at a time against reading it whole.
 
 #include "BenchSupport.h"
 #include "ShopData.h"
@@ -69,14 +75,20 @@ double seconds(const std::function<void()> &f)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// The program's step and its bare statements, timed alternately; the
-// benchmark's time is the program's.
+// The program's step and its bare statements, timed alternately, each
+// going first every other iteration so neither always reads what the other
+// left in the caches; the benchmark's time is the program's.
 void measure(benchmark::State &state, const std::function<void()> &program, const std::function<void()> &bare)
 {
     double p = 0, b = 0;
+    qint64 iteration = 0;
     for (auto _ : state) {
+        const bool bareFirst = iteration++ % 2 == 1;
+        if (bareFirst)
+            b += seconds(bare);
         const double s = seconds(program);
-        b += seconds(bare);
+        if (!bareFirst)
+            b += seconds(bare);
         p += s;
         state.SetIterationTime(s);
     }
@@ -106,11 +118,14 @@ void listStep(benchmark::State &state, const std::function<ListSource()> &make)
 
 // A long list as its menu screen opens it with its default filter: the
 // screen's query button clicked once for its source and grid columns, then
-// timed: the first screenful shown (the source read by page into the
-// grid's model, forty rows' cells drawn as text) against the same
-// statement's first page read bare (LIMIT ListModel::kFirstRows). Beside
-// them, each iteration: "totals_ms", the footers' aggregate statement; and
-// in the first three, "whole_ms", the list read whole as before.
+// timed as the user sees it: from the request to the first rows painted in
+// an offscreen grid of the screen's columns (the source opened by page in
+// the grid, the events that were waiting handled, as the window's event
+// loop would before painting, and the rows painted), against the same
+// statement's first page read bare (LIMIT ListModel::kFirstRows), the two
+// alternating which goes first. Beside them, each iteration: "footers_ms",
+// from the request until the footers show their totals (counted aside);
+// and in the first three, "whole_ms", the list read whole.
 struct ScreenList {
     ListSource source;
     QList<GridColumn> columns;
@@ -125,29 +140,72 @@ ScreenList queried(QWidget &screen, const char *button, const char *grid)
     return {g->listModel()->source(), g->columns()};
 }
 
+// Notes that a widget was painted.
+struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// A screen's list with its source read by page and read whole.
+struct BothWays {
+    ScreenList list;
+    ListSource paged, whole;
+};
+
+BothWays bothWays(const std::function<ScreenList()> &make)
+{
+    BothWays b{make(), {}, {}};
+    b.paged = b.list.source;
+    b.paged.byPage = true;
+    b.whole = b.list.source;
+    b.whole.byPage = false;
+    return b;
+}
+
 void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &make)
 {
-    const ScreenList list = make();
-    ListSource paged = list.source;
-    paged.byPage = true;
-    ListSource whole = list.source;
-    whole.byPage = false;
+    const auto [list, paged, whole] = bothWays(make);
     const QString pageSql = paged.sql() + QStringLiteral(" LIMIT ") + QString::number(ListModel::kFirstRows);
     const QVariantList values = paged.where.values();
-    double p = 0, b = 0, totals = 0, old = 0;
+    ListGrid grid;
+    grid.setColumns(list.columns);
+    grid.resize(1280, 700);
+    grid.show();
+    PaintWatch watch;
+    grid.viewport()->installEventFilter(&watch);
+    QCoreApplication::processEvents();
+    double p = 0, b = 0, footers = 0, old = 0, opened = 0;
     qint64 held = 0, rows = 0, iteration = 0, oldRuns = 0, wholeRows = 0;
     for (auto _ : state) {
-        ListModel m;
-        m.setColumns(list.columns);
-        const double s = seconds([&] {
-            m.open(paged);
-            for (int r = 0; r < qMin(40, m.rowCount()); ++r)
-                for (int c = 0; c < m.columnCount(); ++c)
-                    benchmark::DoNotOptimize(m.displayText(r, c));
-        });
-        held = m.rows().rowCount();
-        totals += seconds([&] { rows = m.totalRows(); });
-        b += seconds([&] { benchmark::DoNotOptimize(Bench::bareRun(pageSql, values).rows); });
+        const bool bareFirst = iteration % 2 == 1;
+        if (bareFirst)
+            b += seconds([&] { benchmark::DoNotOptimize(Bench::bareRun(pageSql, values).rows); });
+        grid.close();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        grid.open(paged);
+        opened += double(t.nsecsElapsed()) / 1e9;
+        // The events waiting, as the event loop handles them, the grid's
+        // own paint among them; painted here only when they held none.
+        watch.painted = false;
+        QCoreApplication::processEvents();
+        if (!watch.painted)
+            grid.viewport()->repaint();
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        while (grid.listModel()->isCounting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        grid.repaint();
+        footers += double(t.nsecsElapsed()) / 1e9;
+        held = grid.listModel()->rows().rowCount();
+        rows = grid.listModel()->totalRows();
+        if (!bareFirst)
+            b += seconds([&] { benchmark::DoNotOptimize(Bench::bareRun(pageSql, values).rows); });
         if (iteration++ < 3) {
             old += seconds([&] {
                 ListModel w;
@@ -160,10 +218,12 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
         p += s;
         state.SetIterationTime(s);
     }
+    grid.close();
     const double n = double(state.iterations());
     state.counters["bare_ms"] = b * 1000 / n;
     state.counters["ratio"] = b > 0 ? p / b : 0;
-    state.counters["totals_ms"] = totals * 1000 / n;
+    state.counters["footers_ms"] = footers * 1000 / n;
+    state.counters["open_ms"] = opened * 1000 / n; // of the time, the rows read into the grid
     state.counters["whole_ms"] = oldRuns > 0 ? old * 1000 / double(oldRuns) : 0;
     state.counters["rows_held"] = double(held);
     state.counters["rows"] = double(rows);
@@ -171,11 +231,68 @@ void firstRowsStep(benchmark::State &state, const std::function<ScreenList()> &m
         state.SkipWithError(QStringLiteral("the totals count %1 rows, the whole list has %2").arg(rows).arg(wholeRows).toStdString().c_str());
 }
 
+// A long list read to its end a page at a time, as scrolling to the end
+// reads it (the first page, then ListModel::kMoreRows a page), against the
+// same list read whole in one go ("whole_ms"), the two alternating which
+// goes first; "pages" is the pages read, "last_page_ms" the last full page.
+void endStep(benchmark::State &state, const std::function<ScreenList()> &make)
+{
+    const auto [list, paged, whole] = bothWays(make);
+    double p = 0, w = 0, last = 0;
+    qint64 iteration = 0, pages = 0, rows = 0, wholeRows = 0;
+    auto readWhole = [&] {
+        ListModel m;
+        m.setColumns(list.columns);
+        m.open(whole);
+        wholeRows = m.rowCount();
+    };
+    for (auto _ : state) {
+        const bool wholeFirst = iteration++ % 2 == 1;
+        if (wholeFirst)
+            w += seconds(readWhole);
+        pages = 1;
+        const double s = seconds([&] {
+            ListModel m;
+            m.setColumns(list.columns);
+            m.open(paged);
+            while (m.canFetchMore()) {
+                const int before = m.rowCount();
+                const double page = seconds([&] { m.fetchMore(); });
+                if (m.rowCount() - before == ListModel::kMoreRows)
+                    last = page;
+                ++pages;
+            }
+            rows = m.rowCount();
+        });
+        if (!wholeFirst)
+            w += seconds(readWhole);
+        QCoreApplication::processEvents(); // the footers' count, stopped, gives its reader back
+        p += s;
+        state.SetIterationTime(s);
+    }
+    const double n = double(state.iterations());
+    state.counters["whole_ms"] = w * 1000 / n;
+    state.counters["ratio"] = w > 0 ? p / w : 0;
+    state.counters["pages"] = double(pages);
+    state.counters["last_page_ms"] = last * 1000;
+    state.counters["rows"] = double(rows);
+    if (wholeRows != rows)
+        state.SkipWithError(QStringLiteral("read by page %1 rows, whole %2").arg(rows).arg(wholeRows).toStdString().c_str());
+}
+
 void registerFirstRows()
 {
     auto add = [](const char *name, std::function<ScreenList()> make) {
+        // Five runs: each waits for its footers' count too.
         benchmark::RegisterBenchmark(name, [make](benchmark::State &s) { firstRowsStep(s, make); })
             ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+        // The same list read to its end by page: a few runs, each long.
+        const std::string end = std::string("end/") + (name + 6);
+        benchmark::RegisterBenchmark(end.c_str(), [make](benchmark::State &s) { endStep(s, make); })
+            ->UseManualTime()
+            ->Iterations(2)
             ->Unit(benchmark::kMillisecond);
     };
     add("first/settled_orders_no_date", [] {
@@ -273,7 +390,9 @@ void registerLists()
     add("list/issued_parts_no_dates", [] { return StatisticsOps::repairLines(RepairLineStat::materials(), RepairLineFilter{}); });
     add("pick/vehicle_plate_keystroke", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("京A10012")); });
     add("pick/vehicle_plate_one_key", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("9")); });
-    add("pick/vehicle_plate_two_keys", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("a9")); });
+    // Two keys found in plates at every factor (the generated plates are
+    // 京A100001 on).
+    add("pick/vehicle_plate_two_keys", [] { return QuickOrderOps::vehicleSource(VehicleLookup::Plate, QStringLiteral("59")); });
     add("pick/stock_by_initials", [] {
         StockFilter f;
         f.pjmc = QStringLiteral("QSCP1");
@@ -569,13 +688,20 @@ int main(int argc, char **argv)
     const quint32 seed = qEnvironmentVariable("TARN_BENCH_SEED", QStringLiteral("1")).toUInt();
     return Bench::runOnScratchDatabase([&](Bench::ScratchDatabase &db) {
         g_loc = db.locator();
-        const ShopData::Report r = ShopData::generate(factor, seed);
-        fprintf(stderr, "%s: factor %g: %s\n", qPrintable(db.engine()), factor, qPrintable(ShopData::describe(r)));
+        if (db.isGiven()) {
+            LoginContext().ShopCode = kShop;
+            fprintf(stderr, "%s: the shop at %s\n", qPrintable(db.engine()), qPrintable(g_loc.toString()));
+        } else {
+            const ShopData::Report r = ShopData::generate(factor, seed);
+            fprintf(stderr, "%s: factor %g: %s\n", qPrintable(db.engine()), factor, qPrintable(ShopData::describe(r)));
+        }
         LoginContext().OperatorCode = QStringLiteral("001");
         LoginContext().OperatorName = QStringLiteral("店长");
-        makeReceipt();
         registerLists();
         registerFirstRows();
+        if (db.isGiven())
+            return; // the steps change the shop: only on a shop of its own
+        makeReceipt();
         auto step = [](const char *name, void (*f)(benchmark::State &)) {
             benchmark::RegisterBenchmark(name, f)->UseManualTime()->Unit(benchmark::kMillisecond);
         };

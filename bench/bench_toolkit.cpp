@@ -27,6 +27,7 @@
 #include "toolkit/TForm_search_grid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -274,33 +275,47 @@ ListSource plateContainsSource(const QString &typed)
     return s;
 }
 
-// The typed text's source opened into the drop-down's grid and painted.
+// The typed text's source opened into the drop-down's grid and painted,
+// against the same statement read bare, the two alternating which goes
+// first (so neither always reads what the other left in the caches); the
+// benchmark's time is the program's, "bare_ms" and "ratio" beside it.
 template <ListSource (*make)(const QString &)>
 void plateKeystroke(benchmark::State &state)
 {
     const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
+    const ListSource bare = make(typed);
     ListGrid grid;
     grid.setColumns({GridColumn::text("cphm", "车牌号码", 90), GridColumn::text("khmc", "客户名称", 120),
                      GridColumn::text("khbm", "客户编号", 80)});
     grid.setFixedHeight(120);
     grid.show();
+    double p = 0, b = 0;
+    qint64 iteration = 0, bareRows = 0;
+    auto runBare = [&] {
+        QElapsedTimer t;
+        t.start();
+        bareRows = Bench::bareRun(bare.sql(), bare.where.values()).rows;
+        b += double(t.nsecsElapsed()) / 1e9;
+    };
     for (auto _ : state) {
+        const bool bareFirst = iteration++ % 2 == 1;
+        if (bareFirst)
+            runBare();
+        QElapsedTimer t;
+        t.start();
         grid.open(make(typed));
         grid.repaint();
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        if (!bareFirst)
+            runBare();
+        p += s;
+        state.SetIterationTime(s);
     }
+    state.counters["bare_ms"] = b * 1000 / double(state.iterations());
+    state.counters["ratio"] = b > 0 ? p / b : 0;
+    if (bareRows != grid.rowCount())
+        state.SkipWithError("the grid and the bare statement read different rows");
     state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(grid.rowCount()).toStdString());
-}
-
-// The same statement read bare.
-template <ListSource (*make)(const QString &)>
-void barePlateKeystroke(benchmark::State &state)
-{
-    const QString typed = QString::fromUtf8(kPlates[state.range(0)]);
-    const ListSource s = make(typed);
-    Bench::BareResult r;
-    for (auto _ : state)
-        r = Bench::bareRun(s.sql(), s.where.values());
-    state.SetLabel(QStringLiteral("typed %1, %2 vehicles").arg(typed).arg(r.rows).toStdString());
 }
 
 // What a keystroke read before: every vehicle whose plate or initials
@@ -406,10 +421,8 @@ void registerAll(const QString &engine)
     add("PickListFirstRead", pickListFirstRead);
     add("PickListKeystroke", pickListKeystroke)->DenseRange(0, 4);
     add("PlateKeystrokeBefore", plateKeystrokeBefore)->DenseRange(0, 6)->Iterations(5);
-    add("BarePlateContains", barePlateKeystroke<plateContainsSource>)->DenseRange(4, 6);
-    add("PlateKeystrokeContains", plateKeystroke<plateContainsSource>)->DenseRange(4, 6);
-    add("BarePlateKeystroke", barePlateKeystroke<plateBoxSource>)->DenseRange(0, 6);
-    add("PlateKeystroke", plateKeystroke<plateBoxSource>)->DenseRange(0, 6);
+    add("PlateKeystrokeContains", plateKeystroke<plateContainsSource>)->DenseRange(4, 6)->UseManualTime();
+    add("PlateKeystroke", plateKeystroke<plateBoxSource>)->DenseRange(0, 6)->UseManualTime();
     add("ContainsFilter", containsFilter)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Iterations(5);
 }
 

@@ -98,7 +98,7 @@ void ArchiveListScreen::FormShow()
     m_mode->reset();
 }
 
-bool ArchiveListScreen::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
+bool ArchiveListScreen::hasRows() const { return m_grid->hasRows(); }
 
 void ArchiveListScreen::Btn_cxClick()
 {

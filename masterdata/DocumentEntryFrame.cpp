@@ -234,7 +234,7 @@ bool DocumentEntryFrame::takeOverNumber(const QString &number, const QString &pa
 
 void DocumentEntryFrame::setRecallCaption(const QString &caption) { m_recall->setText(caption); }
 
-bool DocumentEntryFrame::hasLines() const { return m_lines->isOpen() && !m_lines->isEmpty(); }
+bool DocumentEntryFrame::hasLines() const { return m_lines->hasRows(); }
 
 bool DocumentEntryFrame::headComplete()
 {

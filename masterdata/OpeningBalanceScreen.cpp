@@ -177,7 +177,7 @@ void OpeningBalanceScreen::refresh(bool openItemsWhenEmpty)
     });
 }
 
-bool OpeningBalanceScreen::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
+bool OpeningBalanceScreen::hasRows() const { return m_grid->hasRows(); }
 
 void OpeningBalanceScreen::showPartyData(const QString &name)
 {

@@ -148,7 +148,7 @@ void TForm_jcda_qckcdj::FormShow()
     });
 }
 
-bool TForm_jcda_qckcdj::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
+bool TForm_jcda_qckcdj::hasRows() const { return m_grid->hasRows(); }
 
 void TForm_jcda_qckcdj::showOpeningRows(const StockFilter &filter)
 {

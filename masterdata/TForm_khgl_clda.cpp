@@ -162,7 +162,7 @@ void TForm_khgl_clda::FormShow()
     m_mode->reset();
 }
 
-bool TForm_khgl_clda::hasRows() const { return GridEh_clda->isOpen() && !GridEh_clda->isEmpty(); }
+bool TForm_khgl_clda::hasRows() const { return GridEh_clda->hasRows(); }
 
 void TForm_khgl_clda::Btn_cxClick()
 {

@@ -11,9 +11,6 @@ class TForm_khgl_gysda : public PartyListScreen {
 public:
     explicit TForm_khgl_gysda(QWidget *parent = nullptr);
 
-    // The list's refresh after a save in the dialog.
-    void gysda_fresh() { refreshList(); }
-
 protected:
     PartyDialog *makeDialog() override;
 };

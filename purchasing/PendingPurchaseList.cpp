@@ -89,11 +89,11 @@ PendingPurchaseList::PendingPurchaseList(const QString &state, const QString &ob
     KeyNavigator::install(this, Btn_search);
     connect(Btn_search, &QPushButton::clicked, this, [this] { RunAction([this] { query(); }); });
     connect(Btnmx_3, &QPushButton::clicked, this, [this] {
-        if (GridEh_rkd->isOpen() && !GridEh_rkd->isEmpty())
+        if (GridEh_rkd->hasRows())
             ExportGridToFile(GridEh_rkd);
     });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] {
-        if (GridEh_rkd_mx->isOpen() && !GridEh_rkd_mx->isEmpty())
+        if (GridEh_rkd_mx->hasRows())
             ExportGridToFile(GridEh_rkd_mx);
     });
     connect(Btn_clear, &QPushButton::clicked, this, [this] { clear(); });

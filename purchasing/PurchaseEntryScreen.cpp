@@ -289,7 +289,7 @@ void PurchaseEntryScreen::buildReceivedList(QVBoxLayout *root)
     m_received->addAction(refresh);
     m_received->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(refresh, &QAction::triggered, this, [this] {
-        if (m_received->isOpen() && !m_received->isEmpty())
+        if (m_received->hasRows())
             RunAction([this] { m_received->reload(); });
     });
     connect(m_received, &ListGrid::rowActivated, this, [this] { RunAction([this] { chooseReceived(); }); });
@@ -674,7 +674,7 @@ void PurchaseEntryScreen::queryReceived()
 
 void PurchaseEntryScreen::chooseReceived()
 {
-    if (m_received && m_received->isOpen() && !m_received->isEmpty())
+    if (m_received && m_received->hasRows())
         openReturnLine();
 }
 

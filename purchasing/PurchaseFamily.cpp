@@ -27,13 +27,13 @@ const Row kRows[] = {
      "", "RK", "RTH", "", "", "入库退货单", "入库退货单", "入库退货单据", Effect::OutOf},
 };
 
-QKeySequence key(int k) { return QKeySequence(k); }
+QKeySequence key(QKeyCombination k) { return QKeySequence(k); }
 
 // The buttons of the members whose lines are typed; `allKeys` false keeps
 // only F1, Ctrl+A, Alt+S and Alt+C (the purchase order), and hides 入库历史.
 QList<B> typedButtons(bool allKeys)
 {
-    auto k = [allKeys](int code) { return allKeys ? key(code) : QKeySequence(); };
+    auto k = [allKeys](QKeyCombination code) { return allKeys ? key(code) : QKeySequence(); };
     return {
         {A::AddLine, QStringLiteral("Btn_save"), QStringLiteral("保存[&S]"), key(Qt::ALT | Qt::Key_S)},
         {A::ClearLine, QStringLiteral("Btn_clear"), QStringLiteral("清除[&C]"), key(Qt::ALT | Qt::Key_C)},

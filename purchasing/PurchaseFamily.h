@@ -26,7 +26,7 @@ struct PurchaseFamily {
         QString caption;
         QKeySequence key; // empty: no key
         bool shown = true;
-        QString hint;
+        QString hint{};
     };
 
     QString prefix;          // number prefix, also the document kind

@@ -62,9 +62,6 @@ void sourceButtons(QWidget *parent, QHBoxLayout *row, QRadioButton *out[3], cons
     out[0]->setChecked(true);
 }
 
-
-bool hasRows(const ListGrid *g) { return g->isOpen() && !g->isEmpty(); }
-
 } // namespace
 
 TForm_jhgl_rklscx::TForm_jhgl_rklscx(QWidget *parent) : TForm_jhgl_rklscx(Variant::Documents, parent) {}
@@ -170,7 +167,7 @@ QWidget *TForm_jhgl_rklscx::buildDocumentsTab()
     connect(Btn_1, &QPushButton::clicked, this, [this] { RunAction([this] { detail(); }); });
     connect(Btn_2, &QPushButton::clicked, this, [this] { RunAction([this] { reprint(); }); });
     connect(Btn_3, &QPushButton::clicked, this, [this] {
-        if (hasRows(GridEh_rkd))
+        if (GridEh_rkd->hasRows())
             ExportGridToFile(GridEh_rkd);
     });
     connect(Btn_clear, &QPushButton::clicked, this, [this] { clear(); });
@@ -240,7 +237,7 @@ QWidget *TForm_jhgl_rklscx::buildLinesTab()
     connect(BtnMx_search, &QPushButton::clicked, this, [this] { RunAction([this] { queryLines(); }); });
     connect(Btnmx_2, &QPushButton::clicked, this, [this] { RunAction([this] { printLines(); }); });
     connect(Btnmx_3, &QPushButton::clicked, this, [this] {
-        if (hasRows(GridEh_rkd_mx))
+        if (GridEh_rkd_mx->hasRows())
             ExportGridToFile(GridEh_rkd_mx);
     });
     return page;
@@ -316,7 +313,7 @@ void TForm_jhgl_rklscx::queryLines()
 
 void TForm_jhgl_rklscx::detail()
 {
-    if (!hasRows(GridEh_rkd))
+    if (!GridEh_rkd->hasRows())
         return;
     const QString number = GridEh_rkd->text(QStringLiteral("ywdh"));
     if (orders()) {
@@ -332,7 +329,7 @@ void TForm_jhgl_rklscx::detail()
 
 void TForm_jhgl_rklscx::reprint()
 {
-    if (orders() || !hasRows(GridEh_rkd))
+    if (orders() || !GridEh_rkd->hasRows())
         return;
     const QString number = GridEh_rkd->text(QStringLiteral("ywdh"));
     if (!ShowMessageBox(QStringLiteral("您确认要打印单号为[") + number + QStringLiteral("]的业务单据吗?"), QStringLiteral("1"),
@@ -344,7 +341,7 @@ void TForm_jhgl_rklscx::reprint()
 
 void TForm_jhgl_rklscx::printLines()
 {
-    if (orders() || !hasRows(GridEh_rkd_mx))
+    if (orders() || !GridEh_rkd_mx->hasRows())
         return;
     const ListSource &shown = GridEh_rkd_mx->listModel()->source();
     Report r(QStringLiteral("jhls_mx.grf"));

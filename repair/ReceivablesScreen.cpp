@@ -220,7 +220,7 @@ ReceivableFilter ReceivablesScreen::filter() const
 
 QList<qint64> ReceivablesScreen::tickedIds() const { return TickedIds(GridEh_ysk); }
 
-bool ReceivablesScreen::hasRows() const { return GridEh_ysk->isOpen() && !GridEh_ysk->isEmpty(); }
+bool ReceivablesScreen::hasRows() const { return GridEh_ysk->hasRows(); }
 
 void ReceivablesScreen::Btn_cxClick()
 {

@@ -373,7 +373,7 @@ void RepairHeadBlock::searchVehicles(QLineEdit *box)
     }
     RunAction([&] { list->open(src); });
     placePickList(list, box);
-    list->setVisible(list->isOpen() && !list->isEmpty());
+    list->setVisible(list->hasRows());
 }
 
 void RepairHeadBlock::placePickList(ListGrid *list, const QLineEdit *box)

@@ -257,7 +257,7 @@ void RepairOrderScreen::closeGrids()
 bool RepairOrderScreen::hasLines() const
 {
     for (const auto &[table, g] : m_grids)
-        if (g->isOpen() && !g->isEmpty())
+        if (g->hasRows())
             return true;
     return false;
 }

@@ -159,7 +159,7 @@ void RepairStation::sendBack(const QString &newState)
         ShowMessageBox(QStringLiteral("业务单据己返回") + station + QStringLiteral("状态!"));
 }
 
-bool RepairStation::hasOrder() const { return m_list->isOpen() && !m_list->isEmpty(); }
+bool RepairStation::hasOrder() const { return m_list->hasRows(); }
 
 QString RepairStation::number() const { return hasOrder() ? m_list->text(QStringLiteral("ywdh")) : QString(); }
 

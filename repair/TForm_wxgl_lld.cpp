@@ -142,7 +142,7 @@ void TForm_wxgl_lld::issue()
         return;
     const OrderKey key = m_station->order();
     const bool done = RunAction([&] { StagedOrderOps::issueAndPass(key, Clock::today().toString(QStringLiteral("yyyy-MM-dd"))); });
-    if (done && a == Seams::Answer::Yes && GridEh_wxll->isOpen() && !GridEh_wxll->isEmpty())
+    if (done && a == Seams::Answer::Yes && GridEh_wxll->hasRows())
         RunAction([this] { print(); });
     RunAction([this] { m_station->afterLeave(); });
 }
@@ -167,7 +167,7 @@ void TForm_wxgl_lld::urgentPart()
 
 void TForm_wxgl_lld::printSheet()
 {
-    if (GridEh_wxll->isOpen() && !GridEh_wxll->isEmpty())
+    if (GridEh_wxll->hasRows())
         RunAction([this] { print(); });
 }
 

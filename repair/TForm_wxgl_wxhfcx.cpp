@@ -105,7 +105,7 @@ void TForm_wxgl_wxhfcx::Btn_cxClick()
     showCalls();
 }
 
-bool TForm_wxgl_wxhfcx::hasRows() const { return GridEh_wxzk->isOpen() && !GridEh_wxzk->isEmpty(); }
+bool TForm_wxgl_wxhfcx::hasRows() const { return GridEh_wxzk->hasRows(); }
 
 void TForm_wxgl_wxhfcx::showCalls()
 {

@@ -253,7 +253,7 @@ void TForm_wxgl_wxsjdy::FormShow()
 
 qint64 TForm_wxgl_wxsjdy::currentId(const Tab &t) const
 {
-    return t.grid->isOpen() && !t.grid->isEmpty() ? t.grid->value(QStringLiteral("id")).toLongLong() : 0;
+    return t.grid->hasRows() ? t.grid->value(QStringLiteral("id")).toLongLong() : 0;
 }
 
 void TForm_wxgl_wxsjdy::reload(Tab &t)
@@ -287,7 +287,7 @@ void TForm_wxgl_wxsjdy::reload(Tab &t)
 
 void TForm_wxgl_wxsjdy::showClass()
 {
-    const bool any = m_classes->grid->isOpen() && !m_classes->grid->isEmpty();
+    const bool any = m_classes->grid->hasRows();
     m_fl->setText(any ? m_classes->grid->text(QStringLiteral("mc")) : QString());
     reload(*m_models);
 }

@@ -64,7 +64,6 @@ private:
                 const QString &valueBox = QString(), const QString &valueCaption = QString());
     void wire(Tab &t);
     void reload(Tab &t);
-    void reloadModels();
     void showClass();
     void copyRowIntoBoxes(Tab &t);
     qint64 currentId(const Tab &t) const;

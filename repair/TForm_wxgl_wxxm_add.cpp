@@ -157,7 +157,7 @@ void TForm_wxgl_wxxm_add::rowChanged()
 {
     m_lastPrice.reset();
     const QString plate = m_view ? m_view->repairPlate() : QString();
-    if (m_grid->isOpen() && !m_grid->isEmpty() && !plate.isEmpty())
+    if (m_grid->hasRows() && !plate.isEmpty())
         RunAction([&] {
             m_lastPrice = RepairLineOps::lastLabourPrice(LoginContext().ShopCode, plate,
                                                          m_grid->value(QStringLiteral("id")).toLongLong());

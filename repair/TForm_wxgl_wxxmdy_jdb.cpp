@@ -84,7 +84,7 @@ void TForm_wxgl_wxxmdy_jdb::showEvent(QShowEvent *e)
 
 void TForm_wxgl_wxxmdy_jdb::FormShow() { m_mode->reset(); }
 
-bool TForm_wxgl_wxxmdy_jdb::hasRows() const { return GridEh_wxxm->isOpen() && !GridEh_wxxm->isEmpty(); }
+bool TForm_wxgl_wxxmdy_jdb::hasRows() const { return GridEh_wxxm->hasRows(); }
 
 void TForm_wxgl_wxxmdy_jdb::Btn_cxClick()
 {

@@ -102,7 +102,7 @@ void TForm_wxgl_wxzkcx::reloadList()
     RunAction([this] { RefreshQuery(GridEh_wxzk, RepairLists::shopOrders()); });
 }
 
-bool TForm_wxgl_wxzkcx::hasRows() const { return GridEh_wxzk->isOpen() && !GridEh_wxzk->isEmpty(); }
+bool TForm_wxgl_wxzkcx::hasRows() const { return GridEh_wxzk->hasRows(); }
 
 void TForm_wxgl_wxzkcx::resetDate()
 {

@@ -114,7 +114,7 @@ void TForm_wxgl_ygzldy::FormShow()
     m_mode->reset();
 }
 
-bool TForm_wxgl_ygzldy::hasRows() const { return GridEh_ygzl->isOpen() && !GridEh_ygzl->isEmpty(); }
+bool TForm_wxgl_ygzldy::hasRows() const { return GridEh_ygzl->hasRows(); }
 
 void TForm_wxgl_ygzldy::Btn_cxClick()
 {

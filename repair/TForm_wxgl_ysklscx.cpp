@@ -126,7 +126,7 @@ void TForm_wxgl_ysklscx::Btn_cxClick()
     RunAction([this] { GridEh_jkls->open(RepairReceivablesOps::receiptSource(filter())); });
 }
 
-bool TForm_wxgl_ysklscx::hasRows() const { return GridEh_jkls->isOpen() && !GridEh_jkls->isEmpty(); }
+bool TForm_wxgl_ysklscx::hasRows() const { return GridEh_jkls->hasRows(); }
 
 void TForm_wxgl_ysklscx::removeReceipt()
 {

@@ -50,22 +50,22 @@ TForm_wxgl_yydj::TForm_wxgl_yydj(QWidget *parent) : QDialog(parent)
     Btn_3 = MakeButton(this, QStringLiteral("Btn_3"), QStringLiteral("导出"));
     for (QPushButton *b : {Btn_cx, RzBitBtn4, RzBitBtn3, RzBitBtn1, RzBitBtn2, Btn_3})
         bar->addWidget(b);
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_bookings = new ListGrid(QStringLiteral("DBGridEh1"), this);
     GridColumn status = GridColumn::text("yybs", "状态");
     status.display = [](const QVariant &v) { return AppointmentOps::statusText(v.toString()); };
-    DBGridEh1->setColumns({status, GridColumn::text("yysj", "预约日期").footer(GridFooter::count()), GridColumn::text("ysj", "时间"),
+    m_bookings->setColumns({status, GridColumn::text("yysj", "预约日期").footer(GridFooter::count()), GridColumn::text("ysj", "时间"),
                            GridColumn::text("khmc", "客户名称", 120), GridColumn::text("cphm", "车牌号码"),
                            GridColumn::text("yyr", "预约人"), GridColumn::text("lxdh", "联系电话"),
                            GridColumn::text("wxxm", "维修项目", 160), GridColumn::text("djr", "登记人"),
                            GridColumn::text("djrq", "登记日期"), GridColumn::text("bz", "备注")});
-    root->addWidget(DBGridEh1, 1);
+    root->addWidget(m_bookings, 1);
     connect(Btn_cx, &QPushButton::clicked, this, &TForm_wxgl_yydj::Btn_cxClick);
     connect(RzBitBtn4, &QPushButton::clicked, this, &TForm_wxgl_yydj::addBooking);
     connect(RzBitBtn3, &QPushButton::clicked, this, &TForm_wxgl_yydj::editBooking);
     connect(RzBitBtn1, &QPushButton::clicked, this, &TForm_wxgl_yydj::deleteBooking);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TForm_wxgl_yydj::markArrived);
-    connect(Btn_3, &QPushButton::clicked, this, [this] { RunAction([this] { ExportGridToFile(DBGridEh1); }); });
-    connect(DBGridEh1, &ListGrid::rowActivated, this, [this] {
+    connect(Btn_3, &QPushButton::clicked, this, [this] { RunAction([this] { ExportGridToFile(m_bookings); }); });
+    connect(m_bookings, &ListGrid::rowActivated, this, [this] {
         if (!m_readOnly)
             editBooking();
     });
@@ -89,20 +89,20 @@ AppointmentFilter TForm_wxgl_yydj::filter() const
 
 void TForm_wxgl_yydj::Btn_cxClick()
 {
-    RunAction([this] { DBGridEh1->open(AppointmentOps::listSource(filter())); });
+    RunAction([this] { m_bookings->open(AppointmentOps::listSource(filter())); });
 }
 
 void TForm_wxgl_yydj::reloadList()
 {
-    const int row = DBGridEh1->currentRow();
+    const int row = m_bookings->currentRow();
     RunAction([this] {
-        if (DBGridEh1->isOpen() && !DBGridEh1->isEmpty())
-            DBGridEh1->reload();
+        if (m_bookings->hasRows())
+            m_bookings->reload();
         else
-            DBGridEh1->open(AppointmentOps::listSource(filter()));
+            m_bookings->open(AppointmentOps::listSource(filter()));
     });
-    if (row >= 0 && row < DBGridEh1->rowCount())
-        DBGridEh1->setCurrentRow(row);
+    if (row >= 0 && row < m_bookings->rowCount())
+        m_bookings->setCurrentRow(row);
 }
 
 void TForm_wxgl_yydj::addBooking()
@@ -113,27 +113,27 @@ void TForm_wxgl_yydj::addBooking()
 
 void TForm_wxgl_yydj::editBooking()
 {
-    if (!DBGridEh1->isOpen() || DBGridEh1->isEmpty())
+    if (!m_bookings->isOpen() || m_bookings->isEmpty())
         return;
-    TForm_wxgl_yydj_addedit dlg(DBGridEh1->value(QStringLiteral("id")).toLongLong(), this, this);
+    TForm_wxgl_yydj_addedit dlg(m_bookings->value(QStringLiteral("id")).toLongLong(), this, this);
     Seams::execModal(&dlg);
 }
 
 void TForm_wxgl_yydj::deleteBooking()
 {
-    if (!DBGridEh1->isOpen() || DBGridEh1->isEmpty() || !ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
+    if (!m_bookings->isOpen() || m_bookings->isEmpty() || !ShowMessageBox(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("2")))
         return;
     RunAction([this] {
-        AppointmentOps::remove(DBGridEh1->value(QStringLiteral("id")).toLongLong());
-        DBGridEh1->reload();
+        AppointmentOps::remove(m_bookings->value(QStringLiteral("id")).toLongLong());
+        m_bookings->reload();
     });
 }
 
 void TForm_wxgl_yydj::markArrived()
 {
-    if (!DBGridEh1->isOpen() || DBGridEh1->isEmpty()
+    if (!m_bookings->isOpen() || m_bookings->isEmpty()
         || !ShowMessageBox(QStringLiteral("是否确认将此车标识为己接车？"), QStringLiteral("4"), QStringLiteral("2")))
         return;
-    RunAction([this] { AppointmentOps::markArrived(DBGridEh1->value(QStringLiteral("id")).toLongLong()); });
+    RunAction([this] { AppointmentOps::markArrived(m_bookings->value(QStringLiteral("id")).toLongLong()); });
     reloadList();
 }

@@ -34,6 +34,6 @@ private:
     bool m_readOnly = false;
     AppointmentFilterFields m_filter;
     QRadioButton *R_w, *R_y, *R_q;
-    ListGrid *DBGridEh1;
+    ListGrid *m_bookings;
     QPushButton *Btn_cx, *RzBitBtn4, *RzBitBtn3, *RzBitBtn1, *RzBitBtn2, *Btn_3;
 };

@@ -52,8 +52,11 @@ ListSource WorkshopQueryOps::lostCustomers(const QDate &from, const QDate &to)
 
 ListSource WorkshopQueryOps::settledOrders(const SettledOrderFilter &f)
 {
+    // The state is written out, not bound: the settled orders' own index
+    // (ix_wxgl001_settled_id, their ids in order) serves only a statement
+    // that names the state.
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                  && SqlCondition::equals(QStringLiteral("rk_bs"), RepairOrder::kSettled);
+                  && SqlCondition::raw(QStringLiteral("rk_bs = '%1'").arg(RepairOrder::kSettled));
     c &= TextFilter(QStringLiteral("cphm"), f.typed.value(QStringLiteral("cphm")), f.exact, Initials::Pinyin);
     c &= TextFilter(QStringLiteral("khmc"), f.typed.value(QStringLiteral("khmc")), f.exact, Initials::Pinyin);
     for (const char *n : {"khbh", "ywdh", "sgdh"})

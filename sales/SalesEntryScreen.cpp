@@ -462,11 +462,11 @@ Decimal SalesEntryScreen::linesTotal() const
     return sum;
 }
 
-bool SalesEntryScreen::stockRowsShown() const { return GridEh_kc->isOpen() && !GridEh_kc->isEmpty(); }
+bool SalesEntryScreen::stockRowsShown() const { return GridEh_kc->hasRows(); }
 
 void SalesEntryScreen::reloadLines()
 {
-    if (GridEh_xsd_mx->isOpen() && !GridEh_xsd_mx->isEmpty()) {
+    if (GridEh_xsd_mx->hasRows()) {
         GridEh_xsd_mx->reload();
         return;
     }

@@ -166,7 +166,7 @@ UrgentRegisterFilter TForm_xsgl_jjcl::filter() const
     return f;
 }
 
-bool TForm_xsgl_jjcl::hasRows() const { return GridEh_jjcl->isOpen() && !GridEh_jjcl->isEmpty(); }
+bool TForm_xsgl_jjcl::hasRows() const { return GridEh_jjcl->hasRows(); }
 
 void TForm_xsgl_jjcl::Btn_cxClick()
 {

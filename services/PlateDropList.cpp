@@ -52,7 +52,7 @@ void PlateDropList::search(const QString &text)
         return;
     }
     RunAction([&] { m_grid->open(VehicleOps::plateSource(t, QStringLiteral("*"))); });
-    if (m_grid->isOpen() && !m_grid->isEmpty()) {
+    if (m_grid->hasRows()) {
         m_grid->move(m_plate->mapTo(m_grid->parentWidget(), QPoint(0, m_plate->height())));
         m_grid->raise();
         m_grid->setVisible(true);

@@ -16,13 +16,11 @@ void ServiceDialog::showEvent(QShowEvent *e)
     }
 }
 
-bool ServiceDialog::hasRows(const ListGrid *grid) { return grid->isOpen() && !grid->isEmpty(); }
-
 void ServiceDialog::wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &templateName)
 {
     if (xls)
         connect(xls, &QAbstractButton::clicked, this, [grid] {
-            if (hasRows(grid))
+            if (grid->hasRows())
                 ExportGridToFile(grid);
         });
     if (print)

@@ -19,7 +19,6 @@ protected:
     // 导出 writes the grid to a file; 打印 prints the rows it shows through
     // the report template with the company parameters.
     void wireListButtons(QAbstractButton *xls, QAbstractButton *print, ListGrid *grid, const QString &templateName);
-    static bool hasRows(const ListGrid *grid);
 
 private:
     bool m_shown = false;

@@ -1,4 +1,5 @@
 #include "services/ServiceLists.h"
+#include "toolkit/GridHelpers.h"
 
 #include "core/common/LoginContext.h"
 #include "services/ToolOps.h"
@@ -221,3 +222,11 @@ ListSource toolReturns(const ToolReturnFilter &f)
 }
 
 } // namespace ServiceLists
+
+ComboSource ServiceLists::cardKindNames()
+{
+    ComboSource s;
+    s.table = QStringLiteral("XCMR002");
+    s.column = QStringLiteral("klx");
+    return s;
+}

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <optional>
 
+struct ComboSource;
+
 namespace ServiceLists {
 
 // --- member cards (XCMR007) and what hangs on them ---
@@ -103,6 +105,9 @@ ListSource washes(const WashFilter &f);
 
 // The shop's card kinds (XCMR002 lb "卡"), in id order.
 ListSource cardKinds();
+// The names of every card kind (XCMR002.klx), for a drop-down; narrowed
+// with .where("lb", "卡") or .where("lb", "赠送").
+ComboSource cardKindNames();
 // The shop's gift items (XCMR002 lb "赠送"), in id order.
 ListSource giftItems();
 // The shop's insurance kinds (BXGL003), in id order.

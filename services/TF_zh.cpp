@@ -68,9 +68,9 @@ TF_zh::TF_zh(QWidget *parent) : QDialog(parent)
     Button4 = MakeButton(this, QStringLiteral("Button4"), QStringLiteral("结款"));
     Button2 = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("关闭"));
 
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_policies = new ListGrid(QStringLiteral("DBGridEh1"), this);
     const QString money = QStringLiteral("0.00");
-    DBGridEh1->setColumns({
+    m_policies->setColumns({
         GridColumn::text(QStringLiteral("bbxr"), QStringLiteral("被保人"), 80).footer(GridFooter::words(QStringLiteral("共计："))),
         GridColumn::text(QStringLiteral("bxrq"), QStringLiteral("保险日期"), 80).footer(GridFooter::count()),
         GridColumn::text(QStringLiteral("ch"), QStringLiteral("车号"), 80),
@@ -109,7 +109,7 @@ TF_zh::TF_zh(QWidget *parent) : QDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(filters);
     l->addLayout(buttons);
-    l->addWidget(DBGridEh1, 1);
+    l->addWidget(m_policies, 1);
     resize(1100, 650);
 
     connect(BitBtn_search, &QPushButton::clicked, this, [this] { BitBtn_searchClick(); });
@@ -119,7 +119,7 @@ TF_zh::TF_zh(QWidget *parent) : QDialog(parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    RouteToButton(DBGridEh1, BitBtn1); // a double click edits, as 修改 does
+    RouteToButton(m_policies, BitBtn1); // a double click edits, as 修改 does
     KeyNavigator::install(this, BitBtn_search);
 }
 
@@ -129,9 +129,9 @@ void TF_zh::showEvent(QShowEvent *e)
     ch->setFocus();
 }
 
-bool TF_zh::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty() && DBGridEh1->currentRow() >= 0; }
+bool TF_zh::hasRows() const { return m_policies->hasRows() && m_policies->currentRow() >= 0; }
 
-qint64 TF_zh::currentId() const { return DBGridEh1->value(QStringLiteral("id")).toLongLong(); }
+qint64 TF_zh::currentId() const { return m_policies->value(QStringLiteral("id")).toLongLong(); }
 
 void TF_zh::BitBtn_searchClick()
 {
@@ -145,7 +145,7 @@ void TF_zh::BitBtn_searchClick()
                                       : PolicyOps::Filter::Payment::All;
     f.from = m_dates->first()->limit();
     f.to = m_dates->second()->limit();
-    RunAction([&] { DBGridEh1->open(PolicyOps::search(f)); });
+    RunAction([&] { m_policies->open(PolicyOps::search(f)); });
 }
 
 void TF_zh::BitBtn2Click()
@@ -163,7 +163,7 @@ void TF_zh::BitBtn1Click()
     if (!RunAction([&] { dlg.setPolicyId(currentId()); }))
         return;
     // The row shows the values saved at once.
-    connect(&dlg, &TF_bxdxg::saved, this, [this] { RunAction([this] { DBGridEh1->reload(); }); });
+    connect(&dlg, &TF_bxdxg::saved, this, [this] { RunAction([this] { m_policies->reload(); }); });
     Seams::execModal(&dlg);
 }
 
@@ -176,22 +176,22 @@ void TF_zh::Button1Click()
         return;
     RunAction([&] {
         PolicyOps::remove(id);
-        DBGridEh1->reload();
+        m_policies->reload();
     });
 }
 
 void TF_zh::Button3Click()
 {
     if (hasRows())
-        ExportGridToNewWorkbook(DBGridEh1, QStringLiteral("保险单资料"));
+        ExportGridToNewWorkbook(m_policies, QStringLiteral("保险单资料"));
 }
 
 void TF_zh::Button4Click()
 {
-    if (!hasRows() || DBGridEh1->text(QStringLiteral("fkfs")) != PolicyOps::kUnpaid)
+    if (!hasRows() || m_policies->text(QStringLiteral("fkfs")) != PolicyOps::kUnpaid)
         return;
     TForm_fk dlg(this);
-    dlg.setPolicy(currentId(), DBGridEh1->text(QStringLiteral("ch")));
-    connect(&dlg, &TForm_fk::collected, this, [this] { RunAction([this] { DBGridEh1->reload(); }); });
+    dlg.setPolicy(currentId(), m_policies->text(QStringLiteral("ch")));
+    connect(&dlg, &TForm_fk::collected, this, [this] { RunAction([this] { m_policies->reload(); }); });
     Seams::execModal(&dlg);
 }

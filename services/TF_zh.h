@@ -23,7 +23,7 @@ public:
     void Button3Click();       // 导出EXCEL
     void Button4Click();       // 结款
 
-    ListGrid *grid() const { return DBGridEh1; }
+    ListGrid *grid() const { return m_policies; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -36,5 +36,5 @@ private:
     QRadioButton *fkfs_1, *fkfs_0, *fkfs_all;
     DateRangeFilter *m_dates;
     QPushButton *BitBtn_search, *BitBtn2, *BitBtn1, *Button1, *Button3, *Button4, *Button2;
-    ListGrid *DBGridEh1;
+    ListGrid *m_policies;
 };

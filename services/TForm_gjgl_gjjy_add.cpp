@@ -97,7 +97,7 @@ void TForm_gjgl_gjjy_add::search(const QString &typed)
     RunAction([&] {
         GridEh_gj->open(ServiceLists::toolsToLend(typed));
     });
-    GridEh_gj->setVisible(GridEh_gj->isOpen() && !GridEh_gj->isEmpty());
+    GridEh_gj->setVisible(GridEh_gj->hasRows());
 }
 
 void TForm_gjgl_gjjy_add::chooseTool(int row)

@@ -34,8 +34,8 @@ TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : ServiceDialog(parent)
     BtnXls = MakeButton(this, QStringLiteral("BtnXls"), QStringLiteral("导出"));
     BtnPrint = MakeButton(this, QStringLiteral("BtnPrint"), QStringLiteral("打印"));
     BtnExit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({
+    m_topUps = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_topUps->setColumns({
         GridColumn::text(QStringLiteral("rq"), QStringLiteral("充值日期"), 140).footer(GridFooter::words(QStringLiteral("合计"))),
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90),
         GridColumn::number(QStringLiteral("je"), QStringLiteral("充值金额"), QStringLiteral("0.00"), 90)
@@ -58,10 +58,10 @@ TForm_xcmr_cz_czls::TForm_xcmr_cz_czls(QWidget *parent) : ServiceDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(toolbar);
     l->addLayout(filters);
-    l->addWidget(DBGridEh1, 1);
+    l->addWidget(m_topUps, 1);
     resize(820, 520);
     KeyNavigator::install(this, Btn_cx);
-    wireListButtons(BtnXls, BtnPrint, DBGridEh1, QStringLiteral("czls.grf"));
+    wireListButtons(BtnXls, BtnPrint, m_topUps, QStringLiteral("czls.grf"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });
@@ -76,12 +76,12 @@ void TForm_xcmr_cz_czls::FormShow()
     m_dates->reset();
 }
 
-bool TForm_xcmr_cz_czls::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty(); }
+bool TForm_xcmr_cz_czls::hasRows() const { return m_topUps->hasRows(); }
 
 void TForm_xcmr_cz_czls::Btn_cxClick()
 {
     const ServiceLists::CardUseFilter f{kh->text(), m_mode->isExact(), m_dates->first()->limit(), m_dates->second()->limit()};
-    RunAction([&] { DBGridEh1->open(ServiceLists::cardUseSearch(f)); });
+    RunAction([&] { m_topUps->open(ServiceLists::cardUseSearch(f)); });
 }
 
 void TForm_xcmr_cz_czls::Btn_qcClick()
@@ -94,11 +94,11 @@ void TForm_xcmr_cz_czls::BtnNoteClick()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_topUps->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
         return;
     RunAction([&] {
         TopUpOps::removeRecord(id);
-        DBGridEh1->reload();
+        m_topUps->reload();
     });
 }

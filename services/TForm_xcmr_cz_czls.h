@@ -19,7 +19,7 @@ public:
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNoteClick(); // 删除
-    ListGrid *grid() const { return DBGridEh1; }
+    ListGrid *grid() const { return m_topUps; }
 
 private:
     bool hasRows() const;
@@ -28,5 +28,5 @@ private:
     MatchModeFilter *m_mode;
     DateRangeFilter *m_dates;
     QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
-    ListGrid *DBGridEh1;
+    ListGrid *m_topUps;
 };

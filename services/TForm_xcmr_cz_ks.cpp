@@ -62,8 +62,8 @@ TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : ServiceDialog(parent)
     BtnXls = MakeButton(this, QStringLiteral("BtnXls"), QStringLiteral("导出"));
     BtnPrint = MakeButton(this, QStringLiteral("BtnPrint"), QStringLiteral("打印"));
     BtnExit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({
+    m_cards = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_cards->setColumns({
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90).footer(GridFooter::words(QStringLiteral("合计"))),
         CountedCardColumn().footer(GridFooter::count(QStringLiteral("%1"))),
         GridColumn::text(QStringLiteral("klx"), QStringLiteral("卡类型"), 80),
@@ -100,11 +100,11 @@ TForm_xcmr_cz_ks::TForm_xcmr_cz_ks(QWidget *parent) : ServiceDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(toolbar);
     l->addLayout(filters);
-    l->addWidget(DBGridEh1, 1);
+    l->addWidget(m_cards, 1);
     resize(1000, 560);
     KeyNavigator::install(this, Btn_cx);
 
-    wireListButtons(BtnXls, nullptr, DBGridEh1, QString());
+    wireListButtons(BtnXls, nullptr, m_cards, QString());
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNew, &QPushButton::clicked, this, [this] { BtnNewClick(); });
@@ -127,7 +127,7 @@ void TForm_xcmr_cz_ks::FormShow()
     GateToolButton(BtnPrint, QStringLiteral("qx988"));
 }
 
-bool TForm_xcmr_cz_ks::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty(); }
+bool TForm_xcmr_cz_ks::hasRows() const { return m_cards->hasRows(); }
 
 void TForm_xcmr_cz_ks::Btn_cxClick()
 {
@@ -136,7 +136,7 @@ void TForm_xcmr_cz_ks::Btn_cxClick()
     const CountedCards counted = R_ck->isChecked()    ? CountedCards::Counted
                                  : R_fck->isChecked() ? CountedCards::NotCounted
                                                       : CountedCards::All;
-    RunAction([&] { DBGridEh1->open(ServiceLists::topUpCards(f, counted)); });
+    RunAction([&] { m_cards->open(ServiceLists::topUpCards(f, counted)); });
 }
 
 void TForm_xcmr_cz_ks::Btn_qcClick()
@@ -148,16 +148,16 @@ void TForm_xcmr_cz_ks::Btn_qcClick()
 
 void TForm_xcmr_cz_ks::refresh()
 {
-    RunAction([this] { DBGridEh1->reload(); });
+    RunAction([this] { m_cards->reload(); });
 }
 
 void TForm_xcmr_cz_ks::BtnNewClick()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
-    const QString number = DBGridEh1->text(QStringLiteral("kh"));
-    if (DBGridEh1->text(QStringLiteral("kbs")) == QLatin1String("1")) {
+    const qint64 id = m_cards->value(QStringLiteral("id")).toLongLong();
+    const QString number = m_cards->text(QStringLiteral("kh"));
+    if (m_cards->text(QStringLiteral("kbs")) == QLatin1String("1")) {
         TForm_xcmr_cz_fk_ck dlg(this);
         if (!RunAction([&] { dlg.setCard(id, number); }))
             return;
@@ -175,7 +175,7 @@ void TForm_xcmr_cz_ks::BtnNoteClick()
 {
     if (!hasRows())
         return;
-    const ListModel *m = DBGridEh1->listModel();
+    const ListModel *m = m_cards->listModel();
     QList<qint64> ids;
     for (int r = 0; r < m->rowCount(); ++r) {
         if (m->text(r, QStringLiteral("kbs")) == QLatin1String("1")) {
@@ -193,31 +193,31 @@ void TForm_xcmr_cz_ks::BtnNoteClick()
 void TForm_xcmr_cz_ks::BtnNote1Click()
 {
     if (hasRows())
-        ShowCardTopUps(this, DBGridEh1->text(QStringLiteral("kh")), DBGridEh1->text(QStringLiteral("kbs")) == QLatin1String("1"));
+        ShowCardTopUps(this, m_cards->text(QStringLiteral("kh")), m_cards->text(QStringLiteral("kbs")) == QLatin1String("1"));
 }
 
 void TForm_xcmr_cz_ks::BtnCascadeClick()
 {
     if (hasRows())
-        ShowCardItems(this, DBGridEh1->text(QStringLiteral("kh")));
+        ShowCardItems(this, m_cards->text(QStringLiteral("kh")));
 }
 
 void TForm_xcmr_cz_ks::BtnCancelClick()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_cards->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("您确认要删除此卡号吗? 删除此卡号的同时此卡的消费记录也将被一同删除?"), QStringLiteral("0"),
                         QStringLiteral("2")))
         return;
     RunAction([&] {
         TopUpOps::removeCard(id);
-        DBGridEh1->reload();
+        m_cards->reload();
     });
 }
 
 void TForm_xcmr_cz_ks::BtnPrintClick()
 {
     if (hasRows())
-        PrintListThroughTemplate(DBGridEh1, QStringLiteral("kscz.grf"));
+        PrintListThroughTemplate(m_cards, QStringLiteral("kscz.grf"));
 }

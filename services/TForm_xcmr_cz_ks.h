@@ -26,7 +26,7 @@ public:
     void BtnCascadeClick(); // 卡次数
     void BtnCancelClick();  // 删除
     void BtnPrintClick();
-    ListGrid *grid() const { return DBGridEh1; }
+    ListGrid *grid() const { return m_cards; }
 
 private:
     bool hasRows() const;
@@ -36,6 +36,6 @@ private:
     MatchModeFilter *m_mode;
     QRadioButton *R_ck, *R_fck, *R_all;
     QPushButton *Btn_cx, *Btn_qc, *BtnNew, *BtnNote, *BtnNote1, *BtnCascade, *BtnCancel, *BtnXls, *BtnPrint, *BtnExit;
-    ListGrid *DBGridEh1;
+    ListGrid *m_cards;
     TForm_search_grid *m_pick;
 };

@@ -129,7 +129,7 @@ void TForm_xcmr_fk::keyPressEvent(QKeyEvent *e)
 void TForm_xcmr_fk::FormShow()
 {
     RunAction([this] {
-        FillComboFromTable(klx, ComboSource{QStringLiteral("XCMR002"), QStringLiteral("klx")}.where(QStringLiteral("lb"), QStringLiteral("卡")));
+        FillComboFromTable(klx, ServiceLists::cardKindNames().where(QStringLiteral("lb"), QStringLiteral("卡")));
     });
     fkrq->setDate(Clock::today());
 }
@@ -162,7 +162,7 @@ void TForm_xcmr_fk::ckClick()
         refreshItems();
 }
 
-bool TForm_xcmr_fk::hasItems() const { return GridEh_xm->isOpen() && !GridEh_xm->isEmpty(); }
+bool TForm_xcmr_fk::hasItems() const { return GridEh_xm->hasRows(); }
 
 void TForm_xcmr_fk::refreshItems()
 {

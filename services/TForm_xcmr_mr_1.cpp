@@ -137,7 +137,7 @@ void TForm_xcmr_mr_1::zkChange()
     ss->setValue(ConsumptionOps::discounted(je->valueOrZero(), multiplier()).rounded(CardLedger::kMoneyPlaces));
 }
 
-bool TForm_xcmr_mr_1::hasLines() const { return GridEh_xm->isOpen() && !GridEh_xm->isEmpty(); }
+bool TForm_xcmr_mr_1::hasLines() const { return GridEh_xm->hasRows(); }
 
 void TForm_xcmr_mr_1::refreshLines()
 {

@@ -69,7 +69,7 @@ void TForm_xcmr_mrxmdy::FormShow()
     m_mode->reset();
 }
 
-bool TForm_xcmr_mrxmdy::hasRows() const { return GridEh_wxxm->isOpen() && !GridEh_wxxm->isEmpty(); }
+bool TForm_xcmr_mrxmdy::hasRows() const { return GridEh_wxxm->hasRows(); }
 
 void TForm_xcmr_mrxmdy::Btn_cxClick()
 {

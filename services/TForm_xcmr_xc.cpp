@@ -5,6 +5,7 @@
 #include "core/common/Seams.h"
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/FormParts.h"
+#include "services/ServiceLists.h"
 #include "toolkit/GridHelpers.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ void TForm_xcmr_xc::FormShow()
 {
     xcrq->setDate(Clock::today());
     RunAction([this] {
-        FillComboFromTable(zsxm, ComboSource{QStringLiteral("XCMR002"), QStringLiteral("klx")}.where(QStringLiteral("lb"), QStringLiteral("赠送")));
+        FillComboFromTable(zsxm, ServiceLists::cardKindNames().where(QStringLiteral("lb"), QStringLiteral("赠送")));
     });
 }
 

@@ -50,8 +50,8 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
     RzBitBtn4 = MakeButton(this, QStringLiteral("RzBitBtn4"), QStringLiteral("打印"));
     RzBitBtn5 = MakeButton(this, QStringLiteral("RzBitBtn5"), QStringLiteral("导出"));
     RzBitBtn6 = MakeButton(this, QStringLiteral("RzBitBtn6"), QStringLiteral("清除[&C]"));
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({
+    m_cards = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_cards->setColumns({
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90).footer(GridFooter::count(QStringLiteral("%1"))),
         GridColumn::text(QStringLiteral("cph"), QStringLiteral("车牌号"), 80),
         GridColumn::text(QStringLiteral("klx"), QStringLiteral("卡类型"), 80),
@@ -87,11 +87,11 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(filters);
     l->addLayout(buttons);
-    l->addWidget(DBGridEh1, 1);
+    l->addWidget(m_cards, 1);
     resize(1000, 560);
     KeyNavigator::install(this, Btn_ok);
 
-    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("xccx.grf"));
+    wireListButtons(RzBitBtn5, RzBitBtn4, m_cards, QStringLiteral("xccx.grf"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
@@ -100,7 +100,7 @@ TForm_xcmr_xckcx::TForm_xcmr_xckcx(QWidget *parent) : ServiceDialog(parent)
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
     connect(RzBitBtn6, &QPushButton::clicked, this, [this] { RzBitBtn6Click(); });
     // A double click or Enter tops up, for those who may top up.
-    connect(DBGridEh1, &ListGrid::rowActivated, this, [this] {
+    connect(m_cards, &ListGrid::rowActivated, this, [this] {
         if (RzBitBtn1->isEnabled())
             RzBitBtn1Click();
     });
@@ -114,11 +114,11 @@ void TForm_xcmr_xckcx::FormShow()
     GateButton(RzBitBtn3, QStringLiteral("qx985"));
     GateButton(RzBitBtn4, QStringLiteral("qx986"));
     GateButton(RzBitBtn5, QStringLiteral("qx987"));
-    RunAction([this] { FillComboFromTable(klx, ComboSource{QStringLiteral("XCMR002"), QStringLiteral("klx")}); });
+    RunAction([this] { FillComboFromTable(klx, ServiceLists::cardKindNames()); });
     m_dates->reset();
 }
 
-bool TForm_xcmr_xckcx::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty(); }
+bool TForm_xcmr_xckcx::hasRows() const { return m_cards->hasRows(); }
 
 void TForm_xcmr_xckcx::Btn_okClick()
 {
@@ -126,12 +126,12 @@ void TForm_xcmr_xckcx::Btn_okClick()
                                          xm->text(),          klx->currentText(),
                                          m_mode->isExact(),   m_dates->first()->limit(),
                                          m_dates->second()->limit()};
-    RunAction([&] { DBGridEh1->open(ServiceLists::washCards(f)); });
+    RunAction([&] { m_cards->open(ServiceLists::washCards(f)); });
 }
 
 void TForm_xcmr_xckcx::reload()
 {
-    RunAction([this] { DBGridEh1->reload(); });
+    RunAction([this] { m_cards->reload(); });
 }
 
 void TForm_xcmr_xckcx::RzBitBtn1Click()
@@ -139,8 +139,8 @@ void TForm_xcmr_xckcx::RzBitBtn1Click()
     if (!hasRows())
         return;
     TForm_xcmr_xckcz dlg(this);
-    dlg.setCard(DBGridEh1->value(QStringLiteral("id")).toLongLong(), DBGridEh1->text(QStringLiteral("kh")),
-                DBGridEh1->text(QStringLiteral("cph")));
+    dlg.setCard(m_cards->value(QStringLiteral("id")).toLongLong(), m_cards->text(QStringLiteral("kh")),
+                m_cards->text(QStringLiteral("cph")));
     connect(&dlg, &TForm_xcmr_xckcz::toppedUp, this, [this] { reload(); });
     Seams::execModal(&dlg);
 }
@@ -150,7 +150,7 @@ void TForm_xcmr_xckcx::RzBitBtn7Click()
     if (!hasRows())
         return;
     TForm_xcmr_czls dlg(this);
-    if (RunAction([&] { dlg.setCard(DBGridEh1->text(QStringLiteral("kh"))); }))
+    if (RunAction([&] { dlg.setCard(m_cards->text(QStringLiteral("kh"))); }))
         Seams::execModal(&dlg);
 }
 
@@ -159,7 +159,7 @@ void TForm_xcmr_xckcx::RzBitBtn2Click()
     if (!hasRows())
         return;
     TForm_xcmr_xg_xc dlg(this);
-    if (!RunAction([&] { dlg.setCard(DBGridEh1->value(QStringLiteral("id")).toLongLong()); }))
+    if (!RunAction([&] { dlg.setCard(m_cards->value(QStringLiteral("id")).toLongLong()); }))
         return;
     connect(&dlg, &TForm_xcmr_xg_xc::saved, this, [this] { reload(); });
     Seams::execModal(&dlg);
@@ -169,12 +169,12 @@ void TForm_xcmr_xckcx::RzBitBtn3Click()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_cards->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
         return;
     RunAction([&] {
         WashCardOps::removeCard(id);
-        DBGridEh1->reload();
+        m_cards->reload();
     });
 }
 

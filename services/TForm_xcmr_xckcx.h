@@ -24,7 +24,7 @@ public:
     void RzBitBtn2Click(); // 修改
     void RzBitBtn3Click(); // 删除
     void RzBitBtn6Click(); // 清除
-    ListGrid *grid() const { return DBGridEh1; }
+    ListGrid *grid() const { return m_cards; }
 
 private:
     bool hasRows() const;
@@ -35,6 +35,6 @@ private:
     DateRangeFilter *m_dates;
     MatchModeFilter *m_mode;
     QPushButton *Btn_ok, *RzBitBtn1, *RzBitBtn7, *RzBitBtn2, *RzBitBtn3, *RzBitBtn4, *RzBitBtn5, *RzBitBtn6;
-    ListGrid *DBGridEh1;
+    ListGrid *m_cards;
     TForm_search_grid *m_pick;
 };

@@ -35,8 +35,8 @@ TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : ServiceDialog(parent)
     RzBitBtn4 = MakeButton(this, QStringLiteral("RzBitBtn4"), QStringLiteral("打印"));
     RzBitBtn5 = MakeButton(this, QStringLiteral("RzBitBtn5"), QStringLiteral("导出"));
     RzBitBtn6 = MakeButton(this, QStringLiteral("RzBitBtn6"), QStringLiteral("清除[&C]"));
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({
+    m_washes = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_washes->setColumns({
         GridColumn::text(QStringLiteral("xcrq"), QStringLiteral("洗车日期"), 90).footer(GridFooter::count(QStringLiteral("%1"))),
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90),
         GridColumn::text(QStringLiteral("cph"), QStringLiteral("车牌号"), 80),
@@ -61,10 +61,10 @@ TForm_xcmr_xclscx::TForm_xcmr_xclscx(QWidget *parent) : ServiceDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(filters);
     l->addLayout(buttons);
-    l->addWidget(DBGridEh1, 1);
+    l->addWidget(m_washes, 1);
     resize(900, 520);
     KeyNavigator::install(this, Btn_ok);
-    wireListButtons(RzBitBtn5, RzBitBtn4, DBGridEh1, QStringLiteral("xcls.grf"));
+    wireListButtons(RzBitBtn5, RzBitBtn4, m_washes, QStringLiteral("xcls.grf"));
     connect(Btn_ok, &QPushButton::clicked, this, [this] { Btn_okClick(); });
     connect(kh, &QLineEdit::textChanged, this, [this] { Btn_okClick(); });
     connect(RzBitBtn3, &QPushButton::clicked, this, [this] { RzBitBtn3Click(); });
@@ -79,25 +79,25 @@ void TForm_xcmr_xclscx::FormShow()
     m_dates->reset();
 }
 
-bool TForm_xcmr_xclscx::hasRows() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty(); }
+bool TForm_xcmr_xclscx::hasRows() const { return m_washes->hasRows(); }
 
 void TForm_xcmr_xclscx::Btn_okClick()
 {
     const ServiceLists::WashFilter f{kh->text(), cph->text(), m_mode->isExact(), m_dates->first()->limit(),
                                      m_dates->second()->limit()};
-    RunAction([&] { DBGridEh1->open(ServiceLists::washes(f)); });
+    RunAction([&] { m_washes->open(ServiceLists::washes(f)); });
 }
 
 void TForm_xcmr_xclscx::RzBitBtn3Click()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh1->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_washes->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
         return;
     RunAction([&] {
         WashCardOps::removeWash(id);
-        DBGridEh1->reload();
+        m_washes->reload();
     });
 }
 

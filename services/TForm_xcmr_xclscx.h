@@ -20,7 +20,7 @@ public:
     void Btn_okClick();
     void RzBitBtn3Click(); // 删除
     void RzBitBtn6Click(); // 清除
-    ListGrid *grid() const { return DBGridEh1; }
+    ListGrid *grid() const { return m_washes; }
 
 private:
     bool hasRows() const;
@@ -29,6 +29,6 @@ private:
     DateRangeFilter *m_dates;
     MatchModeFilter *m_mode;
     QPushButton *Btn_ok, *RzBitBtn3, *RzBitBtn4, *RzBitBtn5, *RzBitBtn6;
-    ListGrid *DBGridEh1;
+    ListGrid *m_washes;
     TForm_search_grid *m_pick;
 };

@@ -62,8 +62,8 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
     BtnPrint = MakeButton(this, QStringLiteral("BtnPrint"), QStringLiteral("打印(卡号)"));
     BtnPrint1 = MakeButton(this, QStringLiteral("BtnPrint1"), QStringLiteral("打印(车牌)"));
     BtnExit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
-    DBGridEh1 = new ListGrid(QStringLiteral("DBGridEh1"), this);
-    DBGridEh1->setColumns({
+    m_cards = new ListGrid(QStringLiteral("DBGridEh1"), this);
+    m_cards->setColumns({
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90).footer(GridFooter::words(QStringLiteral("合计"))),
         CountedCardColumn().footer(GridFooter::count(QStringLiteral("%1"))),
         GridColumn::text(QStringLiteral("klx"), QStringLiteral("卡类型"), 80),
@@ -74,8 +74,8 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
         GridColumn::text(QStringLiteral("lxdh"), QStringLiteral("联系电话"), 90),
         GridColumn::number(QStringLiteral("jf"), QStringLiteral("积分"), QStringLiteral("0.##"), 70),
     });
-    DBGridEh2 = new ListGrid(QStringLiteral("DBGridEh2"), this);
-    DBGridEh2->setColumns(lineColumns());
+    m_lines = new ListGrid(QStringLiteral("DBGridEh2"), this);
+    m_lines->setColumns(lineColumns());
     m_pick = new TForm_search_grid(this);
     m_pick->attach(cph, PickSource{QStringLiteral("KHGL003"), QStringLiteral("cphm")});
 
@@ -96,12 +96,12 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(toolbar);
     l->addLayout(filters);
-    l->addWidget(DBGridEh1, 3);
-    l->addWidget(DBGridEh2, 2);
+    l->addWidget(m_cards, 3);
+    l->addWidget(m_lines, 2);
     resize(960, 620);
     KeyNavigator::install(this, Btn_cx);
 
-    wireListButtons(BtnXls, nullptr, DBGridEh2, QString());
+    wireListButtons(BtnXls, nullptr, m_lines, QString());
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNew, &QPushButton::clicked, this, [this] { BtnNewClick(); });
@@ -113,7 +113,7 @@ TForm_xcmr_xcmrls::TForm_xcmr_xcmrls(QWidget *parent) : ServiceDialog(parent)
     connect(BtnPrint1, &QPushButton::clicked, this, [this] { BtnPrint1Click(); });
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
     // The lines follow the current card when it changes, not on every repaint.
-    connect(DBGridEh1, &ListGrid::currentRowChanged, this, [this] { showLines(); });
+    connect(m_cards, &ListGrid::currentRowChanged, this, [this] { showLines(); });
 }
 
 void TForm_xcmr_xcmrls::FormShow()
@@ -127,13 +127,13 @@ void TForm_xcmr_xcmrls::FormShow()
     GateToolButton(BtnPrint, QStringLiteral("qx973"));
 }
 
-bool TForm_xcmr_xcmrls::hasCards() const { return DBGridEh1->isOpen() && !DBGridEh1->isEmpty(); }
-bool TForm_xcmr_xcmrls::hasLines() const { return DBGridEh2->isOpen() && !DBGridEh2->isEmpty(); }
+bool TForm_xcmr_xcmrls::hasCards() const { return m_cards->hasRows(); }
+bool TForm_xcmr_xcmrls::hasLines() const { return m_lines->hasRows(); }
 
 void TForm_xcmr_xcmrls::Btn_cxClick()
 {
     const ServiceLists::CardFilter f{kh1->text(), kh2->text(), cph->text(), m_mode->isExact()};
-    RunAction([&] { DBGridEh1->open(ServiceLists::historyCards(f)); });
+    RunAction([&] { m_cards->open(ServiceLists::historyCards(f)); });
     showLines();
 }
 
@@ -147,27 +147,27 @@ void TForm_xcmr_xcmrls::Btn_qcClick()
 void TForm_xcmr_xcmrls::showLines()
 {
     if (!hasCards()) {
-        DBGridEh2->close();
+        m_lines->close();
         return;
     }
-    RunAction([this] { DBGridEh2->open(ServiceLists::settledLinesOfCard(DBGridEh1->text(QStringLiteral("kh")))); });
+    RunAction([this] { m_lines->open(ServiceLists::settledLinesOfCard(m_cards->text(QStringLiteral("kh")))); });
 }
 
 void TForm_xcmr_xcmrls::BtnNewClick()
 {
     if (hasCards())
-        ShowCardTopUps(this, DBGridEh1->text(QStringLiteral("kh")), DBGridEh1->text(QStringLiteral("kbs")) == QLatin1String("1"));
+        ShowCardTopUps(this, m_cards->text(QStringLiteral("kh")), m_cards->text(QStringLiteral("kbs")) == QLatin1String("1"));
 }
 
 void TForm_xcmr_xcmrls::BtnCascadeClick()
 {
     if (!hasCards())
         return;
-    if (DBGridEh1->text(QStringLiteral("kbs")) != QLatin1String("1")) {
+    if (m_cards->text(QStringLiteral("kbs")) != QLatin1String("1")) {
         ShowMessageBox(QStringLiteral("您所选的不是次卡,不能查看卡次数!"));
         return;
     }
-    ShowCardItems(this, DBGridEh1->text(QStringLiteral("kh")));
+    ShowCardItems(this, m_cards->text(QStringLiteral("kh")));
 }
 
 void TForm_xcmr_xcmrls::BtnInsertImageClick()
@@ -175,13 +175,13 @@ void TForm_xcmr_xcmrls::BtnInsertImageClick()
     if (!hasCards())
         return;
     QStringList numbers;
-    const ListModel *m = DBGridEh1->listModel();
+    const ListModel *m = m_cards->listModel();
     for (int r = 0; r < m->rowCount(); ++r)
         numbers << m->text(r, QStringLiteral("kh"));
     // One transaction for the whole run; the screen waits for it.
     RunAction([&] {
         ConsumptionOps::computePoints(numbers);
-        DBGridEh1->reload();
+        m_cards->reload();
     });
 }
 
@@ -189,13 +189,13 @@ void TForm_xcmr_xcmrls::BtnViewIconsClick()
 {
     if (!hasCards())
         return;
-    if (DBGridEh1->dec(QStringLiteral("jf")) <= Decimal()) {
+    if (m_cards->dec(QStringLiteral("jf")) <= Decimal()) {
         ShowMessageBox(QStringLiteral("此卡没有积分,不能转卡!"));
         return;
     }
     TForm_xcmr_zk dlg(this);
-    dlg.setCard(DBGridEh1->value(QStringLiteral("id")).toLongLong(), DBGridEh1->text(QStringLiteral("kh")));
-    connect(&dlg, &TForm_xcmr_zk::changed, this, [this] { RunAction([this] { DBGridEh1->reload(); }); });
+    dlg.setCard(m_cards->value(QStringLiteral("id")).toLongLong(), m_cards->text(QStringLiteral("kh")));
+    connect(&dlg, &TForm_xcmr_zk::changed, this, [this] { RunAction([this] { m_cards->reload(); }); });
     Seams::execModal(&dlg);
 }
 
@@ -203,19 +203,19 @@ void TForm_xcmr_xcmrls::BtnNoteClick()
 {
     if (!hasLines())
         return;
-    const qint64 id = DBGridEh2->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_lines->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("您确认要删除洗车美容历史记录吗?"), QStringLiteral("0"), QStringLiteral("2")))
         return;
     RunAction([&] {
         ConsumptionOps::removeLine(id);
-        DBGridEh2->reload();
+        m_lines->reload();
     });
 }
 
 void TForm_xcmr_xcmrls::BtnPrintClick()
 {
     if (hasCards() && hasLines())
-        PrintListThroughTemplate(DBGridEh2, QStringLiteral("xcmr_kh_ls.grf"), {{QStringLiteral("kh"), DBGridEh1->text(QStringLiteral("kh"))}});
+        PrintListThroughTemplate(m_lines, QStringLiteral("xcmr_kh_ls.grf"), {{QStringLiteral("kh"), m_cards->text(QStringLiteral("kh"))}});
 }
 
 void TForm_xcmr_xcmrls::BtnPrint1Click()
@@ -223,7 +223,7 @@ void TForm_xcmr_xcmrls::BtnPrint1Click()
     if (!hasCards() || !hasLines())
         return;
     // Every settled line of the plate, whichever card paid it.
-    const QString plate = DBGridEh1->text(QStringLiteral("cph"));
+    const QString plate = m_cards->text(QStringLiteral("cph"));
     ListGrid plateLines(QStringLiteral("plateLines"), nullptr);
     plateLines.setColumns(lineColumns());
     if (RunAction([&] { plateLines.open(ServiceLists::settledLinesOfPlate(plate)); }))

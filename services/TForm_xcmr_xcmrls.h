@@ -26,8 +26,8 @@ public:
     void BtnNoteClick();        // 删除
     void BtnPrintClick();       // 打印(卡号)
     void BtnPrint1Click();      // 打印(车牌)
-    ListGrid *cards() const { return DBGridEh1; }
-    ListGrid *lines() const { return DBGridEh2; }
+    ListGrid *cards() const { return m_cards; }
+    ListGrid *lines() const { return m_lines; }
 
 private:
     bool hasCards() const;
@@ -39,6 +39,6 @@ private:
     MatchModeFilter *m_mode;
     QPushButton *Btn_cx, *Btn_qc, *BtnNew, *BtnCascade, *BtnInsertImage, *BtnViewIcons, *BtnNote, *BtnXls, *BtnPrint,
         *BtnPrint1, *BtnExit;
-    ListGrid *DBGridEh1, *DBGridEh2;
+    ListGrid *m_cards, *m_lines;
     TForm_search_grid *m_pick;
 };

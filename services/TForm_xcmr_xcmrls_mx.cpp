@@ -52,8 +52,8 @@ TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : ServiceDialog(pare
     BtnXls = MakeButton(this, QStringLiteral("BtnXls"), QStringLiteral("导出"));
     BtnPrint = MakeButton(this, QStringLiteral("BtnPrint"), QStringLiteral("打印"));
     BtnExit = MakeButton(this, QStringLiteral("BtnExit"), QStringLiteral("关闭"));
-    DBGridEh2 = new ListGrid(QStringLiteral("DBGridEh2"), this);
-    DBGridEh2->setColumns({
+    m_lines = new ListGrid(QStringLiteral("DBGridEh2"), this);
+    m_lines->setColumns({
         GridColumn::text(QStringLiteral("ywrq"), QStringLiteral("日期"), 90).footer(GridFooter::words(QStringLiteral("合计"))),
         GridColumn::text(QStringLiteral("kh"), QStringLiteral("卡号"), 90).footer(GridFooter::count(QStringLiteral("%1"))),
         GridColumn::text(QStringLiteral("cph"), QStringLiteral("车牌号"), 80),
@@ -88,11 +88,11 @@ TForm_xcmr_xcmrls_mx::TForm_xcmr_xcmrls_mx(QWidget *parent) : ServiceDialog(pare
     l->addLayout(toolbar);
     l->addLayout(row1);
     l->addLayout(row2);
-    l->addWidget(DBGridEh2, 1);
+    l->addWidget(m_lines, 1);
     resize(960, 560);
     KeyNavigator::install(this, Btn_cx);
 
-    wireListButtons(BtnXls, BtnPrint, DBGridEh2, QStringLiteral("xcmr_mx.grf"));
+    wireListButtons(BtnXls, BtnPrint, m_lines, QStringLiteral("xcmr_mx.grf"));
     connect(Btn_cx, &QPushButton::clicked, this, [this] { Btn_cxClick(); });
     connect(Btn_qc, &QPushButton::clicked, this, [this] { Btn_qcClick(); });
     connect(BtnNote, &QPushButton::clicked, this, [this] { BtnNoteClick(); });
@@ -107,7 +107,7 @@ void TForm_xcmr_xcmrls_mx::FormShow()
     m_dates->reset();
 }
 
-bool TForm_xcmr_xcmrls_mx::hasRows() const { return DBGridEh2->isOpen() && !DBGridEh2->isEmpty(); }
+bool TForm_xcmr_xcmrls_mx::hasRows() const { return m_lines->hasRows(); }
 
 void TForm_xcmr_xcmrls_mx::Btn_cxClick()
 {
@@ -120,7 +120,7 @@ void TForm_xcmr_xcmrls_mx::Btn_cxClick()
         f.accounted = true;
     else if (R_wk->isChecked())
         f.accounted = false;
-    RunAction([&] { DBGridEh2->open(ServiceLists::settledLineSearch(f)); });
+    RunAction([&] { m_lines->open(ServiceLists::settledLineSearch(f)); });
 }
 
 void TForm_xcmr_xcmrls_mx::Btn_qcClick()
@@ -134,11 +134,11 @@ void TForm_xcmr_xcmrls_mx::BtnNoteClick()
 {
     if (!hasRows())
         return;
-    const qint64 id = DBGridEh2->value(QStringLiteral("id")).toLongLong();
+    const qint64 id = m_lines->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("1"), QString(), QStringLiteral("2")))
         return;
     RunAction([&] {
         ConsumptionOps::removeLine(id);
-        DBGridEh2->reload();
+        m_lines->reload();
     });
 }

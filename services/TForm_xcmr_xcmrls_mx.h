@@ -21,7 +21,7 @@ public:
     void Btn_cxClick();
     void Btn_qcClick();
     void BtnNoteClick();
-    ListGrid *grid() const { return DBGridEh2; }
+    ListGrid *grid() const { return m_lines; }
 
 private:
     bool hasRows() const;
@@ -31,6 +31,6 @@ private:
     MatchModeFilter *m_mode;
     QRadioButton *R_yk, *R_wk, *R_all;
     QPushButton *Btn_cx, *Btn_qc, *BtnNote, *BtnXls, *BtnPrint, *BtnExit;
-    ListGrid *DBGridEh2;
+    ListGrid *m_lines;
     TForm_search_grid *m_pick;
 };

@@ -5,6 +5,7 @@
 #include "services/ConsumptionOps.h"
 #include "services/MemberCardOps.h"
 #include "toolkit/FormParts.h"
+#include "services/ServiceLists.h"
 #include "toolkit/GridHelpers.h"
 
 #include <QComboBox>
@@ -38,7 +39,7 @@ void TForm_xcmr_zk::setCard(qint64 cardId, const QString &kh)
 void TForm_xcmr_zk::FormShow()
 {
     RunAction([this] {
-        FillComboFromTable(klx, ComboSource{QStringLiteral("XCMR002"), QStringLiteral("klx")}.where(QStringLiteral("lb"), QStringLiteral("卡")));
+        FillComboFromTable(klx, ServiceLists::cardKindNames().where(QStringLiteral("lb"), QStringLiteral("卡")));
     });
 }
 

@@ -109,7 +109,7 @@ void ToolListScreen::refreshList()
     listLoaded();
 }
 
-bool ToolListScreen::hasRows() const { return m_grid->isOpen() && !m_grid->isEmpty(); }
+bool ToolListScreen::hasRows() const { return m_grid->hasRows(); }
 
 qint64 ToolListScreen::currentId() const
 {

@@ -6,6 +6,7 @@
 #include "toolkit/CurrencyEdit.h"
 #include "toolkit/DateCheckEdit.h"
 #include "toolkit/FormParts.h"
+#include "services/ServiceLists.h"
 #include "toolkit/GridHelpers.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ WashCardDialog::WashCardDialog(const QString &objectName, const QString &caption
 
 void WashCardDialog::fillTypes(bool onlyCardTypes)
 {
-    ComboSource source{QStringLiteral("XCMR002"), QStringLiteral("klx")};
+    ComboSource source = ServiceLists::cardKindNames();
     if (onlyCardTypes)
         source.where(QStringLiteral("lb"), QStringLiteral("卡"));
     RunAction([&] { FillComboFromTable(klx, source); });

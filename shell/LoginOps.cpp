@@ -177,8 +177,8 @@ bool LoginOps::hasBuiltinAdministrator()
 
 void LoginOps::createBuiltinAdministrator(const QString &password)
 {
-    // Every right the rights screen can grant: the gates treat the
-    // administrator like any other user, by the tokens stored for him.
+    // Every right the rights screen can grant is stored for him as well;
+    // what he holds is decided by heldRights, which reads the catalogue.
     const QString rights = AllRightsString();
     Transaction tx;
     if (!hasBuiltinAdministrator()) {
@@ -188,4 +188,15 @@ void LoginOps::createBuiltinAdministrator(const QString &password)
                   {PasswordHash::make(password), rights});
     }
     tx.commit();
+}
+
+QString LoginOps::heldRights(qint64 userId)
+{
+    SqlQuery q;
+    q.run(QStringLiteral("SELECT nzgly, yhqx FROM SJWH004 WHERE id = ?"), {userId});
+    if (!q.next())
+        return QString();
+    if (q.text(0) == QStringLiteral("Y"))
+        return AllRightsString();
+    return q.text(1);
 }

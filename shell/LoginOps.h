@@ -51,5 +51,10 @@ bool hasBuiltinAdministrator();
 // Creates the built-in administrator "admin" with the given password, holding
 // every right of the main menu.
 void createBuiltinAdministrator(const QString &password);
+// The rights user `userId` holds: the rights stored for him, or for the
+// built-in administrator every right of the catalogue, whatever was stored
+// when he was created, so a right a later version adds reaches him.
+// Raises DbError.
+QString heldRights(qint64 userId);
 
 } // namespace LoginOps

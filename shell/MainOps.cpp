@@ -103,8 +103,3 @@ bool MainOps::newestPicture(const QString &bs, QString *name, QString *style)
     *style = q.text(1);
     return true;
 }
-
-QString MainOps::storedRights(qint64 userId)
-{
-    return Sql::scalar(QStringLiteral("SELECT yhqx FROM SJWH004 WHERE id = ?"), {userId}).toString();
-}

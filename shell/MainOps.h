@@ -37,7 +37,5 @@ void loadShopSettings(const QString &shop);
 // background) of the shop for this workstation (by name or address): its
 // file name and style; false when there is none. Raises DbError.
 bool newestPicture(const QString &bs, QString *name, QString *style);
-// The stored rights of user `userId` (SJWH004.yhqx). Raises DbError.
-QString storedRights(qint64 userId);
 
 } // namespace MainOps

@@ -12,6 +12,7 @@
 //   void setReadOnly(bool on);                    // for looking only
 //   void setPage(int page);                       // the page (tab) shown first, 1 for the first
 //   void setPart(const PartQuery &part);          // the part a history shows
+//   void setDocumentNumber(const QString &number); // the document a lines window shows
 // The caption goes through setWindowTitle. Registering a built screen is one
 // line in ScreenRegistry.cpp: r.add<TForm_xxx>();
 

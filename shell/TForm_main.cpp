@@ -3,6 +3,7 @@
 #include "toolkit/GridHelpers.h"
 #include "shell/MainBackground.h"
 #include "shell/MainMenu.h"
+#include "shell/LoginOps.h"
 #include "shell/MainOps.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/admin/PictureOps.h"
@@ -83,8 +84,8 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("TForm_main"));
     setWindowTitle(QStringLiteral("Orvane汽修汽配管理系统"));
     setWindowState(Qt::WindowMaximized);
-    RzBackground1 = new MainBackground(this);
-    setCentralWidget(RzBackground1);
+    m_background = new MainBackground(this);
+    setCentralWidget(m_background);
 
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -449,26 +450,31 @@ void TForm_main::loadPictures()
     try {
         QString name, zt;
         if (!MainOps::newestPicture(QStringLiteral("1"), &name, &zt)) {
-            RzBackground1->clearPicture();
+            m_background->clearPicture();
         } else {
             QPixmap pm;
             if (pm.load(PictureOps::storedFile(PictureOps::Kind::Picture, name))) {
-                RzBackground1->setPicture(pm);
+                m_background->setPicture(pm);
                 const int z = zt.toInt();
                 if (z >= 1 && z <= 5 && zt.size() == 1)
-                    RzBackground1->setPlacement(static_cast<MainBackground::Placement>(z));
+                    m_background->setPlacement(static_cast<MainBackground::Placement>(z));
             }
         }
     } catch (const DbError &) {
+        // The picture is decoration: a failed read keeps the background as
+        // it was rather than hold up the main window. A broken connection
+        // has already been told by the parameter read just before, which
+        // returns before the pictures are read.
     }
     try {
         QString name, zt;
         if (MainOps::newestPicture(QStringLiteral("2"), &name, &zt)) {
             QPixmap pm;
             if (pm.load(PictureOps::storedFile(PictureOps::Kind::Background, name)))
-                RzBackground1->setTexture(pm);
+                m_background->setTexture(pm);
         }
     } catch (const DbError &) {
+        // As above: the background texture is decoration.
     }
 }
 
@@ -481,7 +487,7 @@ void TForm_main::SoftQxFresh()
 {
     QString rights;
     try {
-        rights = MainOps::storedRights(LoginContext().UserId);
+        rights = LoginOps::heldRights(LoginContext().UserId);
     } catch (const DbError &e) {
         ShowMessageBox(e.text(), QStringLiteral("3"), QStringLiteral("1"));
     }

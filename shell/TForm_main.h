@@ -43,7 +43,7 @@ public:
     // The three status-bar panels after a login or change of user.
     void writeStatusBar(const QString &typedUserName);
     QString statusText(int panel) const;
-    MainBackground *background() const { return RzBackground1; }
+    MainBackground *background() const { return m_background; }
 
     // The menu item of that name (MainMenu table), or nullptr.
     QAction *item(const QString &name) const;
@@ -83,7 +83,7 @@ private:
     void openScreen(const MenuEntry &e);
     bool backupBeforeExit();
 
-    MainBackground *RzBackground1;
+    MainBackground *m_background;
     QLabel *m_panels[3];
     QList<QPair<QAction *, QString>> m_gated;
     QHash<QString, QAction *> m_items;

@@ -60,7 +60,7 @@ StockCatalogueWindow::StockCatalogueWindow(const QString &objectName, const QStr
     connect(query, &QPushButton::clicked, this, [this] { RunAction([this] { search(); }); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearFormInputs(this); });
     connect(xls, &QPushButton::clicked, this, [this] {
-        if (m_grid->isOpen() && !m_grid->isEmpty())
+        if (m_grid->hasRows())
             RunAction([this] { ExportGridToExcel(m_grid); });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -50,7 +50,7 @@ StockLimitList::StockLimitList(const QString &objectName, const QString &caption
     resize(1000, 600);
     connect(xls, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (m_grid->isOpen() && !m_grid->isEmpty())
+        if (m_grid->hasRows())
             RunAction([this] { PrintStockList(m_grid, m_shortage ? QStringLiteral("库存缺货清单") : QStringLiteral("库存积压清单")); });
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,7 +13,9 @@ const QString kByName = QStringLiteral("pjmc, id ASC");
 // The stock query's rows of `condition`.
 ListSource stockQueryRows(const SqlCondition &condition, const QStringList &columns)
 {
-    QStringList read{QStringLiteral("id"), QStringLiteral("ck_bs"), QStringLiteral("jjkc_bs")};
+    // The key and the order's columns (each page after the first starts
+    // after the last row's values of them) are always read.
+    QStringList read{QStringLiteral("id"), QStringLiteral("pjmc"), QStringLiteral("ck_bs"), QStringLiteral("jjkc_bs")};
     for (const QString &c : columns)
         if (!c.isEmpty() && !read.contains(c, Qt::CaseInsensitive))
             read << SqlCondition::checkedColumn(c);

@@ -71,7 +71,7 @@ StockRecordHistory::StockRecordHistory(const StockRecordKind &kind, QWidget *par
     connect(m_restore, &QPushButton::clicked, this, [this] { RunAction([this] { restoreCurrent(); }); });
     connect(m_delete, &QPushButton::clicked, this, [this] { RunAction([this] { deleteCurrent(); }); });
     connect(m_print, &QPushButton::clicked, this, [this] {
-        if (m_grid->isOpen() && !m_grid->isEmpty())
+        if (m_grid->hasRows())
             RunAction([this] { PrintGrid(m_grid, m_kind.caption); });
     });
     connect(m_export, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });

@@ -100,7 +100,7 @@ TForm_kcgl_kccx::TForm_kcgl_kccx(QWidget *parent) : QDialog(parent)
     connect(overstock, &QAction::triggered, this, [this] { RunAction([this] { showLimits(false); }); });
     connect(m_xls, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });
     connect(m_print, &QPushButton::clicked, this, [this] {
-        if (m_grid->isOpen() && !m_grid->isEmpty())
+        if (m_grid->hasRows())
             RunAction([this] { PrintStockList(m_grid, QStringLiteral("库存清单")); });
     });
     connect(receipts, &QAction::triggered, this, [this] { RunAction([this] { showHistory(false); }); });

@@ -109,7 +109,7 @@ TForm_kcgl_kcjccx::TForm_kcgl_kcjccx(QWidget *parent) : QDialog(parent)
     // The year and month keep their values (spin boxes are not cleared).
     connect(clear, &QPushButton::clicked, this, [this] { ClearFormInputs(this); });
     connect(m_print, &QPushButton::clicked, this, [this] {
-        if (m_grid->isOpen() && !m_grid->isEmpty())
+        if (m_grid->hasRows())
             RunAction([this] { PrintStockList(m_grid, QString()); });
     });
     connect(m_export, &QPushButton::clicked, this, [this] { ExportGridToFile(m_grid); });

@@ -131,7 +131,7 @@ void TForm_kcgl_kcxg::toggleCost()
 
 bool TForm_kcgl_kcxg::hasRows() const
 {
-    return m_grid->isOpen() && !m_grid->isEmpty();
+    return m_grid->hasRows();
 }
 
 void TForm_kcgl_kcxg::search()

@@ -255,7 +255,7 @@ bool TForm_kcgl_pdd::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TForm_kcgl_pdd::hasLines() const { return m_lines->isOpen() && !m_lines->isEmpty(); }
+bool TForm_kcgl_pdd::hasLines() const { return m_lines->hasRows(); }
 
 void TForm_kcgl_pdd::loadLines()
 {

@@ -201,7 +201,7 @@ private slots:
     {
         FreshDatabase fdb;
         const QString folder = freshFolder("list");
-        for (const QString &n : {"notes.txt", "tarndb_old.bak", "TARNDB_2024-03-01 14.05.09.bak"})
+        for (const QString &n : QStringList{"notes.txt", "tarndb_old.bak", "TARNDB_2024-03-01 14.05.09.bak"})
             touch(folder + "/" + n);
         QDir().mkpath(folder + "/TARNDB_folder");
         MessageSpy msgs;

@@ -221,7 +221,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
         setText(&picker, box, box == "xmmc" ? "精" : "B-");
-        QVERIFY(grid->isOpen() && !grid->isEmpty());
+        QVERIFY(grid->hasRows());
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));

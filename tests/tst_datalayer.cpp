@@ -101,7 +101,7 @@ private slots:
     void likeEscapes()
     {
         FreshDatabase fdb;
-        for (const QString &ms : {"100%", "100 pct", "a_b", "axb"})
+        for (const QString &ms : QStringList{"100%", "100 pct", "a_b", "axb"})
             Sql::exec("INSERT INTO SJWH005 (ms) VALUES (?)", {ms});
         auto count = [](const QString &typed) {
             return Sql::scalar("SELECT COUNT(*) FROM SJWH005 WHERE ms LIKE ? ESCAPE '\\'",

@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("double comma") << "1,,234" << false << "";
         QTest::newRow("four-digit head") << "1234,567" << false << "";
         QTest::newRow("comma in fraction") << "1.234,5" << false << "";
+        QTest::newRow("two-digit middle group") << "1,23,456" << false << "";
+        QTest::newRow("two-digit groups") << "12,34,567" << false << "";
+        QTest::newRow("two-digit group among threes") << "1,234,56,789" << false << "";
         QTest::newRow("millions") << "1,234,567" << true << "1234567";
         QTest::newRow("negative grouped") << "-12,345.5" << true << "-12345.5";
         QTest::newRow("grouped with dot") << "1,234." << true << "1234";

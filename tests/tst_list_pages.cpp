@@ -98,6 +98,51 @@ QList<qint64> shopIdsBySql()
     return out;
 }
 
+// The list's ids read through the model a page at a time to the end.
+QList<qint64> idsByPage(const ListSource &source)
+{
+    ListModel m;
+    m.open(source);
+    while (m.canFetchMore())
+        m.fetchMore();
+    QList<qint64> out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.value(r, QStringLiteral("id")).toLongLong();
+    return out;
+}
+
+// The same select read whole by the engine, in its own order.
+QList<qint64> idsWhole(const ListSource &source)
+{
+    QList<qint64> out;
+    SqlQuery q;
+    q.run(source.sql(), source.where.values());
+    while (q.next())
+        out << q.integer(0);
+    return out;
+}
+
+// The shop's rows with a column whose every value costs a scan of the
+// table: the footers' sum of it takes long, the first page does not.
+ListSource slowTotalsItems()
+{
+    ListSource s;
+    s.select = QStringLiteral("id, bm, mc, je, sl, "
+                              "(SELECT COUNT(*) FROM tst_items b WHERE b.mc <> a.mc AND b.je > a.je - 500) AS slow");
+    s.from = QStringLiteral("tst_items a");
+    s.where = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), QStringLiteral("MORVIX"));
+    s.orderBy = QStringLiteral("id DESC");
+    s.byPage = true;
+    return s;
+}
+
+QList<GridColumn> slowColumns()
+{
+    QList<GridColumn> c = itemColumns();
+    c << GridColumn::number("slow", QStringLiteral("慢"), QStringLiteral("0")).footer(GridFooter::sum(QStringLiteral("0")));
+    return c;
+}
+
 } // namespace
 
 class TestListPages : public QObject {
@@ -126,6 +171,12 @@ private slots:
         QVERIFY(m->canFetchMore());
         QCOMPARE(grid.text("bm"), QStringLiteral("B%1").arg(10000 + kRows)); // newest first
 
+        // The totals are counted aside: the footers say so until they come.
+        QVERIFY(m->isCounting());
+        QCOMPARE(grid.footerText("bm"), QStringLiteral("统计中…"));
+        QCOMPARE(grid.footerText("je"), QStringLiteral("统计中…"));
+        QCOMPARE(grid.footerText(0), QStringLiteral("合计")); // words stay
+        QTRY_VERIFY(!m->isCounting());
         QCOMPARE(grid.footerText("bm"), QStringLiteral("记录数(%1)").arg(kRows));
         QCOMPARE(grid.footerText("je"), sumBySql("je", kMoney));
         QCOMPARE(grid.footerText("sl"), sumBySql("sl", "0.##"));
@@ -219,7 +270,7 @@ private slots:
         grid.open(pagedItems());
         const QList<qint64> before = shopIdsBySql();
         const QString sumBefore = sumBySql("je", kMoney);
-        QCOMPARE(grid.footerText("je"), sumBefore);
+        QTRY_COMPARE(grid.footerText("je"), sumBefore);
         grid.listModel()->fetchMore();
 
         // On the program's connection: rows not read yet deleted, new rows
@@ -258,7 +309,7 @@ private slots:
         ListGrid grid;
         grid.setColumns(itemColumns());
         grid.open(pagedItems());
-        QCOMPARE(grid.footerText("je"), sumBySql("je", kMoney));
+        QTRY_COMPARE(grid.footerText("je"), sumBySql("je", kMoney));
         Db::close(Db::kConn);
         grid.listModel()->fetchMore();
         QCOMPARE(spy.shown.size(), 1);
@@ -284,8 +335,8 @@ private slots:
         QCOMPARE(grid.footerText("bm"), QStringLiteral("记录数(30)"));
     }
 
-    // Readers are reused: opening lists again and again keeps one idle
-    // reader connection, not one per list.
+    // Readers are reused: opening lists again and again keeps two idle
+    // reader connections (the rows' and the footers'), not two per list.
     void readersAreReused()
     {
         const int connections = QSqlDatabase::connectionNames().size();
@@ -294,8 +345,9 @@ private slots:
             grid.setColumns(itemColumns());
             grid.open(pagedItems());
             QVERIFY(!grid.listModel()->isComplete());
+            QTRY_VERIFY(!grid.listModel()->isCounting());
         }
-        QVERIFY(QSqlDatabase::connectionNames().size() <= connections + 1);
+        QVERIFY(QSqlDatabase::connectionNames().size() <= connections + 2);
     }
 
     // The stock query as a screen: a page of the shop's stock, the count
@@ -313,7 +365,7 @@ private slots:
         auto *grid = w.findChild<ListGrid *>(QStringLiteral("GridEh_kc"));
         QCOMPARE(grid->rowCount(), ListModel::kFirstRows);
         QVERIFY(!grid->listModel()->source().select.contains(QLatin1Char('*')));
-        QCOMPARE(grid->footerText("pjbm"), QStringLiteral("记录数(450)"));
+        QTRY_COMPARE(grid->footerText("pjbm"), QStringLiteral("记录数(450)"));
         SqlQuery q;
         q.run(QStringLiteral("SELECT SUM(sl), SUM(xsje) FROM KCGL001"));
         q.next();
@@ -337,6 +389,174 @@ private slots:
         f.pjmc = QStringLiteral("N1"); // typed: a short list, read at once
         QVERIFY(!StockLists::stockQuery(f, {QStringLiteral("pjbm")}).readsByPage());
         QVERIFY(StockLists::stockQueryLimits(true, {QStringLiteral("pjbm")}).readsByPage());
+    }
+
+    // Each page after the first starts after the last row read, by the
+    // values of the order's columns: read to the end it gives the rows of
+    // one whole read, each once, in the same order, with ties in the first
+    // columns, empty values in them (sorted first by SQLite, last by
+    // PostgreSQL, either way as the engine sorts them) and both directions.
+    void pagesAfterTheLastRowGiveTheWholeList_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("key descending") << "id DESC";
+        QTest::newRow("key ascending") << "id ASC";
+        QTest::newRow("ties and empties, ascending") << "mc, id ASC";
+        QTest::newRow("ties and empties, descending") << "mc DESC, id DESC";
+        QTest::newRow("directions mixed") << "mc ASC, id DESC";
+        QTest::newRow("numbers with empties") << "je DESC, id ASC";
+        QTest::newRow("three columns") << "sl DESC, mc ASC, id ASC";
+        QTest::newRow("empties in the second column") << "sl, bm DESC, id DESC";
+        QTest::newRow("qualified names") << "tst_items.mc, tst_items.id";
+    }
+    void pagesAfterTheLastRowGiveTheWholeList()
+    {
+        QFETCH(QString, order);
+        // Empty names and amounts and codes here and there; names of 97
+        // values give groups of ties longer than a page.
+        Sql::exec(QStringLiteral("UPDATE tst_items SET mc = NULL WHERE id % 13 = 0"));
+        Sql::exec(QStringLiteral("UPDATE tst_items SET je = NULL WHERE id % 17 = 0"));
+        Sql::exec(QStringLiteral("UPDATE tst_items SET bm = NULL WHERE id % 3 = 0"));
+        Sql::exec(QStringLiteral("UPDATE tst_items SET mc = 'SAME' WHERE id > 1000 AND id <= 2300"));
+        ListSource s = pagedItems();
+        s.orderBy = order;
+        const QList<qint64> whole = idsWhole(s);
+        QCOMPARE(whole.size(), kRows);
+        const QList<qint64> paged = idsByPage(s);
+        QCOMPARE(paged, whole);
+        // Read on in one go after the first page, and after a further one.
+        for (int pages : {0, 1}) {
+            ListModel m;
+            m.open(s);
+            for (int i = 0; i < pages; ++i)
+                m.fetchMore();
+            m.fetchAll();
+            QList<qint64> all;
+            for (int r = 0; r < m.rowCount(); ++r)
+                all << m.value(r, QStringLiteral("id")).toLongLong();
+            QCOMPARE(all, whole);
+        }
+    }
+
+    // An order whose columns are not all in the result is read on by
+    // offset, still whole.
+    void orderOutsideTheResultReadsOn()
+    {
+        ListSource s = pagedItems();
+        s.select = QStringLiteral("id, bm, je");
+        s.orderBy = QStringLiteral("mc DESC, id ASC");
+        QCOMPARE(idsByPage(s), idsWhole(s));
+    }
+
+    // The footers are counted on a thread of their own: the first rows are
+    // in the grid and painted, and the window goes on (scrolling reads on,
+    // a sort reads the rest) while a slow count runs; the count then fills
+    // the footers.
+    void firstRowsDoNotWaitForTheFooters()
+    {
+        ListGrid grid;
+        grid.setColumns(slowColumns());
+        grid.resize(700, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.open(slowTotalsItems());
+        ListModel *m = grid.listModel();
+        QCOMPARE(grid.rowCount(), ListModel::kFirstRows);
+        QVERIFY(m->isCounting());
+        QCoreApplication::processEvents();
+        QVERIFY(!grid.viewport()->grab().isNull());
+        QCOMPARE(grid.footerText("slow"), QStringLiteral("统计中…"));
+        // Reading on while the count runs.
+        m->fetchMore();
+        QCOMPARE(grid.rowCount(), ListModel::kFirstRows + ListModel::kMoreRows);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->isCounting(), 60000);
+        SqlQuery q;
+        q.run(QStringLiteral("SELECT SUM(slow) FROM (%1) t").arg(slowTotalsItems().sqlOrderedBy(QString())), {QStringLiteral("MORVIX")});
+        q.next();
+        QCOMPARE(grid.footerText("slow"), FormatNumber(q.dec(0), "0"));
+        QCOMPARE(grid.footerText("bm"), QStringLiteral("记录数(%1)").arg(kRows));
+
+        // A sort during a count reads every row and sums them itself.
+        grid.open(slowTotalsItems());
+        QVERIFY(m->isCounting());
+        grid.clickTitle("je");
+        QVERIFY(!m->isCounting());
+        QVERIFY(m->isComplete());
+        QCOMPARE(grid.footerText("slow"), FormatNumber(q.dec(0), "0"));
+    }
+
+    // Closing the list, reopening it, destroying the grid or closing the
+    // database while the count runs: nothing waits for the count, nothing
+    // breaks, no reader is left behind, and a count that ends after its
+    // list is gone changes nothing.
+    void closingDuringTheCountIsSafe_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("reopen") << "reopen";
+        QTest::newRow("destroy") << "destroy";
+        QTest::newRow("database") << "database";
+    }
+    void closingDuringTheCountIsSafe()
+    {
+        QFETCH(QString, how);
+        const int connections = QSqlDatabase::connectionNames().size();
+        for (int round = 0; round < 8; ++round) {
+            auto grid = std::make_unique<ListGrid>();
+            grid->setColumns(slowColumns());
+            grid->open(slowTotalsItems());
+            QVERIFY(grid->listModel()->isCounting());
+            if (round % 2 == 1) // sometimes after the count has begun
+                QTest::qWait(20);
+            if (how == "close") {
+                grid->close();
+                QVERIFY(!grid->listModel()->isCounting());
+                QCOMPARE(grid->footerText("slow"), QString());
+            } else if (how == "reopen") {
+                grid->open(slowTotalsItems()); // the first count stopped, a second begun
+                QVERIFY(grid->listModel()->isCounting());
+                QCOMPARE(grid->rowCount(), ListModel::kFirstRows);
+            } else if (how == "destroy") {
+                grid.reset();
+            } else {
+                Db::close(Db::kConn);
+                QVERIFY_THROWS_EXCEPTION(DbError, grid->listModel()->fetchAll());
+                grid.reset();
+                Db::open(Db::kConn, m_db->locator());
+            }
+            QTest::qWait(5);
+        }
+        // The stopped counts end and give their readers back.
+        QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::connectionNames().size() <= connections + 2, 30000);
+        ListGrid grid;
+        grid.setColumns(itemColumns());
+        grid.open(pagedItems());
+        QTRY_COMPARE(grid.footerText("je"), sumBySql("je", kMoney));
+    }
+
+    // A count that fails says so once, and the footers stay empty.
+    void failedCountIsShown()
+    {
+        MessageSpy spy;
+        ListGrid grid;
+        QList<GridColumn> c = itemColumns();
+        c << GridColumn::text("bad", QStringLiteral("坏")).footer(GridFooter::sum(QStringLiteral("0")));
+        grid.setColumns(c);
+        ListSource s = pagedItems();
+        // A text that is not a number cannot be summed by PostgreSQL;
+        // SQLite sums it as 0, so the footer must not fail there.
+        s.select = QStringLiteral("id, bm, mc, je, sl, bm AS bad");
+        grid.open(s);
+        QTRY_VERIFY(!grid.listModel()->isCounting());
+        if (Dialect::of(Db::database()).isSqlite()) {
+            QCOMPARE(spy.shown.size(), 0);
+            QCOMPARE(grid.footerText("bm"), QStringLiteral("记录数(%1)").arg(kRows));
+        } else {
+            QCOMPARE(spy.shown.size(), 1);
+            QCOMPARE(grid.footerText("bm"), QString());
+            QCOMPARE(grid.footerText("je"), QString());
+        }
+        QCOMPARE(grid.rowCount(), ListModel::kFirstRows); // the rows stay
     }
 
 private:

@@ -326,7 +326,7 @@ private slots:
                 out << r.bm;
             return out;
         };
-        for (const QString field : {QStringLiteral("mc"), QStringLiteral("je")}) {
+        for (const QString &field : {QStringLiteral("mc"), QStringLiteral("je")}) {
             const QStringList ascending = expected(field, false);
             const QStringList descending = expected(field, true);
             grid.clickTitle(field);

@@ -133,8 +133,6 @@ private slots:
     void tableShape()
     {
         const QList<MenuEntry> &all = MainMenu::entries();
-        QCOMPARE(all.size(), 167);
-        QCOMPARE(MainMenu::permissionCodes().size(), 137);
         QCOMPARE(countIf([](const MenuEntry &e) { return e.has(MenuEntry::ShortcutOnly); }), 5);
         QCOMPARE(countIf([](const MenuEntry &e) { return e.has(MenuEntry::Centred); }), 15);
         QCOMPARE(countIf([](const MenuEntry &e) { return e.has(MenuEntry::AllRows); }), 3);
@@ -167,8 +165,40 @@ private slots:
             if (e.action == MenuAction::OpenScreen)
                 QVERIFY2(!e.screenText().isEmpty(), qPrintable(e.nameText()));
         }
-        QCOMPARE(MainMenu::allPermissionTokens().count(','), 136);
+        // The codes the menu gates: each gated item's, once, in menu order.
+        QStringList gated, tokens;
+        for (const MenuEntry &e : all) {
+            if (e.isGated()) {
+                gated << e.codeText();
+                tokens << PermissionToken(e.codeText());
+            }
+        }
+        QCOMPARE(MainMenu::permissionCodes(), gated);
+        QCOMPARE(MainMenu::allPermissionTokens(), tokens.join(','));
         QVERIFY(MainMenu::allPermissionTokens().startsWith("*qx1@,*qx2@,*qx3@,*qx8@,"));
+        // A menu or submenu holds items.
+        for (const MenuEntry &e : all)
+            if (e.action == MenuAction::None)
+                QVERIFY2(!MainMenu::childrenOf(e.nameText()).isEmpty(), qPrintable(e.nameText()));
+    }
+
+    // Every item the menu shows that opens a screen opens a registered one:
+    // a key spelt wrong would leave its item disabled for good, unnoticed.
+    void shownItemsOpenRegisteredScreens()
+    {
+        int checked = 0;
+        for (const MenuEntry &e : MainMenu::entries()) {
+            if (e.screenText().isEmpty())
+                continue;
+            bool shown = true;
+            for (const MenuEntry *p = &e; p; p = MainMenu::find(p->parentText()))
+                shown = shown && !p->has(MenuEntry::Hidden);
+            if (!shown)
+                continue;
+            QVERIFY2(ScreenRegistry::instance().has(e.screenText()), qPrintable(e.nameText() + " opens " + e.screenText()));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
     }
 
     void sampleEntries_data()
@@ -252,7 +282,7 @@ private slots:
         QCOMPARE(modal.shown, QStringList());
 
         // The shortcut items stand in no menu; they belong to the window.
-        for (const QString &n : {"Esc1", "CtrlAltR1", "Space1", "Enter1", "CtrlO1"}) {
+        for (const QString &n : QStringList{"Esc1", "CtrlAltR1", "Space1", "Enter1", "CtrlO1"}) {
             QAction *a = main.item(n);
             QVERIFY(a);
             QVERIFY(main.actions().contains(a));

@@ -11,6 +11,7 @@
 #include "core/data/Transaction.h"
 #include "services/CardLedger.h"
 #include "services/MemberCardOps.h"
+#include "services/ServiceLists.h"
 #include "services/TForm_xcmr_fk.h"
 #include "services/TForm_xcmr_jfdy.h"
 #include "services/TForm_xcmr_klxdy.h"
@@ -353,7 +354,7 @@ private slots:
     {
         QFETCH(QString, lb);
         QFETCH(QString, path);
-        ComboSource s{QStringLiteral("XCMR002"), QStringLiteral("klx")};
+        ComboSource s = ServiceLists::cardKindNames();
         if (!lb.isEmpty())
             s.where(QStringLiteral("lb"), lb);
         QCOMPARE(WhereKept::of(s), path);

@@ -540,6 +540,9 @@ private slots:
         QTest::addColumn<QString>("insurer");
         QTest::newRow("half cent up, split") << "1.5" << "10.01" << RepairOrder::kClaimHalf << "15.02" << "7.51";
         QTest::newRow("below half") << "1.5" << "10.0032" << RepairOrder::kClaimHalf << "15.00" << "7.50";
+        // 1.5 x 6.67 = 10.005: the line's 10.01 comes from the half cent, so
+        // the insurer's half of the product is 5.00 and the customer's 5.01.
+        QTest::newRow("half-cent product, split") << "1.5" << "6.67" << RepairOrder::kClaimHalf << "10.01" << "5.00";
         QTest::newRow("a cent split") << "0.5" << "0.03" << RepairOrder::kClaimHalf << "0.02" << "0.01";
         QTest::newRow("half a cent below, rounded once") << "0.5" << "0.0099" << RepairOrder::kClaimHalf << "0.00"
                                                           << "0.00";

@@ -168,17 +168,19 @@ private slots:
         QVERIFY(!menuA.isEnabled());
     }
 
-    // The rights stored for the user decide after login, for a built-in
-    // administrator as for anyone.
+    // The rights stored for a user decide after login; the built-in
+    // administrator holds every right of the catalogue whatever was stored.
     void storedRightsAfterLogin_data()
     {
         QTest::addColumn<QString>("builtinAdmin");
-        QTest::newRow("ordinary user") << "N";
-        QTest::newRow("built-in administrator") << "Y";
+        QTest::addColumn<bool>("everyRight");
+        QTest::newRow("ordinary user") << "N" << false;
+        QTest::newRow("built-in administrator") << "Y" << true;
     }
     void storedRightsAfterLogin()
     {
         QFETCH(QString, builtinAdmin);
+        QFETCH(bool, everyRight);
         FreshDatabase fdb;
         addUser({"王五", "pw", "*QX5@,*qx15@", "MORVIX", "", "N", builtinAdmin});
         loginAs("王五", "pw");
@@ -186,14 +188,14 @@ private slots:
         GateMenuItem(&a1, "qx1");
         GateMenuItem(&a5, "qx5");
         GateMenuItem(&a15, "qx15");
-        QVERIFY(!a1.isEnabled());
+        QCOMPARE(a1.isEnabled(), everyRight);
         QVERIFY(a5.isEnabled());
         QVERIFY(a15.isEnabled());
         QWidget form;
         QPushButton b1(&form), b5(&form);
         GateButton(&b1, "qx1");
         GateButton(&b5, "qx5");
-        QVERIFY(!b1.isEnabled());
+        QCOMPARE(b1.isEnabled(), everyRight);
         QVERIFY(b5.isEnabled());
     }
 

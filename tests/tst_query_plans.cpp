@@ -13,6 +13,9 @@
 #include "masterdata/VehicleOps.h"
 #include "repair/DebtChaseOps.h"
 #include "repair/RepairReceivablesOps.h"
+#include "repair/WorkshopQueryOps.h"
+#include "stock/StockFilter.h"
+#include "stock/StockLists.h"
 #include "toolkit/ListSource.h"
 #include "toolkit/SearchClause.h"
 
@@ -356,6 +359,52 @@ private slots:
         QVERIFY2(plan.contains(index), qPrintable(plan));
         QVERIFY2(!readsWholeTable(plan), qPrintable(plan));
         QVERIFY2(!sorts(plan), qPrintable(plan));
+    }
+
+    // The long lists read by page walk an index in their order, for the
+    // first page and for each page after the last row read, and sort
+    // nothing (a sort would order every row of the list again for each
+    // page): the settled orders with no date, the stock query.
+    void longListPagesWalkTheirOrderIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("index"); // or the primary key, walked in its order
+        SettledOrderFilter settled;
+        settled.columns = {QStringLiteral("ywdh"), QStringLiteral("cphm"), QStringLiteral("jsrq")};
+        const ListSource orders = WorkshopQueryOps::settledOrders(settled);
+        const ListSource stock = StockLists::stockQuery(StockFilter{}, {QStringLiteral("pjbm"), QStringLiteral("pjmc"), QStringLiteral("sl")});
+        QVERIFY(orders.readsByPage() && stock.readsByPage());
+        auto after = [](const ListSource &s, const QString &where, const QString &order) {
+            return QStringLiteral("SELECT * FROM (%1) tarn_page WHERE %2 ORDER BY %3 LIMIT 1000").arg(s.sqlOrderedBy(QString()), where, order);
+        };
+        QTest::newRow("settled orders, first page") << orders.sql() + QStringLiteral(" LIMIT 200") << orders.where.values()
+                                                    << "ix_wxgl001_settled_id";
+        QTest::newRow("settled orders, after a row")
+            << after(orders, QStringLiteral("tarn_page.id < ?"), QStringLiteral("tarn_page.id DESC"))
+            << (orders.where.values() + QVariantList{2000}) << "ix_wxgl001_settled_id";
+        QTest::newRow("stock, first page") << stock.sql() + QStringLiteral(" LIMIT 200") << stock.where.values()
+                                           << "ix_kcgl001_pjmc_id";
+        QTest::newRow("stock, the rest of a name")
+            << after(stock, QStringLiteral("tarn_page.pjmc = ? AND tarn_page.id > ?"), QStringLiteral("tarn_page.pjmc ASC, tarn_page.id ASC"))
+            << (stock.where.values() + QVariantList{QStringLiteral("配件1500"), 1500}) << "ix_kcgl001_pjmc_id";
+        QTest::newRow("stock, the names after")
+            << after(stock, QStringLiteral("tarn_page.pjmc > ?"), QStringLiteral("tarn_page.pjmc ASC, tarn_page.id ASC"))
+            << (stock.where.values() + QVariantList{QStringLiteral("配件1500")}) << "ix_kcgl001_pjmc_id";
+    }
+    void longListPagesWalkTheirOrderIndex()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, index);
+        const QString plan = planOf(sql, values);
+        // A shop whose orders are nearly all settled may walk the ids
+        // themselves; either way in the list's order.
+        const bool primaryKey = plan.contains(QStringLiteral("INTEGER PRIMARY KEY")) || plan.contains(QStringLiteral("_pkey"));
+        QVERIFY2(plan.contains(index) || (primaryKey && index.startsWith(QStringLiteral("ix_wxgl001"))),
+                 qPrintable(sql + QStringLiteral("\n") + plan));
+        QVERIFY2(!sorts(plan), qPrintable(sql + QStringLiteral("\n") + plan));
+        QVERIFY2(!readsWholeTable(plan) || primaryKey, qPrintable(sql + QStringLiteral("\n") + plan));
     }
 
 private:

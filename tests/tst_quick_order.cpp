@@ -63,14 +63,6 @@ void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyClick(target, Qt::Key(key), mods);
 }
 
-void typeText(QWidget *e, const QString &text)
-{
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 // An order of the shop made directly: head in `state`, one fee line of `fee`.
 QString addOrder(const QString &number, const QString &state, const QString &fee = "100")
 {

@@ -139,6 +139,41 @@ private slots:
         QCOMPARE(s.sbjs, dec(sbjs));
     }
 
+    // A labour line is split by hours times price, not by its amount
+    // rounded to cents: halving the rounded 10.01 of 1.5 h x 6.67 (10.005)
+    // would hand the insurer the cent that the product gave the customer.
+    void labourClaimSplit_data()
+    {
+        QTest::addColumn<QString>("splb");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("khjs");
+        QTest::addColumn<QString>("bxjs");
+        QTest::addColumn<QString>("sbjs");
+        QTest::newRow("half-cent product halved") << "保险客付对半" << "1.5" << "6.67" << "5.01" << "5.00" << "0";
+        QTest::newRow("half-cent product, negative") << "保险客付对半" << "-1.5" << "6.67" << "-5.01" << "-5.00" << "0";
+        QTest::newRow("above half a cent halved") << "保险客付对半" << "1.5" << "10.01" << "7.51" << "7.51" << "0";
+        QTest::newRow("half-cent product, customer") << "客付" << "1.5" << "6.67" << "10.01" << "0" << "0";
+        QTest::newRow("half-cent product, insurer") << "保险" << "1.5" << "6.67" << "0" << "10.01" << "0";
+        QTest::newRow("half-cent product, warranty") << "三包" << "1.5" << "6.67" << "0" << "0" << "10.01";
+        QTest::newRow("free") << "免费" << "1.5" << "6.67" << "0" << "0" << "0";
+    }
+    void labourClaimSplit()
+    {
+        QFETCH(QString, splb);
+        QFETCH(QString, hours);
+        QFETCH(QString, price);
+        QFETCH(QString, khjs);
+        QFETCH(QString, bxjs);
+        QFETCH(QString, sbjs);
+        const ClaimShares s = LabourClaimSplit(splb, dec(hours), dec(price));
+        QCOMPARE(s.khjs, dec(khjs));
+        QCOMPARE(s.bxjs, dec(bxjs));
+        QCOMPARE(s.sbjs, dec(sbjs));
+        if (splb != QStringLiteral("免费"))
+            QCOMPARE(s.khjs + s.bxjs + s.sbjs, LabourAmount(dec(hours), dec(price)));
+    }
+
     // The halves of every cent amount add up to it, the insurer never
     // getting less than the customer.
     void halvesAlwaysAddUp()

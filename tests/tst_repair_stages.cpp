@@ -91,18 +91,6 @@ void addValue(const QString &kind, const QString &name, const QString &flag, con
     Sql::exec("INSERT INTO JCDA002 (lx, mc, bs, mc_mr, SOFT_ZFDMC) VALUES (?, ?, ?, ?, ?)", {kind, name, flag, isDefault, kShop});
 }
 
-// Selects the order `number` in a station's list.
-void selectOrder(RepairStation *s, const QString &number)
-{
-    ListGrid *g = s->list();
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (g->listModel()->text(r, "ywdh") == number) {
-            g->setCurrentRow(r);
-            return;
-        }
-    QFAIL(qPrintable("order not listed: " + number));
-}
-
 // An order screen by the end of its class name.
 std::unique_ptr<QWidget> makeScreen(const QString &screen)
 {

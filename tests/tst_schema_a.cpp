@@ -514,8 +514,11 @@ private slots:
         QStringList codes;
         for (const RightBox &b : RightsCatalogue())
             codes << b.code;
-        QCOMPARE(codes.size(), 417);
         QCOMPARE(QStringList(codes).removeDuplicates(), 0);
+        QStringList tokens;
+        for (const QString &c : codes)
+            tokens << QStringLiteral("*") + c + QStringLiteral("@");
+        QCOMPARE(AllRightsString(), tokens.join(','));
         const QRegularExpression form(QStringLiteral("^qx[1-9][0-9]*$"));
         for (const QString &c : codes)
             QVERIFY2(form.match(c).hasMatch(), qPrintable(c));

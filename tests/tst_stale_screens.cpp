@@ -29,7 +29,11 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <atomic>
 #include <barrier>
+#include <chrono>
+#include <latch>
+#include <thread>
 
 using namespace TestSupport;
 using namespace RepairOrder;
@@ -624,6 +628,55 @@ private slots:
         QVERIFY(!RunAction([&] { c.write(number, shown); }));
         QCOMPARE(messages.lastText(), c.message(number));
         QCOMPARE(snapshot(), before);
+        QVERIFY(!Transaction::active());
+    }
+
+    // The other desk still at work: it has locked the head and written its
+    // new state but not committed. A settle, void or issue on this desk
+    // waits on the head row until the other commits, then reads the new
+    // state and is refused; it never writes on the state it read before.
+    void writeWaitsForTheOtherDesk_data()
+    {
+        QTest::addColumn<int>("index");
+        const QStringList names{"quick order: settle", "quick order: void",     "quick order: issue",
+                                "completion: settle",  "completion: late issue", "requisition: issue and pass",
+                                "sales: void after settled", "sales: settle after settled", "purchase: void after settled",
+                                "purchase: settle after settled"};
+        for (int i = 0; i < int(m_cases.size()); ++i)
+            if (names.contains(QString::fromUtf8(m_cases[size_t(i)].name)))
+                QTest::newRow(m_cases[size_t(i)].name) << i;
+    }
+    void writeWaitsForTheOtherDesk()
+    {
+        QFETCH(int, index);
+        const StaleCase &c = m_cases[size_t(index)];
+        const auto [number, shown] = c.setup();
+        std::latch holding(1);
+        std::atomic<bool> committed{false};
+        QString otherError;
+        std::thread other([&] {
+            try {
+                Workstation desk(QStringLiteral("other_desk"), m_db->locator());
+                Transaction tx(desk.name());
+                c.elsewhere(number, desk.name());
+                holding.count_down();
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                committed = true;
+                tx.commit();
+            } catch (const DbError &e) {
+                otherError = e.text();
+                holding.count_down();
+            }
+        });
+        holding.wait();
+        MessageSpy messages;
+        const bool written = RunAction([&] { c.write(number, shown); });
+        const bool waited = committed.load();
+        other.join();
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+        QVERIFY(waited);
+        QVERIFY(!written);
+        QCOMPARE(messages.lastText(), c.message(number));
         QVERIFY(!Transaction::active());
     }
 

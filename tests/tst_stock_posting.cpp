@@ -24,6 +24,16 @@ namespace {
 
 const QString kShop = QStringLiteral("MORVIX");
 
+// One oil line for the main warehouse.
+PurchaseLine oilLine()
+{
+    PurchaseLine l;
+    l.pjmc = QStringLiteral("机油");
+    l.ck = QStringLiteral("主库");
+    l.sl = Decimal(1);
+    return l;
+}
+
 // "code,name,warehouse,quantity,price" items separated by ";".
 struct Item {
     QString code, name, ck;
@@ -507,7 +517,7 @@ private slots:
             else if (operation == "park")
                 PurchaseDocumentOps::saveHead(doc, head(), "10:00:00");
             else if (operation == "addLine")
-                PurchaseDocumentOps::addLine(doc, head(), PurchaseLine{.pjmc = "机油", .ck = "主库", .sl = Decimal(1)}, true, {});
+                PurchaseDocumentOps::addLine(doc, head(), oilLine(), true, {});
             else if (operation == "deleteLine")
                 PurchaseDocumentOps::deleteLine(doc, lineId, "机油");
             else if (operation == "void")

@@ -25,7 +25,6 @@ QString param(const QString &column)
     // Column names come from the test's fixed text.
     return Sql::scalar("SELECT " + column + " FROM SJWH003 WHERE SOFT_ZFDMC = 'MORVIX' ORDER BY id DESC LIMIT 1").toString();
 }
-void click(QWidget *screen, const QString &name) { QTest::mouseClick(child<QAbstractButton>(screen, name), Qt::LeftButton); }
 void check(QWidget *screen, const QString &name, bool on) { child<QAbstractButton>(screen, name)->setChecked(on); }
 } // namespace
 
@@ -95,14 +94,14 @@ private slots:
         MessageSpy msgs;
         TForm_sjwh_xtcs s;
         s.FormShow();
-        for (const QString &b : {"pjbm", "pjmc", "cx", "cd", "ck"})
+        for (const QString &b : QStringList{"pjbm", "pjmc", "cx", "cd", "ck"})
             check(&s, b, ticked.contains(b));
         QVERIFY(s.saveTab(TForm_sjwh_xtcs::ReceiptTab));
         QCOMPARE(param("rkppbz"), stored);
         // Read back as the same flags.
         TForm_sjwh_xtcs again;
         again.FormShow();
-        for (const QString &b : {"pjbm", "pjmc", "cx", "cd", "ck"})
+        for (const QString &b : QStringList{"pjbm", "pjmc", "cx", "cd", "ck"})
             QCOMPARE(child<QCheckBox>(&again, b)->isChecked(), ticked.contains(b));
     }
 
@@ -311,7 +310,7 @@ private slots:
         // A fresh screen shows what was saved.
         TForm_sjwh_xtcs s;
         s.FormShow();
-        for (const QString &b : {"R_xshhrk", "R_xrwz", "R_rk_pjbm", "R_sx", "R_cbjnc", "R_lhcx", "R_xshhck", "R_jd_pjbm", "khmc",
+        for (const QString &b : QStringList{"R_xshhrk", "R_xrwz", "R_rk_pjbm", "R_sx", "R_cbjnc", "R_lhcx", "R_xshhck", "R_jd_pjbm", "khmc",
                                  "R_ys_2", "R_bm_1", "R_mc_2", "R_tz", "R_no"})
             QVERIFY2(child<QAbstractButton>(&s, b)->isChecked(), qPrintable(b));
         QCOMPARE(child<QLineEdit>(&s, "bl_pfdj")->text(), QString("1.20"));
@@ -331,7 +330,7 @@ private slots:
         QVERIFY(SystemParameterOps::anyDocumentExists());
         TForm_sjwh_xtcs s;
         s.FormShow();
-        for (const QString &b : {"R_nyr", "R_ny", "R_n", "R_sl"})
+        for (const QString &b : QStringList{"R_nyr", "R_ny", "R_n", "R_sl"})
             QVERIFY(!child<QRadioButton>(&s, b)->isEnabled());
         QVERIFY(s.saveTab(TForm_sjwh_xtcs::OtherTab));
         QCOMPARE(param("djbhsz"), QString("3")); // the value the disabled buttons show

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -32,6 +33,14 @@ using namespace TestSupport;
 namespace {
 void setText(QWidget *w, const QString &name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
 void click(QWidget *w, const QString &name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+// Shown in the menu: neither the item nor a menu above it is hidden.
+bool shownInMenu(const MenuEntry &e)
+{
+    for (const MenuEntry *p = &e; p; p = MainMenu::find(p->parentText()))
+        if (p->has(MenuEntry::Hidden))
+            return false;
+    return true;
+}
 qint64 idOf(const QString &name, const QString &shop = "MORVIX")
 {
     return Sql::scalar("SELECT id FROM SJWH004 WHERE yhmc = ? AND SOFT_ZFDMC = ?", {name, shop}).toLongLong();
@@ -234,7 +243,6 @@ private slots:
 
     void selectAllGivesEveryRightAndGatesTheMenu()
     {
-        QCOMPARE(RightsCatalogue().size(), 417);
         loginAs("店长", "boss");
         addUser({"收银员", "pay", ""});
         MessageSpy msgs;
@@ -248,7 +256,7 @@ private slots:
         QCOMPARE(msgs.lastText(), QString("用户权限设置成功!!"));
         QCOMPARE(child<QPushButton>(&screen, "Btn_all")->text(), QString("全选[&A]"));
         const QString rights = Sql::scalar("SELECT yhqx FROM SJWH004 WHERE yhmc = '收银员'").toString();
-        QCOMPARE(rights.split(',').size(), 417);
+        QCOMPARE(rights.split(',').size(), RightsCatalogue().size());
         QCOMPARE(rights, AllRightsString());
         QCOMPARE(Sql::scalar("SELECT ms FROM SJWH005 WHERE cz = '权限'").toString(), QString("设定用户[收银员]权限"));
 
@@ -278,6 +286,37 @@ private slots:
         QCOMPARE(reachable, 1);
     }
 
+    // An administrator created by an older version holds the rights stored
+    // then; the rights the catalogue has gained since reach him all the same,
+    // in the menu and on the buttons, though nobody can tick them for him.
+    void builtinAdministratorHoldsRightsAddedLater()
+    {
+        QStringList older;
+        QStringList added{"qx1008", "qx869"};
+        for (const RightBox &b : RightsCatalogue().mid(RightsCatalogue().size() - 5))
+            added << b.code;
+        for (const RightBox &b : RightsCatalogue())
+            if (!added.contains(b.code))
+                older << PermissionToken(b.code);
+        Sql::exec("UPDATE SJWH004 SET yhqx = ? WHERE nzgly = 'Y'", {older.join(',')});
+        loginAs("admin", "root");
+        LoginContext().PermissionString.clear();
+        TForm_main main;
+        main.SoftQxFresh();
+        for (const RightBox &b : RightsCatalogue())
+            QVERIFY2(HasPermission(b.code), qPrintable(b.code));
+        for (const MenuEntry &e : MainMenu::entries())
+            if (e.isGated() && shownInMenu(e) && e.action != MenuAction::OpenScreenInBuiltinSet)
+                QVERIFY2(main.isReachable(e.nameText()), qPrintable(e.nameText()));
+        // The stored rights are not what decides: an ordinary user with the
+        // same string lacks the added ones.
+        addUser({"老用户", "old", older.join(',')});
+        loginAs("老用户", "old");
+        main.SoftQxFresh();
+        for (const QString &code : added)
+            QVERIFY2(!HasPermission(code), qPrintable(code));
+    }
+
     void rightsAndMenuGateTheSameCodes()
     {
         // Every reachable menu item's code has a box; the boxes of the moved
@@ -287,7 +326,7 @@ private slots:
         QHash<QString, RightBox> boxes;
         for (const RightBox &b : RightsCatalogue())
             boxes.insert(b.code, b);
-        QCOMPARE(boxes.size(), 417); // no code twice
+        QCOMPARE(boxes.size(), RightsCatalogue().size()); // no code twice
         int checked = 0;
         for (const MenuEntry &e : MainMenu::entries()) {
             if (!e.isGated() || e.has(MenuEntry::Hidden))
@@ -298,6 +337,22 @@ private slots:
             ++checked;
         }
         QVERIFY(checked > 100);
+        // The other way round: a right of a screen (not the right of a
+        // button) is the right of a menu item, but for the rights that gate
+        // something other than a menu item. A button's right belongs to a
+        // right listed before it.
+        const QStringList notInMenu{"qx960", "qx961", "qx1103"};
+        QSet<QString> menuCodes, seen;
+        for (const MenuEntry &e : MainMenu::entries())
+            if (e.isGated())
+                menuCodes.insert(e.codeText());
+        for (const RightBox &b : RightsCatalogue()) {
+            if (b.parent.isEmpty())
+                QVERIFY2(menuCodes.contains(b.code) != notInMenu.contains(b.code), qPrintable(b.code));
+            else
+                QVERIFY2(seen.contains(b.parent), qPrintable(b.code));
+            seen.insert(b.code);
+        }
         QCOMPARE(boxes.value("qx838").caption, QString("维修回访查询"));
         QCOMPARE(boxes.value("qx842").caption, QString("维修项目定义"));
         QCOMPARE(boxes.value("qx843").caption, QString("维修数据定义"));

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
@@ -155,7 +154,6 @@ void ListGrid::open(const ListSource &source)
     updateGeometries();
     if (rowCount() > 0)
         setCurrentRow(0);
-    loadTotalsSoon();
 }
 
 void ListGrid::reload()
@@ -167,18 +165,6 @@ void ListGrid::reload()
         m_model->fetchMore();
     if (rowCount() > 0)
         setCurrentRow(qMin(row, rowCount() - 1));
-    loadTotalsSoon();
-}
-
-void ListGrid::loadTotalsSoon()
-{
-    // The first rows are shown first; a failure is shown once.
-    if (m_model->isComplete() || !m_model->hasFooters())
-        return;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_model->isComplete() && RunAction([this] { m_model->loadTotals(); }))
-            m_footer->update();
-    });
 }
 
 void ListGrid::close()

@@ -39,6 +39,8 @@ public:
     bool isOpen() const { return m_model->isOpen(); }
     int rowCount() const { return m_model->rowCount(); }
     bool isEmpty() const { return m_model->rowCount() == 0; }
+    // Open and holding at least one row.
+    bool hasRows() const { return isOpen() && !isEmpty(); }
 
     // The current row (0-based, as shown); -1 without rows.
     int currentRow() const;
@@ -81,7 +83,6 @@ private:
     void applyColumnLayout();
     void syncSortIndicator();
     void fitVerticalRange();
-    void loadTotalsSoon();
 
     ListModel *m_model;
     QWidget *m_footer;

@@ -138,7 +138,10 @@ void ListModel::load()
     m_rows = 0;
     bool read = false;
     if (m_source.readsByPage()) {
-        m_pager = RowSet::Pager::open(m_source.connection, m_source.sql(), m_source.where.values(), m_set, kFirstRows);
+        // The footers' totals are counted aside, on a second reader in the
+        // same snapshot, while the first rows are shown.
+        m_pager = RowSet::Pager::open(m_source.connection, m_source.sqlOrderedBy(QString()), m_source.orderBy,
+                                      m_source.where.values(), m_set, kFirstRows, keepSortColumn < 0 && needsTotals());
         read = bool(m_pager);
         // A list kept sorted is sorted over all its rows.
         if (m_pager && keepSortColumn >= 0)
@@ -164,6 +167,75 @@ void ListModel::load()
     invalidateFooters();
     m_sortColumn = keepSortColumn;
     applySort();
+    countTotalsAside();
+}
+
+bool ListModel::needsTotals() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn &c) {
+        return c.foot.kind == GridFooter::Kind::Count || c.foot.kind == GridFooter::Kind::Sum;
+    });
+}
+
+QStringList ListModel::footerSumFields() const
+{
+    QStringList fields;
+    for (const GridColumn &col : m_columns) {
+        if (col.foot.kind != GridFooter::Kind::Sum)
+            continue;
+        const QString f = (col.foot.field.isEmpty() ? col.field : col.foot.field).toLower();
+        if (!f.isEmpty() && !fields.contains(f))
+            fields << f;
+    }
+    return fields;
+}
+
+QString ListModel::totalsSql(const QStringList &fields) const
+{
+    // One statement over the list's own select, in the snapshot its rows
+    // are read from.
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const QString &f : fields)
+        sql += QStringLiteral(", SUM(tarn_list.%1)").arg(SqlCondition::checkedColumn(f));
+    return sql + QStringLiteral(" FROM (") + m_source.sqlOrderedBy(QString()) + QStringLiteral(") tarn_list");
+}
+
+void ListModel::takeTotals(const RowSet &r, const QStringList &fields) const
+{
+    if (r.rowCount() != 1)
+        throw DbError(QStringLiteral("列表合计没有结果"));
+    m_totalCount = r.integer(0, 0);
+    for (int i = 0; i < fields.size(); ++i)
+        m_totals.insert(fields.at(i), decimalOf(r, 0, i + 1));
+    m_totalsRead = true;
+}
+
+void ListModel::countTotalsAside()
+{
+    if (!m_pager || m_totalsRead || m_counting || !needsTotals())
+        return;
+    const QStringList fields = footerSumFields();
+    m_counting = m_pager->runAside(totalsSql(fields), m_source.where.values(),
+                                   [this, fields](RowSet &r, const QString &error) {
+                                       m_counting.reset();
+                                       invalidateFooters(); // they said "统计中…"
+                                       if (!m_pager || m_totalsRead) {
+                                           emit footersChanged(); // every row read, or counted meanwhile
+                                           return;
+                                       }
+                                       if (error.isEmpty()) {
+                                           try {
+                                               takeTotals(r, fields);
+                                           } catch (const DbError &e) {
+                                               m_totalsError = e.text();
+                                           }
+                                       } else {
+                                           m_totalsError = error;
+                                       }
+                                       emit footersChanged();
+                                       if (!m_totalsError.isEmpty())
+                                           emit readFailed(m_totalsError);
+                                   });
 }
 
 void ListModel::resolveColumns()
@@ -554,6 +626,10 @@ QString ListModel::footerText(int column) const
                 // A closed list shows no sums; an open empty one shows zero.
                 // Totals that cannot be read leave the footer empty (the
                 // grid reports the failure, see loadTotals).
+                if (m_counting && m_open) {
+                    t = QStringLiteral("统计中…");
+                    break;
+                }
                 try {
                     if (f.kind == GridFooter::Kind::Count)
                         t = f.text.arg(totalRows());
@@ -588,6 +664,7 @@ void ListModel::invalidateFooters()
 
 void ListModel::dropReading()
 {
+    m_counting.reset();
     m_pager.reset();
     m_readFailure.clear();
     m_totalsRead = false;
@@ -647,6 +724,7 @@ void ListModel::appendRead(int before)
     }
     if (done) {
         // Every row is here: the footers are summed from them again.
+        m_counting.reset();
         m_pager.reset();
         m_totalsRead = false;
         m_totals.clear();
@@ -689,20 +767,8 @@ void ListModel::loadTotalsFor(const QString &extra) const
     want(extra);
     if (m_totalsRead && fields.isEmpty())
         return;
-    // One statement over the list's own select, in the snapshot its rows
-    // are read from.
-    QString sql = QStringLiteral("SELECT COUNT(*)");
-    for (const QString &f : fields)
-        sql += QStringLiteral(", SUM(tarn_list.%1)").arg(SqlCondition::checkedColumn(f));
-    sql += QStringLiteral(" FROM (") + m_source.sqlOrderedBy(QString()) + QStringLiteral(") tarn_list");
     try {
-        const RowSet r = m_pager->readOther(sql, m_source.where.values());
-        if (r.rowCount() != 1)
-            throw DbError(QStringLiteral("列表合计没有结果"));
-        m_totalCount = r.integer(0, 0);
-        for (int i = 0; i < fields.size(); ++i)
-            m_totals.insert(fields.at(i), decimalOf(r, 0, i + 1));
-        m_totalsRead = true;
+        takeTotals(m_pager->readOther(totalsSql(fields), m_source.where.values()), fields);
     } catch (const DbError &e) {
         m_totalsError = e.text();
         throw;

@@ -5,9 +5,11 @@
 //
 // A source read by page (ListSource::byPage) shows its first screenful at
 // once and reads on as the grid is scrolled (canFetchMore / fetchMore),
-// through a reading kept open on a connection of its own (RowSet::Pager);
-// its footers come from one aggregate statement in the same snapshot until
-// every row is read. Whatever uses all the rows (sorting, printing,
+// through a reading kept open on a connection of its own (RowSet::Pager),
+// each page starting where the last ended; its footers come from one
+// aggregate statement in the same snapshot until every row is read,
+// counted on a thread of its own while the first rows are shown (the
+// footer cells say "统计中…" meanwhile). Whatever uses all the rows (sorting, printing,
 // exporting, summing, selecting all) calls fetchAll() first.
 
 #include "core/common/Decimal.h"
@@ -62,9 +64,11 @@ public:
     // Reads the next rows; a failure ends the reading and is reported by
     // readFailed (the view calls this, nothing may be thrown to it).
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
-    // Reads the footers' totals now (the grid asks right after the first
-    // rows are shown); raises DbError, also a failure met before.
+    // Reads the footers' totals now, on this thread; raises DbError, also
+    // a failure met before.
     void loadTotals() const;
+    // The footers' totals are being counted aside (see above).
+    bool isCounting() const { return bool(m_counting); }
     const ListSource &source() const { return m_source; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -131,6 +135,11 @@ private:
     void dropReading();
     void appendRead(int before);
     void loadTotalsFor(const QString &field) const;
+    bool needsTotals() const;
+    QStringList footerSumFields() const;
+    QString totalsSql(const QStringList &fields) const;
+    void takeTotals(const RowSet &r, const QStringList &fields) const;
+    void countTotalsAside();
 
     QList<GridColumn> m_columns;
     bool m_autoColumns = false;
@@ -146,6 +155,7 @@ private:
     mutable std::vector<QString> m_footerCache;
     mutable bool m_footersValid = false;
     std::unique_ptr<RowSet::Pager> m_pager; // while rows are still to be read
+    std::unique_ptr<RowSet::Aside> m_counting; // the footers' totals being counted
     QString m_readFailure;                  // reading on failed with this
     // The aggregate's totals while rows are still to be read.
     mutable bool m_totalsRead = false;

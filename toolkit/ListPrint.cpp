@@ -5,7 +5,7 @@
 #include "report/ReportPrinter.h"
 #include "toolkit/ListGrid.h"
 
-bool ListHasRows(const ListGrid *grid) { return grid->isOpen() && !grid->isEmpty(); }
+bool ListHasRows(const ListGrid *grid) { return grid->hasRows(); }
 
 void PrintShownList(const ListGrid *grid, const QString &templateName, const QList<QPair<QString, QString>> &parameters)
 {

@@ -8,11 +8,11 @@
 
 struct ListSource {
     QString select = QStringLiteral("*"); // column list, fixed text in code
-    QString from;                         // table, view or join, fixed text in code
-    SqlCondition where;
-    QString groupBy;                      // "pjbm, pjmc"; a plain column list, checked
-    QString having;                       // fixed text in code, no values
-    QString orderBy;                      // "id DESC", "pjmc, id ASC"; checked
+    QString from{};                       // table, view or join, fixed text in code
+    SqlCondition where{};
+    QString groupBy{};                    // "pjbm, pjmc"; a plain column list, checked
+    QString having{};                     // fixed text in code, no values
+    QString orderBy{};                    // "id DESC", "pjmc, id ASC"; checked
     QString connection = Db::kConn;
     int limit = 0;                        // most rows read; 0 for all
     // A result known to stay short (the parked orders, a search by a

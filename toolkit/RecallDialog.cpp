@@ -35,7 +35,7 @@ RecallPage RecallDialog::addPage(const QString &caption, const RecallPageSpec &s
 
 void RecallDialog::addOtherPage(QWidget *page, const QString &caption) { m_tabs->addTab(page, caption); }
 
-bool RecallDialog::hasRow(const ListGrid *grid) { return grid && grid->isOpen() && !grid->isEmpty(); }
+bool RecallDialog::hasRow(const ListGrid *grid) { return grid && grid->hasRows(); }
 
 QString RecallDialog::confirmedRecall(const ListGrid *grid)
 {

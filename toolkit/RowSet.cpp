@@ -3,10 +3,14 @@
 #include "core/data/Sql.h"
 #include "core/common/Decimal.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -704,8 +708,59 @@ void sqliteCommand(sqlite3 *db, const char *sql)
 
 } // namespace
 
-std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, const QString &sql,
-                                                   const QVariantList &givenValues, RowSet &set, int rows)
+// The second reader of a pager and, once runAside started, its thread.
+// Shared by the Aside, the thread and the reader's closing call.
+struct RowSet::AsideState {
+    QString reader;
+    void *handle = nullptr; // sqlite3* or PGconn*
+    bool postgres = false;
+    PGcancel *cancel = nullptr;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> lost{false}; // the reader was closed from outside
+    QThread *thread = nullptr;
+    std::function<void(RowSet &, const QString &)> done;
+    RowSet rows;
+    QString error;
+    bool sound = true;
+    ~AsideState()
+    {
+        if (cancel)
+            PQfreeCancel(cancel);
+    }
+    // Stops the running statement (a request; the statement ends with an error).
+    void interrupt()
+    {
+        cancelled = true;
+        if (!thread || lost)
+            return;
+        if (postgres) {
+            char text[256];
+            if (cancel)
+                PQcancel(cancel, text, int(sizeof text));
+        } else {
+            sqlite3_interrupt(static_cast<sqlite3 *>(handle));
+        }
+    }
+    // Ends the reader's read transaction (on the thread using it).
+    void endReading()
+    {
+        if (!postgres) {
+            auto *db = static_cast<sqlite3 *>(handle);
+            if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                sound = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+            return;
+        }
+        auto *conn = static_cast<PGconn *>(handle);
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
+            const PgResult r(PQexec(conn, PQtransactionStatus(conn) == PQTRANS_INTRANS ? "COMMIT" : "ROLLBACK"));
+            sound = PQresultStatus(r.res) == PGRES_COMMAND_OK;
+        }
+        sound = sound && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
+    }
+};
+
+std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, const QString &sql, const QString &orderBy,
+                                                   const QVariantList &givenValues, RowSet &set, int rows, bool aside)
 {
     {
         const QSqlDatabase main = Db::database(connection);
@@ -719,7 +774,18 @@ std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, co
     p->m_reader = Db::takeReader(connection, [self] { self->lost(); });
     if (p->m_reader.isEmpty())
         return nullptr;
-    const QVariantList values = Sql::boundValues(givenValues);
+    p->m_sql = sql;
+    p->m_values = Sql::boundValues(givenValues);
+    p->m_order = orderBy.trimmed();
+    if (!p->m_order.isEmpty()) {
+        for (const QString &part : p->m_order.split(QLatin1Char(','))) {
+            const QStringList words = part.simplified().split(QLatin1Char(' '));
+            Key k;
+            k.name = words.first().section(QLatin1Char('.'), -1);
+            k.descending = words.size() > 1 && words.at(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+            p->m_keys.push_back(k);
+        }
+    }
     try {
         const QSqlDatabase db = QSqlDatabase::database(p->m_reader, false);
         const QVariant h = db.driver()->handle();
@@ -732,23 +798,20 @@ std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, co
                 return nullptr;
             }
             sqliteCommand(handle, "BEGIN");
-            p->m_sql = sql;
-            p->m_values = values;
-            p->read(set, rows);
-            return p;
+        } else {
+            const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+            auto *conn = isConn ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
+            if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) {
+                Db::giveBackReader(std::exchange(p->m_reader, QString()), false);
+                return nullptr;
+            }
+            p->m_handle = conn;
+            p->m_postgres = true;
+            // One snapshot for every batch and the totals.
+            pgCommand(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         }
-        const bool isConn = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
-        auto *conn = isConn ? *static_cast<PGconn *const *>(h.constData()) : nullptr;
-        if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) {
-            Db::giveBackReader(std::exchange(p->m_reader, QString()), false);
-            return nullptr;
-        }
-        p->m_handle = conn;
-        p->m_postgres = true;
-        // One snapshot for every batch and the totals.
-        pgCommand(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        p->m_sql = sql;
-        p->m_values = values;
+        if (aside)
+            p->takeAside(connection);
         p->read(set, rows);
     } catch (...) {
         p.reset(); // given back in the state it was left in
@@ -757,10 +820,57 @@ std::unique_ptr<RowSet::Pager> RowSet::Pager::open(const QString &connection, co
     return p;
 }
 
+void RowSet::Pager::takeAside(const QString &connection)
+{
+    auto state = std::make_shared<AsideState>();
+    const std::weak_ptr<AsideState> weak = state;
+    // Closed from outside (the database switched): the running statement
+    // is stopped and waited for before the connection goes.
+    state->reader = Db::takeReader(connection, [weak] {
+        if (const auto s = weak.lock()) {
+            s->interrupt();
+            if (s->thread)
+                s->thread->wait();
+            s->lost = true;
+        }
+    });
+    if (state->reader.isEmpty())
+        return;
+    m_aside = state;
+    const QVariant h = QSqlDatabase::database(state->reader, false).driver()->handle();
+    state->postgres = m_postgres;
+    if (!m_postgres) {
+        // Both read transactions are begun by a read of the schema, one
+        // right after the other, before the rows are read.
+        auto *db = *static_cast<sqlite3 *const *>(h.constData());
+        state->handle = db;
+        sqliteCommand(static_cast<sqlite3 *>(m_handle), "SELECT 1 FROM sqlite_schema LIMIT 1");
+        sqliteCommand(db, "BEGIN");
+        sqliteCommand(db, "SELECT 1 FROM sqlite_schema LIMIT 1");
+        return;
+    }
+    // The second reader reads in the snapshot of the first.
+    auto *conn = *static_cast<PGconn *const *>(h.constData());
+    state->handle = conn;
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        throw DbError(QStringLiteral("读取连接不空闲"));
+    const PgResult r(PQexec(static_cast<PGconn *>(m_handle), "SELECT pg_export_snapshot()"));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+        throw pgError(static_cast<PGconn *>(m_handle), r.res);
+    pgCommand(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    const QByteArray set = "SET TRANSACTION SNAPSHOT '" + QByteArray(PQgetvalue(r.res, 0, 0)) + "'";
+    pgCommand(conn, set.constData());
+}
+
 RowSet::Pager::~Pager()
 {
     if (!m_reader.isEmpty())
         finish();
+    if (m_aside && !m_aside->lost) {
+        // Not used: its reading is ended here.
+        m_aside->endReading();
+        Db::giveBackReader(m_aside->reader, m_aside->sound);
+    }
 }
 
 void RowSet::Pager::read(RowSet &set, qint64 rows)
@@ -769,56 +879,172 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
         throw DbError(QStringLiteral("数据库连接已关闭, 列表没有读完"));
     if (m_end || rows == 0)
         return;
-    // Each batch is the statement's rows from the offset reached, in the
-    // transaction's snapshot, with a row limit: a cursor or a statement
-    // stepped on from batch to batch is planned for all its rows, and a
-    // list ordered by anything but an index then sorts them all before its
-    // first row (PostgreSQL's cursor cannot keep only the first rows of a
-    // sort either); with the limit the engine walks the index or keeps the
-    // first rows only. The rest, when all of it is asked for, is read in
-    // batches (a cursor on PostgreSQL), never held twice.
     const int before = set.rowCount();
-    const QString page = rows < 0 ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_postgres ? QStringLiteral("ALL") : QStringLiteral("-1")).arg(m_offset)
-                                  : QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(m_offset);
-    if (!m_postgres) {
-        Statement st;
-        st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(m_handle, m_sql + page, m_values));
-        stepSqlite(m_handle, st.stmt, set, !m_begun, rows);
-    } else {
-        auto *conn = static_cast<PGconn *>(m_handle);
-        const PgValues params(m_values);
-        const QByteArray text = Sql::numberedMarks(m_sql + page).toUtf8();
-        if (rows > 0) {
-            const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
-                                          params.lengths.data(), params.formats.data(), 0));
-            if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
-                throw pgError(conn, r.res);
-            takePostgresRows(r.res, m_kind, set);
-        } else {
-            const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + text;
-            const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
-                                          params.lengths.data(), params.formats.data(), 0));
-            if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
-                throw pgError(conn, d.res);
-            static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kPagerBatch) + " FROM tarn_pager";
-            for (;;) {
-                const PgResult b(PQexec(conn, fetch.constData()));
-                if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
-                    throw pgError(conn, b.res);
-                takePostgresRows(b.res, m_kind, set);
-                if (PQntuples(b.res) < kPagerBatch)
+    if (!m_begun || m_keys.empty()) {
+        // The first batch (planned for the rows wanted, so a list ordered
+        // by an index walks it and any other keeps its first rows only),
+        // or an order that cannot be read on by key: by offset.
+        const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_order;
+        const QString page = rows < 0 ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_postgres ? QStringLiteral("ALL") : QStringLiteral("-1")).arg(m_offset)
+                                      : QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(m_offset);
+        runBatch(set, m_sql + order + page, m_values, rows);
+        if (!m_begun) {
+            m_begun = true;
+            for (Key &k : m_keys) {
+                k.field = set.fieldIndex(k.name);
+                if (k.field < 0) {
+                    m_keys.clear(); // read on by offset
                     break;
+                }
             }
-            pgCommand(conn, "CLOSE tarn_pager");
         }
-        if (!m_begun && m_kind.empty())
-            set.begin({}); // a result of no columns
+    } else {
+        readAfterLast(set, rows);
     }
-    m_begun = true;
     const int taken = set.rowCount() - before;
     m_offset += taken;
     if (rows < 0 || taken < rows)
         finish();
+}
+
+qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows)
+{
+    const int before = set.rowCount();
+    if (!m_postgres) {
+        Statement st;
+        st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(m_handle, sql, values));
+        stepSqlite(m_handle, st.stmt, set, !m_begun && set.fieldCount() == 0, rows);
+        return set.rowCount() - before;
+    }
+    auto *conn = static_cast<PGconn *>(m_handle);
+    const PgValues params(values);
+    const QByteArray text = Sql::numberedMarks(sql).toUtf8();
+    if (rows > 0) {
+        const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                      params.lengths.data(), params.formats.data(), 0));
+        if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+            throw pgError(conn, r.res);
+        takePostgresRows(r.res, m_kind, set);
+    } else {
+        // All the rest: through a cursor, never held twice.
+        const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + text;
+        const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                      params.lengths.data(), params.formats.data(), 0));
+        if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
+            throw pgError(conn, d.res);
+        static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kPagerBatch) + " FROM tarn_pager";
+        for (;;) {
+            const PgResult b(PQexec(conn, fetch.constData()));
+            if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
+                throw pgError(conn, b.res);
+            takePostgresRows(b.res, m_kind, set);
+            if (PQntuples(b.res) < kPagerBatch)
+                break;
+        }
+        pgCommand(conn, "CLOSE tarn_pager");
+    }
+    if (!m_begun && m_kind.empty() && set.fieldCount() == 0)
+        set.begin({}); // a result of no columns
+    return set.rowCount() - before;
+}
+
+qint64 RowSet::Pager::readAfterLast(RowSet &set, qint64 rows)
+{
+    const int last = set.rowCount() - 1;
+    if (last < 0)
+        return 0;
+    // The last row's key values. A number read from PostgreSQL goes back
+    // as its shortest text, which the server reads as the same number.
+    QVariantList key;
+    for (const Key &k : m_keys) {
+        QVariant v = set.value(last, k.field);
+        if (m_postgres && v.typeId() == QMetaType::Double)
+            v = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        key << v;
+    }
+    // Where the empty values of a column come: SQLite sorts them before
+    // every value, PostgreSQL after.
+    auto nullsAfter = [this](const Key &k) { return m_postgres != k.descending; };
+    auto column = [](const Key &k) { return QStringLiteral("tarn_page.") + k.name; };
+    // Rows after the last one in column i's order alone; empty for none.
+    auto after = [&](size_t i, QVariantList &values) -> QString {
+        const Key &k = m_keys[i];
+        const QVariant &v = key.at(qsizetype(i));
+        if (v.isNull())
+            return nullsAfter(k) ? QString() : column(k) + QStringLiteral(" IS NOT NULL");
+        values << v;
+        const QString beyond = column(k) + (k.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+        return nullsAfter(k) ? QStringLiteral("(%1 OR %2 IS NULL)").arg(beyond, column(k)) : beyond;
+    };
+    auto same = [&](size_t i, QVariantList &values) -> QString {
+        const QVariant &v = key.at(qsizetype(i));
+        if (v.isNull())
+            return column(m_keys[i]) + QStringLiteral(" IS NULL");
+        values << v;
+        return column(m_keys[i]) + QStringLiteral(" = ?");
+    };
+    // Rows after the last one by the columns from i on, the columns before
+    // being equal; empty for none.
+    std::function<QString(size_t, QVariantList &)> afterFrom = [&](size_t i, QVariantList &values) -> QString {
+        if (i + 1 == m_keys.size())
+            return after(i, values);
+        QStringList either;
+        QVariantList a;
+        const QString beyond = after(i, a);
+        if (!beyond.isEmpty()) {
+            either << beyond;
+            values << a;
+        }
+        QVariantList b;
+        const QString eq = same(i, b);
+        const QString rest = afterFrom(i + 1, b);
+        if (!rest.isEmpty()) {
+            either << QStringLiteral("(%1 AND %2)").arg(eq, rest);
+            values << b;
+        }
+        return either.isEmpty() ? QString() : QStringLiteral("(") + either.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    };
+    // The rows after the last one, as up to three ranges of the first
+    // column read one after the other, each a plain range of an index on
+    // the order: the rest of the last row's group of equal first values,
+    // the rows beyond that value, and the empty values where they come last.
+    struct Range {
+        QString where;
+        QVariantList values;
+    };
+    std::vector<Range> ranges;
+    const Key &first = m_keys.front();
+    if (m_keys.size() > 1) {
+        Range r;
+        const QString eq = same(0, r.values);
+        const QString rest = afterFrom(1, r.values);
+        if (!rest.isEmpty()) {
+            r.where = eq + QStringLiteral(" AND ") + rest;
+            ranges.push_back(r);
+        }
+    }
+    if (!key.front().isNull()) {
+        ranges.push_back({column(first) + (first.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {key.front()}});
+        if (nullsAfter(first))
+            ranges.push_back({column(first) + QStringLiteral(" IS NULL"), {}});
+    } else if (!nullsAfter(first)) {
+        ranges.push_back({column(first) + QStringLiteral(" IS NOT NULL"), {}});
+    }
+    QStringList order;
+    for (const Key &k : m_keys)
+        order << column(k) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    qint64 taken = 0;
+    for (const Range &r : ranges) {
+        const qint64 want = rows < 0 ? -1 : rows - taken;
+        QString sql = QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") tarn_page WHERE ") + r.where
+            + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        if (want > 0)
+            sql += QStringLiteral(" LIMIT ") + QString::number(want);
+        taken += runBatch(set, sql, m_values + r.values, want);
+        if (rows >= 0 && taken >= rows)
+            break;
+    }
+    return taken;
 }
 
 RowSet RowSet::Pager::readOther(const QString &sql, const QVariantList &givenValues)
@@ -875,6 +1101,62 @@ void RowSet::Pager::finish()
         sound = sound && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
     }
     Db::giveBackReader(std::exchange(m_reader, QString()), sound);
+}
+
+std::unique_ptr<RowSet::Aside> RowSet::Pager::runAside(const QString &sql, const QVariantList &givenValues,
+                                                     std::function<void(RowSet &, const QString &)> done)
+{
+    if (!m_aside || m_aside->lost)
+        return nullptr;
+    const std::shared_ptr<AsideState> state = std::exchange(m_aside, nullptr);
+    state->done = std::move(done);
+    if (state->postgres)
+        state->cancel = PQgetCancel(static_cast<PGconn *>(state->handle));
+    const QVariantList values = Sql::boundValues(givenValues);
+    // The thread uses the reader's engine handle only, and nothing else
+    // uses it until the thread has ended.
+    state->thread = QThread::create([state, sql, values] {
+        try {
+            if (state->cancelled)
+                throw DbError(QStringLiteral("已取消"));
+            if (!state->postgres) {
+                Statement st;
+                st.stmt = static_cast<sqlite3_stmt *>(prepareSqlite(state->handle, sql, values));
+                stepSqlite(state->handle, st.stmt, state->rows, true, -1);
+            } else {
+                auto *conn = static_cast<PGconn *>(state->handle);
+                const PgValues params(values);
+                const QByteArray text = Sql::numberedMarks(sql).toUtf8();
+                const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                              params.lengths.data(), params.formats.data(), 0));
+                if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+                    throw pgError(conn, r.res);
+                std::vector<int> kind;
+                takePostgresRows(r.res, kind, state->rows);
+            }
+        } catch (const DbError &e) {
+            state->error = e.text();
+        } catch (const std::exception &e) {
+            state->error = QString::fromLocal8Bit(e.what());
+        }
+        state->endReading();
+    });
+    QObject::connect(state->thread, &QThread::finished, QCoreApplication::instance(), [state] {
+        state->thread->deleteLater();
+        state->thread = nullptr;
+        if (!state->lost)
+            Db::giveBackReader(state->reader, state->sound);
+        if (!state->cancelled && state->done)
+            state->done(state->rows, state->error);
+        state->done = nullptr;
+    }, Qt::QueuedConnection);
+    state->thread->start();
+    return std::make_unique<Aside>(state);
+}
+
+RowSet::Aside::~Aside()
+{
+    m_state->interrupt();
 }
 
 void RowSet::Pager::lost()

@@ -11,6 +11,7 @@
 #include "core/data/Sql.h"
 
 #include <QByteArrayView>
+#include <QVariantList>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@ public:
 
     class RowView;
     class Pager;
+    class Aside;
     // Runs the select and hands each row to `each` as it is read, without
     // keeping it: texts point into the engine's own buffer and are valid
     // only during the call. Raises DbError with the database's text.
@@ -58,17 +60,6 @@ public:
     qint64 integer(int row, int field) const { return cell(row, field).i; }
     double real(int row, int field) const { return cell(row, field).d; }
     QByteArrayView utf8(int row, int field) const;
-    // Asks the processor to fetch the row's cells (step 1) or the texts
-    // they point to (step 2) ahead of a walk through rows in another order.
-    void prefetchCells(int row) const { __builtin_prefetch(&cell(row, 0)); }
-    void prefetchTexts(int row) const
-    {
-        for (int f = 0; f < fieldCount(); ++f) {
-            const Cell &c = cell(row, f);
-            if (c.type == Type::Text)
-                __builtin_prefetch(c.text);
-        }
-    }
     QString text(int row, int field) const; // any type as text
     QVariant value(int row, int field) const;
     // Changes a value in memory only.
@@ -137,6 +128,7 @@ private:
     static void readInto(const QString &connection, const QString &sql, const QVariantList &values, Sink &sink,
                          Reading reading = Reading::Cursor);
     struct ViewSink;
+    struct AsideState;
 
     // The sink interface of the set itself.
     void begin(const QStringList &names)
@@ -180,18 +172,25 @@ private:
 // (Db::takeReader) inside one read-only transaction: every batch and every
 // other select run through it (the footers' totals) come from the snapshot
 // of the first, however long the reading is spread out, and the connection
-// the program writes on is never held. PostgreSQL reads a cursor (planned
-// for its first rows); SQLite runs the select for each batch with a row
-// limit and the offset reached, in the same read transaction, so it is
-// planned for the rows wanted. Used on the thread that opened it.
+// the program writes on is never held. The first batch is the select with
+// a row limit, planned for the rows wanted; each further batch starts where
+// the last one ended (keyset paging): the rows after the last row's values
+// of the order's columns, which end in a unique key, again with a row
+// limit, so that with an index on the order every batch costs the same
+// however far the reading has got (an offset would read and skip every row
+// before it, each time). An order whose columns are not all in the result
+// is read on by offset. Used on the thread that opened it.
 class RowSet::Pager {
 public:
     // Opens the reading and reads its first `rows` rows into `set`. Null
     // when the connection cannot keep a reading open (another driver, an
     // SQLite file not in WAL mode, a connection not opened by Db::open):
     // the caller reads at once then. Raises DbError with the database's text.
-    static std::unique_ptr<Pager> open(const QString &connection, const QString &sql, const QVariantList &values,
-                                       RowSet &set, int rows);
+    // `sql` is the select without its order, `orderBy` its order
+    // ("pjmc, id ASC", names of the result's columns); `aside` asks for a
+    // second reader in the same snapshot, for runAside.
+    static std::unique_ptr<Pager> open(const QString &connection, const QString &sql, const QString &orderBy,
+                                       const QVariantList &values, RowSet &set, int rows, bool aside = false);
     ~Pager();
     Pager(const Pager &) = delete;
     Pager &operator=(const Pager &) = delete;
@@ -204,20 +203,59 @@ public:
     bool atEnd() const { return m_end; }
     // Runs another select in the snapshot of this reading.
     RowSet readOther(const QString &sql, const QVariantList &values);
+    // Runs another select in the snapshot of this reading on a thread of
+    // its own, on the second reader taken at open (see Aside), so the
+    // thread that asked goes on with its work (painting the rows read,
+    // reading on) while it runs. Null when open was not asked for a
+    // second reader or it was used already.
+    std::unique_ptr<Aside> runAside(const QString &sql, const QVariantList &values,
+                                    std::function<void(RowSet &rows, const QString &error)> done);
 
 private:
     Pager() = default;
     void finish();
     void lost();
+    // Takes the second reader and begins its reading in this one's snapshot.
+    void takeAside(const QString &connection);
+    // Runs one batch statement onto the end of `set`; the rows it gave.
+    qint64 runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows);
+    // Reads up to `rows` (all when negative) after the last row read, by
+    // its key values; the rows read.
+    qint64 readAfterLast(RowSet &set, qint64 rows);
+    struct Key {
+        QString name;   // the result column
+        bool descending = false;
+        int field = -1; // its index in the set
+    };
 
     QString m_reader;
     bool m_postgres = false;
     void *m_handle = nullptr;    // sqlite3* or PGconn*
     QString m_sql;               // SQLite: the select, read a batch at a time
     QVariantList m_values;
-    qint64 m_offset = 0;         // SQLite: rows read so far
+    QString m_order;             // the order list, or empty
+    std::vector<Key> m_keys;     // the order's columns; empty: read on by offset
+    qint64 m_offset = 0;         // rows read so far
     bool m_begun = false;
     std::vector<int> m_kind;     // the PostgreSQL columns' kinds
     bool m_end = false;
     bool m_lost = false;
+    std::shared_ptr<AsideState> m_aside; // the second reader until runAside
+};
+
+// A select running on a thread of its own (Pager::runAside). Its `done`
+// is called on the thread that started it, once, with the rows or the
+// database's text. Destroying the Aside cancels it: the statement is
+// interrupted, `done` is not called, and the thread ends by itself and
+// gives its reader back; nothing waits for it. Closing the database
+// (Db::close) interrupts it and waits the moment it takes to stop.
+class RowSet::Aside {
+public:
+    explicit Aside(std::shared_ptr<AsideState> state) : m_state(std::move(state)) {}
+    ~Aside();
+    Aside(const Aside &) = delete;
+    Aside &operator=(const Aside &) = delete;
+
+private:
+    std::shared_ptr<AsideState> m_state;
 };

@@ -193,13 +193,17 @@ void Db::giveBackReader(const QString &readerName, bool sound)
         removeConnection(readerName);
         return;
     }
-    // One idle reader a connection is kept.
+    // Two idle readers a connection are kept: a long list reads its rows
+    // on one and counts its footers on the other.
+    int idle = 0;
     for (auto other = readers().cbegin(); other != readers().cend(); ++other) {
-        if (other.key() != readerName && other->of == it->of && !other->closing) {
-            readers().erase(it);
-            removeConnection(readerName);
-            return;
-        }
+        if (other.key() != readerName && other->of == it->of && !other->closing)
+            ++idle;
+    }
+    if (idle >= 2) {
+        readers().erase(it);
+        removeConnection(readerName);
+        return;
     }
     it->closing = nullptr;
 }

@@ -23,7 +23,7 @@ QString locatorOf(const QString &connectionName = kConn);
 // A connection of its own on the database of `connectionName`, for a reading
 // spread over time (a long list read a page at a time), so the connection
 // the program writes on is never held by it. An idle reader given back
-// before is reused. `closing` is called when the reader is closed from
+// before is reused (two are kept idle a connection). `closing` is called when the reader is closed from
 // outside (`close` of its connection): the user must let go of its
 // statement then. Empty when `connectionName` was not opened by `open`.
 // Raises DbError when the connection cannot be made.

@@ -21,12 +21,12 @@ struct RelativeChange {
     QString column;               // fixed text from code
     qint64 id = 0;
     Decimal delta;                // added to the stored value (negative lowers it)
-    std::optional<Decimal> floor; // the changed value must stay at or above it
+    std::optional<Decimal> floor{}; // the changed value must stay at or above it
     int places = 4;               // rounding of the stored value (REAL columns on SQLite)
     // A further condition on the row, fixed text from code with "?" for
     // `extraValues` ("kbs = ?", "yxqz >= ?"); empty for none.
-    QString extraCondition;
-    QVariantList extraValues;
+    QString extraCondition{};
+    QVariantList extraValues{};
 };
 
 namespace RelativeUpdate {

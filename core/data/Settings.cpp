@@ -1,31 +1,16 @@
 #include "core/data/Settings.h"
+#include "backup/InstallFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
-QString locateIni()
-{
-    const QString env = qEnvironmentVariable("TARN_CONFIG");
-    if (!env.isEmpty())
-        return env;
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TARN.ini"));
-    if (QFileInfo::exists(beside))
-        return beside;
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (dir.isEmpty())
-        dir = QDir::homePath() + QStringLiteral("/.config");
-    QDir().mkpath(dir + QStringLiteral("/TARN"));
-    return dir + QStringLiteral("/TARN/TARN.ini");
-}
 InstallSettings *g_instance = nullptr;
 } // namespace
 
-InstallSettings::InstallSettings() : m_s(std::make_unique<QSettings>(locateIni(), QSettings::IniFormat)) {}
+InstallSettings::InstallSettings() : m_s(std::make_unique<QSettings>(InstallFile::locate(InstallFile::Folder::Create), QSettings::IniFormat)) {}
 
 InstallSettings &InstallSettings::instance()
 {
@@ -66,14 +51,13 @@ void OwnerOnly(const QString &path)
 
 QString InstallSettings::engine() const
 {
-    const QString e = value(QStringLiteral("Database/engine"), QStringLiteral("sqlite")).toLower();
-    return e.startsWith(QStringLiteral("postgres")) ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+    return InstallFile::database(*m_s).postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
 }
 
-QString InstallSettings::serverHost() const { return value(QStringLiteral("Database/host"), QStringLiteral("127.0.0.1")); }
-int InstallSettings::serverPort() const { return value(QStringLiteral("Database/port"), QStringLiteral("5432")).toInt(); }
-QString InstallSettings::serverLogin() const { return value(QStringLiteral("Database/login")); }
-QString InstallSettings::serverPassword() const { return value(QStringLiteral("Database/password")); }
+QString InstallSettings::serverHost() const { return InstallFile::database(*m_s).host; }
+int InstallSettings::serverPort() const { return InstallFile::database(*m_s).port; }
+QString InstallSettings::serverLogin() const { return InstallFile::database(*m_s).login; }
+QString InstallSettings::serverPassword() const { return InstallFile::database(*m_s).password; }
 
 QString InstallSettings::builtinLocator() const
 {
@@ -87,19 +71,13 @@ QString InstallSettings::builtinLocator() const
 
 QString InstallSettings::dataFolder() const
 {
-    QString d = value(QStringLiteral("Paths/data"));
-    if (d.isEmpty()) {
-        d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (d.isEmpty())
-            d = QDir::homePath() + QStringLiteral("/.local/share");
-        d += QStringLiteral("/TARN");
-    }
+    const QString d = InstallFile::dataFolder(*m_s);
     if (!QFileInfo::exists(d)) {
         // The folder holds the shop's databases and backups: its owner only.
         QDir().mkpath(d);
         QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    return QDir(d).absolutePath();
+    return d;
 }
 
 QString InstallSettings::dataPath(const QString &sub) const

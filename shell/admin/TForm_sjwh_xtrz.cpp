@@ -152,7 +152,7 @@ bool TForm_sjwh_xtrz::Btn_cxClick()
 
 void TForm_sjwh_xtrz::Btn_delClick()
 {
-    if (!RequireChosenRow(GridEh_xtrz->isOpen() && !GridEh_xtrz->isEmpty() && GridEh_xtrz->currentRow() >= 0, RowAction::Delete))
+    if (!RequireChosenRow(GridEh_xtrz->hasRows() && GridEh_xtrz->currentRow() >= 0, RowAction::Delete))
         return;
     const qint64 id = GridEh_xtrz->value(QStringLiteral("id")).toLongLong();
     if (!ShowMessageBox(QStringLiteral("是否要删除此项系统日志?"), QString(), QStringLiteral("2")))

@@ -117,7 +117,7 @@ void TestSupport::loginAs(const QString &name, const QString &password)
     if (!user)
         qFatal("test login failed for %s", qPrintable(name));
     LoginOps::fillLoginContext(*user);
-    LoginContext().PermissionString = Sql::scalar(QStringLiteral("SELECT yhqx FROM SJWH004 WHERE id = ?"), {user->id}).toString();
+    LoginContext().PermissionString = LoginOps::heldRights(user->id);
     LoginContext().MessageCaption = QStringLiteral("Orvane软件");
     TakeRunDate();
 }

@@ -42,11 +42,11 @@ private:
 };
 
 struct UserSpec {
-    QString name;
-    QString password;
-    QString rights;           // PermissionString, e.g. "*qx1@,*qx2@"
+    QString name{};
+    QString password{};
+    QString rights{};         // PermissionString, e.g. "*qx1@,*qx2@"
     QString shop = QStringLiteral("MORVIX");
-    QString code;             // yhdm; the name when empty
+    QString code{};           // yhdm; the name when empty
     QString disabled = QStringLiteral("N");
     QString builtinAdmin = QStringLiteral("N");
     QString ownDocumentsOnly = QStringLiteral("Y"); // cldj
