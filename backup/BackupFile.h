@@ -1,39 +1,7 @@
 #pragma once
 // The program's one portable backup format, written by the main program and
-// read by the restore tool.
-//
-// A backup file is a SQLite database holding every program table of the
-// backed-up database with all its rows: of a SQLite database its own pages,
-// copied with the SQLite backup API or as the file's bytes (format 2), with
-// its autoincrement counters; of a PostgreSQL database the rows read in one
-// snapshot, shared by several connections, and kept as the server's COPY
-// text in parts of a few megabytes, with each table's columns and identity
-// counter (format 3). The table tarn_backup_meta names the format,
-// its version, the schema versions the data was taken at, the source engine,
-// the database name and the time. After the database's last page a trailer
-// carries the SHA-256 digest of all the file's bytes (FileDigest.h; format 1
-// carried a checksum of the structure and rows in tarn_backup_meta instead,
-// and such files are still read): a file changed afterwards is refused. The
-// header's application id marks it as ours. One file holds one snapshot; it
-// is written under a temporary name in the target folder and renamed only
-// when complete, so a file under a backup's name is always whole.
-//
-// A restore checks the content against the checksum while it reads it and
-// takes effect only when they match; all or nothing, and only the program's
-// own objects come along. A SQLite target is built beside the old file and
-// swapped in by a rename: from a file of format 2 it is the backup's own
-// database, copied and checked byte for byte, with every object that the
-// program's schema files do not make dropped (when the program's objects are
-// not exactly the schema files', and from a file of format 1, the rows are
-// loaded into a structure built from those files; from a file of format 3
-// the parts' COPY text is decoded into such a structure, every row checked
-// against its table's columns and their types). A PostgreSQL target
-// is built from the shipped schema files of the backup's schema versions as a
-// new database under a temporary name, loaded with the rows of the
-// program's tables (the parts of format 3 handed to COPY as they are) and,
-// when complete, takes the target's name (an existing target is renamed
-// aside in the same transaction and dropped). A target that other programs
-// have open is refused.
+// read by the restore tool. The format and how a file is checked are
+// described at the top of BackupFile.cpp.
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupError.h"

@@ -153,4 +153,20 @@ void WorkerGroup::run(int n, const std::function<void(int)> &body, const std::fu
     finish();
 }
 
+void writeBeside(WorkerGroup &group, const std::function<void()> &writer)
+{
+    try {
+        writer();
+    } catch (...) {
+        group.requestStop();
+        try {
+            group.finish();
+        } catch (const BackupError &) {
+            // The writer's own failure is the one to report.
+        }
+        throw;
+    }
+    group.finish();
+}
+
 } // namespace BackupFormat::detail

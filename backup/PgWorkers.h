@@ -86,6 +86,11 @@ private:
     std::optional<BackupError> m_error;
 };
 
+// Runs `writer` on the calling thread while the threads of `group` work
+// for it, then waits for them. A failure of the writer stops them and is
+// the one raised; otherwise the first failure of a thread is.
+void writeBeside(WorkerGroup &group, const std::function<void()> &writer);
+
 // A piece of work that several workers share: the next index to take.
 class TaskCounter {
 public:
