@@ -49,23 +49,9 @@ Decimal dec(const char *s) { return Decimal::fromString(QString::fromLatin1(s));
 // refused write must leave exactly as it was.
 QString snapshot()
 {
-    static const char *const tables[] = {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "XSGL001", "XSGL002",
-                                         "XSGL003", "JHGL001", "JHGL002", "KCGL001", "KCGL004", "KCGL005", "SJWH005",
-                                         "KHGL001", "KHGL002", "KHGL003"};
-    QString out;
-    for (const char *t : tables) {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(t)));
-        out += QLatin1String(t) + QStringLiteral(":\n");
-        while (q.next()) {
-            const QSqlRecord r = q.raw().record();
-            QStringList cells;
-            for (int i = 0; i < r.count(); ++i)
-                cells << r.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
-            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return out;
+    return TestSupport::tablesText({"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "XSGL001", "XSGL002",
+                                   "XSGL003", "JHGL001", "JHGL002", "KCGL001", "KCGL004", "KCGL005", "SJWH005",
+                                   "KHGL001", "KHGL002", "KHGL003"});
 }
 
 QString reserve(DocumentNumbers::HeadTable table, const QString &prefix, const QString &flag = QStringLiteral("0"))

@@ -101,22 +101,8 @@ PurchaseHead purchaseHead()
 // Every row of the tables a settlement or approval may touch, as text.
 QString snapshot()
 {
-    static const char *const tables[] = {"XSGL001", "XSGL002", "JHGL001", "JHGL002", "KCGL001", "KCGL005",
-                                         "KHGL001", "KHGL002"};
-    QString out;
-    for (const char *t : tables) {
-        SqlQuery q;
-        q.run(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(t)));
-        out += QLatin1String(t) + QStringLiteral(":\n");
-        while (q.next()) {
-            const QSqlRecord r = q.raw().record();
-            QStringList cells;
-            for (int i = 0; i < r.count(); ++i)
-                cells << r.fieldName(i) + QLatin1Char('=') + q.value(i).toString();
-            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return out;
+    return TestSupport::tablesText({"XSGL001", "XSGL002", "JHGL001", "JHGL002", "KCGL001", "KCGL005",
+                                   "KHGL001", "KHGL002"});
 }
 
 qint64 addStock(const char *code)

@@ -351,6 +351,14 @@ QString TestSupport::rowsText(const QString &sql, const QVariantList &values)
     return rows.join(u'\n');
 }
 
+QString TestSupport::tablesText(const QStringList &tables)
+{
+    QString out;
+    for (const QString &t : tables)
+        out += t + QStringLiteral(":\n") + rowsText(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(t)) + u'\n';
+    return out;
+}
+
 QString TestSupport::writeDeskConfig()
 {
     const QString config = QDir::temp().filePath(QStringLiteral("tarn_desk_%1.json").arg(QCoreApplication::applicationPid()));

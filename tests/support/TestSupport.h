@@ -154,6 +154,9 @@ QString refusalOf(const std::function<void()> &run);
 // Every row of `sql`, its columns joined by "|", the rows by "\n": a
 // snapshot to compare before and after an operation.
 QString rowsText(const QString &sql, const QVariantList &values = {});
+// Every row of each of `tables` in id order, under the table's name: what a
+// refused write must leave exactly as it was.
+QString tablesText(const QStringList &tables);
 
 // Finds a child by object name or fails the test.
 template <typename T>
