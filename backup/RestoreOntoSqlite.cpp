@@ -509,6 +509,17 @@ void replaceFile(const QString &tmp, const QString &target)
         throw BackupError(QStringLiteral("无法写入数据库文件: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// A file under construction needs no journal and no syncs: a failure
+// removes it, and the finished file is put on the disk once, before it takes
+// the target's name. The indexes are sorted on worker threads.
+void prepareForBuilding(const QSqlDatabase &d)
+{
+    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
+    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
+    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
+    run(d, QStringLiteral("PRAGMA threads=4"));
+}
+
 // Builds the restored database in `tmp`: the structure from the program's own
 // schema files of the backup's versions, then only the rows of the
 // program's tables. Whatever else the backup file holds (a trigger, an index,
@@ -517,13 +528,7 @@ void buildSqliteFromBackup(const QString &path, const Info &info, const QString 
 {
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
-    // A file under construction needs no journal and no syncs: a failure
-    // removes it, and the finished file is put on the disk once, before it
-    // takes the target's name. The indexes are sorted on worker threads.
-    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
-    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
-    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
-    run(d, QStringLiteral("PRAGMA threads=4"));
+    prepareForBuilding(d);
     run(d, QStringLiteral("ATTACH DATABASE ? AS bak"), {path});
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, info.schemaVersions);
@@ -658,10 +663,7 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
 
     ScopedConnection dstConn(DatabaseRef::sqlite(tmp));
     const QSqlDatabase d = dstConn.db();
-    run(d, QStringLiteral("PRAGMA journal_mode=OFF"));
-    run(d, QStringLiteral("PRAGMA synchronous=OFF"));
-    run(d, QStringLiteral("PRAGMA cache_size=-65536"));
-    run(d, QStringLiteral("PRAGMA threads=4"));
+    prepareForBuilding(d);
     run(d, QStringLiteral("BEGIN"));
     SchemaScript::build(d, info.schemaVersions);
     // The load is faster without indexes, and no trigger fires on copied rows.
