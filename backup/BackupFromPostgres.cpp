@@ -272,10 +272,7 @@ SqliteCopy copyPostgres(const DatabaseRef &source, const QString &tmp, const Pro
     report(progress, 0, total);
     sqlite3_stmt *insert = nullptr;
     prepareOn(file.handle(), QStringLiteral("INSERT INTO %1 (piece, part, name, rows, data) VALUES (?, ?, ?, ?, ?)").arg(kRowsTable), &insert);
-    struct Finalize {
-        sqlite3_stmt *st;
-        ~Finalize() { sqlite3_finalize(st); }
-    } finalize{insert};
+    const FinalizeOnExit finalize{insert};
     std::vector<QByteArray> pieceTables;
     for (const BackupPiece &p : std::as_const(pieces))
         pieceTables.push_back(p.table.toUtf8());

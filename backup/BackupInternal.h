@@ -131,6 +131,12 @@ inline void prepareOn(sqlite3 *db, const QString &sql, sqlite3_stmt **st)
         sqliteFail(db, rc);
 }
 
+// Finalizes a prepared statement when the scope that prepared it ends.
+struct FinalizeOnExit {
+    sqlite3_stmt *st;
+    ~FinalizeOnExit() { sqlite3_finalize(st); }
+};
+
 // A temporary file of a backup or restore under way: created empty and held
 // under an advisory lock (flock) for as long as the work goes on, removed
 // with SQLite's companions unless released. A temporary file that nobody

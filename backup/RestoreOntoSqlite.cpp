@@ -758,10 +758,7 @@ void buildSqliteFromParts(const QString &path, const Info &info, const QString &
         RawSqlite reader(path, SQLITE_OPEN_READONLY);
         sqlite3_stmt *read = nullptr;
         prepareOn(reader.handle(), QStringLiteral("SELECT data FROM %1 WHERE piece = ?1 AND part = ?2").arg(kRowsTable), &read);
-        struct Finalize {
-            sqlite3_stmt *st;
-            ~Finalize() { sqlite3_finalize(st); }
-        } finalize{read};
+        const FinalizeOnExit finalize{read};
         for (;;) {
             size_t j = 0;
             std::unique_ptr<RowBatch> batch;
