@@ -438,6 +438,36 @@ private slots:
         }
     }
 
+    // On PostgreSQL a page after the first is a statement prepared once on
+    // the reader and run again for every later page with the last row's key;
+    // the reader goes back to the pool without it.
+    void pageStatementIsPreparedOnceAndDropped()
+    {
+        if (!Dialect::of(Db::database()).isPostgres())
+            QSKIP("PostgreSQL's prepared statements");
+        const QString prepared = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'tarn\\_page\\_%'");
+        const ListSource s = pagedItems();
+        RowSet set;
+        auto pager = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), set, 200);
+        QVERIFY(pager);
+        for (int page = 0; page < 5; ++page)
+            pager->read(set, 100);
+        QCOMPARE(set.rowCount(), 700);
+        QCOMPARE(pager->readOther(prepared, {}).integer(0, 0), qint64(1));
+        QCOMPARE(set.integer(699, set.fieldIndex(QStringLiteral("id"))), set.integer(0, set.fieldIndex(QStringLiteral("id"))) - 699);
+        pager->read(set, -1);
+        QVERIFY(pager->atEnd());
+        QCOMPARE(set.rowCount(), kRows);
+        pager.reset();
+        // At most two idle readers are kept: two readings at once take
+        // every one of them, the one given back among them when it was kept.
+        RowSet next, other;
+        auto again = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), next, 10);
+        auto beside = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), other, 10);
+        QVERIFY(again && beside);
+        QCOMPARE(again->readOther(prepared, {}).integer(0, 0) + beside->readOther(prepared, {}).integer(0, 0), qint64(0));
+    }
+
     // An order whose columns are not all in the result is read on by
     // offset, still whole.
     void orderOutsideTheResultReadsOn()

@@ -907,7 +907,7 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
         finish();
 }
 
-qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows)
+qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows, bool again)
 {
     const int before = set.rowCount();
     if (!m_postgres) {
@@ -919,7 +919,26 @@ qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantLi
     auto *conn = static_cast<PGconn *>(m_handle);
     const PgValues params(values);
     const QByteArray text = Sql::numberedMarks(sql).toUtf8();
-    if (rows > 0) {
+    if (rows > 0 && again) {
+        // Planning the page statement of a long list over a view costs as
+        // much as reading its thousand rows: prepared once, each later page
+        // only binds its key values (the server keeps the plan once it
+        // proves no worse than one planned for the values).
+        auto at = m_prepared.find(text);
+        if (at == m_prepared.end()) {
+            static std::atomic<quint64> counter{0};
+            const QByteArray name = "tarn_page_" + QByteArray::number(++counter);
+            const PgResult p(PQprepare(conn, name.constData(), text.constData(), int(params.data.size()), nullptr));
+            if (PQresultStatus(p.res) != PGRES_COMMAND_OK)
+                throw pgError(conn, p.res);
+            at = m_prepared.emplace(text, name).first;
+        }
+        const PgResult r(PQexecPrepared(conn, at->second.constData(), int(params.data.size()), params.data.data(),
+                                        params.lengths.data(), params.formats.data(), 0));
+        if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+            throw pgError(conn, r.res);
+        takePostgresRows(r.res, m_kind, set);
+    } else if (rows > 0) {
         const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
                                       params.lengths.data(), params.formats.data(), 0));
         if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
@@ -1040,7 +1059,7 @@ qint64 RowSet::Pager::readAfterLast(RowSet &set, qint64 rows)
             + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         if (want > 0)
             sql += QStringLiteral(" LIMIT ") + QString::number(want);
-        taken += runBatch(set, sql, m_values + r.values, want);
+        taken += runBatch(set, sql, m_values + r.values, want, true);
         if (rows >= 0 && taken >= rows)
             break;
     }
@@ -1099,6 +1118,15 @@ void RowSet::Pager::finish()
             sound = PQresultStatus(c.res) == PGRES_COMMAND_OK;
         }
         sound = sound && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
+        // The reader goes back without this reading's statements.
+        for (const auto &prepared : m_prepared) {
+            if (!sound)
+                break;
+            const QByteArray deallocate = "DEALLOCATE " + prepared.second;
+            const PgResult d(PQexec(conn, deallocate.constData()));
+            sound = PQresultStatus(d.res) == PGRES_COMMAND_OK;
+        }
+        m_prepared.clear();
     }
     Db::giveBackReader(std::exchange(m_reader, QString()), sound);
 }

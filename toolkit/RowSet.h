@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -218,7 +219,9 @@ private:
     // Takes the second reader and begins its reading in this one's snapshot.
     void takeAside(const QString &connection);
     // Runs one batch statement onto the end of `set`; the rows it gave.
-    qint64 runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows);
+    // `again`: the same text comes back page after page (PostgreSQL then
+    // prepares it once on the reader, so later pages are not planned again).
+    qint64 runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows, bool again = false);
     // Reads up to `rows` (all when negative) after the last row read, by
     // its key values; the rows read.
     qint64 readAfterLast(RowSet &set, qint64 rows);
@@ -241,6 +244,9 @@ private:
     bool m_end = false;
     bool m_lost = false;
     std::shared_ptr<AsideState> m_aside; // the second reader until runAside
+    // PostgreSQL: the page statements prepared on the reader (text -> name),
+    // deallocated when the reading ends.
+    std::map<QByteArray, QByteArray> m_prepared;
 };
 
 // A select running on a thread of its own (Pager::runAside). Its `done`
