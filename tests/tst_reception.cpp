@@ -255,10 +255,10 @@ private slots:
     void recallRefusesReceivedSheet()
     {
         const QString number = addSheet("WX-7", "1");
-        QCOMPARE(ReceptionOps::recallSheet(key(number)).cphm, QString("京A12345"));
+        QCOMPARE(ReceptionOps::recallSheet(key(number), kSaved).cphm, QString("京A12345"));
         Sql::exec("UPDATE WXGL001 SET rk_bs = '2' WHERE ywdh = ?", {number});
-        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key(number)));
-        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key("WX-GONE")));
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key(number), kSaved));
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key("WX-GONE"), kSaved));
     }
 
     // The recall lists temporary reception sheets only, filters not trimmed.
