@@ -14,6 +14,7 @@
 #include "repair/TForm_wxgl_jcd.h"
 #include "report/ReportPrinter.h"
 #include "shell/ScreenRegistry.h"
+#include "toolkit/CurrencyEdit.h"
 #include "toolkit/DocumentSession.h"
 #include "toolkit/ListGrid.h"
 
@@ -293,6 +294,126 @@ private slots:
         QVERIFY(!locked(number));
         QCOMPARE(headState(number), QString("1"));
         QCOMPARE(Sql::scalar("SELECT cphm FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("京A12345"));
+    }
+
+    // A program that stops without closing leaves the new sheet it held. A
+    // sheet that got a line is listed in the recall with its plate and
+    // customer: refused with the stopped-program sentence while its lock is
+    // held, taken over with its lines once the stopped session ends. A sheet
+    // without lines, and one a running program holds, are not listed.
+    void sheetLeftByStoppedProgram_data()
+    {
+        QTest::addColumn<QString>("line");      // labour, fee or none
+        QTest::addColumn<int>("silent");        // seconds since the holder's last sign of life
+        QTest::addColumn<QString>("leftState"); // the head as left
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("labour line, program stopped") << "labour" << 70 << "0" << true;
+        QTest::newRow("fee line, program stopped") << "fee" << 70 << "1" << true;
+        QTest::newRow("labour line, program running") << "labour" << 20 << "0" << false;
+        QTest::newRow("plate without lines, program stopped") << "none" << 70 << "0" << false;
+    }
+    void sheetLeftByStoppedProgram()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, silent);
+        QFETCH(QString, leftState);
+        QFETCH(bool, listed);
+        for (const char *t : {"WXGL011", "WXGL006", "tarn_session"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Sql::exec("INSERT INTO WXGL011 (xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, SOFT_ZFDMC)"
+                  " VALUES ('X01', '换机油', 'HJY', 1, 50, 1, 30, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, bs, SOFT_ZFDMC) VALUES ('附加费用', '拖车费', '30', ?)", {kShop});
+        const QString table = line == "labour" ? "WXGL002" : "WXGL004";
+
+        // The first desk: a plate, a customer and one line, then the
+        // program stops (the screen goes without its close path).
+        QString number;
+        {
+            ModalSpy modal;
+            MessageSpy messages;
+            auto *a = new TForm_wxgl_jcd;
+            a->show();
+            number = a->number();
+            typeHead(*a, "京A12345", "张三", QString());
+            if (line == "labour") {
+                modal.script << [](QWidget *picker) {
+                    picker->show();
+                    auto *g = child<ListGrid>(picker, "GridEh_wxxm");
+                    g->setFocus();
+                    QTest::keyClick(g, Qt::Key_Return);
+                    return int(QDialog::Accepted);
+                } << [](QWidget *entry) {
+                    child<QPushButton>(entry, "Btn_save")->click();
+                    return int(QDialog::Accepted);
+                };
+                clickButton(a, "But_1");
+            } else if (line == "fee") {
+                modal.script << [](QWidget *d) {
+                    d->show();
+                    auto *fee = child<QComboBox>(d, "fymc");
+                    fee->setCurrentIndex(fee->findText("拖车费"));
+                    emit fee->activated(fee->currentIndex());
+                    child<CurrencyEdit>(d, "je")->setText("30");
+                    child<QPushButton>(d, "RzBitBtn1")->click();
+                    return int(QDialog::Accepted);
+                };
+                clickButton(a, "But_4");
+            }
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(count(table, "ywdh = ?", {number}), line == "none" ? 0 : 1);
+            leaveLockToStoppedProgram(number + kReceptionLockSuffix, silent);
+            delete a;
+        }
+        QCOMPARE(headState(number), leftState);
+
+        TForm_wxgl_jcd w;
+        w.show();
+        const QString own = w.number();
+        ModalSpy modal;
+        MessageSpy messages;
+        int rows = -1;
+        QString plate, customer;
+        const auto recall = [&] {
+            modal.script << [&](QWidget *d) {
+                d->show();
+                child<QPushButton>(d, "Btn_cx")->click();
+                auto *g = child<ListGrid>(d, "GridEh_jd");
+                rows = g->rowCount();
+                if (rows > 0) {
+                    g->setCurrentRow(0);
+                    plate = g->text("cphm");
+                    customer = g->text("khmc");
+                    child<QPushButton>(d, "RzBitBtn1")->click();
+                }
+                return qobject_cast<QDialog *>(d)->result();
+            };
+            clickButton(&w, "Btn_1");
+        };
+        recall();
+        QCOMPARE(rows, listed ? 1 : 0);
+        if (!listed) {
+            QCOMPARE(w.number(), own);
+            return;
+        }
+        QCOMPARE(plate, QString("京A12345"));
+        QCOMPARE(customer, QString("张三"));
+        QVERIFY2(messages.lastText().startsWith("车牌号码为:京A12345"), qPrintable(messages.lastText()));
+        QVERIFY2(messages.lastText().endsWith("此单据将于09:30:51释放,届时可再打开。"), qPrintable(messages.lastText()));
+        QCOMPARE(w.number(), own);
+        QVERIFY(locked(own));
+
+        Clock::setFixed(QDateTime(kToday, QTime(9, 30, 51)));
+        recall();
+        QCOMPARE(w.number(), number);
+        QVERIFY(locked(number));
+        QCOMPARE(headState(own), QString("none"));
+        QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString("京A12345"));
+        QCOMPARE(child<ListGrid>(&w, line == "labour" ? "GridEh_wxxm" : "GridEh_fjfy")->rowCount(), 1);
+        w.close();
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(count(table, "ywdh = ?", {number}), 1);
+        QVERIFY(!locked(number));
     }
 
     // Two desks taking over one sheet: the second is refused and keeps its
