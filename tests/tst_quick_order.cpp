@@ -5,6 +5,7 @@
 // the quick settlement in one transaction with its refusals and the printed
 // settlement form; and the settlement amounts as a table of cases.
 #include "TestSupport.h"
+#include "RepairScripts.h"
 #include "repair/OrderScreenParts.h"
 
 #include "core/common/AmountWords.h"
@@ -419,15 +420,7 @@ private slots:
             press(&w, Qt::Key_F5);
             QCOMPARE(count("WXGL003", "ywdh = ? AND glkc_id = ? AND sl = 2", {number, row}), 1);
             // F8: a fee.
-            modal.script << [](QWidget *d) {
-                d->show();
-                auto *fee = child<QComboBox>(d, "fymc");
-                fee->setCurrentIndex(fee->findText("拖车费"));
-                emit fee->activated(fee->currentIndex());
-                child<CurrencyEdit>(d, "je")->setText("30");
-                child<QPushButton>(d, "RzBitBtn1")->click();
-                return int(QDialog::Accepted);
-            };
+            modal.script << RepairScripts::saveFee("拖车费", "30");
             press(&w, Qt::Key_F8);
             QVERIFY2(count("WXGL004", "ywdh = ? AND je = 30", {number}) == 1, qPrintable(messages.lastText()));
             // Alt+J: an urgent part.
@@ -583,35 +576,14 @@ private slots:
             number = a->number();
             setInput(a, "cphm", "京A12345");
             setInput(a, "khmc", "张三");
-            const auto pickFirst = [](const char *grid) {
-                return [grid](QWidget *picker) {
-                    picker->show();
-                    auto *g = child<ListGrid>(picker, grid);
-                    g->setFocus();
-                    QTest::keyClick(g, Qt::Key_Return);
-                    return int(QDialog::Accepted);
-                };
-            };
-            const auto save = [](QWidget *entry) {
-                child<QPushButton>(entry, "Btn_save")->click();
-                return int(QDialog::Accepted);
-            };
             if (line == "labour") {
-                modal.script << pickFirst("GridEh_wxxm") << save;
+                modal.script << RepairScripts::pickFirst("GridEh_wxxm") << RepairScripts::saveEntry();
                 clickButton(a, "LB_4");
             } else if (line == "part") {
-                modal.script << pickFirst("GridEh_wxll") << save;
+                modal.script << RepairScripts::pickFirst("GridEh_wxll") << RepairScripts::saveEntry();
                 clickButton(a, "LB_5");
             } else if (line == "fee") {
-                modal.script << [](QWidget *d) {
-                    d->show();
-                    auto *fee = child<QComboBox>(d, "fymc");
-                    fee->setCurrentIndex(fee->findText("拖车费"));
-                    emit fee->activated(fee->currentIndex());
-                    child<CurrencyEdit>(d, "je")->setText("30");
-                    child<QPushButton>(d, "RzBitBtn1")->click();
-                    return int(QDialog::Accepted);
-                };
+                modal.script << RepairScripts::saveFee("拖车费", "30");
                 clickButton(a, "LB_6");
             }
             QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
@@ -627,52 +599,14 @@ private slots:
             QCOMPARE(Sql::scalar("SELECT jcrq FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("2024-03-15"));
         }
 
-        // The next desk looks in the recall (today's parked orders).
+        // The next desk looks in the recall (today's parked orders); the
+        // stopped session ends two minutes after its last sign of life.
         TForm_wxgl_kxkd w;
         w.show();
-        const QString own = w.number();
-        ModalSpy modal;
-        MessageSpy messages;
-        int rows = -1;
-        QString plate, customer;
-        const auto recall = [&](bool take) {
-            modal.script << [&, take](QWidget *d) {
-                d->show();
-                child<QPushButton>(d, "Btn_cx")->click();
-                auto *g = child<ListGrid>(d, "GridEh_jd");
-                rows = g->rowCount();
-                if (rows > 0) {
-                    plate = g->text("cphm");
-                    customer = g->text("khmc");
-                    if (take) {
-                        g->setFocus();
-                        QTest::keyClick(g, Qt::Key_Return);
-                    }
-                }
-                return qobject_cast<QDialog *>(d)->result();
-            };
-            clickButton(&w, "Btn_1");
-        };
-        recall(true);
-        QCOMPARE(rows, listed ? 1 : 0);
-        if (!listed) {
-            QCOMPARE(w.number(), own);
+        const QDateTime freesAt = QDateTime(kToday, QTime(9, 30)).addSecs(ProgramSession::kTimeoutSeconds - silent + 1);
+        RepairScripts::recallLeftOrder(w, number, QString(), listed, freesAt);
+        if (QTest::currentTestFailed() || !listed)
             return;
-        }
-        QCOMPARE(plate, QString("京A12345"));
-        QCOMPARE(customer, QString("张三"));
-        // Held by the stopped program: refused, saying when it frees.
-        QVERIFY2(messages.lastText().startsWith("车牌号码为:京A12345"), qPrintable(messages.lastText()));
-        QVERIFY2(messages.lastText().endsWith("此单据将于09:30:51释放,届时可再打开。"), qPrintable(messages.lastText()));
-        QCOMPARE(w.number(), own);
-        QVERIFY(locked(own));
-
-        // Its session has ended: taken over with its line.
-        Clock::setFixed(QDateTime(kToday, QTime(9, 30, 0)).addSecs(ProgramSession::kTimeoutSeconds - silent + 1));
-        recall(true);
-        QCOMPARE(rows, 1);
-        QCOMPARE(w.number(), number);
-        QCOMPARE(headState(own), QString("none")); // the fresh empty head went
         QCOMPARE(Sql::scalar("SELECT session_id FROM TempTable WHERE ywdh = ?", {number}).toString(), ProgramSession::id());
         QCOMPARE(inputText(&w, "cphm"), QString("京A12345"));
         QCOMPARE(inputText(&w, "khmc"), QString("张三"));

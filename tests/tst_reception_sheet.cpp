@@ -5,6 +5,7 @@
 // returned sheet with issued parts, the appointment import, the rights of
 // the gated buttons and the history button's seam.
 #include "TestSupport.h"
+#include "RepairScripts.h"
 
 #include "core/common/LoginContext.h"
 #include "core/data/DocumentLock.h"
@@ -14,7 +15,6 @@
 #include "repair/TForm_wxgl_jcd.h"
 #include "report/ReportPrinter.h"
 #include "shell/ScreenRegistry.h"
-#include "toolkit/CurrencyEdit.h"
 #include "toolkit/DocumentSession.h"
 #include "toolkit/ListGrid.h"
 
@@ -337,27 +337,10 @@ private slots:
             number = a->number();
             typeHead(*a, "京A12345", "张三", QString());
             if (line == "labour") {
-                modal.script << [](QWidget *picker) {
-                    picker->show();
-                    auto *g = child<ListGrid>(picker, "GridEh_wxxm");
-                    g->setFocus();
-                    QTest::keyClick(g, Qt::Key_Return);
-                    return int(QDialog::Accepted);
-                } << [](QWidget *entry) {
-                    child<QPushButton>(entry, "Btn_save")->click();
-                    return int(QDialog::Accepted);
-                };
+                modal.script << RepairScripts::pickFirst("GridEh_wxxm") << RepairScripts::saveEntry();
                 clickButton(a, "But_1");
             } else if (line == "fee") {
-                modal.script << [](QWidget *d) {
-                    d->show();
-                    auto *fee = child<QComboBox>(d, "fymc");
-                    fee->setCurrentIndex(fee->findText("拖车费"));
-                    emit fee->activated(fee->currentIndex());
-                    child<CurrencyEdit>(d, "je")->setText("30");
-                    child<QPushButton>(d, "RzBitBtn1")->click();
-                    return int(QDialog::Accepted);
-                };
+                modal.script << RepairScripts::saveFee("拖车费", "30");
                 clickButton(a, "But_4");
             }
             QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
@@ -369,45 +352,9 @@ private slots:
 
         TForm_wxgl_jcd w;
         w.show();
-        const QString own = w.number();
-        ModalSpy modal;
-        MessageSpy messages;
-        int rows = -1;
-        QString plate, customer;
-        const auto recall = [&] {
-            modal.script << [&](QWidget *d) {
-                d->show();
-                child<QPushButton>(d, "Btn_cx")->click();
-                auto *g = child<ListGrid>(d, "GridEh_jd");
-                rows = g->rowCount();
-                if (rows > 0) {
-                    g->setCurrentRow(0);
-                    plate = g->text("cphm");
-                    customer = g->text("khmc");
-                    child<QPushButton>(d, "RzBitBtn1")->click();
-                }
-                return qobject_cast<QDialog *>(d)->result();
-            };
-            clickButton(&w, "Btn_1");
-        };
-        recall();
-        QCOMPARE(rows, listed ? 1 : 0);
-        if (!listed) {
-            QCOMPARE(w.number(), own);
+        RepairScripts::recallLeftOrder(w, number, kReceptionLockSuffix, listed, QDateTime(kToday, QTime(9, 30, 51)));
+        if (QTest::currentTestFailed() || !listed)
             return;
-        }
-        QCOMPARE(plate, QString("京A12345"));
-        QCOMPARE(customer, QString("张三"));
-        QVERIFY2(messages.lastText().startsWith("车牌号码为:京A12345"), qPrintable(messages.lastText()));
-        QVERIFY2(messages.lastText().endsWith("此单据将于09:30:51释放,届时可再打开。"), qPrintable(messages.lastText()));
-        QCOMPARE(w.number(), own);
-        QVERIFY(locked(own));
-
-        Clock::setFixed(QDateTime(kToday, QTime(9, 30, 51)));
-        recall();
-        QCOMPARE(w.number(), number);
-        QVERIFY(locked(number));
-        QCOMPARE(headState(own), QString("none"));
         QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString("京A12345"));
         QCOMPARE(child<ListGrid>(&w, line == "labour" ? "GridEh_wxxm" : "GridEh_fjfy")->rowCount(), 1);
         w.close();
