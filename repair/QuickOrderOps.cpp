@@ -103,6 +103,11 @@ QString QuickOrderOps::saveHead(const OrderKey &key, const QString &shownState, 
     return state;
 }
 
+HeadMarks QuickOrderOps::marksOf(const RepairHead &h)
+{
+    return HeadMarks{h.cphm, h.cphm_jm, h.khbh, h.khmc, h.khmc_jm, h.sgdh, h.jcrq, h.jcr};
+}
+
 std::optional<RepairHead> QuickOrderOps::loadHead(const OrderKey &key)
 {
     SqlQuery q;
@@ -223,15 +228,13 @@ void QuickOrderOps::changeChecklist(const OrderKey &key, const Checklist &marks)
 ListSource QuickOrderOps::recallSource(const RecallFilter &f)
 {
     ListSource src;
-    QVariantList states;
-    if (f.settled)
-        states << kSettled;
-    else if (f.parked)
-        states << kSaved;
-    if (states.isEmpty())
+    if (!f.settled && !f.parked)
         return src;
+    // The parked orders include the new ones a stopped program left.
+    const SqlCondition kind = f.settled ? SqlCondition::equals(QStringLiteral("rk_bs"), kSettled)
+                                        : RepairOrderOps::parkedOrLeftCondition(QString());
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                  && SqlCondition::equals(QStringLiteral("wx_bs"), kQuick) && SqlCondition::in(QStringLiteral("rk_bs"), states);
+                  && SqlCondition::equals(QStringLiteral("wx_bs"), kQuick) && kind;
     if (!f.cphm.isEmpty())
         c &= SqlCondition::contains(QStringLiteral("cphm"), f.cphm) || SqlCondition::contains(QStringLiteral("cphm_jm"), f.cphm);
     if (!f.ywdh.isEmpty())

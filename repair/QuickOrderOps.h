@@ -75,6 +75,8 @@ void writeHead(const OrderKey &key, const QString &kind, const QStringList &expe
 // Head save: rk_bs "5" stays "5", anything else becomes "1"; the head must
 // still be in `shownState` (else OrderChangedElsewhere). Returns the new state.
 QString saveHead(const OrderKey &key, const QString &shownState, const RepairHead &h);
+// What the recall lists show of the typed head (RepairOrderOps::markHead).
+HeadMarks marksOf(const RepairHead &h);
 std::optional<RepairHead> loadHead(const OrderKey &key);
 
 // Vehicles of the login's shop whose plate (or its initials), customer code

@@ -62,7 +62,8 @@ void ReceptionOps::voidSheet(const OrderKey &key, const QString &shownState, boo
 ListSource ReceptionOps::recallSource(const ReceptionRecallFilter &f)
 {
     SqlCondition c = SqlCondition::equals(QStringLiteral("SOFT_ZFDMC"), LoginContext().ShopCode)
-                  && SqlCondition::equals(QStringLiteral("wx_bs"), kStaged) && SqlCondition::equals(QStringLiteral("rk_bs"), kSaved);
+                  && SqlCondition::equals(QStringLiteral("wx_bs"), kStaged)
+                  && RepairOrderOps::parkedOrLeftCondition(kReceptionLockSuffix);
     if (!f.cphm.isEmpty())
         c &= SqlCondition::contains(QStringLiteral("cphm"), f.cphm) || SqlCondition::contains(QStringLiteral("cphm_jm"), f.cphm);
     if (!f.ywdh.isEmpty())
@@ -72,17 +73,17 @@ ListSource ReceptionOps::recallSource(const ReceptionRecallFilter &f)
     if (!f.khmc.isEmpty())
         c &= SqlCondition::contains(QStringLiteral("khmc"), f.khmc) || SqlCondition::contains(QStringLiteral("khmc_jm"), f.khmc);
     ListSource src;
-    src.select = QStringLiteral("cphm, ywdh, khbh, khmc, jcrq, jcr");
+    src.select = QStringLiteral("cphm, ywdh, khbh, khmc, jcrq, jcr, rk_bs");
     src.from = QStringLiteral("WXGL001");
     src.where = c;
     src.orderBy = QStringLiteral("id DESC");
     return src;
 }
 
-RepairHead ReceptionOps::recallSheet(const OrderKey &key)
+RepairHead ReceptionOps::recallSheet(const OrderKey &key, const QString &state)
 {
     if (Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM WXGL001 WHERE SOFT_ZFDMC = ? AND ywdh = ? AND wx_bs = ? AND rk_bs = ?"),
-                    {key.shop, key.ywdh, kStaged, kSaved})
+                    {key.shop, key.ywdh, kStaged, state})
             .toInt()
         != 1)
         throw OrderChangedElsewhere(key.ywdh);

@@ -41,13 +41,15 @@ CloseOutcome closeSheet(const OrderKey &key, bool content, const RepairHead &h);
 // "作废单号为[number]的接车单", otherwise "作废单据[number]".
 void voidSheet(const OrderKey &key, const QString &shownState, bool secondForm);
 
-// Temporary reception sheets of the login's shop, newest first
-// (cphm, ywdh, khbh, khmc, jcrq, jcr).
+// Temporary reception sheets of the login's shop, and new ones a stopped
+// program left (RepairOrderOps::parkedOrLeftCondition), newest first
+// (cphm, ywdh, khbh, khmc, jcrq, jcr, rk_bs).
 ListSource recallSource(const ReceptionRecallFilter &f);
 
 // After the recalled number's lock is taken: the head again, refused
-// (OrderChangedElsewhere) when it is no longer a temporary reception sheet
-// (received, voided, or taken over and received elsewhere meanwhile).
-RepairHead recallSheet(const OrderKey &key);
+// (OrderChangedElsewhere) when it is no longer the reception sheet in
+// `state`, as listed (received, voided, or taken over and received
+// elsewhere meanwhile).
+RepairHead recallSheet(const OrderKey &key, const QString &state);
 
 } // namespace ReceptionOps

@@ -122,13 +122,14 @@ bool RepairLineOps::hasLabourItem(const OrderKey &key, qint64 glxm_id)
 }
 
 QString RepairLineOps::addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState,
-                                     const LabourLineValues &v)
+                                     const LabourLineValues &v, const HeadMarks &newHead)
 {
     checkLabour(v);
     const ClaimShares s = LabourClaimSplit(v.splb, v.bzgs, v.bzdj);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     RepairOrderOps::lockHeadForChange(key, {shownState});
+    RepairOrderOps::markHead(key, newHead);
     Sql::exec(QStringLiteral("INSERT INTO WXGL002 (glxm_id, xz_bs, xm_add, ywdh, xmbh, xmmc, xmmc_jm, gz, bzgs, bzdj, kddj,"
                              " nbgs, nbdj, splb, khjs, bxjs, sbjs, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -165,13 +166,14 @@ std::optional<Decimal> RepairLineOps::lastLabourPrice(const QString &shop, const
 }
 
 QString RepairLineOps::saveFeeLine(const OrderKey &key, RepairOpener opener, const QString &shownState, qint64 id,
-                                   const FeeLineValues &v)
+                                   const FeeLineValues &v, const HeadMarks &newHead)
 {
     checkFee(v);
     const ClaimShares s = ClaimSplit(v.splb, v.je);
     const LoginContextData &c = LoginContext();
     Transaction tx;
     RepairOrderOps::lockHeadForChange(key, {shownState});
+    RepairOrderOps::markHead(key, newHead);
     if (id == 0) {
         Sql::exec(QStringLiteral("INSERT INTO WXGL004 (fj_add, ywdh, fymc, fymc_jm, je, splb, khjs, bxjs, sbjs, SOFT_ZFDMC,"
                                  " sys_Code, sys_Name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -245,7 +247,8 @@ void checkPart(const PartLineValues &v)
 
 } // namespace
 
-qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v)
+qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v,
+                                  const HeadMarks &newHead)
 {
     checkPart(v);
     for (const auto &[caption, value] : {std::pair{"配件编码", &pick.pjbm}, {"配件名称", &pick.pjmc}, {"仓库", &pick.ck},
@@ -261,6 +264,7 @@ qint64 RepairLineOps::addPartLine(const OrderKey &key, const QString &shownState
     values << v.lly << QStringLiteral("未出库") << key.shop << c.OperatorCode << c.OperatorName;
     Transaction tx;
     RepairOrderOps::lockHeadForChange(key, {shownState});
+    RepairOrderOps::markHead(key, newHead);
     const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, cl_add, glkc_id, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj,"
                        " xsdj, ck, hw, splb, khjs, bxjs, sbjs, pjbm_dd, pjmc_dd, pjmc_jm_dd, pjmc_wbjm_dd, cx_dd, cd_dd, sl_dd,"
@@ -336,7 +340,8 @@ void RepairLineOps::checkUrgentPart(const UrgentPartValues &v)
     EntryChecks::withinLimit(QStringLiteral("销售金额"), v.sl * v.xsdj);
 }
 
-qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v)
+qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v,
+                                    const HeadMarks &newHead)
 {
     checkUrgentPart(v);
     const ClaimShares s = ClaimSplit(v.splb, v.xsdj * v.sl);
@@ -345,6 +350,7 @@ qint64 RepairLineOps::addUrgentPart(const OrderKey &key, const QString &shownSta
     const QString wbjm = WubiInitials(v.pjmc);
     Transaction tx;
     RepairOrderOps::lockHeadForChange(key, {shownState});
+    RepairOrderOps::markHead(key, newHead);
     const qint64 id = Sql::insertReturningId(
         QStringLiteral("INSERT INTO WXGL003 (dd_bs, ywdh, pjbm, pjmc, pjmc_jm, pjmc_wbjm, cx, cd, dw, sl, jhdj, xsdj, ck, hw,"
                        " splb, khjs, bxjs, sbjs, lly, xmjd, SOFT_ZFDMC, sys_Code, sys_Name)"

@@ -93,7 +93,10 @@ namespace RepairLineOps {
 // Labour. Adding from the quick order moves the head from `shownState` to
 // "1"; the new state is returned (`shownState` when the head was not moved).
 bool hasLabourItem(const OrderKey &key, qint64 glxm_id);
-QString addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState, const LabourLineValues &v);
+// Every add (and the fee save) stores `newHead` on the head with the line
+// (RepairOrderOps::markHead), in the same transaction.
+QString addLabourLine(const OrderKey &key, RepairOpener opener, const QString &shownState, const LabourLineValues &v,
+                      const HeadMarks &newHead = {});
 // Changes the line's texts, hours, prices and class; never the head.
 void updateLabourLine(const OrderKey &key, const QString &shownState, qint64 id, const LabourLineValues &v);
 // The standard price of the newest labour line of the catalogue item on
@@ -102,7 +105,8 @@ std::optional<Decimal> lastLabourPrice(const QString &shop, const QString &plate
 
 // Fees: a new line (id 0) or a change; from the quick order and the
 // reception sheet both move the head from `shownState` to "1".
-QString saveFeeLine(const OrderKey &key, RepairOpener opener, const QString &shownState, qint64 id, const FeeLineValues &v);
+QString saveFeeLine(const OrderKey &key, RepairOpener opener, const QString &shownState, qint64 id, const FeeLineValues &v,
+                    const HeadMarks &newHead = {});
 
 // Parts.
 bool hasStockLine(const OrderKey &key, qint64 glkc_id);
@@ -112,7 +116,8 @@ std::optional<StockLevel> stockLevel(const QString &shop, qint64 glkc_id);
 std::optional<Decimal> lastPartPrice(const QString &shop, const QString &plate, qint64 glkc_id);
 // Inserts a line of kind "0", "1" (replacement) or "2" (face only) taken
 // from `pick`; not issued. Returns its id.
-qint64 addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v);
+qint64 addPartLine(const OrderKey &key, const QString &shownState, const StockPick &pick, const PartLineValues &v,
+                   const HeadMarks &newHead = {});
 std::optional<StoredPartLine> loadPartLine(const OrderKey &key, qint64 id);
 // Changes a line: kinds "2" and "3" keep their kind, the others become "1"
 // or "0" by `replacement`. Issue columns and stock are never touched here.
@@ -123,7 +128,8 @@ void updatePartLine(const OrderKey &key, const QString &shownState, qint64 id, c
 void checkUrgentPart(const UrgentPartValues &v);
 // The order line of kind "3" and its register row, together. Returns the
 // line's id.
-qint64 addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v);
+qint64 addUrgentPart(const OrderKey &key, const QString &shownState, const UrgentPartValues &v,
+                     const HeadMarks &newHead = {});
 
 // Issues the order's parts (StockPosting::postRepairIssue); `issueDate`
 // "yyyy-MM-dd", or empty to leave the issue dates alone.

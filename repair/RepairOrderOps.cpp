@@ -1,6 +1,7 @@
 #include "repair/RepairOrderOps.h"
 
 #include "core/common/LoginContext.h"
+#include "core/data/DocumentLock.h"
 #include "core/data/HeadLock.h"
 #include "core/data/Transaction.h"
 #include "toolkit/SqlCondition.h"
@@ -114,6 +115,24 @@ void RepairOrderOps::changeState(const OrderKey &key, const QStringList &expecte
     values += guard.values();
     requireHeadChanged(Sql::exec(QStringLiteral("UPDATE WXGL001 SET rk_bs = ? WHERE ") + guard.text(), values), key);
     tx.commit();
+}
+
+void RepairOrderOps::markHead(const OrderKey &key, const HeadMarks &m)
+{
+    if (m.isEmpty())
+        return;
+    Sql::exec(QStringLiteral("UPDATE WXGL001 SET cphm = ?, cphm_jm = ?, khbh = ?, khmc = ?, khmc_jm = ?, sgdh = ?, jcrq = ?, jcr = ?")
+                  + kKey + QStringLiteral(" AND rk_bs IN (?, ?)"),
+              {m.cphm, m.cphm_jm, m.khbh, m.khmc, m.khmc_jm, m.sgdh, m.jcrq, m.jcr, key.shop, key.ywdh, kReserved, kSaved});
+}
+
+SqlCondition RepairOrderOps::parkedOrLeftCondition(const QString &lockSuffix)
+{
+    const SqlCondition left = SqlCondition::equals(QStringLiteral("rk_bs"), kReserved)
+                           && SqlCondition::raw(QStringLiteral("cphm <> ''"), {})
+                           && SqlCondition::raw(QStringLiteral("NOT ") + HeldByRunningProgramSql(QStringLiteral("WXGL001"), lockSuffix),
+                                                {RunningProgramCutoff()});
+    return SqlCondition::equals(QStringLiteral("rk_bs"), kSaved) || left;
 }
 
 void RepairOrderOps::requireHeadChanged(int rowsAffected, const OrderKey &key)

@@ -14,6 +14,7 @@
 // own. All raise DbError on a database failure.
 
 #include "repair/RepairOrder.h"
+#include "toolkit/SqlCondition.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -54,6 +55,16 @@ private:
     QString m_text;
 };
 
+// What the recall lists show of a new order, stored on its head with every
+// line written to it (not only when the order is parked or closed): an order
+// whose program stopped without closing is then listed with its vehicle and
+// customer. Empty (no plate) for a recalled order: its head is saved only by
+// the screen's head save.
+struct HeadMarks {
+    QString cphm, cphm_jm, khbh, khmc, khmc_jm, sgdh, jcrq, jcr;
+    bool isEmpty() const { return cphm.isEmpty(); }
+};
+
 namespace RepairOrderOps {
 
 // The sums of the order's labour, part and fee lines (three reads, one
@@ -65,6 +76,17 @@ bool hasContent(const OrderKey &key);
 
 // The head's state, empty when the shop holds no head of that number.
 QString headState(const OrderKey &key);
+
+// Inside the caller's transaction, after the head is locked: writes `marks`
+// on a head still in state "0" or "1". Nothing when `marks` is empty.
+void markHead(const OrderKey &key, const HeadMarks &marks);
+
+// The condition of the recall lists of parked orders (on WXGL001 by its own
+// name): state "1", or a new order ("0") that carries its plate (it got
+// lines) and that no running program holds: its program stopped without
+// closing. `lockSuffix` follows the number in its lock key. A new order on
+// a desk that runs is its clerk's work in hand, never listed.
+SqlCondition parkedOrLeftCondition(const QString &lockSuffix);
 
 // The head-lock rule for orders (core/data/HeadLock.h): inside the
 // caller's transaction, locks the head row and returns its state; another

@@ -231,6 +231,11 @@ bool RepairOrderScreen::recalled() const { return m_recall->text() == m_family.l
 
 RepairHead RepairOrderScreen::head() const { return m_head->head(); }
 
+HeadMarks RepairOrderScreen::repairNewHead() const
+{
+    return recalled() ? HeadMarks{} : QuickOrderOps::marksOf(head());
+}
+
 void RepairOrderScreen::clearSheet()
 {
     m_head->clear();

@@ -102,6 +102,7 @@ public:
     OrderKey repairOrder() const override { return OrderKey::ofLogin(m_session.number()); }
     QString repairPlate() const override { return plate(); }
     QString repairHeadState() const override { return m_state; }
+    HeadMarks repairNewHead() const override;
     void repairLinesChanged(RepairLineTable table, const QString &headState) override;
     // VehicleTarget
     void receiveVehicle(const VehicleRow &vehicle) override;

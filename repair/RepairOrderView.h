@@ -36,6 +36,10 @@ public:
     // head names it as the state it expects (changed elsewhere meanwhile:
     // the write is refused and rolled back).
     virtual QString repairHeadState() const = 0;
+    // The plate, customer and date of a new order as the screen shows them,
+    // which a line write stores on the head; empty when the screen shows an
+    // order saved before (a recalled one, the station screens).
+    virtual HeadMarks repairNewHead() const { return {}; }
     // A dialog wrote lines of `table`; when it moved the head, `headState`
     // is the new state, else the state is unchanged.
     virtual void repairLinesChanged(RepairLineTable table, const QString &headState) = 0;

@@ -97,7 +97,8 @@ void TForm_wxgl_fjfy_add::RzBitBtn1Click()
         return;
     RunAction([&] {
         const QString state =
-            RepairLineOps::saveFeeLine(m_view->repairOrder(), m_view->repairOpener(), m_view->repairHeadState(), m_id, v);
+            RepairLineOps::saveFeeLine(m_view->repairOrder(), m_view->repairOpener(), m_view->repairHeadState(), m_id, v,
+                                       m_view->repairNewHead());
         m_view->repairLinesChanged(RepairLineTable::Fees, state);
         if (m_id != 0) {
             accept();

@@ -124,9 +124,9 @@ void TForm_wxgl_jcd::openRecallDialog()
     Seams::execModal(&dlg);
 }
 
-bool TForm_wxgl_jcd::recallSheet(const QString &ywdh, const QString &recalledPlate)
+bool TForm_wxgl_jcd::recallSheet(const QString &ywdh, const QString &recalledPlate, const QString &state)
 {
-    return takeOver(ywdh, recalledPlate, kSaved, [&] { return ReceptionOps::recallSheet(OrderKey::ofLogin(ywdh)); });
+    return takeOver(ywdh, recalledPlate, state, [&] { return ReceptionOps::recallSheet(OrderKey::ofLogin(ywdh), state); });
 }
 
 // --- actions -------------------------------------------------------------------

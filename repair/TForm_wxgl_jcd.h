@@ -21,11 +21,12 @@ public:
     ~TForm_wxgl_jcd() override;
 
     void wx_save_code() override; // the head as a temporary sheet
-    // Takes a temporary sheet over: its lock is taken, the sheet read again
-    // under it (refused when received or voided meanwhile), the shown sheet
-    // closed, then the sheet, its lines and checklist shown. False (the
-    // user told) when held elsewhere or changed.
-    bool recallSheet(const QString &number, const QString &plate);
+    // Takes a listed sheet over (a temporary one, or a new one in state "0"
+    // that a stopped program left): its lock is taken, the sheet read again
+    // under it in `state` (refused when received or voided meanwhile), the
+    // shown sheet closed, then the sheet, its lines and checklist shown.
+    // False (the user told) when held elsewhere or changed.
+    bool recallSheet(const QString &number, const QString &plate, const QString &state = RepairOrder::kSaved);
 
 protected:
     void closeOrder(bool content) override;

@@ -46,6 +46,7 @@ void TForm_wxgl_jcd_jd::takeRow()
     if (!m_sheet || !GridEh_jd->isOpen() || GridEh_jd->isEmpty())
         return;
     const QString number = GridEh_jd->text(QStringLiteral("ywdh"));
-    if (OrderScreenParts::confirmTakeOver(number) && m_sheet->recallSheet(number, GridEh_jd->text(QStringLiteral("cphm"))))
+    if (OrderScreenParts::confirmTakeOver(number) && m_sheet->recallSheet(number, GridEh_jd->text(QStringLiteral("cphm")),
+                                                                                   GridEh_jd->text(QStringLiteral("rk_bs"))))
         accept();
 }

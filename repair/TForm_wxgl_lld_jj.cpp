@@ -161,7 +161,7 @@ void TForm_wxgl_lld_jj::Btn_1Click()
     v.gysmc = m_gysmc->text();
     v.bz = m_bz->text();
     RunAction([&] {
-        RepairLineOps::addUrgentPart(m_view->repairOrder(), m_view->repairHeadState(), v);
+        RepairLineOps::addUrgentPart(m_view->repairOrder(), m_view->repairHeadState(), v, m_view->repairNewHead());
         m_view->repairLinesChanged(RepairLineTable::Parts, m_view->repairHeadState());
         accept();
     });

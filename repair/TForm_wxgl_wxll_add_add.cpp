@@ -101,7 +101,7 @@ void TForm_wxgl_wxll_add_add::Btn_saveClick()
         }
         if (!m_fields->readRest(v))
             return;
-        RepairLineOps::addPartLine(key, m_view->repairHeadState(), m_pick, v);
+        RepairLineOps::addPartLine(key, m_view->repairHeadState(), m_pick, v, m_view->repairNewHead());
         m_view->repairLinesChanged(RepairLineTable::Parts, m_view->repairHeadState());
         clear();
         accept();

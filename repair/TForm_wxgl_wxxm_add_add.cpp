@@ -70,7 +70,8 @@ void TForm_wxgl_wxxm_add_add::Btn_saveClick()
         if (RepairLineOps::hasLabourItem(key, v.glxm_id)
             && !ShowMessageBox(QStringLiteral("您己添加此项目,您确认再次添加此项目吗?"), MsgIcon::Question, MsgButtons::YesNo))
             return;
-        const QString state = RepairLineOps::addLabourLine(key, m_view->repairOpener(), m_view->repairHeadState(), v);
+        const QString state = RepairLineOps::addLabourLine(key, m_view->repairOpener(), m_view->repairHeadState(), v,
+                                                           m_view->repairNewHead());
         m_view->repairLinesChanged(RepairLineTable::Labour, state);
         m_glxm_id = 0;
         m_fields->clear();

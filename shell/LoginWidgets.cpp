@@ -1,13 +1,49 @@
 #include "shell/LoginWidgets.h"
 #include "core/common/LoginContext.h"
+#include "toolkit/ButtonRoute.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+
+namespace {
+// Enter (or the keypad's Enter) in the password box presses the login
+// button. An application filter, so it comes before the window's own.
+class EnterLogsIn : public QObject {
+public:
+    EnterLogsIn(QWidget *box, QPushButton *login) : QObject(box), m_box(box), m_login(login)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        PressThrough(m_login);
+        return true;
+    }
+
+private:
+    QWidget *m_box;
+    QPushButton *m_login;
+};
+} // namespace
+
+void LoginWidgets::enterLogsIn(QWidget *box, QPushButton *login)
+{
+    new EnterLogsIn(box, login);
+}
 
 QLabel *LoginWidgets::makeBanner(QWidget *parent, const QString &objectName, int height)
 {

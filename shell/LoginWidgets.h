@@ -9,6 +9,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
@@ -26,6 +27,11 @@ struct Credentials {
     QFormLayout *layout;
 };
 Credentials makeCredentials(QWidget *parent);
+
+// Enter (or the keypad's Enter) in the password box `box` logs in through
+// `login` instead of moving on to the next control. It sees the key before
+// the window's own key handling.
+void enterLogsIn(QWidget *box, QPushButton *login);
 
 // The read-only list of account sets `GridEh_zt` over the model `Query_zt`
 // (columns 帐套名称, 帐套数据库, 创建时间), striped, one row selected at a time.

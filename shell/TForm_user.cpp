@@ -5,46 +5,17 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Seams.h"
 #include "core/data/DbError.h"
-#include "toolkit/ButtonRoute.h"
 #include "toolkit/KeyNavigator.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// Enter (or the keypad's Enter) in the password box logs in, through the
-// button, instead of moving on to the next control.
-class EnterLogsIn : public QObject {
-public:
-    EnterLogsIn(QWidget *box, QPushButton *login) : QObject(box), m_box(box), m_login(login)
-    {
-        qApp->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_box || event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        PressThrough(m_login);
-        return true;
-    }
-
-private:
-    QWidget *m_box;
-    QPushButton *m_login;
-};
-} // namespace
 
 TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
 {
@@ -78,7 +49,7 @@ TForm_user::TForm_user(QWidget *parent) : QDialog(parent)
     setFixedWidth(360);
     KeyNavigator::install(this, Btn_dl);
     // Installed after the navigator, so it sees the key first.
-    new EnterLogsIn(yhmm, Btn_dl);
+    LoginWidgets::enterLogsIn(yhmm, Btn_dl);
     FormShow();
 }
 

@@ -61,6 +61,9 @@ TForm_user_change::TForm_user_change(QWidget *parent) : QDialog(parent)
     layout->addWidget(GridEh_zt, 1);
     layout->addStretch(0);
 
+    // Enter in the password box logs in, as in the login window; in the
+    // other boxes it moves on (eventFilter).
+    LoginWidgets::enterLogsIn(yhmm, Btn_dl);
     for (QObject *o : {static_cast<QObject *>(yhmc), static_cast<QObject *>(yhmc->lineEdit()), static_cast<QObject *>(yhmm),
                        static_cast<QObject *>(Btn_dl), static_cast<QObject *>(Btn_zt), static_cast<QObject *>(GridEh_zt)})
         o->installEventFilter(this);
@@ -158,7 +161,8 @@ void TForm_user_change::Btn_dlClick()
 
 bool TForm_user_change::eventFilter(QObject *obj, QEvent *ev)
 {
-    // Key preview: Enter moves to the next control (presses a focused button,
+    // Key preview: Enter moves to the next control (in the password box it
+    // logs in: LoginWidgets::enterLogsIn; it presses a focused button,
     // picks the set in the list), the Left arrow to the previous control.
     if (ev->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(ev);

@@ -129,13 +129,15 @@ private slots:
 
     // A holder that stopped without closing (no sign of life for more than
     // two beats, not yet ended) is named in the refusal with the time its
-    // document frees; a living holder and an ended one are not.
+    // document frees; a living holder and an ended one are not. The lists'
+    // condition "held by a running program" agrees.
     void stoppedHolderSaysWhenItFrees_data()
     {
         QTest::addColumn<QString>("lastSeen");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("freesAt"); // empty: no stopped holder
         QTest::newRow("beat fifty seconds ago") << "09:59:10" << true << "";
+        QTest::newRow("silent for one minute exactly") << "09:59:00" << true << "";
         QTest::newRow("silent for seventy seconds") << "09:58:50" << true << "10:00:51";
         QTest::newRow("silent for two minutes exactly") << "09:58:00" << true << "10:00:01";
         QTest::newRow("ended") << "09:57:00" << false << "";
@@ -157,6 +159,17 @@ private slots:
         QCOMPARE(text.contains("己停止运行"), !freesAt.isEmpty());
         if (!freesAt.isEmpty())
             QVERIFY(text.contains("将于" + freesAt + "释放"));
+        // A head of that number, as the lists see it.
+        const auto heldByRunning = [&](const QString &number, const QString &suffix) {
+            return Sql::scalar("SELECT COUNT(*) FROM (SELECT ? AS ywdh, ? AS SOFT_ZFDMC) h WHERE " + HeldByRunningProgramSql("h", suffix),
+                               {number, kShop, RunningProgramCutoff()})
+                       .toInt()
+                == 1;
+        };
+        QCOMPARE(heldByRunning("WX-9", ""), refused && freesAt.isEmpty());
+        QVERIFY(!heldByRunning("WX-9", "JCD")); // another lock key
+        QCOMPARE(heldByRunning("WX-", "9"), refused && freesAt.isEmpty()); // the number and its suffix
+        QVERIFY_THROWS_EXCEPTION(DbError, HeldByRunningProgramSql("h", "' OR '1"));
         // The lock itself follows the session rule: refused until it ends.
         QCOMPARE(PR_TempTable_Out("WX-9", kShop, "10.0.0.1"), refused ? 1 : 0);
         Clock::clearFixed();

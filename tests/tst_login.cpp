@@ -4,6 +4,7 @@
 #include "shell/MainOps.h"
 #include "shell/TForm_main.h"
 #include "shell/TForm_user.h"
+#include "shell/TForm_user_change.h"
 #include "shell/TForm_xtzt.h"
 #include "core/common/LoginContext.h"
 #include "core/data/Db.h"
@@ -290,23 +291,57 @@ private slots:
     }
 
     // Enter and the keypad's Enter in the password box log in, as a click
-    // on 登录 does; a wrong password is refused the same way.
+    // on 登录 does; a wrong password is refused the same way. The same in
+    // the change-of-user window, whose other boxes move on with Enter.
     void enterInPasswordLogsIn_data()
     {
+        QTest::addColumn<QString>("window");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("logsIn");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-1" << true;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "pw-1" << true;
-        QTest::newRow("wrong password") << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-2" << false;
+        for (const QString window : {"TForm_user", "TForm_user_change"}) {
+            const QString change = window == "TForm_user" ? QString() : QString("change of user: ");
+            QTest::newRow(qPrintable(change + "Enter")) << window << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-1" << true;
+            QTest::newRow(qPrintable(change + "keypad Enter"))
+                << window << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "pw-1" << true;
+            QTest::newRow(qPrintable(change + "wrong password"))
+                << window << int(Qt::Key_Return) << int(Qt::NoModifier) << "pw-2" << false;
+        }
     }
     void enterInPasswordLogsIn()
     {
+        QFETCH(QString, window);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, password);
         QFETCH(bool, logsIn);
+        LoginContext().OperatorName.clear();
+        if (window == "TForm_user_change") {
+            FreshDatabase fdb;
+            addUser({"张三", "pw-1", ""});
+            MessageSpy msgs;
+            TForm_user_change change;
+            change.show();
+            QApplication::setActiveWindow(&change);
+            QVERIFY(QTest::qWaitForWindowActive(&change));
+            auto *name = child<QComboBox>(&change, "yhmc");
+            name->setFocus();
+            name->setEditText("张三");
+            // Enter in the name box moves on to the password.
+            QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+            auto *pw = child<QLineEdit>(&change, "yhmm");
+            QCOMPARE(QApplication::focusWidget(), pw);
+            QVERIFY(msgs.shown.isEmpty());
+            QTest::keyClicks(pw, password);
+            QTest::keyClick(pw, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(change.result() == QDialog::Accepted, logsIn);
+            if (logsIn)
+                QCOMPARE(LoginContext().OperatorName, QString("张三"));
+            else
+                QCOMPARE(msgs.texts(), QStringList({"您输入的用户名或密码不正确！"}));
+            return;
+        }
         ShownLogin shown;
         QVERIFY(shown.show());
         TForm_user &login = shown.login;

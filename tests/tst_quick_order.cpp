@@ -5,6 +5,7 @@
 // the quick settlement in one transaction with its refusals and the printed
 // settlement form; and the settlement amounts as a table of cases.
 #include "TestSupport.h"
+#include "RepairScripts.h"
 #include "repair/OrderScreenParts.h"
 
 #include "core/common/AmountWords.h"
@@ -136,7 +137,7 @@ private slots:
     void init()
     {
         for (const char *t : {"WXGL001", "WXGL002", "WXGL003", "WXGL004", "WXGL005", "KCGL001", "KHGL003", "XSGL003", "WXGL011", "WXGL006", "SJWH005",
-                              "TempTable"})
+                              "TempTable", "tarn_session"})
             Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Clock::setFixed(QDateTime(kToday, QTime(9, 30)));
         loginAs("店长", "boss");
@@ -419,15 +420,7 @@ private slots:
             press(&w, Qt::Key_F5);
             QCOMPARE(count("WXGL003", "ywdh = ? AND glkc_id = ? AND sl = 2", {number, row}), 1);
             // F8: a fee.
-            modal.script << [](QWidget *d) {
-                d->show();
-                auto *fee = child<QComboBox>(d, "fymc");
-                fee->setCurrentIndex(fee->findText("拖车费"));
-                emit fee->activated(fee->currentIndex());
-                child<CurrencyEdit>(d, "je")->setText("30");
-                child<QPushButton>(d, "RzBitBtn1")->click();
-                return int(QDialog::Accepted);
-            };
+            modal.script << RepairScripts::saveFee("拖车费", "30");
             press(&w, Qt::Key_F8);
             QVERIFY2(count("WXGL004", "ywdh = ? AND je = 30", {number}) == 1, qPrintable(messages.lastText()));
             // Alt+J: an urgent part.
@@ -537,6 +530,93 @@ private slots:
         w.close();
         QCOMPARE(headState(next), QString("none"));
         QCOMPARE(Decimal::fromVariant(Sql::scalar("SELECT sl FROM KCGL001 WHERE id = ?", {row})), dec("8"));
+    }
+
+    // A program that stops without closing (a crash, a power cut) leaves the
+    // new order it held. An order that got a line is listed in the recall
+    // with its plate and customer: refused with the stopped-program sentence
+    // while its lock is held, taken over with its lines once the stopped
+    // session ends. An order without lines, and one a running program holds,
+    // are not listed.
+    void orderLeftByStoppedProgram_data()
+    {
+        QTest::addColumn<QString>("line");     // labour, part, fee or none
+        QTest::addColumn<int>("silent");       // seconds since the holder's last sign of life
+        QTest::addColumn<QString>("leftState"); // the head as left
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("labour line, program stopped") << "labour" << 70 << "1" << true;
+        QTest::newRow("part line, program stopped") << "part" << 70 << "0" << true;
+        QTest::newRow("fee line, program stopped") << "fee" << 70 << "1" << true;
+        QTest::newRow("part line, program running") << "part" << 20 << "0" << false;
+        QTest::newRow("plate without lines, program stopped") << "none" << 70 << "0" << false;
+    }
+    void orderLeftByStoppedProgram()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, silent);
+        QFETCH(QString, leftState);
+        QFETCH(bool, listed);
+        Sql::exec("INSERT INTO KCGL001 (pjbm, pjmc, pjmc_jm, dw, ck, sl, jhdj, xsdj, SOFT_ZFDMC)"
+                  " VALUES ('P1', '机油', 'JY', '桶', '配件库', 10, 5, 8, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL011 (xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, SOFT_ZFDMC)"
+                  " VALUES ('X01', '换机油', 'HJY', 1, 50, 1, 30, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, bs, SOFT_ZFDMC) VALUES ('附加费用', '拖车费', '30', ?)", {kShop});
+        const QString table = line == "labour" ? "WXGL002" : line == "part" ? "WXGL003" : "WXGL004";
+
+        // The first desk: a plate, a customer and one line, then the
+        // program stops (the screen goes without its close path).
+        QString number;
+        {
+            ModalSpy modal;
+            MessageSpy messages;
+            auto *a = new TForm_wxgl_kxkd;
+            a->show();
+            number = a->number();
+            setInput(a, "cphm", "京A12345");
+            setInput(a, "khmc", "张三");
+            if (line == "labour") {
+                modal.script << RepairScripts::pickFirst("GridEh_wxxm") << RepairScripts::saveEntry();
+                clickButton(a, "LB_4");
+            } else if (line == "part") {
+                modal.script << RepairScripts::pickFirst("GridEh_wxll") << RepairScripts::saveEntry();
+                clickButton(a, "LB_5");
+            } else if (line == "fee") {
+                modal.script << RepairScripts::saveFee("拖车费", "30");
+                clickButton(a, "LB_6");
+            }
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(count(table, "ywdh = ?", {number}), line == "none" ? 0 : 1);
+            leaveLockToStoppedProgram(number, silent);
+            delete a;
+        }
+        QCOMPARE(headState(number), leftState);
+        if (line != "none") {
+            // The head carries what the recall shows, written with the line.
+            QCOMPARE(Sql::scalar("SELECT cphm FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("京A12345"));
+            QCOMPARE(Sql::scalar("SELECT khmc FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("张三"));
+            QCOMPARE(Sql::scalar("SELECT jcrq FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("2024-03-15"));
+        }
+
+        // The next desk looks in the recall (today's parked orders); the
+        // stopped session ends two minutes after its last sign of life.
+        TForm_wxgl_kxkd w;
+        w.show();
+        const QDateTime freesAt = QDateTime(kToday, QTime(9, 30)).addSecs(ProgramSession::kTimeoutSeconds - silent + 1);
+        RepairScripts::recallLeftOrder(w, number, QString(), listed, freesAt);
+        if (QTest::currentTestFailed() || !listed)
+            return;
+        QCOMPARE(Sql::scalar("SELECT session_id FROM TempTable WHERE ywdh = ?", {number}).toString(), ProgramSession::id());
+        QCOMPARE(inputText(&w, "cphm"), QString("京A12345"));
+        QCOMPARE(inputText(&w, "khmc"), QString("张三"));
+        const char *grid = line == "labour" ? "GridEh_wxxm" : line == "part" ? "GridEh_wxll" : "GridEh_fjfy";
+        QCOMPARE(child<ListGrid>(&w, grid)->rowCount(), 1);
+        w.close();
+        // Closing parks it like any order with content.
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(count(table, "ywdh = ?", {number}), 1);
+        QVERIFY(!locked(number));
     }
 
     // A second workstation holding the order: the recall is refused and the

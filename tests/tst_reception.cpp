@@ -255,23 +255,35 @@ private slots:
     void recallRefusesReceivedSheet()
     {
         const QString number = addSheet("WX-7", "1");
-        QCOMPARE(ReceptionOps::recallSheet(key(number)).cphm, QString("京A12345"));
+        QCOMPARE(ReceptionOps::recallSheet(key(number), kSaved).cphm, QString("京A12345"));
         Sql::exec("UPDATE WXGL001 SET rk_bs = '2' WHERE ywdh = ?", {number});
-        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key(number)));
-        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key("WX-GONE")));
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key(number), kSaved));
+        QVERIFY_THROWS_EXCEPTION(OrderChangedElsewhere, ReceptionOps::recallSheet(key("WX-GONE"), kSaved));
     }
 
-    // The recall lists temporary reception sheets only, filters not trimmed.
+    // The recall lists temporary reception sheets only, and new sheets with
+    // a plate that no running program holds (their program stopped without
+    // closing); filters not trimmed.
     void recallListsTemporarySheetsOnly()
     {
         addSheet("WX-A", "1");
         addSheet("WX-B", "2");
         addSheet("WX-C", "1", "1");
-        addSheet("WX-D", "0");
+        addSheet("WX-D", "0"); // held by this running program
+        PR_TempTable_Out("WX-D" + kReceptionLockSuffix, kShop, "10.0.0.1");
+        addSheet("WX-E", "0"); // left by a program that stopped
+        addSheet("WX-F", "0"); // an empty head left behind
+        Sql::exec("UPDATE WXGL001 SET cphm = NULL, khmc = NULL WHERE ywdh = 'WX-F'");
+        addSheet("WX-G", "0"); // its number locked without the sheet's key: not its lock
+        PR_TempTable_Out("WX-G", kShop, "10.0.0.1");
         ListModel m;
         m.open(ReceptionOps::recallSource({}));
-        QCOMPARE(m.rowCount(), 1);
-        QCOMPARE(m.text(0, "ywdh"), QString("WX-A"));
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.text(0, "ywdh"), QString("WX-G"));
+        QCOMPARE(m.text(1, "ywdh"), QString("WX-E"));
+        QCOMPARE(m.text(1, "rk_bs"), QString("0"));
+        QCOMPARE(m.text(2, "ywdh"), QString("WX-A"));
+        QCOMPARE(m.text(2, "rk_bs"), QString("1"));
         ReceptionRecallFilter blanks;
         blanks.cphm = " ";
         m.open(ReceptionOps::recallSource(blanks));

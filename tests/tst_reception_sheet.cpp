@@ -5,6 +5,7 @@
 // returned sheet with issued parts, the appointment import, the rights of
 // the gated buttons and the history button's seam.
 #include "TestSupport.h"
+#include "RepairScripts.h"
 
 #include "core/common/LoginContext.h"
 #include "core/data/DocumentLock.h"
@@ -293,6 +294,73 @@ private slots:
         QVERIFY(!locked(number));
         QCOMPARE(headState(number), QString("1"));
         QCOMPARE(Sql::scalar("SELECT cphm FROM WXGL001 WHERE ywdh = ?", {number}).toString(), QString("京A12345"));
+    }
+
+    // A program that stops without closing leaves the new sheet it held. A
+    // sheet that got a line is listed in the recall with its plate and
+    // customer: refused with the stopped-program sentence while its lock is
+    // held, taken over with its lines once the stopped session ends. A sheet
+    // without lines, and one a running program holds, are not listed.
+    void sheetLeftByStoppedProgram_data()
+    {
+        QTest::addColumn<QString>("line");      // labour, fee or none
+        QTest::addColumn<int>("silent");        // seconds since the holder's last sign of life
+        QTest::addColumn<QString>("leftState"); // the head as left
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("labour line, program stopped") << "labour" << 70 << "0" << true;
+        QTest::newRow("fee line, program stopped") << "fee" << 70 << "1" << true;
+        QTest::newRow("labour line, program running") << "labour" << 20 << "0" << false;
+        QTest::newRow("plate without lines, program stopped") << "none" << 70 << "0" << false;
+    }
+    void sheetLeftByStoppedProgram()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, silent);
+        QFETCH(QString, leftState);
+        QFETCH(bool, listed);
+        for (const char *t : {"WXGL011", "WXGL006", "tarn_session"})
+            Sql::exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        Sql::exec("INSERT INTO WXGL011 (xmbh, xmmc, xmmc_jm, bzgs, bzdj, nbgs, nbdj, SOFT_ZFDMC)"
+                  " VALUES ('X01', '换机油', 'HJY', 1, 50, 1, 30, ?)",
+                  {kShop});
+        Sql::exec("INSERT INTO WXGL006 (lb, mc, bs, SOFT_ZFDMC) VALUES ('附加费用', '拖车费', '30', ?)", {kShop});
+        const QString table = line == "labour" ? "WXGL002" : "WXGL004";
+
+        // The first desk: a plate, a customer and one line, then the
+        // program stops (the screen goes without its close path).
+        QString number;
+        {
+            ModalSpy modal;
+            MessageSpy messages;
+            auto *a = new TForm_wxgl_jcd;
+            a->show();
+            number = a->number();
+            typeHead(*a, "京A12345", "张三", QString());
+            if (line == "labour") {
+                modal.script << RepairScripts::pickFirst("GridEh_wxxm") << RepairScripts::saveEntry();
+                clickButton(a, "But_1");
+            } else if (line == "fee") {
+                modal.script << RepairScripts::saveFee("拖车费", "30");
+                clickButton(a, "But_4");
+            }
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(count(table, "ywdh = ?", {number}), line == "none" ? 0 : 1);
+            leaveLockToStoppedProgram(number + kReceptionLockSuffix, silent);
+            delete a;
+        }
+        QCOMPARE(headState(number), leftState);
+
+        TForm_wxgl_jcd w;
+        w.show();
+        RepairScripts::recallLeftOrder(w, number, kReceptionLockSuffix, listed, QDateTime(kToday, QTime(9, 30, 51)));
+        if (QTest::currentTestFailed() || !listed)
+            return;
+        QCOMPARE(child<QLineEdit>(&w, "cphm")->text(), QString("京A12345"));
+        QCOMPARE(child<ListGrid>(&w, line == "labour" ? "GridEh_wxxm" : "GridEh_fjfy")->rowCount(), 1);
+        w.close();
+        QCOMPARE(headState(number), QString("1"));
+        QCOMPARE(count(table, "ywdh = ?", {number}), 1);
+        QVERIFY(!locked(number));
     }
 
     // Two desks taking over one sheet: the second is refused and keeps its

@@ -4,6 +4,7 @@
 #include "core/data/Dialect.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -150,11 +151,33 @@ ScopedDocumentLock::~ScopedDocumentLock()
     }
 }
 
+namespace {
+QString heldBySessionSql(const QString &alias, const QString &lockSuffix)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]*$"));
+    if (!plain.match(lockSuffix).hasMatch())
+        throw DbError(QStringLiteral("锁定后缀只能由字母和数字组成: ") + lockSuffix);
+    const QString key = lockSuffix.isEmpty() ? alias + QStringLiteral(".ywdh")
+                                             : alias + QStringLiteral(".ywdh || '") + lockSuffix + QStringLiteral("'");
+    return QStringLiteral("EXISTS (SELECT 1 FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
+                          "WHERE lk.ywdh = %1 AND lk.SOFT_ZFDMC = %2.SOFT_ZFDMC AND ss.last_seen >= ?)")
+        .arg(key, alias);
+}
+} // namespace
+
 QString HeldByLivingSessionSql(const QString &alias)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM TempTable lk JOIN tarn_session ss ON ss.id = lk.session_id "
-                          "WHERE lk.ywdh = %1.ywdh AND lk.SOFT_ZFDMC = %1.SOFT_ZFDMC AND ss.last_seen >= ?)")
-        .arg(alias);
+    return heldBySessionSql(alias, QString());
+}
+
+QString HeldByRunningProgramSql(const QString &alias, const QString &lockSuffix)
+{
+    return heldBySessionSql(alias, lockSuffix);
+}
+
+QString RunningProgramCutoff()
+{
+    return Clock::now().addSecs(-2 * ProgramSession::kBeatSeconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 QString LivingSessionCutoff()

@@ -70,6 +70,13 @@ StoppedHolder StoppedLockHolder(const QSqlDatabase &db, const QString &ywdh, con
 QString HeldByLivingSessionSql(const QString &alias);
 // The oldest sign of life ("yyyy-MM-dd hh:mm:ss") of a session that still lives.
 QString LivingSessionCutoff();
+// The same condition for a program that is running: one whose session shows
+// a sign of life within two beats (a program that stopped without closing
+// has missed them: StoppedLockHolder). The lock key is the head's number
+// followed by `lockSuffix` (letters and digits, "JCD" for the reception
+// sheet). Binds one value: RunningProgramCutoff().
+QString HeldByRunningProgramSql(const QString &alias, const QString &lockSuffix = {});
+QString RunningProgramCutoff();
 
 namespace ProgramSession {
 // This program's session id (random, made once per run).

@@ -3,6 +3,7 @@
 
 #include "shell/LoginOps.h"
 #include "core/common/LoginContext.h"
+#include "core/data/DocumentLock.h"
 #include "core/common/PasswordHash.h"
 #include "core/common/ShortCodes.h"
 #include "core/common/Seams.h"
@@ -368,4 +369,16 @@ QString TestSupport::writeDeskConfig()
     f.write(R"({"windowFrameMargins": true, "screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 728,
                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     return config;
+}
+
+QString TestSupport::leaveLockToStoppedProgram(const QString &lockKey, int silentSeconds)
+{
+    const QString session = QStringLiteral("stopped-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Sql::exec("INSERT INTO tarn_session (id, myip, last_seen) VALUES (?, '10.0.0.9', ?)",
+              {session, Clock::now().addSecs(-silentSeconds).toString("yyyy-MM-dd hh:mm:ss")});
+    if (Sql::exec("UPDATE TempTable SET session_id = ?, myip = '10.0.0.9' WHERE ywdh = ? AND SOFT_ZFDMC = ?",
+                  {session, lockKey, LoginContext().ShopCode})
+        != 1)
+        qFatal("no lock of %s to leave behind", qPrintable(lockKey));
+    return session;
 }

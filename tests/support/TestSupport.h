@@ -136,6 +136,11 @@ qint64 issueCard(const QString &kh, const QString &amount, const QDate &day, boo
 // the file or the member is missing.
 QByteArray ZipEntry(const QString &path, const char *name);
 
+// Makes the lock of `lockKey` in the login's shop look held by another
+// program that stopped without closing `silentSeconds` ago (its session's
+// last sign of life; the clock as Clock::now()). Returns the session id.
+QString leaveLockToStoppedProgram(const QString &lockKey, int silentSeconds);
+
 // The text of the line edit or drop-down box (its edit text) named `name`.
 QString inputText(QWidget *form, const QString &name);
 // Sets the text of the line edit or drop-down box (its edit text) named `name`.
