@@ -46,6 +46,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -699,6 +700,238 @@ void BM_Bare_SqliteBuild(benchmark::State &state)
             [&] { removeAll(target); });
 }
 
+// The floor of a server backup restored onto SQLite: the same rows (each
+// table's COPY text, read once and held in memory) decoded and inserted by
+// SQLite alone into a new file with the program's tables, one prepared
+// single-row insert a table with every value bound as text (the columns'
+// affinity makes numbers of them) inside one transaction, then the
+// indexes and triggers made and the file synced. It checks nothing, so it
+// is what the program's restore would cost without its checks, its reading
+// of the backup file and its threads.
+struct BareSqliteSchema {
+    QString templateFile;  // the program's tables, empty, without indexes and triggers
+    QList<QByteArray> after; // the indexes and triggers, made after the rows
+};
+
+const BareSqliteSchema &bareSqliteSchema()
+{
+    static const BareSqliteSchema schema = [] {
+        BareSqliteSchema s;
+        s.templateFile = benchDir() + QStringLiteral("/bare_rows_template.db");
+        removeAll(s.templateFile);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare_rows_template"));
+            db.setDatabaseName(s.templateFile);
+            if (!db.open())
+                qFatal("cannot create %s", qPrintable(s.templateFile));
+            BackupFormat::detail::run(db, QStringLiteral("BEGIN"));
+            BackupFormat::SchemaScript::build(db, bareData().versions);
+            BackupFormat::detail::run(db, QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bare_rows_template"));
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(s.templateFile).constData(), &db);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
+                               "ORDER BY type = 'trigger', name", -1, &st, nullptr);
+        QList<QByteArray> drops;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            drops << "DROP " + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + " \""
+                         + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))) + "\"";
+            s.after << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+        }
+        sqlite3_finalize(st);
+        for (const QByteArray &d : drops)
+            execOrDie(db, d.constData());
+        // The seed rows of the schema make way for the server's.
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                               "AND sql NOT LIKE 'CREATE VIRTUAL TABLE%'", -1, &st, nullptr);
+        QList<QByteArray> tables;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        for (const QByteArray &t : tables) {
+            char *err = nullptr;
+            sqlite3_exec(db, ("DELETE FROM \"" + t + "\"").constData(), nullptr, nullptr, &err); // a mirror's shadow table may refuse
+            sqlite3_free(err);
+        }
+        sqlite3_close(db);
+        return s;
+    }();
+    return schema;
+}
+
+// One field of COPY's text form with its escapes undone (\N is NULL and
+// handled by the caller).
+QByteArray bareUnescape(const char *p, qsizetype n)
+{
+    QByteArray out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\\' || i + 1 == n) {
+            out += p[i];
+            continue;
+        }
+        const char c = p[++i];
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
+                    v = v * 8 + (p[++i] - '0');
+                out += char(v);
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+qint64 bareRowCount()
+{
+    static const qint64 rows = [] {
+        qint64 n = 0;
+        for (const QByteArray &r : bareData().rows)
+            n += r.count('\n');
+        return n;
+    }();
+    return rows;
+}
+
+// Returns the seconds spent inserting the rows; the rest is the indexes,
+// the triggers and the sync.
+double bareRowsIntoSqlite(const QString &target)
+{
+    QElapsedTimer t;
+    t.start();
+    const BareData &data = bareData();
+    const BareSqliteSchema &schema = bareSqliteSchema();
+    removeAll(target);
+    if (!QFile::copy(schema.templateFile, target))
+        qFatal("cannot copy the template");
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(target).constData(), &db);
+    execOrDie(db, "PRAGMA journal_mode=OFF");
+    execOrDie(db, "PRAGMA synchronous=OFF");
+    execOrDie(db, "PRAGMA cache_size=-65536");
+    execOrDie(db, "PRAGMA threads=4");
+    execOrDie(db, "BEGIN");
+    for (qsizetype i = 0; i < data.pieces.size(); ++i) {
+        const BarePiece &piece = data.pieces.at(i);
+        const QString table = piece.table.mid(piece.table.indexOf(QLatin1Char('.')) + 1);
+        const int columns = int(piece.columns.count(QLatin1Char(',')) + 1);
+        QString marks = QStringLiteral("?");
+        for (int c = 1; c < columns; ++c)
+            marks += QStringLiteral(", ?");
+        sqlite3_stmt *ins = nullptr;
+        if (sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, piece.columns, marks).toUtf8().constData(), -1,
+                               &ins, nullptr) != SQLITE_OK)
+            qFatal("prepare: %s", sqlite3_errmsg(db));
+        const QByteArray &rows = data.rows.at(i);
+        const char *p = rows.constData(), *end = p + rows.size();
+        while (p < end) {
+            const char *eol = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
+            if (!eol)
+                eol = end;
+            int c = 1;
+            for (const char *f = p; f <= eol; ++c) {
+                const char *tab = static_cast<const char *>(memchr(f, '\t', size_t(eol - f)));
+                const char *fe = tab ? tab : eol;
+                const qsizetype n = fe - f;
+                if (n == 2 && f[0] == '\\' && f[1] == 'N')
+                    sqlite3_bind_null(ins, c);
+                else if (memchr(f, '\\', size_t(n)))
+                    sqlite3_bind_text(ins, c, bareUnescape(f, n).constData(), -1, SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_text(ins, c, f, int(n), SQLITE_STATIC);
+                f = fe + 1;
+            }
+            if (sqlite3_step(ins) != SQLITE_DONE)
+                qFatal("insert into %s: %s", qPrintable(table), sqlite3_errmsg(db));
+            sqlite3_reset(ins);
+            p = eol + 1;
+        }
+        sqlite3_finalize(ins);
+    }
+    const double inserting = t.nsecsElapsed() / 1e9;
+    for (const QByteArray &s : schema.after)
+        execOrDie(db, s.constData());
+    execOrDie(db, "COMMIT");
+    sqlite3_close(db);
+    syncFile(target);
+    return inserting;
+}
+
+// Runs the program's step and its reference in every iteration, alternating
+// which goes first, so that neither always finds the caches and the disk as
+// the other left them; each step's cleanup runs untimed after both. Reports
+// each one's mean, the ratio, and (when `rows` is given) each one's cost a row.
+void alternate(benchmark::State &state, const QString &programName, const std::function<void()> &program,
+               const QString &referenceName, const std::function<void()> &reference, const std::function<void()> &cleanup,
+               qint64 rows = 0)
+{
+    double programSeconds = 0, referenceSeconds = 0;
+    int round = 0;
+    const auto timed = [](const std::function<void()> &step) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        return t.nsecsElapsed() / 1e9;
+    };
+    for (auto _ : state) {
+        if (round++ % 2 == 0) {
+            referenceSeconds += timed(reference);
+            programSeconds += timed(program);
+        } else {
+            programSeconds += timed(program);
+            referenceSeconds += timed(reference);
+        }
+        state.PauseTiming();
+        cleanup();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["program_s"] = programSeconds / n;
+    state.counters["reference_s"] = referenceSeconds / n;
+    state.counters["ratio"] = programSeconds / referenceSeconds;
+    if (rows > 0) {
+        state.counters["rows"] = double(rows);
+        state.counters["program_us_row"] = programSeconds / n / double(rows) * 1e6;
+        state.counters["reference_us_row"] = referenceSeconds / n / double(rows) * 1e6;
+    }
+    meanSeconds()[programName] = programSeconds / n;
+    meanSeconds()[referenceName] = referenceSeconds / n;
+}
+
+// The program's restore of the server's backup onto SQLite against the
+// floor above.
+void BM_PostgresBackupToSqliteAgainstBare(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    const QString backup = serverBackup();
+    bareSqliteSchema();
+    const QString program = benchDir() + QStringLiteral("/restored_from_pg.db");
+    const QString bare = benchDir() + QStringLiteral("/bare_rows.db");
+    const auto cleanup = [&] {
+        removeAll(program);
+        removeAll(bare);
+    };
+    cleanup();
+    double inserting = 0;
+    alternate(state, QStringLiteral("restore pg->sqlite"), [&] { BackupFormat::restore(backup, BackupFormat::DatabaseRef::sqlite(program)); },
+              QStringLiteral("bare rows->sqlite"), [&] { inserting += bareRowsIntoSqlite(bare); }, cleanup, bareRowCount());
+    state.counters["reference_insert_s"] = inserting / double(state.iterations());
+}
+
 // pg_dump -Fc (uncompressed, like our file) and pg_restore -j of the same
 // database: a reference figure only.
 QString serverTool(const QString &name)
@@ -778,6 +1011,31 @@ void BM_PgRestore(benchmark::State &state)
     }, [&] { BackupFormat::dropPostgresDatabase(ref); });
 }
 
+// The program's restore of its server backup into a new database against
+// pg_restore -j of pg_dump's file of the same database, alternating.
+void BM_RestorePostgresAgainstPgRestore(benchmark::State &state)
+{
+    if (!serverOrSkip(state))
+        return;
+    const QString backup = serverBackup();
+    if (!QFileInfo::exists(dumpFile()))
+        runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("-f"), dumpFile(), benchDb()});
+    const BackupFormat::DatabaseRef program = serverDatabase(benchDb() + QStringLiteral("_restored"));
+    const BackupFormat::DatabaseRef reference = serverDatabase(benchDb() + QStringLiteral("_pgrestore"));
+    const auto cleanup = [&] {
+        for (const auto &ref : {program, reference}) {
+            if (BackupFormat::databaseExists(ref))
+                BackupFormat::dropPostgresDatabase(ref);
+        }
+    };
+    cleanup();
+    alternate(state, QStringLiteral("restore postgresql"), [&] { BackupFormat::restore(backup, program); },
+              QStringLiteral("pg_restore -j%1").arg(kBareConnections), [&] {
+                  BackupFormat::createPostgresDatabase(reference);
+                  runTool(QStringLiteral("pg_restore"), {QStringLiteral("-j"), QString::number(kBareConnections), QStringLiteral("-d"), reference.database, dumpFile()});
+              }, cleanup);
+}
+
 } // namespace
 
 BENCHMARK(BM_CpAndFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -792,10 +1050,12 @@ BENCHMARK(BM_Restore_PostgresBackupToSqlite)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_Bare_CopyOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
     ->Args({1, 0})->Args({1, 1})->Args({kBareConnections, 0})->Args({kBareConnections, 1});
 BENCHMARK(BM_Bare_SqliteBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PostgresBackupToSqliteAgainstBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_Bare_CopyIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(kBareConnections);
 BENCHMARK(BM_PgDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PgDumpDirectory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PgRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RestorePostgresAgainstPgRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
 int main(int argc, char **argv)
 {
