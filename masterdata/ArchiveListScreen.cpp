@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 ArchiveListScreen::ArchiveListScreen(const ArchiveListSetup &setup, QWidget *parent)
-    : QDialog(parent), m_setup(setup), m_filters(new FormFields(this, 3))
+    : QDialog(parent), m_setup(setup), m_filters(std::make_unique<FormFields>(this, 3))
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.title);
@@ -51,6 +51,8 @@ ArchiveListScreen::ArchiveListScreen(const ArchiveListSetup &setup, QWidget *par
     // A double click edits, for those who may edit.
     RouteToButton(m_grid, m_edit);
 }
+
+ArchiveListScreen::~ArchiveListScreen() = default;
 
 void ArchiveListScreen::finish()
 {

@@ -10,6 +10,7 @@
 #include "toolkit/ListSource.h"
 
 #include <QDialog>
+#include <memory>
 
 class ChosenRow;
 class FormFields;
@@ -38,6 +39,7 @@ class ArchiveListScreen : public QDialog {
     Q_OBJECT
 public:
     ArchiveListScreen(const ArchiveListSetup &setup, QWidget *parent);
+    ~ArchiveListScreen() override;
 
     // Gates the buttons, fills the drop-down filters and sets the search
     // mode; the list stays empty until the first search.
@@ -83,7 +85,7 @@ private:
     bool hasRows() const;
 
     ArchiveListSetup m_setup;
-    FormFields *m_filters;
+    std::unique_ptr<FormFields> m_filters;
     MatchModeFilter *m_mode;
     QPushButton *m_query, *m_clear;
     QPushButton *m_add, *m_edit, *m_remove, *m_xls, *m_print, *m_exit;

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 
 BalanceEntryFields::BalanceEntryFields(QWidget *form, BalanceSide side, int pairsPerRow)
-    : m_side(side), m_fields(new FormFields(form, pairsPerRow))
+    : m_side(side), m_fields(std::make_unique<FormFields>(form, pairsPerRow))
 {
     const BalanceColumns &c = BalanceColumns::of(side);
     const OpeningBalanceTexts &t = OpeningBalanceTexts::of(side);
@@ -31,7 +31,7 @@ BalanceEntryFields::BalanceEntryFields(QWidget *form, BalanceSide side, int pair
     m_fields->line(QStringLiteral("bz"), QStringLiteral("备  注:"));
 }
 
-BalanceEntryFields::~BalanceEntryFields() { delete m_fields; }
+BalanceEntryFields::~BalanceEntryFields() = default;
 
 QLineEdit *BalanceEntryFields::name() const { return qobject_cast<QLineEdit *>(m_fields->control(m_name)); }
 QWidget *BalanceEntryFields::amount() const { return m_fields->control(m_amount); }

@@ -4,6 +4,7 @@
 // (the employees marked as salesmen) and remarks.
 
 #include "masterdata/OpeningBalanceOps.h"
+#include <memory>
 
 class FormFields;
 class QDateEdit;
@@ -33,7 +34,7 @@ public:
 
 private:
     BalanceSide m_side;
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     QDateEdit *m_date;
     QString m_code, m_name, m_amount;
 };

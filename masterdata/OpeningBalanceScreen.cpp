@@ -55,7 +55,7 @@ OpeningBalanceScreen::OpeningBalanceScreen(BalanceSide side, QWidget *parent)
     m_close = MakeButton(this, QStringLiteral("Btn_close"), QStringLiteral("关闭[&E]"));
 
     auto *partyBox = new QGroupBox(t.party + QStringLiteral("资料"), this);
-    m_party = new FormFields(partyBox, 2);
+    m_party = std::make_unique<FormFields>(partyBox, 2);
     for (const auto &box : kPartyBoxes)
         m_party->line(QString::fromLatin1(box[0]), QString::fromUtf8(box[1]))->setReadOnly(true);
     partyBox->setLayout(m_party->grid());
@@ -116,7 +116,7 @@ OpeningBalanceScreen::OpeningBalanceScreen(BalanceSide side, QWidget *parent)
     KeyNavigator::install(this);
 }
 
-OpeningBalanceScreen::~OpeningBalanceScreen() { delete m_party; }
+OpeningBalanceScreen::~OpeningBalanceScreen() = default;
 
 void OpeningBalanceScreen::showEvent(QShowEvent *e)
 {

@@ -55,7 +55,7 @@ private:
 
     BalanceSide m_side;
     std::unique_ptr<BalanceEntryFields> m_entry;
-    FormFields *m_party;
+    std::unique_ptr<FormFields> m_party;
     QPushButton *m_save, *m_close;
     QPushButton *m_search, *m_ok, *m_edit, *m_delete, *m_xls, *m_print, *m_exit;
     ListGrid *m_grid;

@@ -14,7 +14,7 @@
 #include <QShowEvent>
 
 OpeningBalanceSearch::OpeningBalanceSearch(BalanceSide side, QWidget *parent)
-    : QDialog(parent), m_side(side), m_fields(new FormFields(this, 2))
+    : QDialog(parent), m_side(side), m_fields(std::make_unique<FormFields>(this, 2))
 {
     const OpeningBalanceTexts &t = OpeningBalanceTexts::of(side);
     const BalanceColumns &c = BalanceColumns::of(side);
@@ -34,7 +34,7 @@ OpeningBalanceSearch::OpeningBalanceSearch(BalanceSide side, QWidget *parent)
     connect(query, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-OpeningBalanceSearch::~OpeningBalanceSearch() { delete m_fields; }
+OpeningBalanceSearch::~OpeningBalanceSearch() = default;
 
 void OpeningBalanceSearch::showEvent(QShowEvent *e)
 {

@@ -6,6 +6,7 @@
 #include "masterdata/ArchiveLists.h"
 
 #include <QDialog>
+#include <memory>
 
 class DateRangeFilter;
 class FormFields;
@@ -26,6 +27,6 @@ protected:
 
 private:
     BalanceSide m_side;
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     DateRangeFilter *m_dates;
 };

@@ -16,7 +16,7 @@
 #include <QShowEvent>
 
 OpeningBalanceSettle::OpeningBalanceSettle(BalanceSide side, QWidget *parent)
-    : QDialog(parent), m_side(side), m_fields(new FormFields(this, 1))
+    : QDialog(parent), m_side(side), m_fields(std::make_unique<FormFields>(this, 1))
 {
     const OpeningBalanceTexts &t = OpeningBalanceTexts::of(side);
     const BalanceColumns &c = BalanceColumns::of(side);
@@ -43,7 +43,7 @@ OpeningBalanceSettle::OpeningBalanceSettle(BalanceSide side, QWidget *parent)
     connect(m_discount, &QLineEdit::textChanged, this, [this] { discountChanged(); });
 }
 
-OpeningBalanceSettle::~OpeningBalanceSettle() { delete m_fields; }
+OpeningBalanceSettle::~OpeningBalanceSettle() = default;
 
 void OpeningBalanceSettle::setRecordId(qint64 id)
 {

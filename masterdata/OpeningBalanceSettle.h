@@ -6,6 +6,7 @@
 #include "masterdata/OpeningBalanceOps.h"
 
 #include <QDialog>
+#include <memory>
 
 class CurrencyEdit;
 class FormFields;
@@ -33,7 +34,7 @@ private:
     void discountChanged();
 
     BalanceSide m_side;
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     CurrencyEdit *m_amount, *m_discount, *m_settled;
     QDateEdit *m_date;
     qint64 m_recordId = 0;

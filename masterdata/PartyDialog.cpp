@@ -26,7 +26,7 @@ const TextControl kTexts[] = {
 } // namespace
 
 PartyDialog::PartyDialog(PartyKind kind, const QString &objectName, const QString &title, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_fields(new FormFields(this, 2))
+    : QDialog(parent), m_kind(kind), m_fields(std::make_unique<FormFields>(this, 2))
 {
     setObjectName(objectName);
     setWindowTitle(title);
@@ -50,6 +50,8 @@ PartyDialog::PartyDialog(PartyKind kind, const QString &objectName, const QStrin
     f.line(QStringLiteral("sh"), QStringLiteral("税号:"));
     f.line(QStringLiteral("bz"), QStringLiteral("备注:"));
 }
+
+PartyDialog::~PartyDialog() = default;
 
 void PartyDialog::finish(const QString &saveName, const QString &closeName)
 {

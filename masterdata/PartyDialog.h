@@ -7,6 +7,7 @@
 #include "masterdata/PartyOps.h"
 
 #include <QDialog>
+#include <memory>
 
 class FormFields;
 class QPushButton;
@@ -14,6 +15,8 @@ class QPushButton;
 class PartyDialog : public QDialog {
     Q_OBJECT
 public:
+    ~PartyDialog() override;
+
     // The record to edit (0 for a new one); a stored record is loaded into
     // the controls at once. Raises DbError when it is gone.
     void setRecordId(qint64 id);
@@ -57,6 +60,6 @@ protected:
     qint64 m_recordId = 0;
 
 private:
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     QPushButton *m_save = nullptr;
 };

@@ -45,7 +45,7 @@ const Control kControls[] = {
 };
 } // namespace
 
-StockLineFields::StockLineFields(QWidget *form) : m_fields(new FormFields(form, 4))
+StockLineFields::StockLineFields(QWidget *form) : m_fields(std::make_unique<FormFields>(form, 4))
 {
     for (const Control &c : kControls) {
         const QString name = QString::fromLatin1(c.name), caption = QString::fromUtf8(c.caption);
@@ -72,7 +72,7 @@ StockLineFields::StockLineFields(QWidget *form) : m_fields(new FormFields(form, 
     QObject::connect(m_fields->amountBox(QStringLiteral("jhdj")), &QLineEdit::textChanged, form, [this] { costChanged(); });
 }
 
-StockLineFields::~StockLineFields() { delete m_fields; }
+StockLineFields::~StockLineFields() = default;
 
 QWidget *StockLineFields::control(const QString &name) const { return m_fields->control(name); }
 QLineEdit *StockLineFields::partName() const { return qobject_cast<QLineEdit *>(control(QStringLiteral("pjmc"))); }

@@ -7,6 +7,7 @@
 // prices follow the cost by the parameters' ratios.
 
 #include "masterdata/OpeningStockOps.h"
+#include <memory>
 
 class FormFields;
 class QLineEdit;
@@ -34,6 +35,6 @@ public:
 private:
     void costChanged();
 
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     bool m_showing = false;
 };

@@ -33,7 +33,7 @@ const AmountControl kAmounts[] = {{"ckjj", "参考进价", &PartRow::ckjj},
                                   {"zgjj", "最高进价", &PartRow::zgjj}};
 } // namespace
 
-TForm_jcda_pjzldy_add::TForm_jcda_pjzldy_add(QWidget *parent) : QDialog(parent), m_fields(new FormFields(this, 2))
+TForm_jcda_pjzldy_add::TForm_jcda_pjzldy_add(QWidget *parent) : QDialog(parent), m_fields(std::make_unique<FormFields>(this, 2))
 {
     setObjectName(QStringLiteral("TForm_jcda_pjzldy_add"));
     setWindowTitle(QStringLiteral("配件属性定义[新增]"));
@@ -61,6 +61,8 @@ TForm_jcda_pjzldy_add::TForm_jcda_pjzldy_add(QWidget *parent) : QDialog(parent),
     QPushButton *save = f.finishDialog(this, QStringLiteral("Btn_qd"), QStringLiteral("保存[&S]"), QStringLiteral("Btn_qx"));
     connect(save, &QPushButton::clicked, this, [this] { Btn_qdClick(); });
 }
+
+TForm_jcda_pjzldy_add::~TForm_jcda_pjzldy_add() = default;
 
 void TForm_jcda_pjzldy_add::showEvent(QShowEvent *e)
 {

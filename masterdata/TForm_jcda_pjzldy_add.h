@@ -6,6 +6,7 @@
 #include "masterdata/PartCatalogueOps.h"
 
 #include <QDialog>
+#include <memory>
 
 class FormFields;
 
@@ -13,6 +14,7 @@ class TForm_jcda_pjzldy_add : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_jcda_pjzldy_add(QWidget *parent = nullptr);
+    ~TForm_jcda_pjzldy_add() override;
 
     // The part to edit (0 for a new one); a stored part is loaded into the
     // controls at once and the caption says "[修改]". Raises DbError.
@@ -33,5 +35,5 @@ protected:
 
 private:
     qint64 m_recordId = 0;
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
 };

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TForm_jcda_qckcda_search::TForm_jcda_qckcda_search(QWidget *parent) : QDialog(parent), m_fields(new FormFields(this, 2))
+TForm_jcda_qckcda_search::TForm_jcda_qckcda_search(QWidget *parent) : QDialog(parent), m_fields(std::make_unique<FormFields>(this, 2))
 {
     setObjectName(QStringLiteral("TForm_jcda_qckcda_search"));
     setWindowTitle(QStringLiteral("查询"));
@@ -25,7 +25,7 @@ TForm_jcda_qckcda_search::TForm_jcda_qckcda_search(QWidget *parent) : QDialog(pa
     connect(query, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TForm_jcda_qckcda_search::~TForm_jcda_qckcda_search() { delete m_fields; }
+TForm_jcda_qckcda_search::~TForm_jcda_qckcda_search() = default;
 
 void TForm_jcda_qckcda_search::showEvent(QShowEvent *e)
 {

@@ -6,6 +6,7 @@
 #include "stock/StockFilter.h"
 
 #include <QDialog>
+#include <memory>
 
 class FormFields;
 class TForm_search_grid;
@@ -24,6 +25,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
     TForm_search_grid *m_pick;
 };

@@ -47,7 +47,7 @@ const AmountControl kAmounts[] = {{"jbgz", "基本工资", &EmployeeRow::jbgz},
                                   {"kcfy", "扣除费用", &EmployeeRow::kcfy}};
 } // namespace
 
-TForm_jcda_ygzldy_add::TForm_jcda_ygzldy_add(QWidget *parent) : QDialog(parent), m_fields(new FormFields(this, 3))
+TForm_jcda_ygzldy_add::TForm_jcda_ygzldy_add(QWidget *parent) : QDialog(parent), m_fields(std::make_unique<FormFields>(this, 3))
 {
     setObjectName(QStringLiteral("TForm_jcda_ygzldy_add"));
     setWindowTitle(QStringLiteral("员工资料定义[新增]"));
@@ -69,6 +69,8 @@ TForm_jcda_ygzldy_add::TForm_jcda_ygzldy_add(QWidget *parent) : QDialog(parent),
     QPushButton *save = f.finishDialog(this, QStringLiteral("RzBitBtn1"), QStringLiteral("保存[&S]"), QStringLiteral("RzBitBtn2"));
     connect(save, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
 }
+
+TForm_jcda_ygzldy_add::~TForm_jcda_ygzldy_add() = default;
 
 void TForm_jcda_ygzldy_add::showEvent(QShowEvent *e)
 {

@@ -6,6 +6,7 @@
 #include "masterdata/EmployeeOps.h"
 
 #include <QDialog>
+#include <memory>
 
 class FormFields;
 
@@ -13,6 +14,7 @@ class TForm_jcda_ygzldy_add : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_jcda_ygzldy_add(QWidget *parent = nullptr);
+    ~TForm_jcda_ygzldy_add() override;
 
     // The employee to edit (0 for a new one); a stored employee is loaded
     // into the controls at once. Raises DbError.
@@ -33,5 +35,5 @@ protected:
 
 private:
     qint64 m_recordId = 0;
-    FormFields *m_fields;
+    std::unique_ptr<FormFields> m_fields;
 };
