@@ -62,6 +62,9 @@ namespace detail {
 // the database's text.
 QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 QString errorText(const QSqlError &e);
+// One field of a row in COPY's text form with its escapes undone (`\N`,
+// the empty value, is the caller's).
+QByteArray unescapeCopyField(const char *p, qsizetype n);
 } // namespace detail
 
 } // namespace BackupFormat

@@ -115,38 +115,6 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return handle;
 }
 
-// One field of a COPY text row with its escapes undone.
-QByteArray unescapeCopyField(const char *p, qsizetype n)
-{
-    QByteArray out;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '\\' || i + 1 == n) {
-            out += p[i];
-            continue;
-        }
-        const char c = p[++i];
-        switch (c) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'v': out += '\v'; break;
-        default:
-            if (c >= '0' && c <= '7') {
-                int v = c - '0';
-                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
-                    v = v * 8 + (p[++i] - '0');
-                out += char(v);
-            } else {
-                out += c;
-            }
-            break;
-        }
-    }
-    return out;
-}
 
 // The checks of COPY's text of each kind: exactly what the server writes
 // for a value of the type, nothing else.
@@ -929,6 +897,38 @@ bool keepOnlyProgramObjects(const QString &file, const QList<int> &versions)
 constexpr qint64 kBytesHandedToDisk = 32 << 20;
 
 } // namespace
+
+QByteArray unescapeCopyField(const char *p, qsizetype n)
+{
+    QByteArray out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\\' || i + 1 == n) {
+            out += p[i];
+            continue;
+        }
+        const char c = p[++i];
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
+                    v = v * 8 + (p[++i] - '0');
+                out += char(v);
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
 
 // A backup of format 1 or 3 onto SQLite: the structure built from the schema
 // files, the rows loaded into it.

@@ -646,6 +646,20 @@ void BM_Bare_CopyIn(benchmark::State &state)
             [&] { bareLoad(state, connections, database); }, [&] { BackupFormat::dropPostgresDatabase(ref); });
 }
 
+// A SQLite file opened as the program builds one: no journal, no syncs, a
+// large cache, index sorts on worker threads.
+sqlite3 *openForBuilding(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    execOrDie(db, "PRAGMA journal_mode=OFF");
+    execOrDie(db, "PRAGMA synchronous=OFF");
+    execOrDie(db, "PRAGMA cache_size=-65536");
+    execOrDie(db, "PRAGMA threads=4");
+    return db;
+}
+
 // What writing the backup file costs by itself: the rows of the restore
 // source inserted by SQLite into a new file with the same tables (column by
 // column, as rows from the server are), then one fsync. A backup from the
@@ -655,12 +669,7 @@ void BM_Bare_CopyIn(benchmark::State &state)
 void bareSqliteBuild(const QString &target)
 {
     removeAll(target);
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(target).constData(), &db);
-    execOrDie(db, "PRAGMA journal_mode=OFF");
-    execOrDie(db, "PRAGMA synchronous=OFF");
-    execOrDie(db, "PRAGMA cache_size=-65536");
-    execOrDie(db, "PRAGMA threads=4");
+    sqlite3 *db = openForBuilding(target);
     execOrDie(db, ("ATTACH DATABASE '" + QFile::encodeName(sourceBackup()).replace('\'', "''") + "' AS src").constData());
     QList<QPair<QByteArray, QByteArray>> tables; // name, column list
     sqlite3_stmt *st = nullptr;
@@ -762,39 +771,6 @@ const BareSqliteSchema &bareSqliteSchema()
     return schema;
 }
 
-// One field of COPY's text form with its escapes undone (\N is NULL and
-// handled by the caller).
-QByteArray bareUnescape(const char *p, qsizetype n)
-{
-    QByteArray out;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '\\' || i + 1 == n) {
-            out += p[i];
-            continue;
-        }
-        const char c = p[++i];
-        switch (c) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'v': out += '\v'; break;
-        default:
-            if (c >= '0' && c <= '7') {
-                int v = c - '0';
-                for (int k = 0; k < 2 && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '7'; ++k)
-                    v = v * 8 + (p[++i] - '0');
-                out += char(v);
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 qint64 bareRowCount()
 {
     static const qint64 rows = [] {
@@ -817,12 +793,7 @@ double bareRowsIntoSqlite(const QString &target)
     removeAll(target);
     if (!QFile::copy(schema.templateFile, target))
         qFatal("cannot copy the template");
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(target).constData(), &db);
-    execOrDie(db, "PRAGMA journal_mode=OFF");
-    execOrDie(db, "PRAGMA synchronous=OFF");
-    execOrDie(db, "PRAGMA cache_size=-65536");
-    execOrDie(db, "PRAGMA threads=4");
+    sqlite3 *db = openForBuilding(target);
     execOrDie(db, "BEGIN");
     for (qsizetype i = 0; i < data.pieces.size(); ++i) {
         const BarePiece &piece = data.pieces.at(i);
@@ -848,10 +819,12 @@ double bareRowsIntoSqlite(const QString &target)
                 const qsizetype n = fe - f;
                 if (n == 2 && f[0] == '\\' && f[1] == 'N')
                     sqlite3_bind_null(ins, c);
-                else if (memchr(f, '\\', size_t(n)))
-                    sqlite3_bind_text(ins, c, bareUnescape(f, n).constData(), -1, SQLITE_TRANSIENT);
-                else
+                else if (memchr(f, '\\', size_t(n))) {
+                    const QByteArray v = BackupFormat::detail::unescapeCopyField(f, n);
+                    sqlite3_bind_text(ins, c, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                } else {
                     sqlite3_bind_text(ins, c, f, int(n), SQLITE_STATIC);
+                }
                 f = fe + 1;
             }
             if (sqlite3_step(ins) != SQLITE_DONE)
