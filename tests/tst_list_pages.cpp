@@ -438,34 +438,50 @@ private slots:
         }
     }
 
-    // On PostgreSQL a page after the first is a statement prepared once on
-    // the reader and run again for every later page with the last row's key;
-    // the reader goes back to the pool without it.
-    void pageStatementIsPreparedOnceAndDropped()
+    // On PostgreSQL the pages after the first come from one cursor over the
+    // whole list, the next page asked for ahead while the last is shown: a
+    // select run between two pages, reading the rest in one go, and ending
+    // the reading with a page still on its way lose no row and give the
+    // reader back clean.
+    void pagesComeFromOneCursorReadAhead()
     {
         if (!Dialect::of(Db::database()).isPostgres())
-            QSKIP("PostgreSQL's prepared statements");
-        const QString prepared = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'tarn\\_page\\_%'");
+            QSKIP("PostgreSQL's cursor");
+        const QString cursors = QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE name = 'tarn_pager_rest'");
         const ListSource s = pagedItems();
-        RowSet set;
-        auto pager = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), set, 200);
-        QVERIFY(pager);
-        for (int page = 0; page < 5; ++page)
+        const auto ids = [](const RowSet &set) {
+            QList<qint64> out;
+            for (int r = 0; r < set.rowCount(); ++r)
+                out << set.integer(r, set.fieldIndex(QStringLiteral("id")));
+            return out;
+        };
+        const QList<qint64> whole = idsWhole(s);
+        for (bool endEarly : {false, true}) {
+            RowSet set;
+            auto pager = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), set, 200);
+            QVERIFY(pager);
+            for (int page = 0; page < 3; ++page)
+                pager->read(set, 100);
+            QCOMPARE(pager->readOther(cursors, {}).integer(0, 0), qint64(1));
             pager->read(set, 100);
-        QCOMPARE(set.rowCount(), 700);
-        QCOMPARE(pager->readOther(prepared, {}).integer(0, 0), qint64(1));
-        QCOMPARE(set.integer(699, set.fieldIndex(QStringLiteral("id"))), set.integer(0, set.fieldIndex(QStringLiteral("id"))) - 699);
-        pager->read(set, -1);
-        QVERIFY(pager->atEnd());
-        QCOMPARE(set.rowCount(), kRows);
-        pager.reset();
+            QCOMPARE(ids(set), whole.mid(0, 600));
+            if (endEarly) {
+                pager.reset(); // a page asked for ahead is still on its way
+            } else {
+                pager->read(set, -1);
+                QVERIFY(pager->atEnd());
+                QCOMPARE(ids(set), whole);
+            }
+        }
         // At most two idle readers are kept: two readings at once take
-        // every one of them, the one given back among them when it was kept.
+        // every one of them; neither holds a cursor or a command in progress.
         RowSet next, other;
         auto again = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), next, 10);
         auto beside = RowSet::Pager::open(s.connection, s.sqlOrderedBy(QString()), s.orderBy, s.where.values(), other, 10);
         QVERIFY(again && beside);
-        QCOMPARE(again->readOther(prepared, {}).integer(0, 0) + beside->readOther(prepared, {}).integer(0, 0), qint64(0));
+        QCOMPARE(again->readOther(cursors, {}).integer(0, 0) + beside->readOther(cursors, {}).integer(0, 0), qint64(0));
+        again->read(next, 50);
+        QCOMPARE(ids(next), whole.mid(0, 60));
     }
 
     // An order whose columns are not all in the result is read on by

@@ -866,6 +866,8 @@ RowSet::Pager::~Pager()
 {
     if (!m_reader.isEmpty())
         finish();
+    if (m_ahead)
+        PQclear(m_ahead);
     if (m_aside && !m_aside->lost) {
         // Not used: its reading is ended here.
         m_aside->endReading();
@@ -898,6 +900,8 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
                 }
             }
         }
+    } else if (m_postgres) {
+        readOnByCursor(set, rows);
     } else {
         readAfterLast(set, rows);
     }
@@ -907,7 +911,7 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
         finish();
 }
 
-qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows, bool again)
+qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows)
 {
     const int before = set.rowCount();
     if (!m_postgres) {
@@ -919,26 +923,7 @@ qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantLi
     auto *conn = static_cast<PGconn *>(m_handle);
     const PgValues params(values);
     const QByteArray text = Sql::numberedMarks(sql).toUtf8();
-    if (rows > 0 && again) {
-        // Planning the page statement of a long list over a view costs as
-        // much as reading its thousand rows: prepared once, each later page
-        // only binds its key values (the server keeps the plan once it
-        // proves no worse than one planned for the values).
-        auto at = m_prepared.find(text);
-        if (at == m_prepared.end()) {
-            static std::atomic<quint64> counter{0};
-            const QByteArray name = "tarn_page_" + QByteArray::number(++counter);
-            const PgResult p(PQprepare(conn, name.constData(), text.constData(), int(params.data.size()), nullptr));
-            if (PQresultStatus(p.res) != PGRES_COMMAND_OK)
-                throw pgError(conn, p.res);
-            at = m_prepared.emplace(text, name).first;
-        }
-        const PgResult r(PQexecPrepared(conn, at->second.constData(), int(params.data.size()), params.data.data(),
-                                        params.lengths.data(), params.formats.data(), 0));
-        if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
-            throw pgError(conn, r.res);
-        takePostgresRows(r.res, m_kind, set);
-    } else if (rows > 0) {
+    if (rows > 0) {
         const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
                                       params.lengths.data(), params.formats.data(), 0));
         if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
@@ -965,6 +950,78 @@ qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantLi
     if (!m_begun && m_kind.empty() && set.fieldCount() == 0)
         set.begin({}); // a result of no columns
     return set.rowCount() - before;
+}
+
+qint64 RowSet::Pager::readOnByCursor(RowSet &set, qint64 rows)
+{
+    auto *conn = static_cast<PGconn *>(m_handle);
+    qint64 taken = 0;
+    if (!m_cursorOpen) {
+        // The whole list in its order, in this reading's snapshot, past the
+        // rows read already. The server plans a cursor for its first tenth,
+        // so an order an index gives is walked on that index, and every
+        // page after is the next rows of one plan, never planned again.
+        const PgValues params(m_values);
+        const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_order;
+        const QByteArray declare = "DECLARE tarn_pager_rest NO SCROLL CURSOR FOR " + Sql::numberedMarks(m_sql + order).toUtf8();
+        const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                      params.lengths.data(), params.formats.data(), 0));
+        if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
+            throw pgError(conn, d.res);
+        m_cursorOpen = true;
+        const QByteArray move = "MOVE FORWARD " + QByteArray::number(m_offset) + " FROM tarn_pager_rest";
+        pgCommand(conn, move.constData());
+    } else {
+        // The page asked for ahead comes first: the cursor is past its rows.
+        collectAhead();
+        if (m_ahead) {
+            const PgResult a(std::exchange(m_ahead, nullptr));
+            const qint64 asked = std::exchange(m_aheadRows, 0);
+            if (PQresultStatus(a.res) != PGRES_TUPLES_OK)
+                throw pgError(conn, a.res);
+            takePostgresRows(a.res, m_kind, set);
+            taken = PQntuples(a.res);
+            if (taken < asked)
+                return taken; // the end
+        }
+    }
+    while (rows < 0 || taken < rows) {
+        const qint64 want = rows < 0 ? kPagerBatch : std::min<qint64>(rows - taken, kPagerBatch);
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(want) + " FROM tarn_pager_rest";
+        const PgResult b(PQexec(conn, fetch.constData()));
+        if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
+            throw pgError(conn, b.res);
+        takePostgresRows(b.res, m_kind, set);
+        const qint64 got = PQntuples(b.res);
+        taken += got;
+        if (got < want)
+            return taken; // the end
+    }
+    // The next page of the same size is asked for now: the server reads it
+    // while these rows are shown, and the next scroll finds it waiting.
+    if (rows > 0) {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_pager_rest";
+        if (PQsendQuery(conn, fetch.constData()) == 1) {
+            m_aheadRows = rows;
+            m_aheadSent = true;
+        }
+        // Not sent: the page is asked for when it is wanted and fails there.
+    }
+    return taken;
+}
+
+void RowSet::Pager::collectAhead()
+{
+    if (!m_aheadSent)
+        return;
+    m_aheadSent = false;
+    auto *conn = static_cast<PGconn *>(m_handle);
+    // The result, then the null that ends it; the last result tells.
+    while (PGresult *r = PQgetResult(conn)) {
+        if (m_ahead)
+            PQclear(m_ahead);
+        m_ahead = r;
+    }
 }
 
 qint64 RowSet::Pager::readAfterLast(RowSet &set, qint64 rows)
@@ -1059,7 +1116,7 @@ qint64 RowSet::Pager::readAfterLast(RowSet &set, qint64 rows)
             + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         if (want > 0)
             sql += QStringLiteral(" LIMIT ") + QString::number(want);
-        taken += runBatch(set, sql, m_values + r.values, want, true);
+        taken += runBatch(set, sql, m_values + r.values, want);
         if (rows >= 0 && taken >= rows)
             break;
     }
@@ -1081,6 +1138,7 @@ RowSet RowSet::Pager::readOther(const QString &sql, const QVariantList &givenVal
         return r;
     }
     auto *conn = static_cast<PGconn *>(m_handle);
+    collectAhead(); // the page asked for ahead is kept for the next read
     const PgValues params(values);
     const QByteArray text = Sql::numberedMarks(sql).toUtf8();
     // A failure here must not end the reading: it is undone alone.
@@ -1110,6 +1168,7 @@ void RowSet::Pager::finish()
             sound = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
     } else {
         auto *conn = static_cast<PGconn *>(m_handle);
+        collectAhead(); // a page asked for ahead and not wanted
         if (PQtransactionStatus(conn) == PQTRANS_INTRANS) {
             const PgResult c(PQexec(conn, "COMMIT")); // closes the cursor
             sound = PQresultStatus(c.res) == PGRES_COMMAND_OK;
@@ -1118,15 +1177,6 @@ void RowSet::Pager::finish()
             sound = PQresultStatus(c.res) == PGRES_COMMAND_OK;
         }
         sound = sound && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE;
-        // The reader goes back without this reading's statements.
-        for (const auto &prepared : m_prepared) {
-            if (!sound)
-                break;
-            const QByteArray deallocate = "DEALLOCATE " + prepared.second;
-            const PgResult d(PQexec(conn, deallocate.constData()));
-            sound = PQresultStatus(d.res) == PGRES_COMMAND_OK;
-        }
-        m_prepared.clear();
     }
     Db::giveBackReader(std::exchange(m_reader, QString()), sound);
 }

@@ -14,9 +14,10 @@
 #include <QVariantList>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
+
+struct pg_result; // libpq's result (PGresult)
 
 class RowSet {
 public:
@@ -174,13 +175,17 @@ private:
 // other select run through it (the footers' totals) come from the snapshot
 // of the first, however long the reading is spread out, and the connection
 // the program writes on is never held. The first batch is the select with
-// a row limit, planned for the rows wanted; each further batch starts where
-// the last one ended (keyset paging): the rows after the last row's values
-// of the order's columns, which end in a unique key, again with a row
-// limit, so that with an index on the order every batch costs the same
-// however far the reading has got (an offset would read and skip every row
-// before it, each time). An order whose columns are not all in the result
-// is read on by offset. Used on the thread that opened it.
+// a row limit, planned for the rows wanted. On SQLite each further batch
+// starts where the last one ended (keyset paging): the rows after the last
+// row's values of the order's columns, which end in a unique key, again
+// with a row limit, so that with an index on the order every batch costs
+// the same however far the reading has got (an offset would read and skip
+// every row before it, each time); an order whose columns are not all in
+// the result is read on by offset. On PostgreSQL the further batches come
+// from one cursor over the whole list declared at the second batch (in the
+// same snapshot, moved past the rows read): planned once, for a fast start,
+// and each batch asks for the next one ahead, so the server reads it while
+// the rows just read are shown. Used on the thread that opened it.
 class RowSet::Pager {
 public:
     // Opens the reading and reads its first `rows` rows into `set`. Null
@@ -219,12 +224,15 @@ private:
     // Takes the second reader and begins its reading in this one's snapshot.
     void takeAside(const QString &connection);
     // Runs one batch statement onto the end of `set`; the rows it gave.
-    // `again`: the same text comes back page after page (PostgreSQL then
-    // prepares it once on the reader, so later pages are not planned again).
-    qint64 runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows, bool again = false);
-    // Reads up to `rows` (all when negative) after the last row read, by
+    qint64 runBatch(RowSet &set, const QString &sql, const QVariantList &values, qint64 rows);
+    // SQLite: reads up to `rows` (all when negative) after the last row read, by
     // its key values; the rows read.
     qint64 readAfterLast(RowSet &set, qint64 rows);
+    // PostgreSQL: reads up to `rows` (all when negative) more through one
+    // cursor over the whole list, declared at the first page after the first.
+    qint64 readOnByCursor(RowSet &set, qint64 rows);
+    // Waits for the page asked for ahead and keeps its result in m_ahead.
+    void collectAhead();
     struct Key {
         QString name;   // the result column
         bool descending = false;
@@ -243,10 +251,11 @@ private:
     std::vector<int> m_kind;     // the PostgreSQL columns' kinds
     bool m_end = false;
     bool m_lost = false;
+    bool m_cursorOpen = false;   // PostgreSQL: tarn_pager_rest is declared
+    bool m_aheadSent = false;    // a FETCH of the next page is on its way
+    qint64 m_aheadRows = 0;      // the rows it asked for
+    pg_result *m_ahead = nullptr; // its result, once collected
     std::shared_ptr<AsideState> m_aside; // the second reader until runAside
-    // PostgreSQL: the page statements prepared on the reader (text -> name),
-    // deallocated when the reading ends.
-    std::map<QByteArray, QByteArray> m_prepared;
 };
 
 // A select running on a thread of its own (Pager::runAside). Its `done`
