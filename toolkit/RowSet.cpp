@@ -971,19 +971,33 @@ qint64 RowSet::Pager::readOnByCursor(RowSet &set, qint64 rows)
         m_cursorOpen = true;
         const QByteArray move = "MOVE FORWARD " + QByteArray::number(m_offset) + " FROM tarn_pager_rest";
         pgCommand(conn, move.constData());
-    } else {
-        // The page asked for ahead comes first: the cursor is past its rows.
-        collectAhead();
-        if (m_ahead) {
-            const PgResult a(std::exchange(m_ahead, nullptr));
-            const qint64 asked = std::exchange(m_aheadRows, 0);
-            if (PQresultStatus(a.res) != PGRES_TUPLES_OK)
-                throw pgError(conn, a.res);
-            takePostgresRows(a.res, m_kind, set);
-            taken = PQntuples(a.res);
-            if (taken < asked)
-                return taken; // the end
+    }
+    // The next page of the same size is asked for as soon as this read has
+    // its last rows from the server, before they go into the set: the
+    // server reads it while these rows are taken and shown, and the next
+    // scroll finds it waiting.
+    const auto askAhead = [&] {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_pager_rest";
+        if (PQsendQuery(conn, fetch.constData()) == 1) {
+            m_aheadRows = rows;
+            m_aheadSent = true;
         }
+        // Not sent: the page is asked for when it is wanted and fails there.
+    };
+    // The page asked for ahead comes first: the cursor is past its rows.
+    collectAhead();
+    if (m_ahead) {
+        const PgResult a(std::exchange(m_ahead, nullptr));
+        const qint64 asked = std::exchange(m_aheadRows, 0);
+        if (PQresultStatus(a.res) != PGRES_TUPLES_OK)
+            throw pgError(conn, a.res);
+        const qint64 got = PQntuples(a.res);
+        if (got == asked && rows > 0 && got >= rows)
+            askAhead();
+        takePostgresRows(a.res, m_kind, set);
+        taken = got;
+        if (got < asked)
+            return taken; // the end
     }
     while (rows < 0 || taken < rows) {
         const qint64 want = rows < 0 ? kPagerBatch : std::min<qint64>(rows - taken, kPagerBatch);
@@ -991,21 +1005,13 @@ qint64 RowSet::Pager::readOnByCursor(RowSet &set, qint64 rows)
         const PgResult b(PQexec(conn, fetch.constData()));
         if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
             throw pgError(conn, b.res);
-        takePostgresRows(b.res, m_kind, set);
         const qint64 got = PQntuples(b.res);
+        if (got == want && rows > 0 && taken + got >= rows)
+            askAhead();
+        takePostgresRows(b.res, m_kind, set);
         taken += got;
         if (got < want)
             return taken; // the end
-    }
-    // The next page of the same size is asked for now: the server reads it
-    // while these rows are shown, and the next scroll finds it waiting.
-    if (rows > 0) {
-        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(rows) + " FROM tarn_pager_rest";
-        if (PQsendQuery(conn, fetch.constData()) == 1) {
-            m_aheadRows = rows;
-            m_aheadSent = true;
-        }
-        // Not sent: the page is asked for when it is wanted and fails there.
     }
     return taken;
 }
