@@ -882,10 +882,14 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
     if (m_end || rows == 0)
         return;
     const int before = set.rowCount();
-    if (!m_begun || m_keys.empty()) {
+    if (m_postgres && (m_begun || rows < 0)) {
+        // After the first batch, or every row at once: one cursor.
+        readOnByCursor(set, rows);
+        m_begun = true;
+    } else if (!m_begun || m_keys.empty()) {
         // The first batch (planned for the rows wanted, so a list ordered
         // by an index walks it and any other keeps its first rows only),
-        // or an order that cannot be read on by key: by offset.
+        // or on SQLite an order that cannot be read on by key: by offset.
         const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_order;
         const QString page = rows < 0 ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_postgres ? QStringLiteral("ALL") : QStringLiteral("-1")).arg(m_offset)
                                       : QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(m_offset);
@@ -900,8 +904,6 @@ void RowSet::Pager::read(RowSet &set, qint64 rows)
                 }
             }
         }
-    } else if (m_postgres) {
-        readOnByCursor(set, rows);
     } else {
         readAfterLast(set, rows);
     }
@@ -923,30 +925,12 @@ qint64 RowSet::Pager::runBatch(RowSet &set, const QString &sql, const QVariantLi
     auto *conn = static_cast<PGconn *>(m_handle);
     const PgValues params(values);
     const QByteArray text = Sql::numberedMarks(sql).toUtf8();
-    if (rows > 0) {
-        const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
-                                      params.lengths.data(), params.formats.data(), 0));
-        if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
-            throw pgError(conn, r.res);
-        takePostgresRows(r.res, m_kind, set);
-    } else {
-        // All the rest: through a cursor, never held twice.
-        const QByteArray declare = "DECLARE tarn_pager NO SCROLL CURSOR FOR " + text;
-        const PgResult d(PQexecParams(conn, declare.constData(), int(params.data.size()), nullptr, params.data.data(),
-                                      params.lengths.data(), params.formats.data(), 0));
-        if (PQresultStatus(d.res) != PGRES_COMMAND_OK)
-            throw pgError(conn, d.res);
-        static const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kPagerBatch) + " FROM tarn_pager";
-        for (;;) {
-            const PgResult b(PQexec(conn, fetch.constData()));
-            if (PQresultStatus(b.res) != PGRES_TUPLES_OK)
-                throw pgError(conn, b.res);
-            takePostgresRows(b.res, m_kind, set);
-            if (PQntuples(b.res) < kPagerBatch)
-                break;
-        }
-        pgCommand(conn, "CLOSE tarn_pager");
-    }
+    // A batch with a row limit: the rest is read through readOnByCursor.
+    const PgResult r(PQexecParams(conn, text.constData(), int(params.data.size()), nullptr, params.data.data(),
+                                  params.lengths.data(), params.formats.data(), 0));
+    if (PQresultStatus(r.res) != PGRES_TUPLES_OK)
+        throw pgError(conn, r.res);
+    takePostgresRows(r.res, m_kind, set);
     if (!m_begun && m_kind.empty() && set.fieldCount() == 0)
         set.begin({}); // a result of no columns
     return set.rowCount() - before;

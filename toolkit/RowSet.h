@@ -181,11 +181,12 @@ private:
 // with a row limit, so that with an index on the order every batch costs
 // the same however far the reading has got (an offset would read and skip
 // every row before it, each time); an order whose columns are not all in
-// the result is read on by offset. On PostgreSQL the further batches come
-// from one cursor over the whole list declared at the second batch (in the
-// same snapshot, moved past the rows read): planned once, for a fast start,
-// and each batch asks for the next one ahead, so the server reads it while
-// the rows just read are shown. Used on the thread that opened it.
+// the result is read on by offset. On PostgreSQL the further batches (and
+// every row, when all are asked for at once) come from one cursor over the
+// whole list, declared in the same snapshot and moved past the rows read:
+// planned once, for a fast start, and each batch asks for the next one
+// ahead, so the server reads it while the rows just read are shown. Used
+// on the thread that opened it.
 class RowSet::Pager {
 public:
     // Opens the reading and reads its first `rows` rows into `set`. Null
@@ -202,8 +203,10 @@ public:
     Pager &operator=(const Pager &) = delete;
 
     // Reads up to `rows` more rows (all the rest when negative) onto the
-    // end of `set`. Raises DbError, and DbError too when the reader was
-    // closed from outside (the database switched).
+    // end of `set` (on PostgreSQL a page asked for ahead is taken whole, so
+    // a smaller ask after a larger one gets the larger page). Raises
+    // DbError, and DbError too when the reader was closed from outside (the
+    // database switched).
     void read(RowSet &set, qint64 rows);
     // No more rows: the reading is closed and its connection given back.
     bool atEnd() const { return m_end; }
